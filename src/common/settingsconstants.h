@@ -1,0 +1,46 @@
+#pragma once
+
+// Sections and keys of b2b.ini, the program's settings file beside the executable.
+namespace Common::SettingsKeys {
+
+inline constexpr char FileName[] = "b2b.ini";
+
+// Connection directory (MySQL) on the software maker's server; unused while Server is empty.
+inline constexpr char DirectorySection[] = "Directory";
+inline constexpr char DirectoryServer[] = "Server";
+inline constexpr char DirectoryPort[] = "Port";
+inline constexpr char DirectoryDatabase[] = "Database";
+inline constexpr char DirectoryUser[] = "User";
+inline constexpr char DirectoryPassword[] = "Password";
+inline constexpr int DefaultDirectoryPort = 3306;
+
+// Connection used when the directory cannot be used.
+inline constexpr char FallbackSection[] = "Fallback";
+inline constexpr char FallbackDriver[] = "Driver";
+inline constexpr char FallbackDataSource[] = "DataSource";
+inline constexpr char FallbackCatalog[] = "Catalog";
+inline constexpr char FallbackUser[] = "User";
+inline constexpr char FallbackPassword[] = "Password";
+inline constexpr char DriverSqlite[] = "SQLITE";
+inline constexpr char DriverSqlServer[] = "SQLSERVER";
+
+// Update site serving "/Update.exe" and its signature; the key checks that signature.
+inline constexpr char UpdateSection[] = "Update";
+inline constexpr char UpdateSite[] = "Site";
+inline constexpr char UpdatePublicKey[] = "PublicKey";
+
+inline constexpr char WebSection[] = "Web";
+inline constexpr char WebIpEchoSite[] = "IpEchoSite";
+inline constexpr char WebMakerPage[] = "MakerPage";
+
+inline constexpr char PaymentSection[] = "Payment";
+inline constexpr char PaymentSite[] = "Site";
+inline constexpr char PaymentService[] = "Service";
+
+// Company details of the about window; Lines holds its text lines separated by '|'.
+inline constexpr char CompanySection[] = "Company";
+inline constexpr char CompanyName[] = "Name";
+inline constexpr char CompanyLines[] = "Lines";
+inline constexpr char CompanyLineSeparator = '|';
+
+} // namespace Common::SettingsKeys

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStringList>
+
+struct sqlite3;
+
+namespace Data {
+
+enum class Backend { SqlServer, Sqlite };
+
+// Every difference between the SQL Server statements of the system and what SQLite runs.
+// The statements are written once, in T-SQL; only the SQLite side is rewritten here.
+class Dialect
+{
+public:
+    // Splits a batch into statements and rewrites each for the backend:
+    //   "SELECT TOP n ..."           -> "SELECT ... LIMIT n"
+    //   "...; SELECT SCOPE_IDENTITY()" -> two statements, the second reading the new key
+    //   GETDATE(), ISNULL(), etc.    -> functions registered on the SQLite handle
+    // For SqlServer the batch is returned unchanged as one element.
+    static QStringList statements(const QString &batch, Backend backend);
+
+    // Rewrites a single statement for SQLite (no batch splitting).
+    static QString toSqlite(const QString &statement);
+
+    // Registers GETDATE(), SCOPE_IDENTITY() and the other T-SQL functions the statements use.
+    static void registerSqliteFunctions(sqlite3 *db);
+
+    // Replaces ":NAME" placeholders (outside quotes) with '?' and returns the names in order.
+    static QString positionalPlaceholders(const QString &sql, QStringList *names);
+};
+
+} // namespace Data

@@ -1,0 +1,143 @@
+#include "procedurecall.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace Data {
+
+QString ProcedureCall::baseName() const
+{
+    const qsizetype group = m_name.indexOf(u';');
+    return (group < 0 ? m_name : m_name.left(group)).trimmed();
+}
+
+ProcedureCall &ProcedureCall::in(const QString &name, const QVariant &value, QMetaType::Type type,
+                                 int size)
+{
+    ProcedureParam p;
+    p.name = name.startsWith(u'@') ? name.mid(1) : name;
+    p.value = value;
+    p.type = type != QMetaType::UnknownType ? type : QMetaType::Type(value.typeId());
+    p.size = size;
+    if (ProcedureParam *existing = param(p.name))
+        *existing = p;
+    else
+        m_params.append(p);
+    return *this;
+}
+
+ProcedureCall &ProcedureCall::out(const QString &name, QMetaType::Type type, int size)
+{
+    ProcedureParam p;
+    p.name = name.startsWith(u'@') ? name.mid(1) : name;
+    p.direction = ProcedureParam::Direction::Out;
+    p.type = type;
+    p.size = size;
+    if (ProcedureParam *existing = param(p.name))
+        *existing = p;
+    else
+        m_params.append(p);
+    return *this;
+}
+
+const ProcedureParam *ProcedureCall::param(const QString &name) const
+{
+    const QString bare = name.startsWith(u'@') ? name.mid(1) : name;
+    for (const ProcedureParam &p : m_params) {
+        if (p.name.compare(bare, Qt::CaseInsensitive) == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
+ProcedureParam *ProcedureCall::param(const QString &name)
+{
+    return const_cast<ProcedureParam *>(std::as_const(*this).param(name));
+}
+
+QVariant ProcedureCall::value(const QString &name) const
+{
+    const ProcedureParam *p = param(name);
+    return p ? p->value : QVariant();
+}
+
+static QString sqlServerType(const ProcedureParam &p)
+{
+    switch (p.type) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return u"smallint"_s;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return u"int"_s;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return u"bigint"_s;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return u"float"_s;
+    case QMetaType::Bool:
+        return u"bit"_s;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return u"datetime"_s;
+    case QMetaType::QByteArray:
+        return u"varbinary(max)"_s;
+    default:
+        return p.size > 0 ? u"nvarchar(%1)"_s.arg(p.size) : u"nvarchar(max)"_s;
+    }
+}
+
+// Output parameters and the return value travel back in one trailing SELECT, so the call
+// works through any driver without output-parameter binding:
+//   DECLARE @RETURN_VALUE int, @RETURNID int;
+//   EXEC @RETURN_VALUE = MB_SIPARIS_INSERT_MT;1 @CARIID=?, @RETURNID=@RETURNID OUTPUT;
+//   SELECT @RETURN_VALUE AS RETURN_VALUE, @RETURNID AS RETURNID
+QString ProcedureCall::toTSql() const
+{
+    QStringList declarations;
+    QStringList arguments;
+    QStringList readBack;
+    if (m_returnValue) {
+        declarations << u"@RETURN_VALUE int"_s;
+        readBack << u"@RETURN_VALUE AS RETURN_VALUE"_s;
+    }
+    for (const ProcedureParam &p : m_params) {
+        if (p.direction == ProcedureParam::Direction::In) {
+            arguments << u"@%1=?"_s.arg(p.name);
+            continue;
+        }
+        declarations << (p.direction == ProcedureParam::Direction::InOut
+                             ? u"@%1 %2 = ?"_s.arg(p.name, sqlServerType(p))
+                             : u"@%1 %2"_s.arg(p.name, sqlServerType(p)));
+        arguments << u"@%1=@%1 OUTPUT"_s.arg(p.name);
+        readBack << u"@%1 AS %1"_s.arg(p.name);
+    }
+    QString exec = u"EXEC "_s;
+    if (m_returnValue)
+        exec += u"@RETURN_VALUE = "_s;
+    exec += m_name;
+    if (!arguments.isEmpty())
+        exec += u' ' + arguments.join(u", "_s);
+    if (declarations.isEmpty())
+        return exec;
+    return u"DECLARE "_s + declarations.join(u", "_s) + u";\n"_s + exec + u";\nSELECT "_s
+           + readBack.join(u", "_s);
+}
+
+QVariantList ProcedureCall::bindValues() const
+{
+    QVariantList values;
+    for (const ProcedureParam &p : m_params) {
+        if (p.direction == ProcedureParam::Direction::InOut)
+            values << p.value;
+    }
+    for (const ProcedureParam &p : m_params) {
+        if (p.direction == ProcedureParam::Direction::In)
+            values << p.value;
+    }
+    return values;
+}
+
+} // namespace Data

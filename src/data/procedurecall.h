@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+namespace Data {
+
+// One named parameter of a stored procedure. Names are written without '@'.
+struct ProcedureParam
+{
+    enum class Direction { In, Out, InOut };
+
+    QString name;
+    QVariant value;                  // typed: int binds as 32-bit, QString as Unicode, QDateTime as date-time
+    Direction direction = Direction::In;
+    QMetaType::Type type = QMetaType::UnknownType;   // declared type, for NULLs and output parameters
+    int size = 0;                                    // declared text length, 0 when none
+
+    bool isOutput() const { return direction != Direction::In; }
+};
+
+// A call of a stored procedure by name ("stoksearch;1") with named parameters.
+class ProcedureCall
+{
+public:
+    ProcedureCall() = default;
+    explicit ProcedureCall(const QString &name) : m_name(name) {}
+
+    const QString &name() const { return m_name; }
+    // The name without the ";1" group number, as a stand-in is registered.
+    QString baseName() const;
+
+    ProcedureCall &in(const QString &name, const QVariant &value,
+                      QMetaType::Type type = QMetaType::UnknownType, int size = 0);
+    ProcedureCall &out(const QString &name, QMetaType::Type type, int size = 0);
+    // Declares that the caller reads the procedure's return value.
+    ProcedureCall &withReturnValue(bool on = true) { m_returnValue = on; return *this; }
+
+    const QList<ProcedureParam> &params() const { return m_params; }
+    QList<ProcedureParam> &params() { return m_params; }
+    const ProcedureParam *param(const QString &name) const;
+    ProcedureParam *param(const QString &name);
+    QVariant value(const QString &name) const;       // input value, invalid when absent
+    bool hasReturnValue() const { return m_returnValue; }
+
+    // The T-SQL batch sent to SQL Server and the values of its '?' placeholders in text order.
+    QString toTSql() const;
+    QVariantList bindValues() const;
+
+private:
+    QString m_name;
+    QList<ProcedureParam> m_params;
+    bool m_returnValue = false;
+};
+
+} // namespace Data

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace Data {
+
+// Rows of one statement, fetched completely (the static cursor of the system).
+// Values are kept flat, row after row, as the database returned them.
+struct ResultSet
+{
+    QStringList fields;
+    QVector<QVariant> values;          // rowCount() * fields.size() values
+    QHash<QString, QVariant> outputs;  // procedure output parameters, names without '@'
+    QVariant returnValue;              // procedure return value, when there is one
+    int rowsAffected = -1;
+
+    int rowCount() const { return fields.isEmpty() ? 0 : int(values.size() / fields.size()); }
+    int columnCount() const { return int(fields.size()); }
+    const QVariant &at(int row, int column) const { return values[qsizetype(row) * fields.size() + column]; }
+    int fieldIndex(const QString &name) const;   // case-insensitive, -1 when absent
+};
+
+// A failure of the database, with a text that can be shown in the error box.
+struct DbError
+{
+    QString text;      // what the user sees
+    QString details;   // driver text, statement; for the log only
+
+    bool isNull() const { return text.isEmpty(); }
+};
+
+} // namespace Data

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "dataset.h"
+#include "dialect.h"
+#include "procedurecall.h"
+#include "resultset.h"
+#include "standins.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+
+struct sqlite3;
+
+namespace Data {
+
+// Name of the one connection of the program.
+inline constexpr char ConnectionName[] = "VodraData";
+
+// The data module: the connection VodraData and the named datasets every window shares.
+class TDM : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+    // --- connection --------------------------------------------------------------------
+    // The ADO-style connection string is the identity of the connection: assigning an equal
+    // string (with the same backend) changes nothing; another one closes the connection.
+    // Returns true when the string changed.
+    bool setConnectionString(const QString &connectionString, Backend backend = Backend::SqlServer);
+    const QString &connectionString() const { return m_connectionString; }
+    Backend backend() const { return m_backend; }
+    // Opens the connection described by the string (already open: nothing happens).
+    bool open();
+    void close();
+    bool isConnected() const;
+    const DbError &lastError() const { return m_error; }
+    QSqlDatabase database() const;
+    sqlite3 *sqliteHandle() const;    // nullptr unless the SQLite backend is open
+
+    // Driver-level connection derived from the connection string:
+    // ODBC keywords for SQL Server, the file for SQLite.
+    static QString odbcConnectionText(const QString &connectionString);
+    static QString connectionValue(const QString &connectionString, const QString &key);
+
+    // --- statements ----------------------------------------------------------------------
+    StandInRegistry &standIns() { return m_standIns; }
+    // Runs a statement (T-SQL; rewritten by Dialect for SQLite) with named parameters.
+    bool run(const QString &sql, const QList<QPair<QString, QVariant>> &params, ResultSet &result,
+             DbError &error);
+    // Calls a stored procedure by name; the one function every procedure call goes through.
+    bool callProcedure(const ProcedureCall &call, ResultSet &result, DbError &error);
+
+    // --- datasets of the module ------------------------------------------------------------
+    Dataset *General;
+    Dataset *Cari;
+    Dataset *TESTARA;
+    Dataset *cumleayir;
+    Dataset *categorysearch;
+    Dataset *BasketInsert;
+    Dataset *BasketGet;
+    Dataset *SiparisMaster;
+    Dataset *SiparisDetail;
+    Dataset *CariAylik;
+    Dataset *FirsatUrunleri;
+    Dataset *UserLogin;
+    Dataset *UserReg;
+    Dataset *BasketCount;
+    Dataset *GetSiparis;
+    Dataset *GetSiparisDt;
+    Dataset *siparisonay;
+    Dataset *StokAnaliz;
+    Dataset *Reklam;
+    Dataset *reklamurun;
+    Dataset *ReklamQuery;
+    Dataset *Oneri_Sikayet_Kontrol;
+    Dataset *bkontrol;
+    Dataset *logintime;
+    Dataset *Cari_Fis_Brd;
+    Dataset *Plasiyer;
+
+    QList<Dataset *> datasets() const { return m_datasets; }
+
+Q_SIGNALS:
+    void connectionClosed();
+
+private:
+    Dataset *add(const QString &name, Dataset::Kind kind, const QString &text = {});
+    bool runSqlServer(const QString &sql, const QVariantList &binds, QList<ResultSet> &results,
+                      int &rowsAffected, DbError &error);
+
+    QString m_connectionString;
+    Backend m_backend = Backend::SqlServer;
+    QString m_connectionName;
+    StandInRegistry m_standIns;
+    DbError m_error;
+    QList<Dataset *> m_datasets;
+};
+
+} // namespace Data
+
+// The one data module of the program (created second at start).
+extern Data::TDM *DM;

@@ -1,0 +1,93 @@
+#include "data/dialect.h"
+#include "data/sqliterunner.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+using Data::Backend;
+using Data::Dialect;
+
+struct DialectCase
+{
+    const char *name;
+    const char *tsql;
+    QStringList sqlite;
+};
+
+class DialectRewrite : public ::testing::TestWithParam<DialectCase> {};
+
+TEST_P(DialectRewrite, SqliteGetsRunnableStatements)
+{
+    const DialectCase &c = GetParam();
+    EXPECT_EQ(Dialect::statements(QString::fromUtf8(c.tsql), Backend::Sqlite), c.sqlite);
+    EXPECT_EQ(Dialect::statements(QString::fromUtf8(c.tsql), Backend::SqlServer),
+              QStringList{QString::fromUtf8(c.tsql)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, DialectRewrite,
+    ::testing::Values(
+        DialectCase{"top_becomes_limit", "SELECT TOP 500 * FROM STOK WHERE ID>:ID ORDER BY ID",
+                    {u"SELECT * FROM STOK WHERE ID>:ID ORDER BY ID LIMIT 500"_s}},
+        DialectCase{"distinct_top_with_parentheses", "select distinct top (10) KOD from STOK",
+                    {u"select distinct KOD from STOK LIMIT 10"_s}},
+        DialectCase{"scope_identity_batch_splits",
+                    "INSERT INTO T (A) VALUES (:A); SELECT SCOPE_IDENTITY()",
+                    {u"INSERT INTO T (A) VALUES (:A)"_s, u"SELECT SCOPE_IDENTITY()"_s}},
+        DialectCase{"semicolon_inside_text_kept", "UPDATE T SET A='x;y' WHERE B=1",
+                    {u"UPDATE T SET A='x;y' WHERE B=1"_s}},
+        DialectCase{"nolock_hint_dropped", "SELECT * FROM CARI WITH (NOLOCK) WHERE ID=1",
+                    {u"SELECT * FROM CARI WHERE ID=1"_s}},
+        DialectCase{"getdate_unchanged", "UPDATE T SET D=GETDATE()", {u"UPDATE T SET D=GETDATE()"_s}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Dialect, NamedPlaceholdersBecomePositionalOutsideQuotes)
+{
+    QStringList names;
+    const QString sql = Dialect::positionalPlaceholders(
+        u"SELECT ':X', [a:b] FROM T WHERE A=:CAR AND B=:SR AND C=:CAR"_s, &names);
+    EXPECT_EQ(sql, u"SELECT ':X', [a:b] FROM T WHERE A=? AND B=? AND C=?"_s);
+    EXPECT_EQ(names, (QStringList{u"CAR"_s, u"SR"_s, u"CAR"_s}));
+}
+
+class SqliteFunctions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(sqlite3_open(":memory:", &m_db), SQLITE_OK);
+        Dialect::registerSqliteFunctions(m_db);
+    }
+    void TearDown() override { sqlite3_close(m_db); }
+    sqlite3 *m_db = nullptr;
+};
+
+TEST_F(SqliteFunctions, GetDateGivesTheLocalTimeAsADateTimeText)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const Data::ResultSet r = Data::SqliteRunner::query(m_db, u"SELECT GETDATE() AS NOW"_s);
+    ASSERT_EQ(r.rowCount(), 1);
+    const QDateTime now = QDateTime::fromString(r.at(0, 0).toString(), u"yyyy-MM-dd HH:mm:ss"_s);
+    ASSERT_TRUE(now.isValid());
+    EXPECT_GE(now, before.addMSecs(-before.time().msec()));
+}
+
+TEST_F(SqliteFunctions, ScopeIdentityReadsTheKeyOfTheLastInsert)
+{
+    Data::SqliteRunner::exec(m_db, u"CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, A TEXT)"_s);
+    Data::SqliteRunner::exec(m_db, u"INSERT INTO T (A) VALUES ('x')"_s);
+    Data::SqliteRunner::exec(m_db, u"INSERT INTO T (A) VALUES ('y')"_s);
+    const Data::ResultSet r = Data::SqliteRunner::query(m_db, u"SELECT SCOPE_IDENTITY()"_s);
+    EXPECT_EQ(r.at(0, 0), QVariant(2));
+}
+
+TEST_F(SqliteFunctions, IsNullTakesTheSecondValueOnlyForNull)
+{
+    const Data::ResultSet r =
+        Data::SqliteRunner::query(m_db, u"SELECT ISNULL(NULL, 5), ISNULL(0, 5), ISNULL('', 'x')"_s);
+    EXPECT_EQ(r.at(0, 0), QVariant(5));
+    EXPECT_EQ(r.at(0, 1), QVariant(0));
+    EXPECT_EQ(r.at(0, 2), QVariant(QString()));
+}

@@ -1,0 +1,184 @@
+#include "data/sqliterunner.h"
+#include "data/tdm.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+using Data::Backend;
+using Data::Dataset;
+using Data::TDM;
+
+namespace {
+
+QString connectionStringFor(const QString &file)
+{
+    return u"Provider=SQLOLEDB.1;Password=;Persist Security Info=True;User ID=;Initial Catalog=;Data Source="_s
+           + file + u";"_s;
+}
+
+} // namespace
+
+// A small ERP file with a customer, his monthly totals and a table with an identity key.
+class SmallErp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_file = m_dir.filePath(u"erp.sqlite"_s);
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(m_file.toUtf8().constData(), &db), SQLITE_OK);
+        for (const char *sql : {
+                 "CREATE TABLE CARI (ID INTEGER PRIMARY KEY, KOD VARCHAR(25), ADI VARCHAR(100), KAYITTARIHI DATETIME, ISKONTO FLOAT)",
+                 "INSERT INTO CARI VALUES (7, '120.01.001', 'ÖZ ŞAFAK OTO', '2026-03-01 10:20:30', 5.5)",
+                 "INSERT INTO CARI VALUES (8, '120.01.002', 'YILDIZ OTO', NULL, NULL)",
+                 "CREATE TABLE CARI_AYLIK (KARTID INTEGER, AY INTEGER, YIL INTEGER, BORC_TUTAR MONEY, ALACAK_TUTAR MONEY)",
+                 "INSERT INTO CARI_AYLIK VALUES (7, 0, 0, 1500.25, 265.75)",
+                 "CREATE TABLE NOTLAR (ID INTEGER PRIMARY KEY AUTOINCREMENT, METIN VARCHAR(10) CHECK (length(METIN) <= 10))"}) {
+            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        }
+        sqlite3_close(db);
+        m_dm.setConnectionString(connectionStringFor(m_file), Backend::Sqlite);
+        ASSERT_TRUE(m_dm.open()) << m_dm.lastError().text.toStdString();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_file;
+    TDM m_dm;
+};
+
+TEST_F(SmallErp, QueryFollowsTheConventionAndReadsFieldsByName)
+{
+    Dataset &cari = *m_dm.Cari;
+    cari.close();
+    cari.setSql(u"Select * from CARI where KOD=:CODE"_s);
+    cari.setParam(u"CODE"_s, u"120.01.001"_s);
+    ASSERT_TRUE(cari.open()) << cari.lastError().text.toStdString();
+    ASSERT_EQ(cari.recordCount(), 1);
+    EXPECT_EQ(cari.fieldByName(u"id"_s), QVariant(7));
+    EXPECT_EQ(cari.fieldByName(u"ID"_s).typeId(), QMetaType::Int);
+    EXPECT_EQ(cari.fieldByName(u"ADI"_s).toString(), u"ÖZ ŞAFAK OTO"_s);
+    EXPECT_EQ(cari.fieldByName(u"KAYITTARIHI"_s).toDateTime(),
+              QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30)));
+    EXPECT_DOUBLE_EQ(cari.fieldByName(u"ISKONTO"_s).toDouble(), 5.5);
+    EXPECT_FALSE(cari.fieldByName(u"NOSUCHFIELD"_s).isValid());
+}
+
+TEST_F(SmallErp, ReopenedWithAnotherStatementKeepsNoFieldsOfTheFormer)
+{
+    Dataset &general = *m_dm.General;
+    general.setSql(u"SELECT * FROM CARI"_s);
+    ASSERT_TRUE(general.open());
+    EXPECT_TRUE(general.hasField(u"ADI"_s));
+    EXPECT_EQ(general.columnCount(), 5);
+
+    general.close();
+    general.setSql(u"SELECT COUNT(*) FROM CARI WHERE KOD LIKE :K"_s);
+    general.setParam(u":K"_s, u"120.%"_s);
+    ASSERT_TRUE(general.open());
+    EXPECT_FALSE(general.hasField(u"ADI"_s));
+    EXPECT_EQ(general.fieldNames().size(), 1);
+    EXPECT_EQ(general.field(0), QVariant(2));   // a count is read by position
+}
+
+TEST_F(SmallErp, NullsKeepTheirColumnType)
+{
+    Dataset &general = *m_dm.General;
+    general.setSql(u"SELECT * FROM CARI WHERE ID=:ID"_s);
+    general.setParam(u"ID"_s, 8);
+    ASSERT_TRUE(general.open());
+    const QVariant date = general.fieldByName(u"KAYITTARIHI"_s);
+    EXPECT_TRUE(date.isNull());
+    EXPECT_EQ(date.typeId(), QMetaType::QDateTime);
+}
+
+TEST_F(SmallErp, InsertBatchReturnsTheNewKeyAndDatesBindAsDateTimes)
+{
+    Dataset &general = *m_dm.General;
+    general.setSql(u"INSERT INTO NOTLAR (METIN) VALUES (:M); SELECT SCOPE_IDENTITY()"_s);
+    general.setParam(u"M"_s, u"ilk"_s);
+    ASSERT_TRUE(general.open());
+    EXPECT_EQ(general.field(0), QVariant(1));
+    general.setParam(u"M"_s, u"ikinci"_s);
+    ASSERT_TRUE(general.open());
+    EXPECT_EQ(general.field(0), QVariant(2));
+}
+
+TEST_F(SmallErp, TheDatabaseRefusesAnOverlongTextAndTheErrorIsReported)
+{
+    Dataset &general = *m_dm.General;
+    general.setSql(u"INSERT INTO NOTLAR (METIN) VALUES (:M)"_s);
+    general.setParam(u"M"_s, u"on bir harf"_s);
+    EXPECT_FALSE(general.execute());
+    EXPECT_FALSE(general.lastError().text.isEmpty());
+}
+
+TEST_F(SmallErp, CalculatedTotalIsDebitMinusCredit)
+{
+    Dataset &aylik = *m_dm.CariAylik;
+    aylik.close();
+    aylik.setSql(u"SELECT * FROM CARI_AYLIK WHERE AY=0 AND YIL=0 AND KARTID=:CARIID"_s);
+    aylik.setParam(u"CARIID"_s, 7);
+    ASSERT_TRUE(aylik.open());
+    EXPECT_DOUBLE_EQ(aylik.fieldByName(u"TOTAL"_s).toDouble(), 1234.5);
+    EXPECT_EQ(aylik.headerData(aylik.fieldIndex(u"TOTAL"_s), Qt::Horizontal, Qt::DisplayRole),
+              QVariant(u"TOTAL"_s));
+}
+
+TEST_F(SmallErp, AnEqualConnectionStringLeavesConnectionAndDatasetsAlone)
+{
+    Dataset &cari = *m_dm.Cari;
+    cari.setSql(u"SELECT * FROM CARI"_s);
+    ASSERT_TRUE(cari.open());
+    EXPECT_FALSE(m_dm.setConnectionString(connectionStringFor(m_file), Backend::Sqlite));
+    EXPECT_TRUE(m_dm.isConnected());
+    EXPECT_TRUE(cari.isOpen());
+
+    EXPECT_TRUE(m_dm.setConnectionString(connectionStringFor(m_file + u"x"_s), Backend::Sqlite));
+    EXPECT_FALSE(m_dm.isConnected());
+    EXPECT_FALSE(cari.isOpen());
+    EXPECT_FALSE(m_dm.open());   // missing file: refused, not created
+    EXPECT_FALSE(QFile::exists(m_file + u"x"_s));
+}
+
+TEST_F(SmallErp, ProcedureDatasetCallsTheStandInWithNamedParameters)
+{
+    m_dm.standIns().add(u"NOT_EKLE;1"_s, [](sqlite3 *db, const Data::ProcedureCall &call,
+                                            Data::ResultSet &result, Data::DbError &error) {
+        if (Data::SqliteRunner::exec(db, u"INSERT INTO NOTLAR (METIN) VALUES (?)"_s,
+                                     {call.value(u"METIN"_s)}, &error) < 0)
+            return false;
+        result.outputs.insert(u"RETURNID"_s, Data::SqliteRunner::query(db, u"SELECT SCOPE_IDENTITY()"_s).at(0, 0));
+        return true;
+    });
+    Dataset procedure(m_dm, u"P"_s, Dataset::Kind::Procedure, u"NOT_EKLE;1"_s);
+    procedure.setParam(u"@METIN"_s, u"not"_s);
+    procedure.declareOutput(u"@RETURNID"_s, QMetaType::Int);
+    ASSERT_TRUE(procedure.execute()) << procedure.lastError().text.toStdString();
+    EXPECT_EQ(procedure.outputParam(u"RETURNID"_s), QVariant(1));
+
+    Dataset missing(m_dm, u"M"_s, Dataset::Kind::Procedure, u"YOK;1"_s);
+    EXPECT_FALSE(missing.execute());
+}
+
+TEST(DataModule, OpeningBeforeTheConnectionIsMadeFails)
+{
+    TDM dm;
+    EXPECT_FALSE(dm.isConnected());
+    dm.Cari->setSql(u"SELECT 1"_s);
+    EXPECT_FALSE(dm.Cari->open());
+    EXPECT_FALSE(dm.Cari->lastError().text.isEmpty());
+}
+
+TEST(DataModule, OdbcConnectionIsDerivedFromTheConnectionString)
+{
+    const QString cs = u"Provider=SQLOLEDB.1;Password=p}w;Persist Security Info=True;User ID=sa;Initial Catalog=ERP;Data Source=10.0.0.5\\SQL2019,1433;Use Procedure for Prepare=1;Workstation ID=BAYI-PC"_s;
+    const QString odbc = TDM::odbcConnectionText(cs);
+    EXPECT_TRUE(odbc.contains(u"DATABASE=ERP;"_s)) << odbc.toStdString();
+    EXPECT_TRUE(odbc.contains(u"UID=sa;"_s));
+    EXPECT_TRUE(odbc.contains(u"1433"_s));
+    EXPECT_TRUE(odbc.contains(u"WSID=BAYI-PC;"_s));
+    EXPECT_TRUE(odbc.contains(u"PWD={p}}w};"_s));
+}
