@@ -51,11 +51,6 @@ void scopeIdentity(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_int64(context, sqlite3_last_insert_rowid(sqlite3_context_db_handle(context)));
 }
 
-void isNull(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    sqlite3_result_value(context, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
-}
-
 } // namespace
 
 QString Dialect::toSqlite(const QString &statement)
@@ -75,6 +70,10 @@ QString Dialect::toSqlite(const QString &statement)
     static const QRegularExpression nolock(u"\\s+WITH\\s*\\(\\s*NOLOCK\\s*\\)"_s,
                                            QRegularExpression::CaseInsensitiveOption);
     sql.replace(nolock, QString());
+    // ISNULL is an operator keyword in SQLite; its two-argument function is IFNULL.
+    static const QRegularExpression isNull(u"\\bISNULL\\s*\\("_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    sql.replace(isNull, u"IFNULL("_s);
     return sql;
 }
 
@@ -95,8 +94,6 @@ void Dialect::registerSqliteFunctions(sqlite3 *db)
     sqlite3_create_function(db, "GETDATE", 0, SQLITE_UTF8, nullptr, getDate, nullptr, nullptr);
     sqlite3_create_function(db, "SCOPE_IDENTITY", 0, SQLITE_UTF8, nullptr, scopeIdentity, nullptr,
                             nullptr);
-    sqlite3_create_function(db, "ISNULL", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, isNull,
-                            nullptr, nullptr);
 }
 
 QString Dialect::positionalPlaceholders(const QString &sql, QStringList *names)

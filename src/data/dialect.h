@@ -16,14 +16,15 @@ public:
     // Splits a batch into statements and rewrites each for the backend:
     //   "SELECT TOP n ..."           -> "SELECT ... LIMIT n"
     //   "...; SELECT SCOPE_IDENTITY()" -> two statements, the second reading the new key
-    //   GETDATE(), ISNULL(), etc.    -> functions registered on the SQLite handle
+    //   ISNULL(a, b)                 -> IFNULL(a, b)
+    //   GETDATE(), SCOPE_IDENTITY()  -> functions registered on the SQLite handle
     // For SqlServer the batch is returned unchanged as one element.
     static QStringList statements(const QString &batch, Backend backend);
 
     // Rewrites a single statement for SQLite (no batch splitting).
     static QString toSqlite(const QString &statement);
 
-    // Registers GETDATE(), SCOPE_IDENTITY() and the other T-SQL functions the statements use.
+    // Registers GETDATE() and SCOPE_IDENTITY() on a SQLite handle.
     static void registerSqliteFunctions(sqlite3 *db);
 
     // Replaces ":NAME" placeholders (outside quotes) with '?' and returns the names in order.

@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {u"UPDATE T SET A='x;y' WHERE B=1"_s}},
         DialectCase{"nolock_hint_dropped", "SELECT * FROM CARI WITH (NOLOCK) WHERE ID=1",
                     {u"SELECT * FROM CARI WHERE ID=1"_s}},
+        DialectCase{"isnull_becomes_ifnull", "SELECT ISNULL(ISKONTO,0) FROM CARI",
+                    {u"SELECT IFNULL(ISKONTO,0) FROM CARI"_s}},
         DialectCase{"getdate_unchanged", "UPDATE T SET D=GETDATE()", {u"UPDATE T SET D=GETDATE()"_s}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -83,10 +85,11 @@ TEST_F(SqliteFunctions, ScopeIdentityReadsTheKeyOfTheLastInsert)
     EXPECT_EQ(r.at(0, 0), QVariant(2));
 }
 
-TEST_F(SqliteFunctions, IsNullTakesTheSecondValueOnlyForNull)
+TEST_F(SqliteFunctions, RewrittenIsNullTakesTheSecondValueOnlyForNull)
 {
-    const Data::ResultSet r =
-        Data::SqliteRunner::query(m_db, u"SELECT ISNULL(NULL, 5), ISNULL(0, 5), ISNULL('', 'x')"_s);
+    const Data::ResultSet r = Data::SqliteRunner::query(
+        m_db, Dialect::toSqlite(u"SELECT ISNULL(NULL, 5), ISNULL(0, 5), ISNULL('', 'x')"_s));
+    ASSERT_EQ(r.rowCount(), 1);
     EXPECT_EQ(r.at(0, 0), QVariant(5));
     EXPECT_EQ(r.at(0, 1), QVariant(0));
     EXPECT_EQ(r.at(0, 2), QVariant(QString()));
