@@ -3,6 +3,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,11 @@ struct EncodeCase
     QString text;
     std::vector<int> numbers; // expected symbol numbers
 };
+
+void PrintTo(const EncodeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CredentialEncodeTest : public ::testing::TestWithParam<EncodeCase>
 {
@@ -135,6 +142,11 @@ struct RefusedCase
     QString password;
     QString shown; // the character the message names
 };
+
+void PrintTo(const RefusedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CredentialRefusedTest : public ::testing::TestWithParam<RefusedCase>
 {
