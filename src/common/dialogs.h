@@ -27,7 +27,8 @@ public:
                             Buttons buttons) = 0;
     // Asks for one line of text; false when cancelled.
     virtual bool input(const QString &caption, const QString &prompt, QString &value) = 0;
-    // Asks for a file to save to; an empty string when cancelled.
+    // Asks for a file to save to; an empty string when cancelled. The filter is in Qt's form,
+    // for example "PDF Dosyası (*.pdf)".
     virtual QString saveFile(const QString &caption, const QString &suggestedName,
                              const QString &filter) = 0;
 

@@ -229,31 +229,31 @@ QString formatFloat(QStringView pattern, double value, const QLocale &locale)
     return prefix + layoutNumber(value, layout, locale) + suffix;
 }
 
-QString formatNumber(QStringView spec, double value, const QLocale &locale)
+QString formatNumber(QStringView format, double value, const QLocale &locale)
 {
     qsizetype i = 0;
     const auto readInt = [&](int &out) {
         const qsizetype start = i;
-        while (i < spec.size() && isAsciiDigit(spec[i]))
+        while (i < format.size() && isAsciiDigit(format[i]))
             ++i;
         if (i > start)
-            out = spec.mid(start, i - start).toInt();
+            out = format.mid(start, i - start).toInt();
         return i > start;
     };
-    if (spec.isEmpty() || spec[i++] != u'%')
+    if (format.isEmpty() || format[i++] != u'%')
         return formatGeneral(value, locale);
-    const bool leftAlign = i < spec.size() && spec[i] == u'-';
+    const bool leftAlign = i < format.size() && format[i] == u'-';
     if (leftAlign)
         ++i;
     int width = 0;
     int precision = 2;
     readInt(width);
-    if (i < spec.size() && spec[i] == u'.') {
+    if (i < format.size() && format[i] == u'.') {
         ++i;
         if (!readInt(precision))
             return formatGeneral(value, locale);
     }
-    if (i + 1 != spec.size() || spec[i].toLower() != u'n' || !std::isfinite(value))
+    if (i + 1 != format.size() || format[i].toLower() != u'n' || !std::isfinite(value))
         return formatGeneral(value, locale);
 
     precision = std::min(precision, 18);

@@ -43,12 +43,12 @@ double RoundAmount(double value, int digits);
 // general format.
 QString formatFloat(QStringView pattern, double value, const QLocale &locale = QLocale());
 
-// Number specifications "%[-][width][.precision]n": grouped thousands and exactly `precision`
+// Number formats "%[-][width][.precision]n": grouped thousands and exactly `precision`
 // decimals (2 when omitted), padded with blanks to `width` ('-' pads on the right).
 // "%2.2n" of 1234.5 is "1.234,50" in Turkish.
-QString formatNumber(QStringView spec, double value, const QLocale &locale = QLocale());
+QString formatNumber(QStringView format, double value, const QLocale &locale = QLocale());
 
-// Either of the two above, chosen by the pattern's form (a '%' specification or a picture).
+// Either of the two above, chosen by the pattern's form (a "%" format or a picture).
 QString formatValue(QStringView pattern, double value, const QLocale &locale = QLocale());
 
 // Date and time patterns: d dd (day), ddd dddd (day names), m mm (month), mmm mmmm (month

@@ -144,11 +144,14 @@ QString Settings::companyName() const
 
 QStringList Settings::companyLines() const
 {
-    // Values are trimmed as a whole; the blanks inside a line are the author's.
-    const QString lines = value(K::CompanySection, K::CompanyLines);
-    if (lines.isEmpty())
+    const QString text = value(K::CompanySection, K::CompanyLines);
+    if (text.isEmpty())
         return {};
-    return lines.split(QLatin1Char(K::CompanyLineSeparator));
+    // Blanks around a separator are for the reader of the file; the window centres the lines.
+    QStringList lines = text.split(QLatin1Char(K::CompanyLineSeparator));
+    for (QString &line : lines)
+        line = line.trimmed();
+    return lines;
 }
 
 } // namespace Common

@@ -55,7 +55,7 @@ public:
 
     // [Company]
     QString companyName() const;
-    QStringList companyLines() const;   // empty lines kept; none when the key is empty
+    QStringList companyLines() const;   // trimmed, empty lines kept; none when the key is empty
 
 private:
     QString value(const char *section, const char *key) const;

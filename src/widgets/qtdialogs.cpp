@@ -1,0 +1,144 @@
+#include "qtdialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace Widgets {
+
+namespace {
+
+using Dialogs = Common::Dialogs;
+
+// Runs fn on the window thread and returns its result; boxes cannot be shown elsewhere.
+template<typename Fn>
+auto onWindowThread(Fn fn)
+{
+    using Result = decltype(fn());
+    if (QThread::currentThread() == qApp->thread())
+        return fn();
+    Result result{};
+    QMetaObject::invokeMethod(qApp, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+QMessageBox::Icon boxIcon(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::None:
+        return QMessageBox::NoIcon;
+    case Dialogs::Icon::Information:
+        return QMessageBox::Information;
+    case Dialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Error:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct BoxButton
+{
+    Dialogs::Button button;
+    QMessageBox::StandardButton standard;
+    QString caption;
+};
+
+QList<BoxButton> boxButtons(Dialogs::Buttons buttons)
+{
+    const BoxButton ok{Dialogs::Button::Ok, QMessageBox::Ok, u"Tamam"_s};
+    const BoxButton yes{Dialogs::Button::Yes, QMessageBox::Yes, u"Evet"_s};
+    const BoxButton no{Dialogs::Button::No, QMessageBox::No, u"Hayır"_s};
+    const BoxButton cancel{Dialogs::Button::Cancel, QMessageBox::Cancel, u"İptal"_s};
+    switch (buttons) {
+    case Dialogs::Buttons::Ok:
+        return {ok};
+    case Dialogs::Buttons::YesNo:
+        return {yes, no};
+    case Dialogs::Buttons::YesNoCancel:
+        return {yes, no, cancel};
+    case Dialogs::Buttons::OkCancel:
+        return {ok, cancel};
+    }
+    return {ok};
+}
+
+QString applicationCaption()
+{
+    return QGuiApplication::applicationDisplayName();
+}
+
+// One box; the first button is the default, the last answers Escape and the close button.
+Dialogs::Button showBox(QWidget *parent, const QString &text, const QString &caption,
+                        Dialogs::Icon icon, Dialogs::Buttons buttons)
+{
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, parent);
+    const QList<BoxButton> choices = boxButtons(buttons);
+    for (const BoxButton &choice : choices)
+        box.addButton(choice.standard)->setText(choice.caption);
+    box.setDefaultButton(choices.first().standard);
+    box.setEscapeButton(box.button(choices.last().standard));
+    box.exec();
+    const auto pressed = box.standardButton(box.clickedButton());
+    for (const BoxButton &choice : choices)
+        if (choice.standard == pressed)
+            return choice.button;
+    return choices.last().button;
+}
+
+} // namespace
+
+QtDialogs::QtDialogs(QWidget *parent) : m_parent(parent) {}
+
+void QtDialogs::message(const QString &text)
+{
+    onWindowThread([&] {
+        return showBox(m_parent, text, applicationCaption(), Icon::None, Buttons::Ok);
+    });
+}
+
+void QtDialogs::error(const QString &text)
+{
+    onWindowThread([&] {
+        return showBox(m_parent, text, applicationCaption(), Icon::Error, Buttons::Ok);
+    });
+}
+
+Dialogs::Button QtDialogs::question(const QString &text, const QString &caption, Icon icon,
+                                    Buttons buttons)
+{
+    return onWindowThread([&] { return showBox(m_parent, text, caption, icon, buttons); });
+}
+
+bool QtDialogs::input(const QString &caption, const QString &prompt, QString &value)
+{
+    return onWindowThread([&] {
+        QInputDialog dialog(m_parent);
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(value);
+        dialog.setOkButtonText(u"Tamam"_s);
+        dialog.setCancelButtonText(u"İptal"_s);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        value = dialog.textValue();
+        return true;
+    });
+}
+
+QString QtDialogs::saveFile(const QString &caption, const QString &suggestedName,
+                            const QString &filter)
+{
+    return onWindowThread([&] {
+        return QFileDialog::getSaveFileName(m_parent, caption, suggestedName, filter);
+    });
+}
+
+} // namespace Widgets

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/dialogs.h"
+
+#include <QPointer>
+
+class QWidget;
+
+namespace Widgets {
+
+// Dialogs of the running program: message boxes with Turkish button captions, a text prompt
+// and the save-file picker. Calls from a worker thread are carried out on the window thread,
+// which waits for the answer.
+class QtDialogs : public Common::Dialogs
+{
+public:
+    explicit QtDialogs(QWidget *parent = nullptr);
+
+    // The window the boxes are centred on and modal to; none: the application's.
+    void setParent(QWidget *parent) { m_parent = parent; }
+    QWidget *parent() const { return m_parent; }
+
+    void message(const QString &text) override;
+    void error(const QString &text) override;
+    Button question(const QString &text, const QString &caption, Icon icon,
+                    Buttons buttons) override;
+    bool input(const QString &caption, const QString &prompt, QString &value) override;
+    QString saveFile(const QString &caption, const QString &suggestedName,
+                     const QString &filter) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace Widgets

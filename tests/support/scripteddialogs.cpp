@@ -1,0 +1,180 @@
+#include "scripteddialogs.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+
+void ScriptedDialogs::answer(Button button)
+{
+    QMutexLocker lock(&m_mutex);
+    m_answers.enqueue(button);
+}
+
+void ScriptedDialogs::answerInput(const QString &value)
+{
+    QMutexLocker lock(&m_mutex);
+    m_inputs.enqueue(value);
+}
+
+void ScriptedDialogs::cancelInput()
+{
+    QMutexLocker lock(&m_mutex);
+    m_inputs.enqueue(std::nullopt);
+}
+
+void ScriptedDialogs::answerSaveFile(const QString &path)
+{
+    QMutexLocker lock(&m_mutex);
+    m_saveFiles.enqueue(path);
+}
+
+QList<ScriptedDialogs::Shown> ScriptedDialogs::shown() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_shown;
+}
+
+QList<ScriptedDialogs::Shown> ScriptedDialogs::shown(Kind kind) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<Shown> result;
+    for (const Shown &s : m_shown)
+        if (s.kind == kind)
+            result.append(s);
+    return result;
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList result;
+    for (const Shown &s : m_shown)
+        result.append(s.text);
+    return result;
+}
+
+QStringList ScriptedDialogs::messages() const
+{
+    QStringList result;
+    for (const Shown &s : shown(Kind::Message))
+        result.append(s.text);
+    return result;
+}
+
+QStringList ScriptedDialogs::errors() const
+{
+    QStringList result;
+    for (const Shown &s : shown(Kind::Error))
+        result.append(s.text);
+    return result;
+}
+
+QList<ScriptedDialogs::Shown> ScriptedDialogs::questions() const
+{
+    return shown(Kind::Question);
+}
+
+QString ScriptedDialogs::lastMessage() const
+{
+    const QStringList all = messages();
+    return all.isEmpty() ? QString() : all.last();
+}
+
+QString ScriptedDialogs::lastText() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_shown.isEmpty() ? QString() : m_shown.last().text;
+}
+
+int ScriptedDialogs::unscriptedCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(std::count_if(m_shown.cbegin(), m_shown.cend(),
+                             [](const Shown &s) { return !s.scripted; }));
+}
+
+bool ScriptedDialogs::queuesEmpty() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_answers.isEmpty() && m_inputs.isEmpty() && m_saveFiles.isEmpty();
+}
+
+void ScriptedDialogs::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_shown.clear();
+    m_answers.clear();
+    m_inputs.clear();
+    m_saveFiles.clear();
+}
+
+void ScriptedDialogs::message(const QString &text)
+{
+    QMutexLocker lock(&m_mutex);
+    Shown s;
+    s.kind = Kind::Message;
+    s.text = text;
+    m_shown.append(s);
+}
+
+void ScriptedDialogs::error(const QString &text)
+{
+    QMutexLocker lock(&m_mutex);
+    Shown s;
+    s.kind = Kind::Error;
+    s.text = text;
+    s.icon = Icon::Error;
+    m_shown.append(s);
+}
+
+Common::Dialogs::Button ScriptedDialogs::question(const QString &text, const QString &caption,
+                                                  Icon icon, Buttons buttons)
+{
+    QMutexLocker lock(&m_mutex);
+    Shown s;
+    s.kind = Kind::Question;
+    s.caption = caption;
+    s.text = text;
+    s.icon = icon;
+    s.buttons = buttons;
+    s.scripted = !m_answers.isEmpty();
+    s.answer = s.scripted ? m_answers.dequeue() : Button::No;
+    m_shown.append(s);
+    return s.answer;
+}
+
+bool ScriptedDialogs::input(const QString &caption, const QString &prompt, QString &value)
+{
+    QMutexLocker lock(&m_mutex);
+    Shown s;
+    s.kind = Kind::Input;
+    s.caption = caption;
+    s.text = prompt;
+    s.buttons = Buttons::OkCancel;
+    s.scripted = !m_inputs.isEmpty();
+    const std::optional<QString> reply = s.scripted ? m_inputs.dequeue() : std::nullopt;
+    s.accepted = reply.has_value();
+    s.answer = s.accepted ? Button::Ok : Button::Cancel;
+    if (s.accepted)
+        value = *reply;
+    s.value = value;
+    m_shown.append(s);
+    return s.accepted;
+}
+
+QString ScriptedDialogs::saveFile(const QString &caption, const QString &suggestedName,
+                                  const QString &filter)
+{
+    QMutexLocker lock(&m_mutex);
+    Shown s;
+    s.kind = Kind::SaveFile;
+    s.caption = caption;
+    s.text = suggestedName;
+    s.filter = filter;
+    s.scripted = !m_saveFiles.isEmpty();
+    s.value = s.scripted ? m_saveFiles.dequeue() : QString();
+    s.accepted = !s.value.isEmpty();
+    s.answer = s.accepted ? Button::Ok : Button::Cancel;
+    m_shown.append(s);
+    return s.value;
+}

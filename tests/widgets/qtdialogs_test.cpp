@@ -1,0 +1,189 @@
+#include "widgets/qtdialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+using Dialogs = Common::Dialogs;
+
+namespace {
+
+struct Seen
+{
+    QString title;
+    QString text;
+    QStringList buttons;
+    QString defaultButton;
+    bool answered = false;
+};
+
+// Plays the user: waits for the next modal window, notes what it shows and presses the
+// button with the given caption (or Escape when the caption is empty). An input dialog gets
+// `typed` first.
+class User
+{
+public:
+    explicit User(QString press, QString typed = QString())
+        : m_press(std::move(press)), m_typed(std::move(typed))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { look(); });
+        m_timer.start(10);
+    }
+
+    const Seen &seen() const { return m_seen; }
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        m_timer.stop();
+        m_seen.title = modal->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            m_seen.text = box->text();
+            if (box->defaultButton())
+                m_seen.defaultButton = box->defaultButton()->text();
+        }
+        if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+            m_seen.text = input->labelText();
+            if (!m_typed.isNull())
+                input->setTextValue(m_typed);
+        }
+        QAbstractButton *target = nullptr;
+        for (QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
+            if (!button->isVisible())
+                continue;
+            m_seen.buttons.append(button->text());
+            if (button->text() == m_press)
+                target = button;
+        }
+        m_seen.answered = true;
+        if (m_press.isEmpty())
+            QTest::keyClick(modal, Qt::Key_Escape);
+        else if (target)
+            target->click();
+        else
+            modal->close();
+    }
+
+    QString m_press;
+    QString m_typed;
+    QTimer m_timer;
+    Seen m_seen;
+};
+
+struct QuestionCase
+{
+    const char *name;
+    Dialogs::Buttons buttons;
+    const char16_t *press;   // empty: Escape
+    Dialogs::Button expected;
+    QStringList captions;
+};
+
+void PrintTo(const QuestionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QtDialogsQuestion : public ::testing::TestWithParam<QuestionCase>
+{};
+
+TEST_P(QtDialogsQuestion, TurkishButtonsAndTheAnswerPressed)
+{
+    const QuestionCase &c = GetParam();
+    Widgets::QtDialogs dialogs;
+    User user{QString::fromUtf16(c.press)};
+    const auto answer = dialogs.question(u"Bu ürünü sepetinizden silmek istediğinizden emin misiniz?"_s,
+                                         u"Onay"_s, Dialogs::Icon::Warning, c.buttons);
+    ASSERT_TRUE(user.seen().answered);
+    EXPECT_EQ(answer, c.expected);
+    EXPECT_EQ(user.seen().title, u"Onay"_s);
+    EXPECT_EQ(user.seen().text, u"Bu ürünü sepetinizden silmek istediğinizden emin misiniz?"_s);
+    QStringList shown = user.seen().buttons;
+    shown.sort();
+    QStringList expected = c.captions;
+    expected.sort();
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(user.seen().defaultButton, c.captions.first());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, QtDialogsQuestion,
+    ::testing::Values(
+        QuestionCase{"yes", Dialogs::Buttons::YesNo, u"Evet", Dialogs::Button::Yes,
+                     {u"Evet"_s, u"Hayır"_s}},
+        QuestionCase{"no", Dialogs::Buttons::YesNo, u"Hayır", Dialogs::Button::No,
+                     {u"Evet"_s, u"Hayır"_s}},
+        QuestionCase{"escape is no", Dialogs::Buttons::YesNo, u"", Dialogs::Button::No,
+                     {u"Evet"_s, u"Hayır"_s}},
+        QuestionCase{"cancel of three", Dialogs::Buttons::YesNoCancel, u"İptal",
+                     Dialogs::Button::Cancel, {u"Evet"_s, u"Hayır"_s, u"İptal"_s}},
+        QuestionCase{"ok of two", Dialogs::Buttons::OkCancel, u"Tamam", Dialogs::Button::Ok,
+                     {u"Tamam"_s, u"İptal"_s}}),
+    [](const auto &info) {
+        std::string s = info.param.name;
+        std::replace(s.begin(), s.end(), ' ', '_');
+        return s;
+    });
+
+TEST(QtDialogsMessage, OneTamamButton)
+{
+    Widgets::QtDialogs dialogs;
+    User user{u"Tamam"_s};
+    dialogs.message(u"Sepet Güncellendi."_s);
+    ASSERT_TRUE(user.seen().answered);
+    EXPECT_EQ(user.seen().text, u"Sepet Güncellendi."_s);
+    EXPECT_EQ(user.seen().buttons, QStringList{u"Tamam"_s});
+}
+
+TEST(QtDialogsInput, AcceptGivesTheTextCancelKeepsTheValue)
+{
+    Widgets::QtDialogs dialogs;
+    QString value = u"1"_s;
+    {
+        User user{u"Tamam"_s, u"7"_s};
+        EXPECT_TRUE(dialogs.input(u"Sipariş Miktarı"_s, u"Lütfen sipariş miktarını belirleyiniz"_s,
+                                  value));
+        EXPECT_EQ(user.seen().title, u"Sipariş Miktarı"_s);
+        EXPECT_EQ(user.seen().text, u"Lütfen sipariş miktarını belirleyiniz"_s);
+        EXPECT_TRUE(user.seen().buttons.contains(u"İptal"_s));
+    }
+    EXPECT_EQ(value, u"7"_s);
+    {
+        User user{u"İptal"_s, u"9"_s};
+        EXPECT_FALSE(dialogs.input(u"Sipariş Miktarı"_s, u"Lütfen"_s, value));
+    }
+    EXPECT_EQ(value, u"7"_s);
+}
+
+// The payment check asks from its worker thread; the box must still appear on the window thread.
+TEST(QtDialogsThreads, QuestionFromAWorkerThread)
+{
+    Widgets::QtDialogs dialogs;
+    User user{u"Evet"_s};
+    std::atomic<int> answer{-1};
+    QThread *worker = QThread::create([&] {
+        answer = int(dialogs.question(u"Devam?"_s, u"Onay"_s, Dialogs::Icon::Question,
+                                      Dialogs::Buttons::YesNo));
+    });
+    worker->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker->isFinished(); }, 10000));
+    delete worker;
+    EXPECT_TRUE(user.seen().answered);
+    EXPECT_EQ(answer.load(), int(Dialogs::Button::Yes));
+}
+
+} // namespace
