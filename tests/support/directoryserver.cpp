@@ -52,10 +52,15 @@ DirectoryServer::DirectoryServer()
         return;
     }
     m_database = u"b2b_t_"_s + QUuid::createUuid().toString(QUuid::Id128).left(16);
-    if (!exec(u"CREATE DATABASE %1 CHARACTER SET utf8mb4"_s.arg(m_database))
-        || !exec(u"USE %1"_s.arg(m_database)))
+    if (!exec(u"CREATE DATABASE %1 CHARACTER SET utf8mb4"_s.arg(m_database)))
         return;
     m_ready = true;
+    db.close();
+    db.setDatabaseName(m_database);
+    if (!db.open()) {
+        m_error = db.lastError().text();
+        m_ready = false;
+    }
 }
 
 DirectoryServer::~DirectoryServer()
@@ -69,13 +74,16 @@ DirectoryServer::~DirectoryServer()
 bool DirectoryServer::exec(const QString &sql, const QVariantList &binds)
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    if (!query.prepare(sql)) {
-        m_error = query.lastError().text();
-        return false;
+    bool ok = true;
+    if (binds.isEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        ok = query.prepare(sql);
+        for (const QVariant &value : binds)
+            query.addBindValue(value);
+        ok = ok && query.exec();
     }
-    for (const QVariant &value : binds)
-        query.addBindValue(value);
-    if (!query.exec()) {
+    if (!ok) {
         m_error = query.lastError().text();
         return false;
     }
