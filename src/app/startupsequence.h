@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connectiondirectory.h"
+#include "data/connectiondirectory.h"
 #include "connectionstring.h"
 #include "data/dialect.h"
 
@@ -18,6 +18,9 @@ class TDM;
 }
 
 namespace App {
+
+using Data::ConnectionDirectory;
+using Data::DirectoryRow;
 
 class IProcessStarter;
 

@@ -2,7 +2,7 @@
 // directory, SQLite files standing in for the distributor's SQL Server, a loopback update site
 // and b2b.ini / arkon.ini files on disk. Only the process starter records instead of starting.
 
-#include "app/connectiondirectory.h"
+#include "data/connectiondirectory.h"
 #include "app/iprocessstarter.h"
 #include "app/startupsequence.h"
 #include "common/settings.h"

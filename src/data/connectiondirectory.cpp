@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace App {
+namespace Data {
 
 namespace {
 
@@ -101,4 +101,4 @@ ConnectionDirectory::Result ConnectionDirectory::lookup(const char *statement, D
     return Result::Row;
 }
 
-} // namespace App
+} // namespace Data

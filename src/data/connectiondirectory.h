@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace App {
+namespace Data {
 
 // The row of this distributor in the connection directory's b2b_connections table.
 struct DirectoryRow
@@ -54,4 +54,4 @@ private:
     QString m_error;
 };
 
-} // namespace App
+} // namespace Data

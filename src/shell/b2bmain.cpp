@@ -1,0 +1,484 @@
+#include "b2bmain.h"
+
+#include "aboutbox.h"
+#include "fbanner.h"
+#include "pictures.h"
+#include "shellconstants.h"
+#include "statuspanel.h"
+#include "themeform.h"
+#include "themes.h"
+#include "workarea.h"
+
+#include "account/bankahesap.h"
+#include "account/extreform.h"
+#include "app/loginini.h"
+#include "catalogue/firsatform.h"
+#include "catalogue/searchform.h"
+#include "common/dialogs.h"
+#include "messages/onerisikayet.h"
+#include "orders/basketform.h"
+#include "orders/myordersform.h"
+#include "platform/capslock.h"
+#include "platform/secretprotector.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace Shell {
+
+namespace {
+
+// Wide enough for the longest caption in two words under the picture.
+constexpr int ToolbarButtonMinimumWidth = 76;
+
+template<typename T, typename Make>
+T *once(QPointer<T> &instance, Make make)
+{
+    if (!instance)
+        instance = make();
+    return instance;
+}
+
+} // namespace
+
+TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &programFolder,
+                   QWidget *parent)
+    : QMainWindow(parent)
+    , m_dialogs(dialogs)
+    , m_basketCounter(dialogs, dm)
+    , m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
+{
+    Themes::apply(Themes::defaultName());
+    buildWindow();
+    setDefaultWindows();
+
+    // Part codes are typed in upper case.
+    Platform::CapsLock::switchOnAtStart();
+    QDir(m_programFolder).mkpath(QLatin1StringView(TempFolderName));
+
+    m_basketTimer.setSingleShot(true);
+    m_basketTimer.setInterval(BasketCounterDelay);
+    connect(&m_basketTimer, &QTimer::timeout, this, &TB2BMain::countBasket);
+
+    m_campaignTimer.setInterval(CampaignBlinkInterval);
+    connect(&m_campaignTimer, &QTimer::timeout, this, &TB2BMain::blinkCampaign);
+    m_campaignTimer.start();
+
+    // Reaches the window before whichever control has the focus.
+    auto *statementKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11), this);
+    statementKey->setContext(Qt::WindowShortcut);
+    connect(statementKey, &QShortcut::activated, this, &TB2BMain::openStatementByKey);
+}
+
+TB2BMain::~TB2BMain() = default;
+
+void TB2BMain::buildWindow()
+{
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_announcementStrip = new QLabel(central);
+    m_announcementStrip->setObjectName(u"announcementStrip"_s);
+    m_announcementStrip->setTextFormat(Qt::RichText);
+    m_announcementStrip->setMinimumHeight(fontMetrics().height() + 8);
+    column->addWidget(m_announcementStrip);
+
+    auto *toolbar = new QWidget(central);
+    toolbar->setObjectName(u"b2bToolbar"_s);
+    toolbar->setAttribute(Qt::WA_StyledBackground);
+    auto *toolbarLayout = new QHBoxLayout(toolbar);
+    toolbarLayout->setContentsMargins(4, 3, 4, 3);
+    toolbarLayout->setSpacing(2);
+    addButton(Button::CustomerSelection, u"Cari Seçimi"_s, toolbar)->hide();
+    toolbarLayout->addWidget(m_buttons[int(Button::CustomerSelection)]);
+
+    m_buttonRow = new QWidget(toolbar);
+    auto *rowLayout = new QHBoxLayout(m_buttonRow);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(2);
+    const std::initializer_list<std::pair<Button, QString>> row{
+        {Button::Search, u"Ürün Arama"_s},
+        {Button::Campaign, u"Kampanya"_s},
+        {Button::Basket, u"Sepetim"_s},
+        {Button::Statement, u"Cari Hesabım"_s},
+        {Button::BankAccounts, u"Banka Hesap Bilgileri"_s},
+        {Button::VirtualPos, u"SANAL POS"_s},
+        {Button::MyOrders, u"Siparişlerim"_s},
+        {Button::Suggestions, u"Öneri-Şikayet"_s},
+        {Button::About, u"AVREL OTO"_s},
+        {Button::Themes, u"Temalar"_s},
+    };
+    for (const auto &[which, caption] : row)
+        rowLayout->addWidget(addButton(which, caption, m_buttonRow));
+    rowLayout->addStretch(1);
+    rowLayout->addWidget(addButton(Button::Exit, u"Çıkış"_s, m_buttonRow));
+    toolbarLayout->addWidget(m_buttonRow, 1);
+    column->addWidget(toolbar);
+
+    // The payment flow is built in but not offered in this layout.
+    m_buttons[int(Button::VirtualPos)]->hide();
+
+    // "Kampanya" keeps the default look whatever the theme, and blinks.
+    QToolButton *campaign = m_buttons[int(Button::Campaign)];
+    campaign->setObjectName(u"campaignButton"_s);
+    campaign->setPalette(Themes::palette(Themes::defaultName()));
+    paintCampaignButton();
+
+    m_workArea = new WorkArea(central);
+    column->addWidget(m_workArea, 1);
+    connect(m_workArea, &WorkArea::resized, this, [this] {
+        if (!isMinimized())
+            fitPages();
+    });
+    setCentralWidget(central);
+
+    QStatusBar *bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    for (auto &panel : m_statusPanels)
+        panel = new StatusPanel(bar);
+    m_statusPanels[0]->setFixedWidth(CustomerCodePanelWidth);
+    m_statusPanels[1]->setFixedWidth(CustomerNamePanelWidth);
+    bar->addWidget(m_statusPanels[0]);
+    bar->addWidget(m_statusPanels[1]);
+    bar->addWidget(m_statusPanels[2], 1);
+
+    connect(m_buttons[int(Button::CustomerSelection)], &QToolButton::clicked, this, &TB2BMain::selectCustomer);
+    connect(m_buttons[int(Button::Search)], &QToolButton::clicked, this, &TB2BMain::openProductSearch);
+    connect(m_buttons[int(Button::Campaign)], &QToolButton::clicked, this, &TB2BMain::openDeals);
+    connect(m_buttons[int(Button::Basket)], &QToolButton::clicked, this, &TB2BMain::openBasket);
+    connect(m_buttons[int(Button::Statement)], &QToolButton::clicked, this, &TB2BMain::openStatement);
+    connect(m_buttons[int(Button::BankAccounts)], &QToolButton::clicked, this, &TB2BMain::openBankAccounts);
+    connect(m_buttons[int(Button::VirtualPos)], &QToolButton::clicked, this, &TB2BMain::startVirtualPos);
+    connect(m_buttons[int(Button::MyOrders)], &QToolButton::clicked, this, &TB2BMain::openMyOrders);
+    connect(m_buttons[int(Button::Suggestions)], &QToolButton::clicked, this, &TB2BMain::openSuggestions);
+    connect(m_buttons[int(Button::About)], &QToolButton::clicked, this, &TB2BMain::openAbout);
+    connect(m_buttons[int(Button::Themes)], &QToolButton::clicked, this, &TB2BMain::openThemes);
+    connect(m_buttons[int(Button::Exit)], &QToolButton::clicked, this, &TB2BMain::confirmExit);
+}
+
+QToolButton *TB2BMain::addButton(Button which, const QString &caption, QWidget *row)
+{
+    static constexpr Pictures::Icon Icons[ButtonCount] = {
+        Pictures::Icon::CustomerSelection, Pictures::Icon::Search, Pictures::Icon::Campaign,
+        Pictures::Icon::Basket, Pictures::Icon::Statement, Pictures::Icon::BankAccounts,
+        Pictures::Icon::VirtualPos, Pictures::Icon::MyOrders, Pictures::Icon::Suggestions,
+        Pictures::Icon::About, Pictures::Icon::Themes, Pictures::Icon::Exit,
+    };
+    auto *button = new QToolButton(row);
+    button->setText(caption);
+    button->setIcon(Pictures::icon(Icons[int(which)]));
+    button->setIconSize(QSize(ToolbarIconSize, ToolbarIconSize));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumWidth(ToolbarButtonMinimumWidth);
+    m_buttons[int(which)] = button;
+    return button;
+}
+
+void TB2BMain::setDefaultWindows()
+{
+    m_windows.search = [] { return new Catalogue::TSearchForm; };
+    m_windows.deals = [] { return new Catalogue::TFirsatForm; };
+    m_windows.basket = [] { return new Orders::TBasketForm; };
+    m_windows.statement = [] { return new Account::TExtreForm; };
+    m_windows.myOrders = [] { return new Orders::TMyOrdersForm; };
+    m_windows.bankAccounts = [this] {
+        return once(m_bankAccounts, [this] { return new Account::TBankaHesap(this); });
+    };
+    m_windows.suggestions = [this] {
+        return once(m_suggestions, [this] { return new Messages::TOneriSikayet(this); });
+    };
+    m_windows.about = [this] { return once(m_about, [this] { return new TAboutBox(this); }); };
+    m_windows.themes = [this] {
+        return once(m_themes, [this] { return new TThemeForm(loginIni(), {}, this); });
+    };
+    m_windows.banner = [this] { return once(m_banner, [this] { return new TFBanner(this); }); };
+}
+
+App::LoginIni &TB2BMain::loginIni()
+{
+    if (!m_loginIni) {
+        m_loginIni = std::make_unique<App::LoginIni>(
+            QDir(m_programFolder).filePath(QLatin1StringView(App::LoginIni::FileName)),
+            Platform::SecretProtector());
+    }
+    return *m_loginIni;
+}
+
+// --- App::IMainShell ---------------------------------------------------------------------
+
+void TB2BMain::setShellCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void TB2BMain::showShell()
+{
+    showMaximized();
+}
+
+void TB2BMain::openProductSearch()
+{
+    if (!m_search || !m_search->isVisible()) {
+        m_search = m_windows.search();
+        QCoreApplication::processEvents();
+    }
+    if (m_search->parentWidget() != m_workArea)
+        m_search->setParent(m_workArea);
+    m_search->resize(m_workArea->size());
+    m_search->show();
+    m_search->raise();
+    m_search->startAdvertisementWorker();
+}
+
+void TB2BMain::setButtonRowEnabled(bool enabled)
+{
+    m_buttonRow->setEnabled(enabled);
+}
+
+void TB2BMain::setSuggestionsEnabled(bool enabled)
+{
+    m_buttons[int(Button::Suggestions)]->setEnabled(enabled);
+}
+
+void TB2BMain::setCustomerSelectionVisible(bool visible)
+{
+    m_buttons[int(Button::CustomerSelection)]->setVisible(visible);
+}
+
+bool TB2BMain::isCustomerSelectionVisible() const
+{
+    return !m_buttons[int(Button::CustomerSelection)]->isHidden();
+}
+
+void TB2BMain::setStatusTexts(const QString &code, const QString &name, const QString &balance)
+{
+    m_statusPanels[0]->setText(code);
+    m_statusPanels[1]->setText(name);
+    m_statusPanels[2]->setText(balance);
+}
+
+void TB2BMain::startBasketCounter()
+{
+    m_basketTimer.start();
+}
+
+void TB2BMain::showBanner()
+{
+    if (QWidget *banner = m_windows.banner ? m_windows.banner() : nullptr) {
+        banner->show();
+        banner->raise();
+    }
+}
+
+// --- accessors ---------------------------------------------------------------------------
+
+void TB2BMain::setHeaderPicture(const QPixmap &picture)
+{
+    m_headerPicture = picture;
+}
+
+QString TB2BMain::tempFolder() const
+{
+    return QDir(m_programFolder).filePath(QLatin1StringView(TempFolderName));
+}
+
+QWidget *TB2BMain::workArea() const
+{
+    return m_workArea;
+}
+
+QWidget *TB2BMain::advertisementColumn() const
+{
+    return m_workArea->advertisementColumn();
+}
+
+QWidget *TB2BMain::page(Page which) const
+{
+    if (which == Page::Search)
+        return m_search;
+    return m_pages[int(which)];
+}
+
+Catalogue::TSearchForm *TB2BMain::searchForm() const
+{
+    return m_search;
+}
+
+QString TB2BMain::statusText(int panel) const
+{
+    return panel >= 0 && panel < int(m_statusPanels.size()) ? m_statusPanels[panel]->text() : QString();
+}
+
+// --- buttons -----------------------------------------------------------------------------
+
+QWidget *TB2BMain::openPage(Page page, const std::function<QWidget *()> &create, bool fitToWorkArea)
+{
+    QPointer<QWidget> &current = m_pages[int(page)];
+    if (current && current->isVisible()) {
+        current->hide();
+        current->deleteLater();
+    }
+    QWidget *window = create();
+    current = window;
+    window->setParent(m_workArea);
+    if (fitToWorkArea)
+        window->resize(m_workArea->size());
+    window->show();
+    window->raise();
+    return window;
+}
+
+void TB2BMain::openDeals()
+{
+    openPage(Page::Deals, m_windows.deals, true);
+}
+
+void TB2BMain::openBasket()
+{
+    openPage(Page::Basket, m_windows.basket, true);
+}
+
+void TB2BMain::openStatement()
+{
+    openPage(Page::Statement, m_windows.statement, true);
+}
+
+void TB2BMain::openMyOrders()
+{
+    openPage(Page::MyOrders, m_windows.myOrders, true);
+}
+
+void TB2BMain::openStatementByKey()
+{
+    openPage(Page::Statement, m_windows.statement, false);
+}
+
+void TB2BMain::openBankAccounts()
+{
+    if (QDialog *window = m_windows.bankAccounts ? m_windows.bankAccounts() : nullptr)
+        window->exec();
+}
+
+void TB2BMain::openSuggestions()
+{
+    if (QDialog *window = m_windows.suggestions ? m_windows.suggestions() : nullptr)
+        window->exec();
+}
+
+void TB2BMain::openAbout()
+{
+    if (QDialog *window = m_windows.about ? m_windows.about() : nullptr)
+        window->exec();
+}
+
+void TB2BMain::openThemes()
+{
+    if (QDialog *window = m_windows.themes ? m_windows.themes() : nullptr)
+        window->exec();
+}
+
+void TB2BMain::selectCustomer()
+{
+    if (m_windows.selectCustomer)
+        m_windows.selectCustomer();
+}
+
+void TB2BMain::startVirtualPos()
+{
+    if (m_windows.virtualPos)
+        m_windows.virtualPos();
+}
+
+void TB2BMain::confirmExit()
+{
+    if (m_dialogs.question(u"Program Kapatılıyor Onaylıyor musunuz?"_s, u"Onay Penceresi"_s,
+                           Common::Dialogs::Icon::None, Common::Dialogs::Buttons::YesNo)
+        == Common::Dialogs::Button::Yes) {
+        requestTerminate();
+    }
+}
+
+void TB2BMain::requestTerminate()
+{
+    m_terminating = true;
+    Q_EMIT terminateRequested();
+}
+
+// --- window events -----------------------------------------------------------------------
+
+void TB2BMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    m_workArea->setPicture(m_headerPicture.isNull() ? Pictures::header() : m_headerPicture);
+}
+
+void TB2BMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Sizes that changed while minimised are caught up on restoring.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        fitPages();
+}
+
+void TB2BMain::closeEvent(QCloseEvent *event)
+{
+    // Only the close box comes here on its own; the other ways out have already asked to end
+    // the program and leave caps lock as it is.
+    if (!m_terminating && isVisible()) {
+        Platform::CapsLock::switchOffAtClose();
+        requestTerminate();
+    }
+    event->accept();
+}
+
+void TB2BMain::fitPages()
+{
+    for (int i = 0; i < PageCount; ++i) {
+        QWidget *window = page(Page(i));
+        if (window && window->isVisible())
+            window->resize(m_workArea->size());
+    }
+}
+
+// --- timers ------------------------------------------------------------------------------
+
+void TB2BMain::countBasket()
+{
+    m_basketTimer.stop();
+    const std::optional<int> count = m_basketCounter.count();
+    if (!count)
+        return;
+    const QString caption = BasketCounter::caption(*count);
+    m_buttons[int(Button::Basket)]->setText(caption);
+    if (m_search && m_search->isVisible())
+        m_search->setBasketCaption(caption);
+}
+
+void TB2BMain::blinkCampaign()
+{
+    m_campaignTimer.stop();
+    m_campaignRed = !m_campaignRed;
+    paintCampaignButton();
+    m_campaignTimer.start();
+}
+
+void TB2BMain::paintCampaignButton()
+{
+    const QColor color = m_campaignRed ? QColor(Qt::red) : Themes::campaignDefaultTextColor();
+    m_buttons[int(Button::Campaign)]->setStyleSheet(Themes::campaignButtonStyleSheet(color));
+}
+
+} // namespace Shell

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "app/mainshell.h"
+#include "basketcounter.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QLabel;
+class QToolButton;
+
+namespace App {
+class LoginIni;
+}
+namespace Catalogue {
+class TSearchForm;
+}
+namespace Common {
+class Dialogs;
+}
+namespace Data {
+class TDM;
+}
+
+namespace Shell {
+
+class StatusPanel;
+class WorkArea;
+
+// The application shell: announcement strip, toolbar, work area with the embedded windows and
+// the advertisement column, status bar with the current customer.
+class TB2BMain : public QMainWindow, public App::IMainShell
+{
+    Q_OBJECT
+public:
+    enum class Button {
+        CustomerSelection,
+        Search,
+        Campaign,
+        Basket,
+        Statement,
+        BankAccounts,
+        VirtualPos,
+        MyOrders,
+        Suggestions,
+        About,
+        Themes,
+        Exit,
+    };
+    static constexpr int ButtonCount = int(Button::Exit) + 1;
+
+    // The windows embedded in the work area.
+    enum class Page { Search, Deals, Basket, Statement, MyOrders };
+    static constexpr int PageCount = int(Page::MyOrders) + 1;
+
+    // How the windows behind the buttons are made. An embedded page is made anew at each
+    // opening and handed over without a parent; a modal window is made once and shown again
+    // (a provider returns the same instance each time). The defaults make the program's own
+    // windows; the program entry and tests replace them.
+    struct Windows
+    {
+        std::function<Catalogue::TSearchForm *()> search;
+        std::function<QWidget *()> deals;
+        std::function<QWidget *()> basket;
+        std::function<QWidget *()> statement;
+        std::function<QWidget *()> myOrders;
+        std::function<QDialog *()> bankAccounts;
+        std::function<QDialog *()> suggestions;
+        std::function<QDialog *()> about;
+        std::function<QDialog *()> themes;
+        std::function<QWidget *()> banner;
+        std::function<void()> selectCustomer;   // "Cari Seçimi"
+        std::function<void()> virtualPos;       // "SANAL POS"
+    };
+
+    // programFolder holds the "Temp" picture cache and Login.ini; empty: the executable's folder.
+    TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &programFolder = {},
+             QWidget *parent = nullptr);
+    ~TB2BMain() override;
+
+    Windows &windows() { return m_windows; }
+
+    // Read and written by other windows: the advertisement picture last clicked in the search
+    // window, and the number of answered messages last seen.
+    int resmid = 0;
+    int cevapsayi = 0;
+
+    // --- App::IMainShell ------------------------------------------------------------------
+    void setShellCaption(const QString &caption) override;
+    void showShell() override;
+    void openProductSearch() override;
+    void setButtonRowEnabled(bool enabled) override;
+    void setSuggestionsEnabled(bool enabled) override;
+    void setCustomerSelectionVisible(bool visible) override;
+    bool isCustomerSelectionVisible() const override;
+    void setStatusTexts(const QString &code, const QString &name, const QString &balance) override;
+    void startBasketCounter() override;
+    void showBanner() override;
+
+    // The work area's background picture from the next showing on; the login window's header
+    // picture unless set otherwise.
+    void setHeaderPicture(const QPixmap &picture);
+
+    const QString &programFolder() const { return m_programFolder; }
+    QString tempFolder() const;
+
+    QToolButton *button(Button which) const { return m_buttons[int(which)]; }
+    QWidget *workArea() const;
+    QWidget *advertisementColumn() const;
+    QLabel *announcementStrip() const { return m_announcementStrip; }
+    // The current instance of an embedded window, shown or not; nullptr when none was made.
+    QWidget *page(Page which) const;
+    Catalogue::TSearchForm *searchForm() const;
+    QString statusText(int panel) const;
+    bool isCampaignHighlighted() const { return m_campaignRed; }
+    bool isBasketCounterRunning() const { return m_basketTimer.isActive(); }
+
+public Q_SLOTS:
+    void openDeals();
+    void openBasket();
+    void openStatement();
+    void openMyOrders();
+    // Ctrl+F11: a new statement window that keeps its own size.
+    void openStatementByKey();
+    void openBankAccounts();
+    void openSuggestions();
+    void openAbout();
+    void openThemes();
+    void selectCustomer();
+    void startVirtualPos();
+    // "Çıkış": asks before the program ends.
+    void confirmExit();
+
+Q_SIGNALS:
+    // The program should end now; the program entry ends the login window's wait and the loop.
+    void terminateRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWindow();
+    QToolButton *addButton(Button which, const QString &caption, QWidget *row);
+    void setDefaultWindows();
+    QWidget *openPage(Page page, const std::function<QWidget *()> &create, bool fitToWorkArea);
+    void fitPages();
+    void countBasket();
+    void blinkCampaign();
+    void paintCampaignButton();
+    void requestTerminate();
+    App::LoginIni &loginIni();
+
+    Common::Dialogs &m_dialogs;
+    BasketCounter m_basketCounter;
+    QString m_programFolder;
+    Windows m_windows;
+
+    QLabel *m_announcementStrip = nullptr;
+    QWidget *m_buttonRow = nullptr;
+    std::array<QToolButton *, ButtonCount> m_buttons{};
+    WorkArea *m_workArea = nullptr;
+    std::array<StatusPanel *, 3> m_statusPanels{};
+    QPixmap m_headerPicture;
+
+    std::array<QPointer<QWidget>, PageCount> m_pages;
+    QPointer<Catalogue::TSearchForm> m_search;
+
+    QTimer m_basketTimer;
+    QTimer m_campaignTimer;
+    bool m_campaignRed = false;
+    bool m_terminating = false;
+
+    // The program's own modal windows, made on first use when nobody supplied them.
+    std::unique_ptr<App::LoginIni> m_loginIni;
+    QPointer<QDialog> m_bankAccounts;
+    QPointer<QDialog> m_suggestions;
+    QPointer<QDialog> m_about;
+    QPointer<QDialog> m_themes;
+    QPointer<QWidget> m_banner;
+};
+
+} // namespace Shell

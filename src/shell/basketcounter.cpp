@@ -1,0 +1,38 @@
+#include "basketcounter.h"
+
+#include "common/dialogs.h"
+#include "data/tdm.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Shell {
+
+BasketCounter::BasketCounter(Common::Dialogs &dialogs, Data::TDM &dm)
+    : m_dialogs(dialogs)
+    , m_dm(dm)
+{
+}
+
+std::optional<int> BasketCounter::count()
+{
+    const QVariant customerId = m_dm.Cari->isOpen() ? m_dm.Cari->fieldByName(u"ID"_s) : QVariant();
+    if (!customerId.isValid())
+        return std::nullopt;
+
+    Data::Dataset &basketCount = *m_dm.BasketCount;
+    basketCount.close();
+    basketCount.setSql(u"Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR"_s);
+    basketCount.setParam(u"PAR"_s, customerId.toInt());
+    if (!basketCount.open()) {
+        m_dialogs.error(basketCount.lastError().text);
+        return std::nullopt;
+    }
+    return basketCount.field(0).toInt();
+}
+
+QString BasketCounter::caption(int count)
+{
+    return u"Sepetim("_s + QString::number(count) + u")"_s;
+}
+
+} // namespace Shell

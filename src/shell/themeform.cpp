@@ -1,0 +1,121 @@
+#include "themeform.h"
+
+#include "themes.h"
+
+#include "app/loginini.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace Shell {
+
+namespace {
+constexpr QSize WindowSize(300, 460);
+}
+
+TThemeForm::TThemeForm(App::LoginIni &loginIni, std::function<void()> openPasswordChange,
+                       QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_loginIni(loginIni)
+    , m_openPasswordChange(std::move(openPasswordChange))
+{
+    setWindowTitle(u"Tema Seçimi"_s);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *heading = new QLabel(u"Tema Seçiniz"_s, this);
+    heading->setAlignment(Qt::AlignCenter);
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
+    heading->setFont(headingFont);
+    layout->addWidget(heading);
+
+    m_list = new QListWidget(this);
+    m_list->addItems(Themes::names());
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(m_list, 1);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &TThemeForm::applySelected);
+
+    auto *buttons = new QHBoxLayout;
+    auto *passwordButton = new QPushButton(u"Şifre Değiştir"_s, this);
+    auto *closeButton = new QPushButton(u"Kapat"_s, this);
+    passwordButton->setAutoDefault(false);
+    closeButton->setAutoDefault(false);
+    buttons->addWidget(passwordButton);
+    buttons->addStretch(1);
+    buttons->addWidget(closeButton);
+    layout->addLayout(buttons);
+    connect(passwordButton, &QPushButton::clicked, this, [this] {
+        if (m_openPasswordChange)
+            m_openPasswordChange();
+    });
+    connect(closeButton, &QPushButton::clicked, this, &TThemeForm::storeAndClose);
+
+    setFixedSize(WindowSize);
+}
+
+void TThemeForm::setPasswordChange(std::function<void()> openPasswordChange)
+{
+    m_openPasswordChange = std::move(openPasswordChange);
+}
+
+QString TThemeForm::selectedName() const
+{
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void TThemeForm::applySelected()
+{
+    const QString name = selectedName();
+    if (!name.isEmpty())
+        Themes::apply(name);
+}
+
+void TThemeForm::storeAndClose()
+{
+    // Without Login.ini there is nothing to keep the choice in; after any login it exists.
+    if (!m_loginIni.exists())
+        return;
+    const QString name = selectedName();
+    if (!name.isEmpty())
+        m_loginIni.setTheme(name);
+    accept();
+}
+
+void TThemeForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    selectStoredTheme();
+}
+
+void TThemeForm::keyPressEvent(QKeyEvent *event)
+{
+    // The window is left through its buttons only.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TThemeForm::selectStoredTheme()
+{
+    m_list->clearSelection();
+    m_list->setCurrentRow(-1);
+    if (!m_loginIni.exists())
+        return;
+    const QList<QListWidgetItem *> found = m_list->findItems(m_loginIni.theme(), Qt::MatchExactly);
+    if (found.isEmpty())
+        return;
+    m_list->setCurrentItem(found.first());
+    m_list->scrollToItem(found.first(), QAbstractItemView::PositionAtCenter);
+}
+
+} // namespace Shell

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QListWidget;
+class QPushButton;
+
+namespace App {
+class LoginIni;
+}
+
+namespace Shell {
+
+// "Tema Seçimi": a double-click tries a theme on the whole program, "Kapat" keeps the selected
+// one for the next start, "Şifre Değiştir" leads to the password change.
+class TThemeForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TThemeForm(App::LoginIni &loginIni, std::function<void()> openPasswordChange = {},
+                        QWidget *parent = nullptr);
+
+    void setPasswordChange(std::function<void()> openPasswordChange);
+
+    QListWidget *list() const { return m_list; }
+    // The name selected in the list; empty when none is.
+    QString selectedName() const;
+
+public Q_SLOTS:
+    void applySelected();
+    // "Kapat"
+    void storeAndClose();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void selectStoredTheme();
+
+    App::LoginIni &m_loginIni;
+    std::function<void()> m_openPasswordChange;
+    QListWidget *m_list = nullptr;
+};
+
+} // namespace Shell

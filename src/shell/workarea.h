@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace Shell {
+
+// The main window's work area: the background picture, the advertisement column at the right
+// edge and, on top of both, the embedded window that is open.
+class WorkArea : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WorkArea(QWidget *parent = nullptr);
+
+    // Drawn proportionally stretched into the room left of the advertisement column.
+    void setPicture(const QPixmap &picture);
+    const QPixmap &picture() const { return m_picture; }
+    QWidget *advertisementColumn() const { return m_advertisementColumn; }
+
+Q_SIGNALS:
+    void resized();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    QWidget *m_advertisementColumn = nullptr;
+};
+
+} // namespace Shell

@@ -1,0 +1,371 @@
+#include "shell/b2bmain.h"
+
+#include "catalogue/searchform.h"
+#include "data/tdm.h"
+#include "shell/themes.h"
+#include "support/scripteddialogs.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+using Shell::TB2BMain;
+using Button = TB2BMain::Button;
+using Page = TB2BMain::Page;
+
+namespace {
+
+constexpr int WaitMs = 5000;
+
+void processDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The main window over a small ERP file where customer 7 is logged in, shown at a normal size.
+class MainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        const QString file = m_dir.filePath(u"erp.sqlite"_s);
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &m_db), SQLITE_OK);
+        exec("CREATE TABLE CARI (ID INTEGER PRIMARY KEY, KOD VARCHAR(25), ADI VARCHAR(100))");
+        exec("INSERT INTO CARI VALUES (7, '120.01.001', 'ÖZ ŞAFAK OTO')");
+        exec("CREATE TABLE TVK_BASKET (ID INTEGER PRIMARY KEY AUTOINCREMENT, CARIID INTEGER, STOKID INTEGER)");
+        m_dm.setConnectionString(u"Provider=SQLOLEDB.1;Data Source="_s + file + u";"_s,
+                                 Data::Backend::Sqlite);
+        ASSERT_TRUE(m_dm.open()) << m_dm.lastError().text.toStdString();
+        m_dm.Cari->setSql(u"SELECT * FROM CARI WHERE ID=7"_s);
+        ASSERT_TRUE(m_dm.Cari->open());
+
+        m_main = std::make_unique<TB2BMain>(m_dialogs, m_dm, m_dir.path());
+        m_main->resize(1000, 700);
+        m_main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
+    }
+
+    void TearDown() override
+    {
+        m_main.reset();
+        sqlite3_close(m_db);
+    }
+
+    void exec(const char *sql) { ASSERT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+    QToolButton *button(Button which) const { return m_main->button(which); }
+    QSize workAreaSize() const { return m_main->workArea()->size(); }
+
+    QTemporaryDir m_dir;
+    sqlite3 *m_db = nullptr;
+    Data::TDM m_dm;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<TB2BMain> m_main;
+};
+
+} // namespace
+
+// --- basket counter ------------------------------------------------------------------------
+
+TEST_F(MainWindow, TheCounterCaptionsAnEmptyBasketSepetimZeroAndCopiesItToTheSearchWindow)
+{
+    m_main->openProductSearch();
+    EXPECT_EQ(button(Button::Basket)->text(), u"Sepetim"_s);   // no count taken yet
+
+    m_main->startBasketCounter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_main->isBasketCounterRunning(); }, WaitMs));
+    EXPECT_EQ(button(Button::Basket)->text(), u"Sepetim(0)"_s);
+    EXPECT_EQ(m_main->searchForm()->basketCaption(), u"Sepetim(0)"_s);
+
+    exec("INSERT INTO TVK_BASKET (CARIID, STOKID) VALUES (7, 1), (7, 2)");
+    m_main->startBasketCounter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_main->isBasketCounterRunning(); }, WaitMs));
+    EXPECT_EQ(button(Button::Basket)->text(), u"Sepetim(2)"_s);
+    EXPECT_EQ(m_main->searchForm()->basketCaption(), u"Sepetim(2)"_s);
+}
+
+TEST_F(MainWindow, AFailingCountLeavesTheCaptionAsItWas)
+{
+    exec("INSERT INTO TVK_BASKET (CARIID, STOKID) VALUES (7, 1)");
+    m_main->startBasketCounter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_main->isBasketCounterRunning(); }, WaitMs));
+    ASSERT_EQ(button(Button::Basket)->text(), u"Sepetim(1)"_s);
+
+    exec("DROP TABLE TVK_BASKET");
+    m_main->startBasketCounter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_main->isBasketCounterRunning(); }, WaitMs));
+    EXPECT_EQ(button(Button::Basket)->text(), u"Sepetim(1)"_s);
+    EXPECT_EQ(m_dialogs.errors().size(), 1);
+}
+
+// --- embedded windows ----------------------------------------------------------------------
+
+TEST_F(MainWindow, EachClickMakesANewFullSizeWindowAndDestroysTheShowingOne)
+{
+    button(Button::Campaign)->click();
+    QPointer<QWidget> first = m_main->page(Page::Deals);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->parentWidget(), m_main->workArea());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->size(), workAreaSize());
+
+    button(Button::Campaign)->click();
+    processDeletions();
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(m_main->page(Page::Deals));
+    EXPECT_EQ(m_main->page(Page::Deals)->size(), workAreaSize());
+
+    for (const Button which : {Button::Basket, Button::Statement, Button::MyOrders}) {
+        button(which)->click();
+        const Page page = which == Button::Basket      ? Page::Basket
+                          : which == Button::Statement ? Page::Statement
+                                                       : Page::MyOrders;
+        QPointer<QWidget> opened = m_main->page(page);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->size(), workAreaSize());
+        button(which)->click();
+        processDeletions();
+        EXPECT_FALSE(opened);
+        EXPECT_TRUE(m_main->page(page));
+    }
+}
+
+TEST_F(MainWindow, TheShowingSearchWindowIsKeptAndBroughtToTheFront)
+{
+    button(Button::Search)->click();
+    QPointer<Catalogue::TSearchForm> search = m_main->searchForm();
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->size(), workAreaSize());
+
+    button(Button::Basket)->click();
+    button(Button::Search)->click();
+    processDeletions();
+    EXPECT_EQ(m_main->searchForm(), search.data());
+    EXPECT_EQ(m_main->workArea()->children().constLast(), search.data());   // raised above the basket
+}
+
+TEST_F(MainWindow, EmbeddedWindowsFollowTheWindowExceptWhileMinimised)
+{
+    button(Button::Search)->click();
+    button(Button::Campaign)->click();
+    const QList<QWidget *> pages{m_main->page(Page::Search), m_main->page(Page::Deals)};
+
+    m_main->resize(1200, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_main->size() == QSize(1200, 800); }, WaitMs));
+    for (QWidget *page : pages)
+        EXPECT_EQ(page->size(), workAreaSize());
+    const QSize before = workAreaSize();
+
+    m_main->setWindowState(Qt::WindowMinimized);
+    m_main->resize(900, 650);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workAreaSize() != before; }, WaitMs));
+    for (QWidget *page : pages)
+        EXPECT_EQ(page->size(), before);
+
+    m_main->setWindowState(Qt::WindowNoState);
+    for (QWidget *page : pages)
+        EXPECT_EQ(page->size(), workAreaSize());
+}
+
+TEST_F(MainWindow, CtrlF11OpensANewStatementWindowWithoutSizingIt)
+{
+    m_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    button(Button::Statement)->click();
+    QPointer<QWidget> fromButton = m_main->page(Page::Statement);
+    ASSERT_TRUE(fromButton);
+
+    QTest::keyClick(m_main.get(), Qt::Key_F11, Qt::ControlModifier);
+    processDeletions();
+    EXPECT_FALSE(fromButton);
+    QWidget *fromKey = m_main->page(Page::Statement);
+    ASSERT_TRUE(fromKey);
+    EXPECT_TRUE(fromKey->isVisible());
+    EXPECT_EQ(fromKey->parentWidget(), m_main->workArea());
+    EXPECT_NE(fromKey->size(), workAreaSize());
+}
+
+// --- toolbar -------------------------------------------------------------------------------
+
+TEST_F(MainWindow, ToolbarButtonsShowAPictureAboveTheCaptionAndNeverTakeTheFocus)
+{
+    // A page with a text field that has the focus, as the search window's code field would.
+    m_main->windows().deals = [] {
+        auto *page = new QWidget;
+        new QLineEdit(page);
+        return page;
+    };
+    button(Button::Campaign)->click();
+    auto *field = m_main->page(Page::Deals)->findChild<QLineEdit *>();
+    m_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+
+    for (int i = 0; i < TB2BMain::ButtonCount; ++i) {
+        const QToolButton *b = button(Button(i));
+        SCOPED_TRACE(b->text().toStdString());
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        EXPECT_TRUE(b->autoRaise());
+        EXPECT_FALSE(b->icon().isNull());
+    }
+    QTest::mouseClick(button(Button::Basket), Qt::LeftButton);
+    QTest::mouseClick(button(Button::Search), Qt::LeftButton);
+    EXPECT_TRUE(m_main->page(Page::Basket));
+    EXPECT_TRUE(m_main->searchForm());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+TEST_F(MainWindow, ButtonsStandInTheirOrderWithCariSecimiHiddenAtTheLeftAndCikisAtTheRight)
+{
+    EXPECT_FALSE(m_main->isCustomerSelectionVisible());
+    EXPECT_FALSE(button(Button::CustomerSelection)->isVisible());
+    EXPECT_FALSE(button(Button::VirtualPos)->isVisible());
+
+    m_main->setCustomerSelectionVisible(true);
+    QCoreApplication::processEvents();
+    QStringList shownLeftToRight;
+    QList<const QToolButton *> buttons;
+    for (int i = 0; i < TB2BMain::ButtonCount; ++i) {
+        if (button(Button(i))->isVisible())
+            buttons.append(button(Button(i)));
+    }
+    std::sort(buttons.begin(), buttons.end(), [&](const QToolButton *a, const QToolButton *b) {
+        return a->mapTo(m_main.get(), QPoint()).x() < b->mapTo(m_main.get(), QPoint()).x();
+    });
+    for (const QToolButton *b : buttons)
+        shownLeftToRight.append(b->text());
+    EXPECT_EQ(shownLeftToRight,
+              (QStringList{u"Cari Seçimi"_s, u"Ürün Arama"_s, u"Kampanya"_s, u"Sepetim"_s,
+                           u"Cari Hesabım"_s, u"Banka Hesap Bilgileri"_s, u"Siparişlerim"_s,
+                           u"Öneri-Şikayet"_s, u"AVREL OTO"_s, u"Temalar"_s, u"Çıkış"_s}));
+
+    const QToolButton *exit = button(Button::Exit);
+    const int exitRight = exit->mapTo(m_main.get(), QPoint(exit->width(), 0)).x();
+    EXPECT_GT(exitRight, m_main->width() - 12);
+}
+
+TEST_F(MainWindow, TheRepresentativeLoginDisablesTheRowButNotCariSecimi)
+{
+    m_main->setCustomerSelectionVisible(true);
+    m_main->setButtonRowEnabled(false);
+    m_main->setSuggestionsEnabled(false);
+    for (int i = 0; i < TB2BMain::ButtonCount; ++i) {
+        const Button which = Button(i);
+        EXPECT_EQ(button(which)->isEnabled(), which == Button::CustomerSelection) << i;
+    }
+    // A customer is chosen: the row comes back, the suggestions stay off for the run.
+    m_main->setButtonRowEnabled(true);
+    EXPECT_TRUE(button(Button::Exit)->isEnabled());
+    EXPECT_TRUE(button(Button::Basket)->isEnabled());
+    EXPECT_FALSE(button(Button::Suggestions)->isEnabled());
+}
+
+TEST_F(MainWindow, StatusBarPanelsAre200And300PixelsAndTheRest)
+{
+    m_main->setStatusTexts(u"CARİ KODU : 120.01.001"_s, u"MÜŞTERİ ÜNVANI : ÖZ ŞAFAK OTO"_s,
+                           u"Güncel Borcunuz : 1.234,50 TL BORÇ"_s);
+    EXPECT_EQ(m_main->statusText(0), u"CARİ KODU : 120.01.001"_s);
+    EXPECT_EQ(m_main->statusText(1), u"MÜŞTERİ ÜNVANI : ÖZ ŞAFAK OTO"_s);
+    EXPECT_EQ(m_main->statusText(2), u"Güncel Borcunuz : 1.234,50 TL BORÇ"_s);
+    const QList<QWidget *> panels = m_main->statusBar()->findChildren<QWidget *>(
+        QString(), Qt::FindDirectChildrenOnly);
+    QList<int> widths;
+    for (const QWidget *panel : panels) {
+        if (panel->inherits("Shell::StatusPanel"))
+            widths.append(panel->width());
+    }
+    ASSERT_EQ(widths.size(), 3);
+    EXPECT_EQ(widths[0], 200);
+    EXPECT_EQ(widths[1], 300);
+    EXPECT_GT(widths[2], 300);
+}
+
+TEST_F(MainWindow, CreationMakesTheTempFolderAndStartsTheFieldsAtZero)
+{
+    EXPECT_TRUE(QDir(m_dir.filePath(u"Temp"_s)).exists());
+    EXPECT_EQ(m_main->tempFolder(), m_dir.filePath(u"Temp"_s));
+    EXPECT_EQ(m_main->resmid, 0);
+    EXPECT_EQ(m_main->cevapsayi, 0);
+    EXPECT_EQ(m_main->advertisementColumn()->width(), 185);
+}
+
+// --- the campaign button -------------------------------------------------------------------
+
+TEST_F(MainWindow, KampanyaBlinksRedAndKeepsTheDefaultLookUnderADarkTheme)
+{
+    ASSERT_TRUE(Shell::Themes::apply(u"Black"_s));
+    QCoreApplication::processEvents();
+    const QColor dark = Shell::Themes::palette(u"Black"_s).color(QPalette::Window);
+
+    const QImage campaign = button(Button::Campaign)->grab().toImage();
+    const QImage basket = button(Button::Basket)->grab().toImage();
+    const QPoint inside(4, campaign.height() - 4);   // below the caption, off the border
+    EXPECT_GT(campaign.pixelColor(inside).lightness(), 200);
+    EXPECT_LT(basket.pixelColor(inside).lightness(), dark.lightness() + 60);
+
+    const bool was = m_main->isCampaignHighlighted();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_main->isCampaignHighlighted() != was; }, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_main->isCampaignHighlighted() == was; }, WaitMs));
+    Shell::Themes::apply(Shell::Themes::defaultName());
+}
+
+// --- leaving -------------------------------------------------------------------------------
+
+struct ExitCase
+{
+    const char *name;
+    Common::Dialogs::Button answer;
+    int terminations;
+};
+
+class MainWindowExit : public MainWindow, public ::testing::WithParamInterface<ExitCase>
+{
+};
+
+TEST_P(MainWindowExit, CikisAsksAndOnlyYesEndsTheProgram)
+{
+    QSignalSpy terminated(m_main.get(), &TB2BMain::terminateRequested);
+    m_dialogs.answer(GetParam().answer);
+    button(Button::Exit)->click();
+
+    ASSERT_EQ(m_dialogs.questions().size(), 1);
+    const ScriptedDialogs::Shown question = m_dialogs.questions().first();
+    EXPECT_EQ(question.text, u"Program Kapatılıyor Onaylıyor musunuz?"_s);
+    EXPECT_EQ(question.caption, u"Onay Penceresi"_s);
+    EXPECT_EQ(question.icon, Common::Dialogs::Icon::None);
+    EXPECT_EQ(question.buttons, Common::Dialogs::Buttons::YesNo);
+    EXPECT_EQ(terminated.count(), GetParam().terminations);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MainWindowExit,
+                         ::testing::Values(ExitCase{"NoKeepsTheProgram", Common::Dialogs::Button::No, 0},
+                                           ExitCase{"YesEndsIt", Common::Dialogs::Button::Yes, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, TheCloseBoxEndsTheProgramWithoutAQuestion)
+{
+    QSignalSpy terminated(m_main.get(), &TB2BMain::terminateRequested);
+    EXPECT_TRUE(m_main->close());
+    EXPECT_EQ(terminated.count(), 1);
+    EXPECT_TRUE(m_dialogs.questions().isEmpty());
+}
+
+TEST_F(MainWindow, AfterCikisTheClosingWindowDoesNotEndTheProgramAgain)
+{
+    QSignalSpy terminated(m_main.get(), &TB2BMain::terminateRequested);
+    m_dialogs.answerYes();
+    button(Button::Exit)->click();
+    EXPECT_TRUE(m_main->close());
+    EXPECT_EQ(terminated.count(), 1);
+}
