@@ -1,7 +1,6 @@
 #include "bankahesap.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "widgets/pendingnote.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,10 +10,7 @@ TBankaHesap::TBankaHesap(QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(u"Banka Hesap"_s);
-    auto *layout = new QVBoxLayout(this);
-    auto *note = new QLabel(u"Bu pencere hazırlanıyor."_s, this);
-    note->setAlignment(Qt::AlignCenter);
-    layout->addWidget(note);
+    Widgets::addPendingNote(this);
     resize(420, 240);
 }
 

@@ -1,7 +1,6 @@
 #include "extreform.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "widgets/pendingnote.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,10 +11,7 @@ TExtreForm::TExtreForm(QWidget *parent)
 {
     setWindowTitle(u"ExtreForm"_s);
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    auto *note = new QLabel(u"Cari Hesap Ekstresi\n\nBu pencere hazırlanıyor."_s, this);
-    note->setAlignment(Qt::AlignCenter);
-    layout->addWidget(note);
+    Widgets::addPendingNote(this, u"Cari Hesap Ekstresi"_s);
 }
 
 } // namespace Account

@@ -1,7 +1,6 @@
 #include "firsatform.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "widgets/pendingnote.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,10 +11,7 @@ TFirsatForm::TFirsatForm(QWidget *parent)
 {
     setWindowTitle(u"FirsatForm"_s);
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    auto *note = new QLabel(u"Fırsat Ürünleri\n\nBu pencere hazırlanıyor."_s, this);
-    note->setAlignment(Qt::AlignCenter);
-    layout->addWidget(note);
+    Widgets::addPendingNote(this, u"Fırsat Ürünleri"_s);
 }
 
 } // namespace Catalogue

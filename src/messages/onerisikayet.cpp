@@ -1,7 +1,6 @@
 #include "onerisikayet.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "widgets/pendingnote.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,10 +10,7 @@ TOneriSikayet::TOneriSikayet(QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(u"Öneri ve Şikayet"_s);
-    auto *layout = new QVBoxLayout(this);
-    auto *note = new QLabel(u"Bu pencere hazırlanıyor."_s, this);
-    note->setAlignment(Qt::AlignCenter);
-    layout->addWidget(note);
+    Widgets::addPendingNote(this);
     resize(420, 240);
 }
 

@@ -1,7 +1,6 @@
 #include "basketform.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "widgets/pendingnote.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,10 +11,7 @@ TBasketForm::TBasketForm(QWidget *parent)
 {
     setWindowTitle(u"BasketForm"_s);
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    auto *note = new QLabel(u"Sepetim\n\nBu pencere hazırlanıyor."_s, this);
-    note->setAlignment(Qt::AlignCenter);
-    layout->addWidget(note);
+    Widgets::addPendingNote(this, u"Sepetim"_s);
 }
 
 } // namespace Orders

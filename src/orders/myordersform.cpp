@@ -1,7 +1,6 @@
 #include "myordersform.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "widgets/pendingnote.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,10 +11,7 @@ TMyOrdersForm::TMyOrdersForm(QWidget *parent)
 {
     setWindowTitle(u"MyOrdersForm"_s);
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    auto *note = new QLabel(u"Siparişlerim\n\nBu pencere hazırlanıyor."_s, this);
-    note->setAlignment(Qt::AlignCenter);
-    layout->addWidget(note);
+    Widgets::addPendingNote(this, u"Siparişlerim"_s);
 }
 
 } // namespace Orders

@@ -3,10 +3,9 @@
 #include "pictures.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QScreen>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include "widgets/pendingnote.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,10 +19,7 @@ TFBanner::TFBanner(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(u"FBanner"_s);
-    auto *layout = new QVBoxLayout(this);
-    auto *note = new QLabel(u"Bu pencere hazırlanıyor."_s, this);
-    note->setAlignment(Qt::AlignCenter);
-    layout->addWidget(note);
+    Widgets::addPendingNote(this);
 
     m_closeButton = new QToolButton(this);
     m_closeButton->setIcon(Pictures::icon(Pictures::Icon::Close));
