@@ -1,0 +1,218 @@
+#include "loginservice.h"
+
+#include "ipecho.h"
+#include "loginini.h"
+#include "mainshell.h"
+
+#include "common/credentialcodec.h"
+#include "common/dialogs.h"
+#include "data/sharedstatements.h"
+#include "data/tdm.h"
+#include "platform/imachineidentity.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace App {
+
+namespace {
+
+const auto UserStatement = u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:CAR AND SIRANO=:SR AND MAC=:MAC AND HDDSERIAL=:HDD AND DURUM=1"_s;
+// The row the user statement found; (CARIID, SIRANO) is the key of the user table.
+const auto LastLoginStatement = u"UPDATE TVK_B2BUSERS SET LASTLOGIN=:LASTLOGIN, LOGIN_NET_IP=:IP WHERE CARIID=:CAR AND SIRANO=:SR AND MAC=:MAC AND HDDSERIAL=:HDD"_s;
+const auto RepresentativeStatement = u"SELECT * FROM PLASIYER WHERE KOD=:KOD"_s;
+const auto BannerCountStatement = u"SELECT COUNT(*) FROM IHC_BANNER"_s;
+
+constexpr int FirstUserNumber = 1;
+constexpr int LastUserNumber = 5;
+
+bool onlyBlanks(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+} // namespace
+
+LoginService::LoginService(Data::TDM &dm, Common::Dialogs &dialogs,
+                           const Platform::IMachineIdentity &identity, IMainShell &shell,
+                           LoginIni &ini, IpEcho &ipEcho, QObject *parent)
+    : QObject(parent)
+    , m_dm(dm)
+    , m_dialogs(dialogs)
+    , m_identity(identity)
+    , m_shell(shell)
+    , m_ini(ini)
+    , m_ipEcho(ipEcho)
+    , m_customerLoad(dm, dialogs, shell)
+{
+}
+
+LoginOutcome LoginService::login(const LoginEntries &entries)
+{
+    return entries.representative ? representativeLogin(entries) : dealerLogin(entries);
+}
+
+LoginOutcome LoginService::dealerLogin(const LoginEntries &entries)
+{
+    // A typed password without a code is a slip of the user, not a lookup.
+    if (entries.code.isEmpty() && !entries.password.isEmpty())
+        return LoginOutcome::Ignored;
+    if (entries.userNumber < FirstUserNumber || entries.userNumber > LastUserNumber)
+        return LoginOutcome::Ignored;
+
+    const QString processorId = m_identity.processorId();
+    const QString volumeSerial = m_identity.volumeSerial();
+
+    Data::Dataset &cari = *m_dm.Cari;
+    cari.close();
+    cari.setSql(Data::Statements::CustomerByCode);
+    cari.setParam(u"CODE"_s, entries.code);
+    if (!cari.open()) {
+        m_dialogs.error(cari.lastError().text);
+        return LoginOutcome::Failed;
+    }
+    if (cari.isEmpty()) {
+        m_dialogs.message(u"Böyle Bir Cari Kodu Sistemimize Kayıtlı Değildir"_s);
+        return LoginOutcome::Refused;
+    }
+    const int customerId = cari.fieldByName(u"ID"_s).toInt();
+
+    Data::Dataset &user = *m_dm.UserLogin;
+    user.close();
+    user.setSql(UserStatement);
+    user.setParam(u"CAR"_s, customerId);
+    user.setParam(u"SR"_s, entries.userNumber);
+    user.setParam(u"MAC"_s, processorId);
+    user.setParam(u"HDD"_s, volumeSerial);
+    if (!user.open()) {
+        m_dialogs.error(user.lastError().text);
+        return LoginOutcome::Failed;
+    }
+    if (user.isEmpty()) {
+        m_dialogs.message(u"Kullanıcı Bulunamadı. Lütfen Merkezimize Ulaşın."_s);
+        return LoginOutcome::Refused;
+    }
+
+    // A password the stored form cannot hold can never have been stored: it does not match.
+    const bool matches = Common::CredentialCodec::canEncode(entries.password)
+                         && Common::CredentialCodec::encode(entries.password)
+                                == user.fieldByName(u"PASSWORD"_s).toString();
+    if (!matches) {
+        m_dialogs.message(u"Şifrenizi yanlış girdiniz. Lütfen Tekrar Deneyiniz."_s);
+        return LoginOutcome::WrongPassword;
+    }
+
+    Q_EMIT hideRequested();
+
+    QString address;
+    if (m_ipEcho.isConfigured()) {
+        QString error;
+        if (!m_ipEcho.fetch(address, error))
+            return failAfterHide(error);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    Data::Dataset &general = *m_dm.General;
+    general.close();
+    general.setSql(LastLoginStatement);
+    general.setParam(u"LASTLOGIN"_s, now);
+    general.setParam(u"IP"_s, address);
+    general.setParam(u"CAR"_s, customerId);
+    general.setParam(u"SR"_s, entries.userNumber);
+    general.setParam(u"MAC"_s, processorId);
+    general.setParam(u"HDD"_s, volumeSerial);
+    if (!general.execute())
+        return failAfterHide(general.lastError().text);
+    // The context row shows what was saved, as an edited and posted row would.
+    user.setValue(user.currentRow(), u"LASTLOGIN"_s, now);
+    user.setValue(user.currentRow(), u"LOGIN_NET_IP"_s, address);
+
+    if (!showBannerIfAny())
+        return failAfterHide({});
+
+    m_shell.setCustomerSelectionVisible(false);
+    m_shell.showShell();
+    m_shell.openProductSearch();
+    if (!m_customerLoad.loadOpenCustomer())
+        return failAfterHide({});
+
+    writeIni(entries);
+    m_shell.startBasketCounter();
+    return LoginOutcome::LoggedIn;
+}
+
+LoginOutcome LoginService::representativeLogin(const LoginEntries &entries)
+{
+    Data::Dataset &representative = *m_dm.Plasiyer;
+    representative.close();
+    representative.setSql(RepresentativeStatement);
+    representative.setParam(u"KOD"_s, entries.code);
+    if (!representative.open()) {
+        m_dialogs.error(representative.lastError().text);
+        return LoginOutcome::Failed;
+    }
+    if (representative.isEmpty()) {
+        m_dialogs.message(u"Plasiyer bulunamadı!!!"_s);
+        return LoginOutcome::Refused;
+    }
+    // The representative's password is a free ERP field, kept in plain text.
+    const QVariant stored = representative.fieldByName(u"OZELALAN5"_s);
+    if (stored.isNull() || onlyBlanks(stored.toString()))
+        return LoginOutcome::Ignored;
+    if (entries.password != stored.toString()) {
+        m_dialogs.message(u"Şifre yanlış"_s);
+        return LoginOutcome::Refused;
+    }
+
+    Q_EMIT hideRequested();
+    if (!showBannerIfAny())
+        return failAfterHide({});
+
+    // Nothing but the customer choice works until a customer is chosen.
+    m_shell.setButtonRowEnabled(false);
+    m_shell.setSuggestionsEnabled(false);
+    m_shell.showShell();
+    m_shell.setCustomerSelectionVisible(true);
+
+    writeIni(entries);
+    return LoginOutcome::LoggedIn;
+}
+
+void LoginService::rememberChoiceChanged(bool remember)
+{
+    if (!m_ini.setRememberPass(remember))
+        m_dialogs.error(u"Login.ini dosyasına yazılamadı: %1"_s.arg(m_ini.path()));
+}
+
+bool LoginService::showBannerIfAny()
+{
+    Data::Dataset &count = *m_dm.bkontrol;
+    count.close();
+    count.setSql(BannerCountStatement);
+    if (!count.open()) {
+        m_dialogs.error(count.lastError().text);
+        return false;
+    }
+    if (count.field(0).toInt() > 0)
+        m_shell.showBanner();
+    return true;
+}
+
+LoginOutcome LoginService::failAfterHide(const QString &text)
+{
+    if (!text.isEmpty())
+        m_dialogs.error(text);
+    Q_EMIT restoreRequested();
+    return LoginOutcome::Failed;
+}
+
+void LoginService::writeIni(const LoginEntries &entries)
+{
+    if (!m_ini.writeLogin(entries.code, entries.userNumber - FirstUserNumber, entries.remember,
+                          entries.password, entries.representative))
+        m_dialogs.error(u"Login.ini dosyasına yazılamadı: %1"_s.arg(m_ini.path()));
+}
+
+} // namespace App

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "customerload.h"
+
+#include <QObject>
+#include <QString>
+
+namespace Common {
+class Dialogs;
+}
+namespace Data {
+class TDM;
+}
+namespace Platform {
+class IMachineIdentity;
+}
+
+namespace App {
+
+class IMainShell;
+class IpEcho;
+class LoginIni;
+
+// What the login window holds when "Giriş" is clicked.
+struct LoginEntries
+{
+    QString code;              // customer code, or the representative's code
+    QString password;
+    int userNumber = 1;        // 1 to 5
+    bool remember = false;     // "Şifremi Hatırla"
+    bool representative = false;   // "Plasiyer mi?"
+};
+
+enum class LoginOutcome {
+    Ignored,         // nothing happened (no message)
+    Refused,         // a message said why
+    WrongPassword,   // the dealer's password did not match: the password box takes the focus
+    Failed,          // an error box was shown; the login window is up again
+    LoggedIn,
+};
+
+// The two logins of the login window: the dealer bound to this computer and the sales
+// representative. A successful login leaves the login context in the data module (Cari,
+// UserLogin or Plasiyer), shows the main window and remembers the entries in Login.ini.
+class LoginService : public QObject
+{
+    Q_OBJECT
+public:
+    LoginService(Data::TDM &dm, Common::Dialogs &dialogs,
+                 const Platform::IMachineIdentity &identity, IMainShell &shell, LoginIni &ini,
+                 IpEcho &ipEcho, QObject *parent = nullptr);
+
+    LoginOutcome login(const LoginEntries &entries);
+    LoginOutcome dealerLogin(const LoginEntries &entries);
+    LoginOutcome representativeLogin(const LoginEntries &entries);
+
+    // A click on either check box.
+    void rememberChoiceChanged(bool remember);
+
+    CustomerLoad &customerLoad() { return m_customerLoad; }
+    LoginIni &ini() { return m_ini; }
+    IMainShell &shell() { return m_shell; }
+
+Q_SIGNALS:
+    // The login window leaves the screen once the entries are accepted ...
+    void hideRequested();
+    // ... and comes back when a later step fails, so the user always has a window.
+    void restoreRequested();
+
+private:
+    bool showBannerIfAny();
+    LoginOutcome failAfterHide(const QString &text);
+    void writeIni(const LoginEntries &entries);
+
+    Data::TDM &m_dm;
+    Common::Dialogs &m_dialogs;
+    const Platform::IMachineIdentity &m_identity;
+    IMainShell &m_shell;
+    LoginIni &m_ini;
+    IpEcho &m_ipEcho;
+    CustomerLoad m_customerLoad;
+};
+
+} // namespace App

@@ -1,0 +1,75 @@
+#include "passwordchange.h"
+
+#include "common/credentialcodec.h"
+#include "common/dialogs.h"
+#include "data/tdm.h"
+
+using namespace Qt::StringLiterals;
+
+namespace App {
+
+namespace {
+
+// The row of the login context; (CARIID, SIRANO) is the key of the user table.
+const auto PasswordStatement = u"UPDATE TVK_B2BUSERS SET PASSWORD=:PASSWORD WHERE CARIID=:CAR AND SIRANO=:SR"_s;
+
+} // namespace
+
+PasswordChange::PasswordChange(Data::TDM &dm, Common::Dialogs &dialogs)
+    : m_dm(dm)
+    , m_dialogs(dialogs)
+{
+}
+
+PasswordChange::Outcome PasswordChange::change(const QString &current, const QString &newPassword,
+                                               const QString &repetition)
+{
+    if (newPassword.size() < MinimumLength) {
+        m_dialogs.message(u"Lütfen en az 4 karakter içeren bir şifre belirleyiniz"_s);
+        return Outcome::Refused;
+    }
+    QString reason;
+    if (!Common::CredentialCodec::canEncode(newPassword, &reason)) {
+        m_dialogs.message(reason);
+        return Outcome::Refused;
+    }
+    if (m_dialogs.question(u"Şifre Değiştirme Talebi İşleme Alınıyor. Onaylıyor Musunuz?"_s,
+                           u"Onayınız Gerekli"_s, Common::Dialogs::Icon::None,
+                           Common::Dialogs::Buttons::YesNo)
+        != Common::Dialogs::Button::Yes)
+        return Outcome::Cancelled;
+
+    Data::Dataset &user = *m_dm.UserLogin;
+    if (!user.isOpen() || user.eof()) {
+        m_dialogs.error(u"Şifre değiştirilemedi: açık bir kullanıcı kaydı yok."_s);
+        return Outcome::Failed;
+    }
+    const QString stored = user.fieldByName(u"PASSWORD"_s).toString();
+    if (!Common::CredentialCodec::canEncode(current)
+        || Common::CredentialCodec::encode(current) != stored) {
+        m_dialogs.message(u"Mevcut şifrenizi yanlış girdiniz. Lütfen tekrar deneyiniz."_s);
+        return Outcome::Refused;
+    }
+    if (newPassword != repetition) {
+        m_dialogs.message(u"Yeni şifreleriniz birbiriyle uyuşmuyor. Lütfen tekrar yazınız."_s);
+        return Outcome::Refused;
+    }
+
+    const QString encoded = Common::CredentialCodec::encode(newPassword);
+    Data::Dataset &general = *m_dm.General;
+    general.close();
+    general.setSql(PasswordStatement);
+    general.setParam(u"PASSWORD"_s, encoded);
+    general.setParam(u"CAR"_s, user.fieldByName(u"CARIID"_s).toInt());
+    general.setParam(u"SR"_s, user.fieldByName(u"SIRANO"_s).toInt());
+    if (!general.execute()) {
+        m_dialogs.error(general.lastError().text);
+        return Outcome::Failed;
+    }
+    // A second change in the same run compares against the new password.
+    user.setValue(user.currentRow(), u"PASSWORD"_s, encoded);
+    m_dialogs.message(u"Şifreniz Başarıyla Değiştirildi."_s);
+    return Outcome::Changed;
+}
+
+} // namespace App
