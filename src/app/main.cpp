@@ -1,1 +1,18 @@
-int main() { return 0; }
+#include "app/program.h"
+
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"Avrel Otomotiv B2B"_s);
+    QApplication::setOrganizationName(u"Avrel Otomotiv"_s);
+    // The login window hides itself after a login; only a terminate request ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    App::Program program;
+    program.start();
+    return app.exec();
+}

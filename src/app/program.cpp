@@ -1,0 +1,263 @@
+#include "program.h"
+
+#include "ipecho.h"
+#include "loginform.h"
+#include "loginini.h"
+#include "loginservice.h"
+#include "passwordchange.h"
+#include "processstarter.h"
+#include "registration.h"
+#include "sifredegistir.h"
+#include "startupsequence.h"
+#include "terminalkayit.h"
+
+#include "account/bankahesap.h"
+#include "account/cari.h"
+#include "account/extreform.h"
+#include "account/fatdetay.h"
+#include "catalogue/firsatform.h"
+#include "catalogue/gorsel.h"
+#include "catalogue/searchform.h"
+#include "catalogue/stokanaliz.h"
+#include "catalogue/stokincele.h"
+#include "common/settings.h"
+#include "data/tdm.h"
+#include "devdb/standins.h"
+#include "messages/onerisikayet.h"
+#include "messages/soyaz.h"
+#include "orders/basketform.h"
+#include "orders/myordersform.h"
+#include "orders/orderdetailform.h"
+#include "platform/machineidentity.h"
+#include "platform/secretprotector.h"
+#include "shell/aboutbox.h"
+#include "shell/b2bmain.h"
+#include "shell/bekle.h"
+#include "shell/fbanner.h"
+#include "shell/themeform.h"
+#include "widgets/qtdialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace App {
+
+namespace {
+
+// Counts the boxes the start-up sequence shows: closing one gives the focus back to the login
+// window, and that activation must not run the sequence again, or an unwritable folder would
+// show its message for ever.
+class CountingDialogs : public Common::Dialogs
+{
+public:
+    explicit CountingDialogs(Common::Dialogs &inner) : m_inner(inner) {}
+
+    int shown() const { return m_shown; }
+
+    void message(const QString &text) override { ++m_shown; m_inner.message(text); }
+    void error(const QString &text) override { ++m_shown; m_inner.error(text); }
+    Button question(const QString &text, const QString &caption, Icon icon, Buttons buttons) override
+    {
+        ++m_shown;
+        return m_inner.question(text, caption, icon, buttons);
+    }
+    bool input(const QString &caption, const QString &prompt, QString &value) override
+    {
+        ++m_shown;
+        return m_inner.input(caption, prompt, value);
+    }
+    QString saveFile(const QString &caption, const QString &suggestedName, const QString &filter) override
+    {
+        ++m_shown;
+        return m_inner.saveFile(caption, suggestedName, filter);
+    }
+
+private:
+    Common::Dialogs &m_inner;
+    int m_shown = 0;
+};
+
+} // namespace
+
+class ProgramPrivate
+{
+public:
+    explicit ProgramPrivate(const QString &folder)
+        : programFolder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
+        , settings(QDir(programFolder).filePath(u"b2b.ini"_s))
+        , loginIni(QDir(programFolder).filePath(u"Login.ini"_s), protector)
+        , ipEcho(settings.ipEchoSite())
+        , startupDialogs(dialogs)
+    {
+    }
+
+    QString programFolder;
+    Widgets::QtDialogs dialogs;
+    Common::Settings settings;
+    Platform::MachineIdentity machine;
+    Platform::SecretProtector protector;
+    LoginIni loginIni;
+    IpEcho ipEcho;
+    ProcessStarter processStarter;
+    CountingDialogs startupDialogs;
+    QStringList creationOrder;
+
+    // The data module exists before the main window because the main window holds a reference
+    // to it; like the original module, it is created closed and does nothing until the
+    // start-up sequence connects it.
+    std::unique_ptr<Data::TDM> dm;
+    std::unique_ptr<Shell::TB2BMain> mainWindow;
+    std::unique_ptr<Catalogue::TSearchForm> searchForm;
+    std::unique_ptr<Orders::TBasketForm> basketForm;
+    std::unique_ptr<Account::TExtreForm> extreForm;
+    std::unique_ptr<Catalogue::TStokIncele> stokIncele;
+    std::unique_ptr<Catalogue::TFirsatForm> firsatForm;
+    std::unique_ptr<LoginService> loginService;
+    std::unique_ptr<TLoginForm> loginForm;
+    std::unique_ptr<Registration> registration;
+    std::unique_ptr<TTerminalKayit> terminalKayit;
+    std::unique_ptr<Shell::TThemeForm> themeForm;
+    std::unique_ptr<Orders::TMyOrdersForm> myOrdersForm;
+    std::unique_ptr<Orders::TOrderDetailForm> orderDetailForm;
+    std::unique_ptr<Shell::TAboutBox> aboutBox;
+    std::unique_ptr<Catalogue::TStokAnaliz> stokAnaliz;
+    std::unique_ptr<PasswordChange> passwordChange;
+    std::unique_ptr<TSifreDegistir> sifreDegistir;
+    std::unique_ptr<Catalogue::TGorsel> gorsel;
+    std::unique_ptr<Messages::TOneriSikayet> oneriSikayet;
+    std::unique_ptr<Messages::TSO_Yaz> soYaz;
+    std::unique_ptr<Account::TBankaHesap> bankaHesap;
+    std::unique_ptr<Shell::TFBanner> banner;
+    std::unique_ptr<Account::TFatDetay> fatDetay;
+    std::unique_ptr<Shell::TBekle> bekle;
+    std::unique_ptr<Account::TCari> cari;
+    std::unique_ptr<StartupSequence> startup;
+    bool skipNextActivation = false;
+    bool terminating = false;
+
+    template<typename Window, typename... Args>
+    std::unique_ptr<Window> create(const char *className, Args &&...args)
+    {
+        creationOrder << QString::fromLatin1(className);
+        return std::make_unique<Window>(std::forward<Args>(args)...);
+    }
+};
+
+Program::Program(const QString &programFolder, QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<ProgramPrivate>(programFolder))
+{
+    d->dm = std::make_unique<Data::TDM>();
+    DM = d->dm.get();
+    DevDb::registerStandIns(d->dm->standIns());
+
+    d->mainWindow = d->create<Shell::TB2BMain>("TB2BMain", d->dialogs, *d->dm, d->programFolder);
+    d->creationOrder << u"TDM"_s;
+    d->dialogs.setParent(d->mainWindow.get());
+    d->searchForm = d->create<Catalogue::TSearchForm>("TSearchForm");
+    d->basketForm = d->create<Orders::TBasketForm>("TBasketForm");
+    d->extreForm = d->create<Account::TExtreForm>("TExtreForm");
+    d->stokIncele = d->create<Catalogue::TStokIncele>("TStokIncele");
+    d->firsatForm = d->create<Catalogue::TFirsatForm>("TFirsatForm");
+
+    d->loginService = std::make_unique<LoginService>(*d->dm, d->dialogs, d->machine, *d->mainWindow,
+                                                     d->loginIni, d->ipEcho);
+    d->loginForm = d->create<TLoginForm>("TLoginForm", *d->loginService, d->dialogs);
+    d->loginForm->setMakerPage(d->settings.makerPage());
+    d->registration = std::make_unique<Registration>(*d->dm, d->dialogs, d->machine);
+    d->terminalKayit = d->create<TTerminalKayit>("TTerminalKayit", *d->registration);
+    d->loginForm->setRegistrationWindow(d->terminalKayit.get());
+    d->themeForm = d->create<Shell::TThemeForm>("TThemeForm", d->loginIni);
+    d->myOrdersForm = d->create<Orders::TMyOrdersForm>("TMyOrdersForm");
+    d->orderDetailForm = d->create<Orders::TOrderDetailForm>("TOrderDetailForm");
+    d->aboutBox = d->create<Shell::TAboutBox>("TAboutBox", d->settings.path());
+    d->stokAnaliz = d->create<Catalogue::TStokAnaliz>("TStokAnaliz");
+    d->passwordChange = std::make_unique<PasswordChange>(*d->dm, d->dialogs);
+    d->sifreDegistir = d->create<TSifreDegistir>("TSifreDegistir", *d->passwordChange);
+    d->gorsel = d->create<Catalogue::TGorsel>("TGorsel");
+    d->oneriSikayet = d->create<Messages::TOneriSikayet>("TOneriSikayet");
+    d->soYaz = d->create<Messages::TSO_Yaz>("TSO_Yaz");
+    d->bankaHesap = d->create<Account::TBankaHesap>("TBankaHesap");
+    d->banner = d->create<Shell::TFBanner>("TFBanner");
+    d->fatDetay = d->create<Account::TFatDetay>("TFatDetay");
+    d->bekle = d->create<Shell::TBekle>("TBekle");
+    d->cari = d->create<Account::TCari>("TCari");
+
+    // The modal windows behind the toolbar are the ones made here, shown again at each click.
+    Shell::TB2BMain::Windows &windows = d->mainWindow->windows();
+    windows.themes = [this] { return d->themeForm.get(); };
+    windows.about = [this] { return d->aboutBox.get(); };
+    windows.bankAccounts = [this] { return d->bankaHesap.get(); };
+    windows.suggestions = [this] { return d->oneriSikayet.get(); };
+    windows.banner = [this] { return d->banner.get(); };
+    d->themeForm->setPasswordChange([this] { d->sifreDegistir->exec(); });
+    d->mainWindow->setHeaderPicture(d->loginForm->headerPicture());
+
+    StartupEnvironment environment = StartupEnvironment::current();
+    environment.programFolder = d->programFolder;
+    d->startup = std::make_unique<StartupSequence>(*d->dm, d->startupDialogs, d->settings,
+                                                   d->processStarter, environment);
+
+    connect(d->loginForm.get(), &TLoginForm::activated, this, &Program::loginActivated);
+    connect(d->loginForm.get(), &TLoginForm::terminateRequested, this, &Program::terminate);
+    connect(d->mainWindow.get(), &Shell::TB2BMain::terminateRequested, this, &Program::terminate);
+}
+
+Program::~Program()
+{
+    if (DM == d->dm.get())
+        DM = nullptr;
+}
+
+void Program::start()
+{
+    d->mainWindow->hide();
+    d->loginForm->setWindowModality(Qt::ApplicationModal);
+    d->loginForm->show();
+    d->loginForm->activateWindow();
+}
+
+void Program::loginActivated()
+{
+    if (d->terminating)
+        return;
+    if (d->skipNextActivation) {
+        d->skipNextActivation = false;
+        return;
+    }
+    const int shownBefore = d->startupDialogs.shown();
+    const StartupOutcome outcome = d->startup->run();
+    d->skipNextActivation = d->startupDialogs.shown() != shownBefore;
+    if (outcome.terminateRequested)
+        terminate();
+}
+
+void Program::terminate()
+{
+    if (d->terminating)
+        return;
+    d->terminating = true;
+    d->loginForm->hide();
+    d->mainWindow->hide();
+    Q_EMIT terminated();
+    QCoreApplication::quit();
+}
+
+QWidget *Program::mainWindow() const
+{
+    return d->mainWindow.get();
+}
+
+QWidget *Program::loginWindow() const
+{
+    return d->loginForm.get();
+}
+
+QStringList Program::creationOrder() const
+{
+    return d->creationOrder;
+}
+
+} // namespace App

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+namespace App {
+
+class ProgramPrivate;
+
+// The program body: creates every window once, in the order the program has always created
+// them, keeps the main window hidden and shows the login window application-modal. Each time
+// the login window becomes active the start-up sequence runs; a request to terminate from any
+// window ends the event loop.
+class Program : public QObject
+{
+    Q_OBJECT
+public:
+    // programFolder: where b2b.ini, Login.ini, Update.exe and "Temp" live; empty: the
+    // executable's folder.
+    explicit Program(const QString &programFolder = {}, QObject *parent = nullptr);
+    ~Program() override;
+
+    // Shows the login window; the caller then runs the event loop.
+    void start();
+    void terminate();
+
+    QWidget *mainWindow() const;
+    QWidget *loginWindow() const;
+    // Class names of the windows, in the order they were created.
+    QStringList creationOrder() const;
+
+Q_SIGNALS:
+    void terminated();
+
+private:
+    void loginActivated();
+
+    const std::unique_ptr<ProgramPrivate> d;
+};
+
+} // namespace App

@@ -1,0 +1,76 @@
+#include "app/program.h"
+#include "data/tdm.h"
+#include "devdb/devdbfixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+// A program folder holding the shipped kind of b2b.ini (no directory server) and a demo ERP.
+class ProgramInEmbeddedDefault : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(QFile::copy(DevDbTest::pristineErp(), m_folder.filePath(u"demo-erp.sqlite"_s)));
+        QFile ini(m_folder.filePath(u"b2b.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Directory]\nServer=\n[Fallback]\nDriver=SQLITE\nDataSource=demo-erp.sqlite\n");
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(ProgramInEmbeddedDefault, CreatesEveryWindowOnceInTheProgramsOrder)
+{
+    App::Program program(m_folder.path());
+    EXPECT_EQ(program.creationOrder(),
+              (QStringList{u"TB2BMain"_s, u"TDM"_s, u"TSearchForm"_s, u"TBasketForm"_s,
+                           u"TExtreForm"_s, u"TStokIncele"_s, u"TFirsatForm"_s, u"TLoginForm"_s,
+                           u"TTerminalKayit"_s, u"TThemeForm"_s, u"TMyOrdersForm"_s,
+                           u"TOrderDetailForm"_s, u"TAboutBox"_s, u"TStokAnaliz"_s,
+                           u"TSifreDegistir"_s, u"TGorsel"_s, u"TOneriSikayet"_s, u"TSO_Yaz"_s,
+                           u"TBankaHesap"_s, u"TFBanner"_s, u"TFatDetay"_s, u"TBekle"_s,
+                           u"TCari"_s}));
+    ASSERT_NE(DM, nullptr);
+    EXPECT_FALSE(DM->isConnected());   // closed until the login window runs the start-up
+}
+
+TEST_F(ProgramInEmbeddedDefault, LoginWindowShowsModalOverTheHiddenMainWindowAndConnects)
+{
+    App::Program program(m_folder.path());
+    program.start();
+    EXPECT_FALSE(program.mainWindow()->isVisible());
+    EXPECT_TRUE(program.loginWindow()->isVisible());
+    EXPECT_EQ(program.loginWindow()->windowModality(), Qt::ApplicationModal);
+
+    // Under the offscreen platform activation is delivered as an event.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(program.loginWindow(), &activate);
+    ASSERT_TRUE(DM->isConnected()) << DM->lastError().text.toStdString();
+
+    DM->General->setSql(u"SELECT COUNT(*) FROM STOK"_s);
+    ASSERT_TRUE(DM->General->open());
+    EXPECT_GT(DM->General->field(0).toInt(), 0);
+
+    // A second activation with the same answer leaves the open dataset alone.
+    QApplication::sendEvent(program.loginWindow(), &activate);
+    EXPECT_TRUE(DM->General->isOpen());
+}
+
+TEST_F(ProgramInEmbeddedDefault, ATerminateRequestEndsTheProgramOnce)
+{
+    App::Program program(m_folder.path());
+    program.start();
+    int terminated = 0;
+    QObject::connect(&program, &App::Program::terminated, [&] { ++terminated; });
+    program.loginWindow()->close();
+    program.terminate();
+    EXPECT_EQ(terminated, 1);
+    EXPECT_FALSE(program.loginWindow()->isVisible());
+}
