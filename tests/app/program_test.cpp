@@ -1,9 +1,13 @@
 #include "app/program.h"
 #include "data/tdm.h"
+#include "devdb/democredentials.h"
 #include "devdb/devdbfixture.h"
+#include "shell/b2bmain.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -73,4 +77,43 @@ TEST_F(ProgramInEmbeddedDefault, ATerminateRequestEndsTheProgramOnce)
     program.terminate();
     EXPECT_EQ(terminated, 1);
     EXPECT_FALSE(program.loginWindow()->isVisible());
+}
+
+// The demo dealer on a database built on this very computer logs in through the real windows.
+TEST(ProgramOnThisComputer, TheDemoDealerLogsInAndTheMainWindowTakesOver)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    DevDb::DemoGenerator::Options options;
+    options.products = 200;
+    QString error;
+    ASSERT_TRUE(DevDb::createDemoDatabase(folder.filePath(u"demo-erp.sqlite"_s), options, &error))
+        << error.toStdString();
+    QFile ini(folder.filePath(u"b2b.ini"_s));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Directory]\nServer=\n[Fallback]\nDriver=SQLITE\nDataSource=demo-erp.sqlite\n");
+    ini.close();
+
+    App::Program program(folder.path());
+    program.start();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(program.loginWindow(), &activate);
+    ASSERT_TRUE(DM->isConnected());
+
+    QWidget *login = program.loginWindow();
+    login->findChild<QLineEdit *>(u"CariKod"_s)->setText(QString::fromUtf16(DevDb::DemoCredentials::CustomerCode));
+    login->findChild<QLineEdit *>(u"Sifre"_s)->setText(QString::fromUtf16(DevDb::DemoCredentials::Password));
+    for (QPushButton *button : login->findChildren<QPushButton *>()) {
+        if (button->text() == u"Giriş"_s)
+            button->click();
+    }
+    EXPECT_FALSE(login->isVisible());
+    auto *main = static_cast<Shell::TB2BMain *>(program.mainWindow());
+    ASSERT_TRUE(main->isVisible());
+    EXPECT_EQ(main->statusText(0), u"CARİ KODU : 120.01.001"_s);
+    EXPECT_TRUE(main->statusText(2).startsWith(u"Güncel Borcunuz : "_s));
+    ASSERT_NE(main->page(Shell::TB2BMain::Page::Search), nullptr);
+    EXPECT_TRUE(main->page(Shell::TB2BMain::Page::Search)->isVisible());
+    if (qEnvironmentVariableIsSet("B2B_SCREENSHOT"))
+        main->grab().save(qEnvironmentVariable("B2B_SCREENSHOT"));
 }
