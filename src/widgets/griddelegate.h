@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QStyledItemDelegate>
+
+namespace Widgets {
+
+// Paints every cell kind of the grid (icons, buttons and check boxes included) without a
+// widget per cell, and provides the editors of the editable kinds.
+class GridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit GridDelegate(QObject *parent = nullptr);
+
+    // The expanded master row draws its cells in the top part; the detail grid covers the rest.
+    void setDetailSpace(int row, int height);
+    int detailSpace(int row) const { return row == m_detailRow ? m_detailHeight : 0; }
+
+    void setPressedButton(const QModelIndex &index) { m_pressedButton = index; }
+    // Marks the typed prefix of the incremental search in the current cell.
+    void setSearchHighlight(const QModelIndex &index, int length);
+
+    // The cell's content area (the cell less the detail space).
+    QRect contentRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    static QRect buttonRect(const QRect &cell, const QFontMetrics &metrics);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+Q_SIGNALS:
+    // Enter pressed in a one-line editor, after its value was posted.
+    void editorReturnPressed();
+
+protected:
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    void paintIcon(QPainter *painter, const QStyleOptionViewItem &option) const;
+    void paintButton(QPainter *painter, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) const;
+    void paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option,
+                       const QModelIndex &index) const;
+    void paintSearchHighlight(QPainter *painter, const QStyleOptionViewItem &option) const;
+
+    int m_detailRow = -1;
+    int m_detailHeight = 0;
+    QPersistentModelIndex m_pressedButton;
+    QPersistentModelIndex m_searchIndex;
+    int m_searchLength = 0;
+};
+
+} // namespace Widgets

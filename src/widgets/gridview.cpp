@@ -1,0 +1,355 @@
+#include "gridview.h"
+
+#include "griddelegate.h"
+#include "gridfiltermodel.h"
+#include "gridformat.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <chrono>
+
+namespace Widgets {
+
+namespace {
+
+// A pause in typing this long starts the incremental search afresh.
+constexpr auto IncrementalSearchPause = std::chrono::milliseconds{1500};
+constexpr int EmptyTextTopMargin = 8;
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool isSearchable(GridColumn::Kind kind)
+{
+    return kind != GridColumn::Kind::Button && kind != GridColumn::Kind::CheckBox;
+}
+
+} // namespace
+
+GridView::GridView(QWidget *parent)
+    : QTableView(parent)
+{
+    m_searchPause.setSingleShot(true);
+    m_searchPause.setInterval(IncrementalSearchPause);
+    connect(&m_searchPause, &QTimer::timeout, this, &GridView::resetSearch);
+    viewport()->setMouseTracking(true);
+}
+
+GridFilterModel *GridView::gridModel() const
+{
+    return qobject_cast<GridFilterModel *>(model());
+}
+
+void GridView::setGridDelegate(GridDelegate *delegate)
+{
+    m_delegate = delegate;
+    setItemDelegate(delegate);
+}
+
+void GridView::setEmptyText(const QString &text)
+{
+    m_emptyText = text;
+    viewport()->update();
+}
+
+QStyleOptionViewItem GridView::itemOption() const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return option;
+}
+
+void GridView::resetSearch()
+{
+    m_searchPause.stop();
+    if (m_searchText.isEmpty())
+        return;
+    m_searchText.clear();
+    updateSearchHighlight();
+    Q_EMIT searchTextChanged(m_searchText);
+}
+
+void GridView::updateSearchHighlight()
+{
+    if (!m_delegate)
+        return;
+    m_delegate->setSearchHighlight(currentIndex(), int(m_searchText.size()));
+    viewport()->update();
+}
+
+int GridView::searchColumn() const
+{
+    const GridFilterModel *grid = gridModel();
+    if (!grid)
+        return -1;
+    int column = currentIndex().column();
+    if (column < 0) {
+        for (int visual = 0; visual < horizontalHeader()->count(); ++visual) {
+            const int logical = horizontalHeader()->logicalIndex(visual);
+            if (!isColumnHidden(logical) && isSearchable(grid->column(logical).kind)) {
+                column = logical;
+                break;
+            }
+        }
+    }
+    if (column < 0 || !isSearchable(grid->column(column).kind))
+        return -1;
+    return column;
+}
+
+bool GridView::searchFor(const QString &text, int fromRow)
+{
+    const GridFilterModel *grid = gridModel();
+    const int column = searchColumn();
+    if (!grid || column < 0)
+        return false;
+    const QString wanted = GridFormat::upper(text);
+    const qsizetype length = wanted.size();
+    const int rows = grid->rowCount();
+    for (int row = qMax(0, fromRow); row < rows; ++row) {
+        const QString cell = grid->data(grid->index(row, column), GridFilterModel::TextRole).toString();
+        if (cell.size() < length || GridFormat::upper(cell.left(length)) != wanted)
+            continue;
+        m_searching = true;
+        const QModelIndex found = grid->index(row, column);
+        setCurrentIndex(found);
+        scrollTo(found);
+        m_searching = false;
+        m_searchText = text;
+        updateSearchHighlight();
+        Q_EMIT searchTextChanged(m_searchText);
+        return true;
+    }
+    return false;
+}
+
+bool GridView::searchKey(QKeyEvent *event)
+{
+    if (!m_incrementalSearch || searchColumn() < 0)
+        return false;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && (current.flags() & Qt::ItemIsEditable))
+        return false;   // typing edits such a cell
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (modifiers != Qt::NoModifier)
+        return false;
+
+    if (event->key() == Qt::Key_Escape) {
+        if (m_searchText.isEmpty())
+            return false;
+        resetSearch();
+        return true;
+    }
+    if (event->key() == Qt::Key_Backspace) {
+        if (m_searchText.isEmpty())
+            return false;
+        const QString shorter = m_searchText.left(m_searchText.size() - 1);
+        if (shorter.isEmpty() || !searchFor(shorter, 0))
+            resetSearch();
+        else
+            m_searchPause.start();
+        return true;
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    // A longer prefix can only match at or after the row the shorter one found.
+    const int from = m_searchText.isEmpty() ? 0 : qMax(0, current.row());
+    searchFor(m_searchText + typed, from);
+    m_searchPause.start();
+    return true;
+}
+
+void GridView::moveToNextCell()
+{
+    const QAbstractItemModel *m = model();
+    if (!m || m->rowCount() == 0)
+        return;
+    QModelIndex current = currentIndex();
+    int row = qMax(0, current.row());
+    int visual = current.isValid() ? horizontalHeader()->visualIndex(current.column()) : -1;
+    const int count = horizontalHeader()->count();
+    for (int step = 0; step < count * 2; ++step) {
+        ++visual;
+        if (visual >= count) {
+            visual = 0;
+            if (row + 1 >= m->rowCount())
+                return;
+            ++row;
+        }
+        const int logical = horizontalHeader()->logicalIndex(visual);
+        if (!isColumnHidden(logical)) {
+            setCurrentIndex(m->index(row, logical));
+            return;
+        }
+    }
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    if (state() == EditingState) {
+        QTableView::keyPressEvent(event);
+        if (isEnter(event->key()))
+            event->accept();
+        return;
+    }
+    Q_EMIT keyPressed(event->key(), event->modifiers());
+    if (searchKey(event)) {
+        event->accept();
+        return;
+    }
+    if (isEnter(event->key())) {
+        if (m_enterMovesToNextCell)
+            moveToNextCell();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!m_searching)
+        resetSearch();
+}
+
+void GridView::focusOutEvent(QFocusEvent *event)
+{
+    resetSearch();
+    QTableView::focusOutEvent(event);
+}
+
+void GridView::mousePressEvent(QMouseEvent *event)
+{
+    resetSearch();
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    const GridFilterModel *grid = gridModel();
+    if (event->button() == Qt::LeftButton && index.isValid() && grid && m_delegate
+        && grid->column(index.column()).kind == GridColumn::Kind::Button) {
+        QStyleOptionViewItem option = itemOption();
+        option.rect = visualRect(index);
+        if (GridDelegate::buttonRect(m_delegate->contentRect(option, index), option.fontMetrics).contains(pos)) {
+            m_pressedButton = index;
+            m_delegate->setPressedButton(index);
+            viewport()->update(visualRect(index));
+        }
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (!m_pressedButton.isValid())
+        return;
+    const QModelIndex pressed = m_pressedButton;
+    m_pressedButton = QModelIndex();
+    if (m_delegate)
+        m_delegate->setPressedButton({});
+    viewport()->update(visualRect(pressed));
+    const QPoint pos = event->position().toPoint();
+    if (indexAt(pos) == pressed && m_delegate) {
+        QStyleOptionViewItem option = itemOption();
+        option.rect = visualRect(pressed);
+        if (GridDelegate::buttonRect(m_delegate->contentRect(option, pressed), option.fontMetrics).contains(pos))
+            Q_EMIT buttonClicked(pressed);
+    }
+}
+
+void GridView::mouseMoveEvent(QMouseEvent *event)
+{
+    QTableView::mouseMoveEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const GridFilterModel *grid = gridModel();
+    if (grid && index.isValid() && grid->column(index.column()).kind == GridColumn::Kind::Button)
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+bool GridView::isTruncated(const QModelIndex &index) const
+{
+    const GridFilterModel *grid = gridModel();
+    if (!grid || !index.isValid() || !m_delegate)
+        return false;
+    switch (grid->column(index.column()).kind) {
+    case GridColumn::Kind::Text:
+    case GridColumn::Kind::Number:
+    case GridColumn::Kind::Date:
+    case GridColumn::Kind::Memo:
+        break;
+    default:
+        return false;
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return false;
+    QStyleOptionViewItem option = itemOption();
+    option.rect = visualRect(index);
+    const QRect cell = m_delegate->contentRect(option, index);
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int available = cell.width() - 2 * margin;
+    const QFontMetrics metrics(font());
+    if (wordWrap()) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, available, 1 << 20),
+                                                  Qt::TextWordWrap, text);
+        return needed.height() > cell.height() || needed.width() > available;
+    }
+    return text.contains(u'\n') || metrics.horizontalAdvance(text) > available;
+}
+
+bool GridView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_hints) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (isTruncated(index)) {
+            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(),
+                               viewport(), visualRect(index));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void GridView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (m_emptyText.isEmpty() || (model() && model()->rowCount() > 0))
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    painter.drawText(viewport()->rect().adjusted(4, EmptyTextTopMargin, -4, 0),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
+}
+
+void GridView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    Q_EMIT viewportChanged();
+}
+
+void GridView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    Q_EMIT viewportChanged();
+}
+
+void GridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    Q_EMIT viewportChanged();
+}
+
+} // namespace Widgets
