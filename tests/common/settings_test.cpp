@@ -114,7 +114,7 @@ TEST(ShippedSettings, RunTheEmbeddedDemo)
               QStringLiteral(B2B_SOURCE_DIR "/config/demo-erp.sqlite"));
     EXPECT_TRUE(s.updateSite().isEmpty());
     EXPECT_TRUE(s.updatePublicKey().isEmpty());
-    EXPECT_TRUE(s.ipEchoSite().startsWith(u"http"_s));
+    EXPECT_TRUE(s.ipEchoSite().isEmpty());   // the demo works offline
     EXPECT_TRUE(s.paymentService().endsWith(u"/Service2.asmx"_s));
     EXPECT_EQ(s.companyName(), u"Avrel Otomotiv"_s);
 
