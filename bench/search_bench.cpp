@@ -1,0 +1,208 @@
+// Two-word product search on a 200,000-product development ERP: through the data module (the
+// word search dataset, as the search window opens it) against the same statement run straight on
+// the sqlite3 C API with every row stepped and every column read. The second is the floor: what is
+// left above it is the data module's and the stand-in's own cost.
+//
+// The ERP is built once into a cache file beside this program (about half a minute).
+
+#include <data/tdm.h>
+#include <devdb/democredentials.h>
+#include <devdb/demogenerator.h>
+#include <devdb/productsearch.h>
+#include <devdb/standins.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int CatalogueSize = 200000;
+constexpr int Repetitions = 15;
+constexpr double RatioGoal = 1.3;
+constexpr double MillisecondsGoal = 100.0;
+
+struct Query
+{
+    const char *label;
+    QStringList words;
+};
+
+// The system's own example, and a part for a vehicle.
+const Query Queries[] = {
+    {"CELIK_SAFT", {u"CELIK"_s, u"SAFT"_s}},
+    {"AMORTISOR_CLIO", {u"AMORTISOR"_s, u"CLIO"_s}},
+};
+
+Data::TDM *dm = nullptr;
+int customerId = 0;
+
+QString cacheFile()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(u"search-bench-%1.sqlite"_s.arg(CatalogueSize));
+}
+
+bool openErp()
+{
+    const QString file = cacheFile();
+    if (!QFileInfo::exists(file)) {
+        std::fprintf(stderr, "Building the %d-product ERP into %s ...\n", CatalogueSize, qPrintable(file));
+        DevDb::DemoGenerator::Options options;
+        options.products = CatalogueSize;
+        QString error;
+        if (!DevDb::createDemoDatabase(file, options, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return false;
+        }
+    }
+    dm = new Data::TDM;
+    dm->setConnectionString(u"Provider=SQLOLEDB.1;Initial Catalog=DEMO;Data Source="_s + file,
+                            Data::Backend::Sqlite);
+    if (!dm->open()) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm->lastError().text));
+        return false;
+    }
+    DevDb::registerStandIns(dm->standIns());
+    Data::ResultSet row;
+    Data::DbError error;
+    dm->run(u"SELECT ID FROM CARI WHERE KOD = :K"_s,
+            {{u"K"_s, QString::fromUtf16(DevDb::DemoCredentials::CustomerCode)}}, row, error);
+    customerId = row.rowCount() ? row.at(0, 0).toInt() : 0;
+    return customerId > 0;
+}
+
+// The search window's word search: close, bind every slot, open.
+void BM_DataModule(benchmark::State &state, const Query *query)
+{
+    Data::Dataset *dataset = dm->cumleayir;
+    int rows = 0;
+    for (auto _ : state) {
+        dataset->close();
+        dataset->setParam(u"@carigrupid"_s, customerId);
+        for (int slot = 0; slot < 10; ++slot)
+            dataset->setParam(u"@SFIELD%1"_s.arg(slot + 1), query->words.value(slot, u""_s));
+        if (!dataset->open()) {
+            state.SkipWithError(qPrintable(dataset->lastError().text));
+            break;
+        }
+        rows = dataset->recordCount();
+    }
+    state.counters["rows"] = rows;
+}
+
+// The same statement on the raw handle: prepared, bound, every row stepped and every column read.
+void BM_Direct(benchmark::State &state, const Query *query)
+{
+    sqlite3 *db = dm->sqliteHandle();
+    const DevDb::ProductSearch::Statement statement = DevDb::ProductSearch::byWords(customerId, query->words);
+    const QByteArray sql = statement.sql.toUtf8();
+    std::vector<QByteArray> texts;
+    for (const QVariant &bind : statement.binds)
+        texts.push_back(bind.toString().toUtf8());
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        for (int i = 0; i < int(statement.binds.size()); ++i) {
+            if (statement.binds.at(i).typeId() == QMetaType::Int)
+                sqlite3_bind_int(stmt, i + 1, statement.binds.at(i).toInt());
+            else
+                sqlite3_bind_text(stmt, i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
+        }
+        const int columns = sqlite3_column_count(stmt);
+        rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c));
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+                    break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
+                    break;
+                default:
+                    break;
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+    }
+    state.counters["rows"] = rows;
+}
+
+// Keeps the median of each benchmark while the console shows everything.
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.GetAdjustedRealTime();   // in the benchmark's unit (ms)
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!openErp())
+        return 1;
+
+    for (const Query &query : Queries) {
+        benchmark::RegisterBenchmark((std::string("DataModule/") + query.label).c_str(), BM_DataModule, &query)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(Repetitions)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((std::string("Direct/") + query.label).c_str(), BM_Direct, &query)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(Repetitions)
+            ->ReportAggregatesOnly(true);
+    }
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nTwo-word search on %d products (medians):\n", CatalogueSize);
+    bool met = true;
+    for (const Query &query : Queries) {
+        const auto module = reporter.medians.find(std::string("DataModule/") + query.label + "/");
+        const auto direct = reporter.medians.find(std::string("Direct/") + query.label + "/");
+        if (module == reporter.medians.end() || direct == reporter.medians.end())
+            continue;
+        const double ratio = module->second / direct->second;
+        std::printf("  %-16s data module %7.2f ms   sqlite3 directly %7.2f ms   ratio %.2f\n", query.label,
+                    module->second, direct->second, ratio);
+        met = met && ratio <= RatioGoal && module->second < MillisecondsGoal;
+    }
+    std::printf("Goal: ratio at most %.1f and under %.0f ms: %s\n", RatioGoal, MillisecondsGoal,
+                met ? "met" : "NOT met");
+    benchmark::Shutdown();
+    delete dm;
+    return 0;
+}

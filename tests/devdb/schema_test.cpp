@@ -1,0 +1,338 @@
+// The development ERP's tables and views, tried with the statements the client sends them.
+
+#include "devdbfixture.h"
+
+#include <devdb/schema.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// --- the client's statements run on the schema ---------------------------------------------------
+
+struct StatementCase
+{
+    const char *name;
+    const char16_t *sql;
+    // Parameter name and the SQL that gives its value in the demo ERP.
+    QList<QPair<QString, QString>> params;
+    int minRows;   // at least this many rows (-1: a statement without rows)
+};
+
+void PrintTo(const StatementCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const QString DemoCustomer = u"SELECT ID FROM CARI WHERE KOD = '120.01.001'"_s;
+
+class ClientStatement : public DevDbTest::SmallErp, public ::testing::WithParamInterface<StatementCase>
+{
+};
+
+TEST_P(ClientStatement, RunsOnTheDevelopmentErp)
+{
+    const StatementCase &c = GetParam();
+    QList<QPair<QString, QVariant>> params;
+    for (const auto &[name, valueSql] : c.params) {
+        const QVariant value = valueSql.startsWith(u"SELECT"_s) ? scalar(valueSql) : QVariant(valueSql);
+        params.append({name, value});
+    }
+    Data::ResultSet result;
+    Data::DbError error;
+    ASSERT_TRUE(m_dm.run(QString::fromUtf16(c.sql), params, result, error)) << error.text.toStdString();
+    if (c.minRows >= 0) {
+        EXPECT_GE(result.rowCount(), c.minRows);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, ClientStatement,
+    ::testing::Values(
+        StatementCase{"customer of the login", u"Select * from CARI where KOD=:CODE",
+                      {{u"CODE"_s, u"120.01.001"_s}}, 1},
+        StatementCase{"sales representative", u"SELECT * FROM PLASIYER WHERE KOD=:KOD", {{u"KOD"_s, u"P01"_s}}, 1},
+        StatementCase{"banner count", u"SELECT COUNT(*) FROM IHC_BANNER", {}, 1},
+        StatementCase{"running balance", u"SELECT * FROM CARI_AYLIK WHERE AY=0 AND YIL=0 AND KARTID=:CARIID",
+                      {{u"CARIID"_s, DemoCustomer}}, 1},
+        StatementCase{"basket query",
+                      u"SELECT DISTINCT\n TVK_BASKET.ID,\nTVK_BASKET.STOKID,\nTVK_BASKET.CARIID,\nTVK_BASKET.MIKTAR,\n"
+                      "TVK_BASKET.FIYAT,\n(TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))) AS KDVSIZFIYAT,\nTVK_BASKET.TARIH,\n"
+                      "TVK_BASKET.SAAT,\nTVK_BASKET.BEKLET,\nTVK_BASKET.ONAY,\nTVK_BASKET.TUTAR,\nKDV.ORAN,\n"
+                      "STOK.KOD AS KODU,STOK.ADI AS STOKADI,\n"
+                      "TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))*TVK_BASKET.MIKTAR AS STOKTOPLAM,\n"
+                      "COALESCE(I.ISKONTO1,0) AS ISKONTO1,\nCOALESCE(I.ISKONTO2,0) AS ISKONTO2,\n"
+                      "(((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))*COALESCE(I.ISKONTO1,0)/100))*TVK_BASKET.MIKTAR AS ISK1TOPLAM,\n"
+                      "((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))-(((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))*COALESCE(I.ISKONTO1,0)/100)))"
+                      "*(COALESCE(I.ISKONTO2,0)/100)*TVK_BASKET.MIKTAR AS ISK2TOPLAM,\n"
+                      "(TVK_BASKET.FIYAT-(TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))))*TVK_BASKET.MIKTAR AS KDVTOPLAM\n"
+                      "FROM TVK_BASKET\nLEFT JOIN STOK on STOK.ID=TVK_BASKET.STOKID\n"
+                      "LEFT JOIN STK_FIYAT F ON F.STOKID=STOK.ID AND F.KDVDAHIL=1 AND F.DEFFIYAT=1\n"
+                      "LEFT JOIN ISKMATRIS_GRUP I ON I.STOKGRUPID=STOK.OZELGRUP8 AND I.CARIGRUPID=:CGI\n"
+                      "LEFT JOIN KDV ON KDV.ID=STOK.KDVID\nWHERE TVK_BASKET.CARIID=:CID",
+                      {{u"CGI"_s, u"SELECT OZELGRUP5 FROM CARI WHERE KOD = '120.01.001'"_s}, {u"CID"_s, DemoCustomer}},
+                      2},
+        StatementCase{"basket counter", u"Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR",
+                      {{u"PAR"_s, DemoCustomer}}, 1},
+        StatementCase{"brand list",
+                      u"SELECT SHM_OZEL_GRUP_01 FROM VW_SHM_KART WHERE SHM_KART_TIPI='S' AND (SHM_OZEL_GRUP_01 IS NOT "
+                      "NULL OR SHM_OZEL_GRUP_01<>'') GROUP BY SHM_OZEL_GRUP_01 ORDER BY SHM_OZEL_GRUP_01",
+                      {}, 10},
+        StatementCase{"groups of a brand",
+                      u"SELECT SHM_OZEL_GRUP_02 FROM VW_SHM_KART WHERE SHM_KART_TIPI='S' AND SHM_OZEL_GRUP_01=:M AND "
+                      "SHM_OZEL_GRUP_02 IS NOT NULL GROUP BY SHM_OZEL_GRUP_02 ORDER BY SHM_OZEL_GRUP_02",
+                      {{u"M"_s, u"BORSAN"_s}}, 2},
+        StatementCase{"search log", u"INSERT INTO B2B_SEARCHLOG (USERID,KEYWORD,SEARCH_TIME) VALUES (:A,:B, :S)",
+                      {{u"A"_s, DemoCustomer}, {u"B"_s, u"CELIK SAFT"_s}, {u"S"_s, u"2024-06-14 10:00:00"_s}}, -1},
+        StatementCase{"picture row", u"SELECT * FROM USER_PROGRAM WHERE RECORDID=:RID AND PARAMETRE=:PAR",
+                      {{u"RID"_s, u"SELECT MIN(RECORDID) FROM USER_PROGRAM"_s}, {u"PAR"_s, u"1"_s}}, 1},
+        StatementCase{"picture of the user row", u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:ID AND SIRANO=:SN",
+                      {{u"ID"_s, DemoCustomer}, {u"SN"_s, u"SELECT 1"_s}}, 1},
+        StatementCase{"deals",
+                      u"select distinct TOP 500 STOK.KOD, STOK.ID, STOK.ADI, USER_PROGRAM.PROGRAM_ADI, "
+                      "CASE WHEN USER_PROGRAM.PROGRAM_ADI is null then 'RESİM YOK' else 'RESİM VAR' end as RESIMDURUM, "
+                      "DOVIZ.SEMBOL, DOVIZ.ID AS DOVIZID, CASE WHEN DOVIZ.ID<>1 THEN (KF.FIYAT*KURGIRIS.KURVALUE)*"
+                      "(1+(KDV.ORAN/100)) ELSE (KF.FIYAT*1)*(1+(KDV.ORAN/100)) END AS DOVIZLITL, STOK.OZELALAN1, "
+                      "STOK.OZELALAN6, CASE WHEN STK_AYLIK.MEVCUT<=0 THEN 'YOK' ELSE 'VAR' END as MIKTAR, "
+                      "G_MARKA.IZAH as MARKA, G_BIRIM.IZAH AS BIRIM, KF.FIYAT*(1+(KDV.ORAN/100)) AS FIYATI, "
+                      "'KAMPANYALI'  as KAMPANYADURUMU, KDV.ORAN from STOK "
+                      "LEFT JOIN KDV on KDV.ID=STOK.KDVID "
+                      "LEFT JOIN DOVIZ ON DOVIZ.ID=(SELECT DOVIZID FROM STK_FIYAT WHERE STK_FIYAT.TIP='S' AND "
+                      "STK_FIYAT.DEFFIYAT=1 AND STK_FIYAT.STOKID=STOK.ID) "
+                      "LEFT JOIN STK_AYLIK on STK_AYLIK.KARTID=STOK.ID AND STK_AYLIK.AY=0 and STK_AYLIK.YIL=0 AND "
+                      "STK_AYLIK.DEPOID=1 "
+                      "LEFT JOIN GRUP as G_MARKA on G_MARKA.ID IN (SELECT DISTINCT URETICIID FROM STK_DEPOBILGI WHERE "
+                      "STK_DEPOBILGI.STOKID=STOK.ID) "
+                      "LEFT JOIN KURGIRIS ON KURGIRIS.DOVIZID=DOVIZ.ID AND KURGIRIS.TARIH=(SELECT MAX(K2.TARIH) FROM "
+                      "KURGIRIS K2 WHERE K2.DOVIZID=DOVIZ.ID) "
+                      "LEFT JOIN GRUP AS G_BIRIM on G_BIRIM.ID=(SELECT BIRIMID FROM STK_BIRIM WHERE "
+                      "STK_BIRIM.STOKID=STOK.ID AND STK_BIRIM.SIRANO=0) "
+                      "LEFT JOIN USER_PROGRAM on USER_PROGRAM.RECORDID=STOK.ID AND USER_PROGRAM.PARAMETRE=1 "
+                      "LEFT JOIN STK_FIYAT KF ON KF.STOKID=STOK.ID AND KF.DEFFIYAT=1 AND KF.ADIID=(SELECT ID FROM GRUP "
+                      "WHERE TIP=11 AND IZAH='KAMPANYA FİYATI') AND KF.KDVDAHIL=0 WHERE KF.FIYAT IS NOT NULL",
+                      {}, 6},
+        StatementCase{"product history",
+                      u"SELECT\nF.FISNO,\nF.FISTAR,\nS.KOD,\nS.ADI,\nST.MIKTAR\nFROM STK_FIS_HAR ST\n"
+                      "LEFT JOIN FATURA F ON F.ID=ST.FATFISID\nLEFT JOIN STOK S ON S.ID=ST.KARTID\n"
+                      "WHERE ST.CARIID=:CARIID AND ST.KARTID=:KARTID",
+                      {{u"CARIID"_s, DemoCustomer},
+                       {u"KARTID"_s, u"SELECT MIN(KARTID) FROM STK_FIS_HAR WHERE CARIID = 1"_s}},
+                      1},
+        StatementCase{"delivery methods", u"select * from GRUP WHERE  TIP=1201", {}, 3},
+        StatementCase{"last order number",
+                      u"SELECT FISNO FROM SIPARIS WHERE ID=(SELECT MAX(ID) FROM SIPARIS WHERE FISNO LIKE :PARAM)",
+                      {{u"PARAM"_s, u"B2B-1-%"_s}}, 1},
+        StatementCase{"order address",
+                      u"SELECT ADRES1,ADRES2,(SELECT IZAH FROM GRUP WHERE GRUP.ID=ADRES.ULKEID) AS ULKE,(SELECT IZAH "
+                      "FROM GRUP WHERE GRUP.ID=ADRES.SEHIRID) AS SEHIR,ILCE,POSTAKODU,VERGINO,VERGIDAIRESI FROM "
+                      "ADRES WHERE ADRES.BOLUMID=11200 AND ADRES.KARTID=:PARAM",
+                      {{u"PARAM"_s, DemoCustomer}}, 1},
+        StatementCase{"base unit",
+                      u"SELECT BIRIMID,KATSAYI FROM STK_BIRIM WHERE STK_BIRIM.STOKID=:STKID AND STK_BIRIM.SIRANO=0",
+                      {{u"STKID"_s, u"SELECT MIN(ID) FROM STOK"_s}}, 1},
+        StatementCase{"order note", u"UPDATE SIPARIS SET ODURUMU=0,NOTLAR=:P WHERE FISNO=:FN",
+                      {{u"P"_s, u"Not\r\n"_s}, {u"FN"_s, u"B2B-1-0001"_s}}, -1},
+        StatementCase{"customer choice", u"SELECT * FROM VW_CARI_KART WHERE KODU LIKE :K OR ADI LIKE :A",
+                      {{u"K"_s, u"%ÖZDEMİR%"_s}, {u"A"_s, u"%ÖZDEMİR%"_s}}, 1},
+        StatementCase{"payment site data",
+                      u"SELECT C.KOD, C.ADI, V.FATURA_MAIL, C.ID, ISNULL(C.WEBID,-1) AS WEBID FROM VW_CARI_KART V "
+                      "JOIN CARI C ON C.ID=V.ID WHERE C.KOD=:KOD",
+                      {{u"KOD"_s, u"120.01.001"_s}}, 1},
+        StatementCase{"invoice lines of a statement row",
+                      u"select S.*,KOD AS URUNKOD,ADI AS URUNADI FROM VW_SHM_HAREKET S\n"
+                      "LEFT JOIN STOK T ON T.ID=S.ORJINAL_STOK_ID\n WHERE \n"
+                      "S.HAR_BOLUM_ID IN (12600,:HAR_OWN_BOLUM_ID) AND S.HAR_FATURA_ID=:HAR_OWNER_ID",
+                      {{u"HAR_OWN_BOLUM_ID"_s, u"SELECT 12700"_s},
+                       {u"HAR_OWNER_ID"_s, u"SELECT MIN(FATFISID) FROM STK_FIS_HAR"_s}},
+                      1},
+        StatementCase{"invoice total",
+                      u"SELECT COALESCE(SUM(GENELTOPLAM),0) FROM FATURA WHERE CARIID=:ID AND IPTAL=0 AND TIP IN (20,22)",
+                      {{u"ID"_s, DemoCustomer}}, 1},
+        StatementCase{"carry-over date", u"SELECT DEVIRTARIHI FROM FIRMA", {}, 1},
+        StatementCase{"bank accounts", u"SELECT * FROM VW_BANKA_KART WHERE OZEL_GRUP_02 = 'EVET'", {}, 4},
+        StatementCase{"B2B voucher group", u"SELECT ID FROM GRUP WHERE TIP=1018 AND IZAH LIKE '%B2B%'", {}, 1},
+        StatementCase{"bank of the payment service", u"SELECT * FROM BANKA_HESAP WHERE WEBID=:W",
+                      {{u"W"_s, u"SELECT 2"_s}}, 1},
+        StatementCase{"payment error log",
+                      u"INSERT INTO B2B_POS_HATA (CARIID,HATAKOD,ZAMAN) VALUES (:C,:H,GETDATE())",
+                      {{u"C"_s, DemoCustomer}, {u"H"_s, u"SELECT -100"_s}}, -1},
+        StatementCase{"messages", u"SELECT * FROM B2B_ONERI_SIKAYET WHERE CARIID=:ID AND USERNAME=:NM",
+                      {{u"ID"_s, DemoCustomer}, {u"NM"_s, u"AHMET ÖZDEMİR"_s}}, 2},
+        StatementCase{"answered messages",
+                      u"SELECT COUNT(ID) FROM B2B_ONERI_SIKAYET WHERE CARIID=:ID AND USERNAME=:NM AND ISNEW=1",
+                      {{u"ID"_s, DemoCustomer}, {u"NM"_s, u"AHMET ÖZDEMİR"_s}}, 1},
+        StatementCase{"advertisement column", u"select * from TVK_PARAMETRE WHERE START IS NULL AND FINISH IS NULL",
+                      {}, 6},
+        StatementCase{"dated advertisements",
+                      u"SELECT * FROM TVK_PARAMETRE WHERE START IS NOT NULL AND FINISH IS NOT NULL", {}, 1},
+        StatementCase{"announcement", u"SELECT REKLAMTEXT FROM REKLAM", {}, 1},
+        StatementCase{"search window pictures", u"select * FROM REKLAM_MEDIA", {}, 4},
+        StatementCase{"ledger movements",
+                      u"select ID, OWN_BOLUMID, OWNERID, FISTIPI, CARIID, CARIADI, EVRAKNO, ISLEMTIPI, ISLEMTARIHI, "
+                      "TUTAR, DOVIZID, KUR_YEREL, YEREL_TUTAR, KUR_RAPOR, IZAH, OZELGRUP1, OZELGRUP2, OZELGRUP3, "
+                      "OZELGRUP4, OZELGRUP5, OZELALAN1, OZELALAN2, OZELALAN3, OZELALAN4, OZELALAN5, SUBEID, "
+                      "YETKIKODID, GENELGRUP1, GENELGRUP2, GENELGRUP3, GENELGRUP4, GENELGRUP5 from CARI_HAREKET "
+                      "WHERE OWN_BOLUMID<>12700",
+                      {}, 40},
+        StatementCase{"invoice lines of the ledger dataset",
+                      u"SELECT H.*, S.ADI AS STOKADI, H.TUTAR+H.KDVTUTARI AS GENELTOPLAM FROM STK_FIS_HAR H "
+                      "LEFT JOIN STOK S ON S.ID=H.KARTID WHERE H.FATFISID=:ID",
+                      {{u"ID"_s, u"SELECT MIN(FATFISID) FROM STK_FIS_HAR"_s}}, 1}),
+    [](const auto &info) {
+        std::string name = info.param.name;
+        for (char &c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+// --- texts longer than their column are refused -------------------------------------------------
+
+struct LengthCase
+{
+    const char *name;
+    int length;
+    const char16_t *write;   // the client's statement
+    const char16_t *textParam;
+    QList<QPair<QString, QString>> params;
+    const char16_t *read;    // what is stored afterwards
+};
+
+void PrintTo(const LengthCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TextLength : public DevDbTest::SmallErp, public ::testing::WithParamInterface<LengthCase>
+{
+protected:
+    bool write(const QString &text, QString *error)
+    {
+        const LengthCase &c = GetParam();
+        QList<QPair<QString, QVariant>> params{{QString::fromUtf16(c.textParam), text}};
+        for (const auto &[name, valueSql] : c.params)
+            params.append({name, scalar(valueSql)});
+        Data::ResultSet result;
+        Data::DbError failure;
+        const bool ok = m_dm.run(QString::fromUtf16(c.write), params, result, failure);
+        *error = failure.text;
+        return ok;
+    }
+};
+
+TEST_P(TextLength, FitsUpToItsLengthAndIsRefusedBeyond)
+{
+    const LengthCase &c = GetParam();
+    // Turkish letters count as one character each, as on SQL Server's Unicode columns.
+    const QString fits = QString(c.length, u'Ş');
+    QString error;
+    ASSERT_TRUE(write(fits, &error)) << error.toStdString();
+    EXPECT_EQ(scalar(QString::fromUtf16(c.read)).toString(), fits);
+
+    EXPECT_FALSE(write(fits + u'X', &error));
+    EXPECT_TRUE(error.contains(u"en fazla %1 karakter"_s.arg(c.length))) << error.toStdString();
+    EXPECT_EQ(scalar(QString::fromUtf16(c.read)).toString(), fits) << "the refused text changed the row";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, TextLength,
+    ::testing::Values(
+        LengthCase{"order line note", 100, u"UPDATE SIP_HAR SET ACIKLAMA=:AC WHERE ID=:ID", u"AC",
+                   {{u"ID"_s, u"SELECT MIN(ID) FROM SIP_HAR"_s}},
+                   u"SELECT ACIKLAMA FROM SIP_HAR WHERE ID = (SELECT MIN(ID) FROM SIP_HAR)"},
+        LengthCase{"message subject", 200,
+                   u"INSERT INTO B2B_ONERI_SIKAYET (CARIID, USERNAME, TARIHSAAT, BASLIK, KONU, ISNEW) "
+                   "VALUES (7, 'X', GETDATE(), :V, 'K', 0)", u"V",
+                   {}, u"SELECT MAX(BASLIK) FROM B2B_ONERI_SIKAYET WHERE CARIID = 7"},
+        LengthCase{"message text", 500,
+                   u"INSERT INTO B2B_ONERI_SIKAYET (CARIID, USERNAME, TARIHSAAT, BASLIK, KONU, ISNEW) "
+                   "VALUES (8, 'X', GETDATE(), 'B', :V, 0)", u"V",
+                   {}, u"SELECT MAX(KONU) FROM B2B_ONERI_SIKAYET WHERE CARIID = 8"},
+        LengthCase{"user password", 50,
+                   u"UPDATE TVK_B2BUSERS SET PASSWORD=:V WHERE CARIID=:C AND SIRANO=1", u"V",
+                   {{u"C"_s, DemoCustomer}},
+                   u"SELECT PASSWORD FROM TVK_B2BUSERS WHERE SIRANO = 1 AND CARIID = "
+                   "(SELECT ID FROM CARI WHERE KOD = '120.01.001')"},
+        LengthCase{"voucher number", 15,
+                   u"INSERT INTO CARI_FIS_BRD (BOLUMID, FISTIP, FISNO) VALUES (13160, 18, :V)", u"V", {},
+                   u"SELECT MAX(FISNO) FROM CARI_FIS_BRD"},
+        LengthCase{"order number", 15, u"UPDATE SIPARIS SET FISNO=:V WHERE ID=(SELECT MIN(ID) FROM SIPARIS)", u"V", {},
+                   u"SELECT FISNO FROM SIPARIS WHERE ID = (SELECT MIN(ID) FROM SIPARIS)"}),
+    [](const auto &info) {
+        std::string name = info.param.name;
+        for (char &c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+// --- what the ERP does by itself ----------------------------------------------------------------
+
+class Erp : public DevDbTest::SmallErp
+{
+};
+
+TEST_F(Erp, EveryTableAndViewTheClientNamesExists)
+{
+    for (const QString &name :
+         {u"STOK"_s, u"STK_FIYAT"_s, u"STK_BIRIM"_s, u"STK_DEPOBILGI"_s, u"STK_AYLIK"_s, u"STK_FIS_HAR"_s, u"KDV"_s,
+          u"DOVIZ"_s, u"KURGIRIS"_s, u"GRUP"_s, u"ISKMATRIS_GRUP"_s, u"CARI"_s, u"CARI_AYLIK"_s, u"CARI_HAREKET"_s,
+          u"FATURA"_s, u"SIPARIS"_s, u"SIP_HAR"_s, u"ADRES"_s, u"PLASIYER"_s, u"BANKA_HESAP"_s, u"FIRMA"_s,
+          u"USER_PROGRAM"_s, u"REKLAM"_s, u"REKLAM_MEDIA"_s, u"VW_CARI_KART"_s, u"VW_SHM_KART"_s,
+          u"VW_SHM_HAREKET"_s, u"VW_BANKA_KART"_s, u"CARI_FIS_BRD"_s, u"CARI_FIS"_s, u"TVK_BASKET"_s,
+          u"TVK_B2BUSERS"_s, u"TVK_PARAMETRE"_s, u"B2B_SEARCHLOG"_s, u"B2B_ONERI_SIKAYET"_s, u"B2B_POS_HATA"_s,
+          u"IHC_BANNER"_s, u"VW_CARI_HAREKET"_s}) {
+        Data::ResultSet result;
+        Data::DbError error;
+        EXPECT_TRUE(m_dm.run(u"SELECT * FROM "_s + name + u" WHERE 1 = 0"_s, {}, result, error))
+            << name.toStdString() << ": " << error.text.toStdString();
+    }
+}
+
+TEST_F(Erp, PostedCardPaymentBecomesTheCustomersCreditAndLowersTheBalance)
+{
+    const int customer = demoCustomerId();
+    const QString balance = u"SELECT BORC_TUTAR - ALACAK_TUTAR FROM CARI_AYLIK WHERE AY=0 AND YIL=0 AND KARTID=:CARIID"_s;
+    const double before = scalar(balance, {{u"CARIID"_s, customer}}).toDouble();
+    // The header and its line, as the payment posting writes them (the columns that matter here).
+    const QVariant header = scalar(
+        u"INSERT INTO CARI_FIS_BRD (OWN_BOLUMID, OWN_FISTIP, OWNERID, BOLUMID, FISTIP, FISNO, FISTAR, KARTID, ADI, "
+        "TUTAR, CI_KARTID, CI_TUTAR, CI_YEREL_TUTAR, IZAH) VALUES (-1, -1, -1, 13160, 18, :P6, :P7, 1, :P9, :P10, "
+        ":P15, :P10, :P10, :P30); SELECT SCOPE_IDENTITY()"_s,
+        {{u"P6"_s, u"123411705"_s}, {u"P7"_s, QDateTime(DevDbTest::testToday(), QTime())},
+         {u"P9"_s, u"ULUDAĞ BANKASI"_s}, {u"P10"_s, 250.5}, {u"P15"_s, customer},
+         {u"P30"_s, u"123411705 Nolu B2B Sanal Pos İşlemi"_s}});
+    ASSERT_GT(header.toInt(), 0);
+    run(u"INSERT INTO CARI_FIS (OWN_BOLUMID, OWN_FISTIP, OWNERID, BOLUMID, FISTIP, FISNO, FISTAR, KARTID, ADI, TUTAR, "
+        "DOVIZID, KUR_YEREL, YEREL_TUTAR, KUR_RAPOR, CI_KARTID, CI_ADI, CI_TUTAR, CI_DOVIZID, CI_KUR_YEREL, "
+        "CI_YEREL_TUTAR, IZAH, SUBEID) values (13160, 18, :P3, 13160, 18, :P6, :P7, 1, :P9, :P10, 1, 1, :P10, 1, :P15, "
+        ":P16, :P10, 1, 1, :P10, :P41, 1); SELECT SCOPE_IDENTITY()"_s,
+        {{u"P3"_s, header}, {u"P6"_s, u"123411705"_s}, {u"P7"_s, QDateTime(DevDbTest::testToday(), QTime())},
+         {u"P9"_s, u"ULUDAĞ BANKASI"_s}, {u"P10"_s, 250.5}, {u"P15"_s, customer}, {u"P16"_s, u"ÖZDEMİR OTO"_s},
+         {u"P41"_s, u"123411705 Nolu B2B Sanal Pos İşlemi"_s}});
+
+    EXPECT_NEAR(scalar(balance, {{u"CARIID"_s, customer}}).toDouble(), before - 250.5, 1e-6);
+    const Data::ResultSet movement = run(
+        u"SELECT HAR_FIS_TIPI, HAR_ISLEM_TIPI, HAR_TUTAR_ALACAK_YEREL, HAR_OWNER_ID FROM VW_CARI_HAREKET "
+        "WHERE HAR_CARI_ID = :C AND HAR_EVRAK_NO = '123411705'"_s,
+        {{u"C"_s, customer}});
+    ASSERT_EQ(movement.rowCount(), 1);
+    EXPECT_EQ(movement.at(0, 0).toString(), u"Kredi Kartıyla Tahsilat"_s);
+    EXPECT_EQ(movement.at(0, 1).toString(), u"A"_s);
+    EXPECT_DOUBLE_EQ(movement.at(0, 2).toDouble(), 250.5);
+    EXPECT_EQ(movement.at(0, 3).toInt(), header.toInt());
+}
+
+TEST(Schema, CreatesInAnEmptyDatabaseOnlyOnce)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"empty.sqlite"_s);
+    QFile(file).open(QIODevice::WriteOnly);
+    Data::TDM dm;
+    dm.setConnectionString(DevDbTest::sqliteConnectionString(file), Data::Backend::Sqlite);
+    ASSERT_TRUE(dm.open());
+    QString error;
+    ASSERT_TRUE(DevDb::Schema::create(dm.sqliteHandle(), &error)) << error.toStdString();
+    EXPECT_FALSE(DevDb::Schema::create(dm.sqliteHandle(), &error));
+    EXPECT_TRUE(error.contains(u"already exists"_s)) << error.toStdString();
+}
+
+} // namespace
