@@ -51,20 +51,70 @@ void scopeIdentity(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_int64(context, sqlite3_last_insert_rowid(sqlite3_context_db_handle(context)));
 }
 
+// Whether position pos lies inside a quoted text.
+bool insideQuotes(const QString &sql, qsizetype pos)
+{
+    QChar quote;
+    for (qsizetype i = 0; i < pos; ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        }
+    }
+    return !quote.isNull();
+}
+
+// Where the SELECT starting at pos ends: the ')' closing the parenthesis it stands in, or the
+// end of the statement.
+qsizetype selectEnd(const QString &sql, qsizetype pos)
+{
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = pos; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"')
+            quote = c;
+        else if (c == u'(')
+            ++depth;
+        else if (c == u')' && depth-- == 0)
+            return i;
+    }
+    return sql.size();
+}
+
 } // namespace
 
 QString Dialect::toSqlite(const QString &statement)
 {
     QString sql = statement;
-    // SELECT [DISTINCT] TOP n ...  ->  SELECT [DISTINCT] ... LIMIT n
+    // SELECT [DISTINCT] TOP n ...  ->  SELECT [DISTINCT] ... LIMIT n, at the end of the statement
+    // or of the parenthesised subquery the SELECT opens. The last one first, so inner selects
+    // are rewritten before the ones around them.
     static const QRegularExpression top(
-        u"^(\\s*SELECT\\s+(?:DISTINCT\\s+)?)TOP\\s*\\(?\\s*(\\d+)\\s*\\)?\\s+"_s,
+        u"\\bSELECT\\s+(?:DISTINCT\\s+)?(TOP\\s*\\(?\\s*(\\d+)\\s*\\)?\\s+)"_s,
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = top.match(sql);
-    if (m.hasMatch()) {
-        const QString limit = m.captured(2);
-        sql = m.captured(1) + sql.mid(m.capturedEnd(0));
-        sql = sql.trimmed() + u" LIMIT "_s + limit;
+    for (;;) {
+        QRegularExpressionMatch last;
+        for (auto it = top.globalMatch(sql); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (!insideQuotes(sql, m.capturedStart(0)))
+                last = m;
+        }
+        if (!last.hasMatch())
+            break;
+        const qsizetype end = selectEnd(sql, last.capturedStart(0));
+        const QString limit = last.captured(2);
+        QString body = sql.mid(last.capturedEnd(1), end - last.capturedEnd(1));
+        body = body.trimmed();
+        sql = sql.left(last.capturedStart(1)) + body + u" LIMIT "_s + limit + sql.mid(end);
     }
     // Table hints have no meaning in SQLite.
     static const QRegularExpression nolock(u"\\s+WITH\\s*\\(\\s*NOLOCK\\s*\\)"_s,

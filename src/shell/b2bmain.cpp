@@ -23,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -226,6 +227,10 @@ void TB2BMain::setShellCaption(const QString &caption)
 
 void TB2BMain::showShell()
 {
+    // Without a window manager (or before it answers) maximising does nothing: start at the
+    // screen's available size so the work area is never squeezed to nothing.
+    if (const QScreen *screen = this->screen())
+        setGeometry(screen->availableGeometry());
     showMaximized();
 }
 
