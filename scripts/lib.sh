@@ -17,7 +17,12 @@ install_packages() {
     fi
 }
 
+# build [target ...]: everything when no target is named.
 build() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$BUILD" -j"$(nproc)"
+    if [ $# -gt 0 ]; then
+        cmake --build "$BUILD" -j"$(nproc)" --target "$@"
+    else
+        cmake --build "$BUILD" -j"$(nproc)"
+    fi
 }
