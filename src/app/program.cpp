@@ -193,7 +193,6 @@ Program::Program(const QString &programFolder, QObject *parent)
     windows.suggestions = [this] { return d->oneriSikayet.get(); };
     windows.banner = [this] { return d->banner.get(); };
     d->themeForm->setPasswordChange([this] { d->sifreDegistir->exec(); });
-    d->mainWindow->setHeaderPicture(d->loginForm->headerPicture());
 
     StartupEnvironment environment = StartupEnvironment::current();
     environment.programFolder = d->programFolder;
