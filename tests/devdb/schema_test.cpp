@@ -10,12 +10,15 @@ namespace {
 
 // --- the client's statements run on the schema ---------------------------------------------------
 
+using Params = QList<QPair<QString, QVariant>>;
+
 struct StatementCase
 {
     const char *name;
-    const char16_t *sql;
-    // Parameter name and the SQL that gives its value in the demo ERP.
-    QList<QPair<QString, QString>> params;
+    QString sql;
+    // Parameter name and its value; a text starting with SELECT is the SQL that gives the value
+    // in the demo ERP.
+    Params params;
     int minRows;   // at least this many rows (-1: a statement without rows)
 };
 
@@ -25,6 +28,39 @@ void PrintTo(const StatementCase &c, std::ostream *os)
 }
 
 const QString DemoCustomer = u"SELECT ID FROM CARI WHERE KOD = '120.01.001'"_s;
+const QString DemoCustomerGroup = u"SELECT OZELGRUP5 FROM CARI WHERE KOD = '120.01.001'"_s;
+
+// The basket query, its 26 lines as the basket window sends them.
+const QString BasketLines =
+    u"SELECT DISTINCT\n TVK_BASKET.ID,\nTVK_BASKET.STOKID,\nTVK_BASKET.CARIID,\nTVK_BASKET.MIKTAR,\n"
+    "TVK_BASKET.FIYAT,\n(TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))) AS KDVSIZFIYAT,\nTVK_BASKET.TARIH,\n"
+    "TVK_BASKET.SAAT,\nTVK_BASKET.BEKLET,\nTVK_BASKET.ONAY,\nTVK_BASKET.TUTAR,\nKDV.ORAN,\n"
+    "STOK.KOD AS KODU,STOK.ADI AS STOKADI,\n"
+    "TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))*TVK_BASKET.MIKTAR AS STOKTOPLAM,\n"
+    "COALESCE(I.ISKONTO1,0) AS ISKONTO1,\nCOALESCE(I.ISKONTO2,0) AS ISKONTO2,\n"
+    "(((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))*COALESCE(I.ISKONTO1,0)/100))*TVK_BASKET.MIKTAR AS ISK1TOPLAM,\n"
+    "((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))-(((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))*COALESCE(I.ISKONTO1,0)/100)))"
+    "*(COALESCE(I.ISKONTO2,0)/100)*TVK_BASKET.MIKTAR AS ISK2TOPLAM,\n"
+    "(TVK_BASKET.FIYAT-(TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))))*TVK_BASKET.MIKTAR AS KDVTOPLAM\n"
+    "FROM TVK_BASKET\nLEFT JOIN STOK on STOK.ID=TVK_BASKET.STOKID\n"
+    "LEFT JOIN STK_FIYAT F ON F.STOKID=STOK.ID AND F.KDVDAHIL=1 AND F.DEFFIYAT=1\n"
+    "LEFT JOIN ISKMATRIS_GRUP I ON I.STOKGRUPID=STOK.OZELGRUP8 AND I.CARIGRUPID=:CGI\n"
+    "LEFT JOIN KDV ON KDV.ID=STOK.KDVID\nWHERE TVK_BASKET.CARIID=:CID"_s;
+
+const QDateTime Today(DevDbTest::testToday(), QTime(0, 0));
+const QString DemoCustomerName = u"SELECT ADI FROM CARI WHERE KOD = '120.01.001'"_s;
+const QString BankId = u"SELECT MIN(ID) FROM BANKA_HESAP"_s;
+const QString BankName = u"SELECT BANKAADI FROM BANKA_HESAP WHERE ID = (SELECT MIN(ID) FROM BANKA_HESAP)"_s;
+const QString PaymentText = u"123411705 Nolu B2B Sanal Pos İşlemi"_s;
+
+// P1 .. Pn in order, as the payment posting binds them.
+Params numbered(const QVariantList &values)
+{
+    Params params;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        params.append({u"P%1"_s.arg(i + 1), values.at(i)});
+    return params;
+}
 
 class ClientStatement : public DevDbTest::SmallErp, public ::testing::WithParamInterface<StatementCase>
 {
@@ -34,13 +70,13 @@ TEST_P(ClientStatement, RunsOnTheDevelopmentErp)
 {
     const StatementCase &c = GetParam();
     QList<QPair<QString, QVariant>> params;
-    for (const auto &[name, valueSql] : c.params) {
-        const QVariant value = valueSql.startsWith(u"SELECT"_s) ? scalar(valueSql) : QVariant(valueSql);
-        params.append({name, value});
+    for (const auto &[name, value] : c.params) {
+        const bool lookup = value.typeId() == QMetaType::QString && value.toString().startsWith(u"SELECT"_s);
+        params.append({name, lookup ? scalar(value.toString()) : value});
     }
     Data::ResultSet result;
     Data::DbError error;
-    ASSERT_TRUE(m_dm.run(QString::fromUtf16(c.sql), params, result, error)) << error.text.toStdString();
+    ASSERT_TRUE(m_dm.run(c.sql, params, result, error)) << error.text.toStdString();
     if (c.minRows >= 0) {
         EXPECT_GE(result.rowCount(), c.minRows);
     }
@@ -49,44 +85,31 @@ TEST_P(ClientStatement, RunsOnTheDevelopmentErp)
 INSTANTIATE_TEST_SUITE_P(
     Statements, ClientStatement,
     ::testing::Values(
-        StatementCase{"customer of the login", u"Select * from CARI where KOD=:CODE",
+        StatementCase{"customer of the login", u"Select * from CARI where KOD=:CODE"_s,
                       {{u"CODE"_s, u"120.01.001"_s}}, 1},
-        StatementCase{"sales representative", u"SELECT * FROM PLASIYER WHERE KOD=:KOD", {{u"KOD"_s, u"P01"_s}}, 1},
-        StatementCase{"banner count", u"SELECT COUNT(*) FROM IHC_BANNER", {}, 1},
-        StatementCase{"running balance", u"SELECT * FROM CARI_AYLIK WHERE AY=0 AND YIL=0 AND KARTID=:CARIID",
+        StatementCase{"sales representative", u"SELECT * FROM PLASIYER WHERE KOD=:KOD"_s, {{u"KOD"_s, u"P01"_s}}, 1},
+        StatementCase{"banner count", u"SELECT COUNT(*) FROM IHC_BANNER"_s, {}, 1},
+        StatementCase{"running balance", u"SELECT * FROM CARI_AYLIK WHERE AY=0 AND YIL=0 AND KARTID=:CARIID"_s,
                       {{u"CARIID"_s, DemoCustomer}}, 1},
         StatementCase{"basket query",
-                      u"SELECT DISTINCT\n TVK_BASKET.ID,\nTVK_BASKET.STOKID,\nTVK_BASKET.CARIID,\nTVK_BASKET.MIKTAR,\n"
-                      "TVK_BASKET.FIYAT,\n(TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))) AS KDVSIZFIYAT,\nTVK_BASKET.TARIH,\n"
-                      "TVK_BASKET.SAAT,\nTVK_BASKET.BEKLET,\nTVK_BASKET.ONAY,\nTVK_BASKET.TUTAR,\nKDV.ORAN,\n"
-                      "STOK.KOD AS KODU,STOK.ADI AS STOKADI,\n"
-                      "TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))*TVK_BASKET.MIKTAR AS STOKTOPLAM,\n"
-                      "COALESCE(I.ISKONTO1,0) AS ISKONTO1,\nCOALESCE(I.ISKONTO2,0) AS ISKONTO2,\n"
-                      "(((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))*COALESCE(I.ISKONTO1,0)/100))*TVK_BASKET.MIKTAR AS ISK1TOPLAM,\n"
-                      "((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))-(((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))*COALESCE(I.ISKONTO1,0)/100)))"
-                      "*(COALESCE(I.ISKONTO2,0)/100)*TVK_BASKET.MIKTAR AS ISK2TOPLAM,\n"
-                      "(TVK_BASKET.FIYAT-(TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))))*TVK_BASKET.MIKTAR AS KDVTOPLAM\n"
-                      "FROM TVK_BASKET\nLEFT JOIN STOK on STOK.ID=TVK_BASKET.STOKID\n"
-                      "LEFT JOIN STK_FIYAT F ON F.STOKID=STOK.ID AND F.KDVDAHIL=1 AND F.DEFFIYAT=1\n"
-                      "LEFT JOIN ISKMATRIS_GRUP I ON I.STOKGRUPID=STOK.OZELGRUP8 AND I.CARIGRUPID=:CGI\n"
-                      "LEFT JOIN KDV ON KDV.ID=STOK.KDVID\nWHERE TVK_BASKET.CARIID=:CID",
-                      {{u"CGI"_s, u"SELECT OZELGRUP5 FROM CARI WHERE KOD = '120.01.001'"_s}, {u"CID"_s, DemoCustomer}},
+                      BasketLines,
+                      {{u"CGI"_s, DemoCustomerGroup}, {u"CID"_s, DemoCustomer}},
                       2},
-        StatementCase{"basket counter", u"Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR",
+        StatementCase{"basket counter", u"Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR"_s,
                       {{u"PAR"_s, DemoCustomer}}, 1},
         StatementCase{"brand list",
                       u"SELECT SHM_OZEL_GRUP_01 FROM VW_SHM_KART WHERE SHM_KART_TIPI='S' AND (SHM_OZEL_GRUP_01 IS NOT "
-                      "NULL OR SHM_OZEL_GRUP_01<>'') GROUP BY SHM_OZEL_GRUP_01 ORDER BY SHM_OZEL_GRUP_01",
+                      "NULL OR SHM_OZEL_GRUP_01<>'') GROUP BY SHM_OZEL_GRUP_01 ORDER BY SHM_OZEL_GRUP_01"_s,
                       {}, 10},
         StatementCase{"groups of a brand",
                       u"SELECT SHM_OZEL_GRUP_02 FROM VW_SHM_KART WHERE SHM_KART_TIPI='S' AND SHM_OZEL_GRUP_01=:M AND "
-                      "SHM_OZEL_GRUP_02 IS NOT NULL GROUP BY SHM_OZEL_GRUP_02 ORDER BY SHM_OZEL_GRUP_02",
+                      "SHM_OZEL_GRUP_02 IS NOT NULL GROUP BY SHM_OZEL_GRUP_02 ORDER BY SHM_OZEL_GRUP_02"_s,
                       {{u"M"_s, u"BORSAN"_s}}, 2},
-        StatementCase{"search log", u"INSERT INTO B2B_SEARCHLOG (USERID,KEYWORD,SEARCH_TIME) VALUES (:A,:B, :S)",
+        StatementCase{"search log", u"INSERT INTO B2B_SEARCHLOG (USERID,KEYWORD,SEARCH_TIME) VALUES (:A,:B, :S)"_s,
                       {{u"A"_s, DemoCustomer}, {u"B"_s, u"CELIK SAFT"_s}, {u"S"_s, u"2024-06-14 10:00:00"_s}}, -1},
-        StatementCase{"picture row", u"SELECT * FROM USER_PROGRAM WHERE RECORDID=:RID AND PARAMETRE=:PAR",
+        StatementCase{"picture row", u"SELECT * FROM USER_PROGRAM WHERE RECORDID=:RID AND PARAMETRE=:PAR"_s,
                       {{u"RID"_s, u"SELECT MIN(RECORDID) FROM USER_PROGRAM"_s}, {u"PAR"_s, u"1"_s}}, 1},
-        StatementCase{"picture of the user row", u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:ID AND SIRANO=:SN",
+        StatementCase{"picture of the user row", u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:ID AND SIRANO=:SN"_s,
                       {{u"ID"_s, DemoCustomer}, {u"SN"_s, u"SELECT 1"_s}}, 1},
         StatementCase{"deals",
                       u"select distinct TOP 500 STOK.KOD, STOK.ID, STOK.ADI, USER_PROGRAM.PROGRAM_ADI, "
@@ -109,75 +132,209 @@ INSTANTIATE_TEST_SUITE_P(
                       "STK_BIRIM.STOKID=STOK.ID AND STK_BIRIM.SIRANO=0) "
                       "LEFT JOIN USER_PROGRAM on USER_PROGRAM.RECORDID=STOK.ID AND USER_PROGRAM.PARAMETRE=1 "
                       "LEFT JOIN STK_FIYAT KF ON KF.STOKID=STOK.ID AND KF.DEFFIYAT=1 AND KF.ADIID=(SELECT ID FROM GRUP "
-                      "WHERE TIP=11 AND IZAH='KAMPANYA FİYATI') AND KF.KDVDAHIL=0 WHERE KF.FIYAT IS NOT NULL",
+                      "WHERE TIP=11 AND IZAH='KAMPANYA FİYATI') AND KF.KDVDAHIL=0 WHERE KF.FIYAT IS NOT NULL"_s,
                       {}, 6},
         StatementCase{"product history",
                       u"SELECT\nF.FISNO,\nF.FISTAR,\nS.KOD,\nS.ADI,\nST.MIKTAR\nFROM STK_FIS_HAR ST\n"
                       "LEFT JOIN FATURA F ON F.ID=ST.FATFISID\nLEFT JOIN STOK S ON S.ID=ST.KARTID\n"
-                      "WHERE ST.CARIID=:CARIID AND ST.KARTID=:KARTID",
+                      "WHERE ST.CARIID=:CARIID AND ST.KARTID=:KARTID"_s,
                       {{u"CARIID"_s, DemoCustomer},
                        {u"KARTID"_s, u"SELECT MIN(KARTID) FROM STK_FIS_HAR WHERE CARIID = 1"_s}},
                       1},
-        StatementCase{"delivery methods", u"select * from GRUP WHERE  TIP=1201", {}, 3},
+        StatementCase{"delivery methods", u"select * from GRUP WHERE  TIP=1201"_s, {}, 3},
         StatementCase{"last order number",
-                      u"SELECT FISNO FROM SIPARIS WHERE ID=(SELECT MAX(ID) FROM SIPARIS WHERE FISNO LIKE :PARAM)",
+                      u"SELECT FISNO FROM SIPARIS WHERE ID=(SELECT MAX(ID) FROM SIPARIS WHERE FISNO LIKE :PARAM)"_s,
                       {{u"PARAM"_s, u"B2B-1-%"_s}}, 1},
         StatementCase{"order address",
                       u"SELECT ADRES1,ADRES2,(SELECT IZAH FROM GRUP WHERE GRUP.ID=ADRES.ULKEID) AS ULKE,(SELECT IZAH "
                       "FROM GRUP WHERE GRUP.ID=ADRES.SEHIRID) AS SEHIR,ILCE,POSTAKODU,VERGINO,VERGIDAIRESI FROM "
-                      "ADRES WHERE ADRES.BOLUMID=11200 AND ADRES.KARTID=:PARAM",
+                      "ADRES WHERE ADRES.BOLUMID=11200 AND ADRES.KARTID=:PARAM"_s,
                       {{u"PARAM"_s, DemoCustomer}}, 1},
         StatementCase{"base unit",
-                      u"SELECT BIRIMID,KATSAYI FROM STK_BIRIM WHERE STK_BIRIM.STOKID=:STKID AND STK_BIRIM.SIRANO=0",
+                      u"SELECT BIRIMID,KATSAYI FROM STK_BIRIM WHERE STK_BIRIM.STOKID=:STKID AND STK_BIRIM.SIRANO=0"_s,
                       {{u"STKID"_s, u"SELECT MIN(ID) FROM STOK"_s}}, 1},
-        StatementCase{"order note", u"UPDATE SIPARIS SET ODURUMU=0,NOTLAR=:P WHERE FISNO=:FN",
+        StatementCase{"order note", u"UPDATE SIPARIS SET ODURUMU=0,NOTLAR=:P WHERE FISNO=:FN"_s,
                       {{u"P"_s, u"Not\r\n"_s}, {u"FN"_s, u"B2B-1-0001"_s}}, -1},
-        StatementCase{"customer choice", u"SELECT * FROM VW_CARI_KART WHERE KODU LIKE :K OR ADI LIKE :A",
+        StatementCase{"customer choice", u"SELECT * FROM VW_CARI_KART WHERE KODU LIKE :K OR ADI LIKE :A"_s,
                       {{u"K"_s, u"%ÖZDEMİR%"_s}, {u"A"_s, u"%ÖZDEMİR%"_s}}, 1},
         StatementCase{"payment site data",
                       u"SELECT C.KOD, C.ADI, V.FATURA_MAIL, C.ID, ISNULL(C.WEBID,-1) AS WEBID FROM VW_CARI_KART V "
-                      "JOIN CARI C ON C.ID=V.ID WHERE C.KOD=:KOD",
+                      "JOIN CARI C ON C.ID=V.ID WHERE C.KOD=:KOD"_s,
                       {{u"KOD"_s, u"120.01.001"_s}}, 1},
         StatementCase{"invoice lines of a statement row",
                       u"select S.*,KOD AS URUNKOD,ADI AS URUNADI FROM VW_SHM_HAREKET S\n"
                       "LEFT JOIN STOK T ON T.ID=S.ORJINAL_STOK_ID\n WHERE \n"
-                      "S.HAR_BOLUM_ID IN (12600,:HAR_OWN_BOLUM_ID) AND S.HAR_FATURA_ID=:HAR_OWNER_ID",
+                      "S.HAR_BOLUM_ID IN (12600,:HAR_OWN_BOLUM_ID) AND S.HAR_FATURA_ID=:HAR_OWNER_ID"_s,
                       {{u"HAR_OWN_BOLUM_ID"_s, u"SELECT 12700"_s},
                        {u"HAR_OWNER_ID"_s, u"SELECT MIN(FATFISID) FROM STK_FIS_HAR"_s}},
                       1},
         StatementCase{"invoice total",
-                      u"SELECT COALESCE(SUM(GENELTOPLAM),0) FROM FATURA WHERE CARIID=:ID AND IPTAL=0 AND TIP IN (20,22)",
+                      u"SELECT COALESCE(SUM(GENELTOPLAM),0) FROM FATURA WHERE CARIID=:ID AND IPTAL=0 "
+                      "AND TIP IN (20,22)"_s,
                       {{u"ID"_s, DemoCustomer}}, 1},
-        StatementCase{"carry-over date", u"SELECT DEVIRTARIHI FROM FIRMA", {}, 1},
-        StatementCase{"bank accounts", u"SELECT * FROM VW_BANKA_KART WHERE OZEL_GRUP_02 = 'EVET'", {}, 4},
-        StatementCase{"B2B voucher group", u"SELECT ID FROM GRUP WHERE TIP=1018 AND IZAH LIKE '%B2B%'", {}, 1},
-        StatementCase{"bank of the payment service", u"SELECT * FROM BANKA_HESAP WHERE WEBID=:W",
+        StatementCase{"carry-over date", u"SELECT DEVIRTARIHI FROM FIRMA"_s, {}, 1},
+        StatementCase{"bank accounts", u"SELECT * FROM VW_BANKA_KART WHERE OZEL_GRUP_02 = 'EVET'"_s, {}, 4},
+        StatementCase{"B2B voucher group", u"SELECT ID FROM GRUP WHERE TIP=1018 AND IZAH LIKE '%B2B%'"_s, {}, 1},
+        StatementCase{"bank of the payment service", u"SELECT * FROM BANKA_HESAP WHERE WEBID=:W"_s,
                       {{u"W"_s, u"SELECT 2"_s}}, 1},
         StatementCase{"payment error log",
-                      u"INSERT INTO B2B_POS_HATA (CARIID,HATAKOD,ZAMAN) VALUES (:C,:H,GETDATE())",
+                      u"INSERT INTO B2B_POS_HATA (CARIID,HATAKOD,ZAMAN) VALUES (:C,:H,GETDATE())"_s,
                       {{u"C"_s, DemoCustomer}, {u"H"_s, u"SELECT -100"_s}}, -1},
-        StatementCase{"messages", u"SELECT * FROM B2B_ONERI_SIKAYET WHERE CARIID=:ID AND USERNAME=:NM",
+        StatementCase{"messages", u"SELECT * FROM B2B_ONERI_SIKAYET WHERE CARIID=:ID AND USERNAME=:NM"_s,
                       {{u"ID"_s, DemoCustomer}, {u"NM"_s, u"AHMET ÖZDEMİR"_s}}, 2},
         StatementCase{"answered messages",
-                      u"SELECT COUNT(ID) FROM B2B_ONERI_SIKAYET WHERE CARIID=:ID AND USERNAME=:NM AND ISNEW=1",
+                      u"SELECT COUNT(ID) FROM B2B_ONERI_SIKAYET WHERE CARIID=:ID AND USERNAME=:NM AND ISNEW=1"_s,
                       {{u"ID"_s, DemoCustomer}, {u"NM"_s, u"AHMET ÖZDEMİR"_s}}, 1},
-        StatementCase{"advertisement column", u"select * from TVK_PARAMETRE WHERE START IS NULL AND FINISH IS NULL",
+        StatementCase{"advertisement column", u"select * from TVK_PARAMETRE WHERE START IS NULL AND FINISH IS NULL"_s,
                       {}, 6},
         StatementCase{"dated advertisements",
-                      u"SELECT * FROM TVK_PARAMETRE WHERE START IS NOT NULL AND FINISH IS NOT NULL", {}, 1},
-        StatementCase{"announcement", u"SELECT REKLAMTEXT FROM REKLAM", {}, 1},
-        StatementCase{"search window pictures", u"select * FROM REKLAM_MEDIA", {}, 4},
+                      u"SELECT * FROM TVK_PARAMETRE WHERE START IS NOT NULL AND FINISH IS NOT NULL"_s, {}, 1},
+        StatementCase{"announcement", u"SELECT REKLAMTEXT FROM REKLAM"_s, {}, 1},
+        StatementCase{"search window pictures", u"select * FROM REKLAM_MEDIA"_s, {}, 4},
         StatementCase{"ledger movements",
                       u"select ID, OWN_BOLUMID, OWNERID, FISTIPI, CARIID, CARIADI, EVRAKNO, ISLEMTIPI, ISLEMTARIHI, "
                       "TUTAR, DOVIZID, KUR_YEREL, YEREL_TUTAR, KUR_RAPOR, IZAH, OZELGRUP1, OZELGRUP2, OZELGRUP3, "
                       "OZELGRUP4, OZELGRUP5, OZELALAN1, OZELALAN2, OZELALAN3, OZELALAN4, OZELALAN5, SUBEID, "
                       "YETKIKODID, GENELGRUP1, GENELGRUP2, GENELGRUP3, GENELGRUP4, GENELGRUP5 from CARI_HAREKET "
-                      "WHERE OWN_BOLUMID<>12700",
+                      "WHERE OWN_BOLUMID<>12700"_s,
                       {}, 40},
         StatementCase{"invoice lines of the ledger dataset",
                       u"SELECT H.*, S.ADI AS STOKADI, H.TUTAR+H.KDVTUTARI AS GENELTOPLAM FROM STK_FIS_HAR H "
-                      "LEFT JOIN STOK S ON S.ID=H.KARTID WHERE H.FATFISID=:ID",
-                      {{u"ID"_s, u"SELECT MIN(FATFISID) FROM STK_FIS_HAR"_s}}, 1}),
+                      "LEFT JOIN STOK S ON S.ID=H.KARTID WHERE H.FATFISID=:ID"_s,
+                      {{u"ID"_s, u"SELECT MIN(FATFISID) FROM STK_FIS_HAR"_s}}, 1},
+        // Sign-in, registration and password change.
+        StatementCase{"user of the login on its computer",
+                      u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:CAR AND SIRANO=:SR AND MAC=:MAC AND "
+                      "HDDSERIAL=:HDD AND DURUM=1"_s,
+                      {{u"CAR"_s, DemoCustomer}, {u"SR"_s, 1}, {u"MAC"_s, DevDbTest::testMachine().processorId()},
+                       {u"HDD"_s, DevDbTest::testMachine().volumeSerial()}},
+                      1},
+        StatementCase{"last login of the user",
+                      u"UPDATE TVK_B2BUSERS SET LASTLOGIN=:LASTLOGIN, LOGIN_NET_IP=:IP WHERE CARIID=:CAR AND "
+                      "SIRANO=:SR AND MAC=:MAC AND HDDSERIAL=:HDD"_s,
+                      {{u"LASTLOGIN"_s, Today}, {u"IP"_s, u"203.0.113.7"_s}, {u"CAR"_s, DemoCustomer}, {u"SR"_s, 1},
+                       {u"MAC"_s, DevDbTest::testMachine().processorId()},
+                       {u"HDD"_s, DevDbTest::testMachine().volumeSerial()}},
+                      -1},
+        StatementCase{"users of the customer", u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:PAR"_s,
+                      {{u"PAR"_s, DemoCustomer}}, 1},
+        StatementCase{"user numbers taken",
+                      u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=(SELECT CARI.ID FROM CARI WHERE CARI.KOD=:PAR) "
+                      "ORDER BY SIRANO ASC"_s,
+                      {{u"PAR"_s, u"120.01.001"_s}}, 1},
+        StatementCase{"customer of the registration", u"SELECT * FROM CARI WHERE KOD=:CODE"_s,
+                      {{u"CODE"_s, u"120.01.001"_s}}, 1},
+        StatementCase{"active user of the terminal change",
+                      u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:PAR AND SIRANO=:SR AND DURUM=1"_s,
+                      {{u"PAR"_s, DemoCustomer}, {u"SR"_s, 1}}, 1},
+        StatementCase{"computer already registered",
+                      u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:CAR AND MAC=:MC AND HDDSERIAL=:HDDS"_s,
+                      {{u"CAR"_s, DemoCustomer}, {u"MC"_s, DevDbTest::testMachine().processorId()},
+                       {u"HDDS"_s, DevDbTest::testMachine().volumeSerial()}},
+                      1},
+        StatementCase{"password change",
+                      u"UPDATE TVK_B2BUSERS SET PASSWORD=:PASSWORD WHERE CARIID=:CAR AND SIRANO=:SR"_s,
+                      {{u"PASSWORD"_s, u"n-tdniv2"_s}, {u"CAR"_s, DemoCustomer}, {u"SR"_s, 1}}, -1},
+        // Notices.
+        StatementCase{"banner picture", u"SELECT * FROM IHC_BANNER"_s, {}, 1},
+        // Catalogue.
+        StatementCase{"search success",
+                      u"UPDATE B2B_SEARCHLOG SET SUCCESS_CODE=:C,SUCCESS_TIME=:T WHERE ID=(SELECT TOP 1 ID FROM "
+                      "B2B_SEARCHLOG WHERE USERID=:A AND KEYWORD=:B ORDER BY SEARCH_TIME DESC)"_s,
+                      {{u"C"_s, u"SELECT MIN(KOD) FROM STOK"_s}, {u"T"_s, Today}, {u"A"_s, DemoCustomer},
+                       {u"B"_s, u"CELIK SAFT"_s}},
+                      -1},
+        StatementCase{"product already in the basket",
+                      u"SELECT * FROM TVK_BASKET WHERE STOKID=:STOKID AND CARIID=:CARIID"_s,
+                      {{u"STOKID"_s, u"SELECT MIN(STOKID) FROM TVK_BASKET WHERE CARIID = "
+                                     "(SELECT ID FROM CARI WHERE KOD = '120.01.001')"_s},
+                       {u"CARIID"_s, DemoCustomer}},
+                      1},
+        StatementCase{"advertisement picture of the detail window",
+                      u"SELECT PICTURE AS LASTIMAGE, STOKID FROM REKLAM_MEDIA WHERE ID=:ID"_s,
+                      {{u"ID"_s, u"SELECT MIN(ID) FROM REKLAM_MEDIA"_s}}, 1},
+        // Basket and orders.
+        StatementCase{"basket row edited in the grid",
+                      u"UPDATE TVK_BASKET SET MIKTAR=:MIKTAR, ONAY=:ONAY WHERE ID=:ID"_s,
+                      {{u"MIKTAR"_s, 4.0}, {u"ONAY"_s, 1}, {u"ID"_s, u"SELECT MIN(ID) FROM TVK_BASKET"_s}}, -1},
+        StatementCase{"basket row removed", u"DELETE FROM TVK_BASKET WHERE ID=:ID"_s,
+                      {{u"ID"_s, u"SELECT MIN(ID) FROM TVK_BASKET"_s}}, -1},
+        StatementCase{"marked basket rows", BasketLines + u" AND TVK_BASKET.ONAY=1"_s,
+                      {{u"CGI"_s, DemoCustomerGroup}, {u"CID"_s, DemoCustomer}}, 1},
+        StatementCase{"ordered rows leave the basket", u"DELETE FROM TVK_BASKET WHERE CARIID=:CARIID AND ONAY=1"_s,
+                      {{u"CARIID"_s, DemoCustomer}}, -1},
+        StatementCase{"open orders",
+                      u"select * from SIPARIS where CARIID=:CAR AND TIP=20 AND FATURAID=-1 AND IRSALIYEID=-1"_s,
+                      {{u"CAR"_s, DemoCustomer}}, 1},
+        StatementCase{"open orders of the data module",
+                      u"SELECT * FROM SIPARIS WHERE IRSALIYEID=-1 AND FATURAID=-1"_s, {}, 1},
+        StatementCase{"lines of an order",
+                      u"select *,(SELECT ADI FROM STOK WHERE STOK.ID=SIP_HAR.KARTID) AS STOKADI FROM SIP_HAR "
+                      "where FISID=:ID"_s,
+                      {{u"ID"_s, u"SELECT MIN(FISID) FROM SIP_HAR"_s}}, 1},
+        StatementCase{"order note edited in the grid", u"UPDATE SIPARIS SET NOTLAR=:NOTLAR WHERE ID=:ID"_s,
+                      {{u"NOTLAR"_s, u"Salı teslim\r\n"_s}, {u"ID"_s, u"SELECT MIN(ID) FROM SIPARIS"_s}}, -1},
+        StatementCase{"line note", u"UPDATE SIP_HAR SET ACIKLAMA=:AC WHERE ID=:ID"_s,
+                      {{u"AC"_s, u"Acil\r\n"_s}, {u"ID"_s, u"SELECT MIN(ID) FROM SIP_HAR"_s}}, -1},
+        // Account, payment and messages.
+        StatementCase{"connection check", u"SELECT 1"_s, {}, 1},
+        StatementCase{"invoice movements of the ledger",
+                      u"select ID, OWN_BOLUMID, OWNERID, FISTIPI, CARIID, CARIADI, EVRAKNO, ISLEMTIPI, ISLEMTARIHI, "
+                      "TUTAR, DOVIZID, KUR_YEREL, YEREL_TUTAR, KUR_RAPOR, IZAH, OZELGRUP1, OZELGRUP2, OZELGRUP3, "
+                      "OZELGRUP4, OZELGRUP5, OZELALAN1, OZELALAN2, OZELALAN3, OZELALAN4, OZELALAN5, SUBEID, "
+                      "YETKIKODID, GENELGRUP1, GENELGRUP2, GENELGRUP3, GENELGRUP4, GENELGRUP5 from CARI_HAREKET "
+                      "where ISLEMTIPI=12700"_s,
+                      {}, 0},
+        StatementCase{"invoice headers",
+                      u"SELECT ID, TIP, FISNO, FISTAR, CARIID, CARIADI, VADESI, STOKTOPLAM, KALEMISKTOPLAM, ARATOPLAM, "
+                      "FISKDVTUTARI, GENELTOPLAM, IPTAL FROM FATURA WHERE CARIID=:ID"_s,
+                      {{u"ID"_s, DemoCustomer}}, 1},
+        StatementCase{"customer's number on the payment site", u"UPDATE CARI SET WEBID=:WEBID WHERE ID=:ID"_s,
+                      {{u"WEBID"_s, 812}, {u"ID"_s, DemoCustomer}}, -1},
+        StatementCase{"payment already posted", u"SELECT * FROM CARI_FIS_BRD WHERE FISNO=:FISNO"_s,
+                      {{u"FISNO"_s, u"123411705"_s}}, 0},
+        StatementCase{"bank account by name", u"SELECT ID FROM BANKA_HESAP WHERE BANKAADI=:BANKAADI"_s,
+                      {{u"BANKAADI"_s, BankName}}, 1},
+        StatementCase{"card payment voucher",
+                      u"INSERT INTO CARI_FIS_BRD (OWN_BOLUMID, OWN_FISTIP, OWNERID, BOLUMID, FISTIP, FISNO, FISTAR, "
+                      "KARTID, ADI, TUTAR, DOVIZID, KUR_YEREL, YEREL_TUTAR, KUR_RAPOR, CI_KARTID, CI_ADI, CI_TUTAR, "
+                      "CI_DOVIZID, CI_KUR_YEREL, CI_YEREL_TUTAR, MUHFISID, BASIMYAPILDI, OZELGRUP1, OZELGRUP2, "
+                      "OZELALAN1, OZELALAN2, HAREKET_ADEDI, ORT_VADE, ORT_GUN, IZAH, NOTLAR, T_YUV_TABANI, "
+                      "T_YUV_TIPI, ISLEMTAR, SUBEID, YETKIKODID, GENELGRUP1, GENELGRUP2, GENELGRUP3, GENELGRUP4, "
+                      "GENELGRUP5, PLASIYERID) VALUES (:P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, "
+                      ":P12, :P13, :P14, :P15, :P16, :P17, :P18, :P19, :P20, :P21, :P22, :P23, :P24, :P25, :P26, "
+                      ":P27, :P28, :P29, :P30, :P31, :P32, :P33, :P34, :P35, :P36, :P37, :P38, :P39, :P40, :P41, "
+                      ":P42); SELECT SCOPE_IDENTITY()"_s,
+                      numbered({-1, -1, -1, 13160, 18, u"123411705"_s, Today, BankId, BankName, 250.5, 1, 1, 250.5,
+                                1, DemoCustomer, DemoCustomerName, 250.5, 1, 1, 250.5, -1, 0,
+                                u"SELECT COALESCE((SELECT ID FROM GRUP WHERE TIP=1018 AND IZAH LIKE '%B2B%'), -1)"_s,
+                                -1, u""_s, u""_s, 1, Today, 0, PaymentText, QVariant(), 0, 0, Today, 1, -1, -1, -1, -1,
+                                -1, -1, -1}),
+                      1},
+        StatementCase{"card payment voucher line",
+                      u"INSERT INTO CARI_FIS (OWN_BOLUMID,OWN_FISTIP,OWNERID,BOLUMID,FISTIP,FISNO,FISTAR,KARTID,ADI,"
+                      "TUTAR,DOVIZID,KUR_YEREL,YEREL_TUTAR,KUR_RAPOR,CI_KARTID,CI_ADI,CI_TUTAR,CI_DOVIZID,"
+                      "CI_KUR_YEREL,CI_YEREL_TUTAR,POSAKTARFISID,MUHFISID,BASIMYAPILDI,KDV_MATRAHI,KDV_TUTARI,"
+                      "KDVORANI,KKISLEMTAR,KKVADE,OZELGRUP1,OZELGRUP2,OZELALAN1,OZELALAN2,HAREKET_TIPI,FAIZ_TIPI,"
+                      "YILDA_GUN,VF_YILLIK_ORANI,VF_TOPLAMI,VF_TAHSIL_EDILEN,VF_TAHSIL_EDILEN_YT,SUBRECID,IZAH,"
+                      "NOTLAR,PLASIYERID,SUBEID,CI_SUBEID,YETKIKODID,GENELGRUP1,GENELGRUP2,GENELGRUP3,GENELGRUP4,"
+                      "GENELGRUP5) values (:P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13, "
+                      ":P14, :P15, :P16, :P17, :P18, :P19, :P20, :P21, :P22, :P23, :P24, :P25, :P26, :P27, :P28, "
+                      ":P29, :P30, :P31, :P32, :P33, :P34, :P35, :P36, :P37, :P38, :P39, :P40, :P41, :P42, :P43, "
+                      ":P44, :P45, :P46, :P47, :P48, :P49, :P50, :P51); SELECT SCOPE_IDENTITY()"_s,
+                      numbered({13160, 18, u"SELECT COALESCE(MAX(ID), -1) FROM CARI_FIS_BRD"_s, 13160, 18,
+                                u"123411705"_s, Today, BankId, BankName, 250.5, 1, 1, 250.5, 1, DemoCustomer,
+                                DemoCustomerName, 250.5, 1, 1, 250.5, -1, -1, 0, 0, 0, 0, Today, Today, -1, -1, u"0"_s,
+                                u"0"_s, 0, 0, 360, 0, 0, 0, 0, -1, PaymentText, u"0"_s, -1, 1, 1, -1, -1, -1, -1, -1,
+                                -1}),
+                      1},
+        StatementCase{"new message",
+                      u"INSERT INTO B2B_ONERI_SIKAYET (CARIID,USERNAME,TARIHSAAT,BASLIK,KONU,ISNEW) "
+                      "VALUES (:CARIID,:USERNAME,:TARIHSAAT,:BASLIK,:KONU,:ISNEW)"_s,
+                      {{u"CARIID"_s, DemoCustomer}, {u"USERNAME"_s, u"AHMET ÖZDEMİR"_s}, {u"TARIHSAAT"_s, Today},
+                       {u"BASLIK"_s, u"Teslimat gecikmesi"_s},
+                       {u"KONU"_s, u"Son siparişim iki gündür yolda görünüyor.\r\n"_s}, {u"ISNEW"_s, false}},
+                      -1}),
     [](const auto &info) {
         std::string name = info.param.name;
         for (char &c : name)
