@@ -10,24 +10,38 @@ namespace Data {
 
 namespace {
 
+// Follows a left-to-right scan and tells which characters belong to quoted text or a
+// bracketed name, where ';', ':', '(' and SELECT mean nothing.
+class QuoteState
+{
+public:
+    bool quoted(QChar c)
+    {
+        if (!m_close.isNull()) {
+            if (c == m_close)
+                m_close = QChar();
+            return true;
+        }
+        if (c == u'\'' || c == u'"')
+            m_close = c;
+        else if (c == u'[')
+            m_close = u']';
+        return !m_close.isNull();
+    }
+    bool inside() const { return !m_close.isNull(); }
+
+private:
+    QChar m_close;
+};
+
 // Splits at ';' outside quoted text and brackets.
 QStringList splitBatch(const QString &batch)
 {
     QStringList parts;
     QString current;
-    QChar quote;
+    QuoteState quotes;
     for (const QChar c : batch) {
-        if (!quote.isNull()) {
-            current += c;
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u'[') {
-            quote = u']';
-        } else if (c == u';') {
+        if (!quotes.quoted(c) && c == u';') {
             if (!current.trimmed().isEmpty())
                 parts << current.trimmed();
             current.clear();
@@ -51,20 +65,13 @@ void scopeIdentity(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_int64(context, sqlite3_last_insert_rowid(sqlite3_context_db_handle(context)));
 }
 
-// Whether position pos lies inside a quoted text.
+// Whether position pos lies inside quoted text.
 bool insideQuotes(const QString &sql, qsizetype pos)
 {
-    QChar quote;
-    for (qsizetype i = 0; i < pos; ++i) {
-        const QChar c = sql.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        }
-    }
-    return !quote.isNull();
+    QuoteState quotes;
+    for (qsizetype i = 0; i < pos; ++i)
+        quotes.quoted(sql.at(i));
+    return quotes.inside();
 }
 
 // Where the SELECT starting at pos ends: the ')' closing the parenthesis it stands in, or the
@@ -72,17 +79,12 @@ bool insideQuotes(const QString &sql, qsizetype pos)
 qsizetype selectEnd(const QString &sql, qsizetype pos)
 {
     int depth = 0;
-    QChar quote;
+    QuoteState quotes;
     for (qsizetype i = pos; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
+        if (quotes.quoted(c))
             continue;
-        }
-        if (c == u'\'' || c == u'"')
-            quote = c;
-        else if (c == u'(')
+        if (c == u'(')
             ++depth;
         else if (c == u')' && depth-- == 0)
             return i;
@@ -150,32 +152,23 @@ QString Dialect::positionalPlaceholders(const QString &sql, QStringList *names)
 {
     QString out;
     out.reserve(sql.size());
-    QChar quote;
+    QuoteState quotes;
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
-        if (!quote.isNull()) {
+        const bool placeholder = !quotes.quoted(c) && c == u':' && i + 1 < sql.size()
+                                 && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')
+                                 && (i == 0 || sql.at(i - 1) != u':');
+        if (!placeholder) {
             out += c;
-            if (c == quote)
-                quote = QChar();
             continue;
         }
-        if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u'[') {
-            quote = u']';
-        } else if (c == u':' && i + 1 < sql.size()
-                   && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')
-                   && (i == 0 || sql.at(i - 1) != u':')) {
-            qsizetype end = i + 1;
-            while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == u'_'))
-                ++end;
-            if (names)
-                *names << sql.mid(i + 1, end - i - 1);
-            out += u'?';
-            i = end - 1;
-            continue;
-        }
-        out += c;
+        qsizetype end = i + 1;
+        while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == u'_'))
+            ++end;
+        if (names)
+            *names << sql.mid(i + 1, end - i - 1);
+        out += u'?';
+        i = end - 1;
     }
     return out;
 }
