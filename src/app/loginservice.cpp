@@ -29,9 +29,10 @@ const auto BannerCountStatement = u"SELECT COUNT(*) FROM IHC_BANNER"_s;
 constexpr int FirstUserNumber = 1;
 constexpr int LastUserNumber = 5;
 
+// Blanks only: a tab or another white-space character is part of the password.
 bool onlyBlanks(const QString &text)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' '; });
 }
 
 } // namespace

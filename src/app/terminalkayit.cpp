@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +124,16 @@ void TTerminalKayit::showEvent(QShowEvent *event)
     m_password->clear();
     m_registration.loadFreeNumbers(m_code);
     m_name->setFocus();
+}
+
+void TTerminalKayit::keyPressEvent(QKeyEvent *event)
+{
+    // Enter in a box registers nothing; a focused button answers it before it gets here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TTerminalKayit::okClicked()

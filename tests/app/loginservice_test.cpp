@@ -163,6 +163,7 @@ TEST_P(LoginOutcomes, GiveTheirMessageAndLeaveTheLoginWindowUp)
     case Setup::SilentRepresentatives:
         addRepresentative(u"P20"_s, QVariant(QMetaType(QMetaType::QString)));
         addRepresentative(u"P21"_s, u"   "_s);
+        addRepresentative(u"P23"_s, u"\t"_s);
         break;
     case Setup::BlankInsideRepresentative:
         addRepresentative(u"P22"_s, u"gizli şifre"_s);
@@ -216,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                     entries(u"P20", u"", 1, true), LoginOutcome::Ignored, nullptr},
         OutcomeCase{"representative whose password is blanks", Setup::SilentRepresentatives,
                     entries(u"P21", u"   ", 1, true), LoginOutcome::Ignored, nullptr},
+        OutcomeCase{"representative whose password is a tab has one", Setup::SilentRepresentatives,
+                    entries(u"P23", u"", 1, true), LoginOutcome::Refused, u"Şifre yanlış"},
         OutcomeCase{"wrong representative password", Setup::None,
                     entries(Demo::SalesRepCode, u"5679", 1, true), LoginOutcome::Refused,
                     u"Şifre yanlış"},

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -306,6 +308,38 @@ TEST_F(RegistrationOnDemoErp, WindowOpensWithTheChoicesTheCustomerHas)
     // A refused opening shows no window.
     QTimer::singleShot(0, &window, [&] { ADD_FAILURE() << "window shown"; window.reject(); });
     EXPECT_FALSE(window.openFor(QString(), 1));
+}
+
+TEST_F(RegistrationOnDemoErp, EnterInTheBoxesRegistersNothingButAFocusedTamamAnswersIt)
+{
+    App::TTerminalKayit window(m_registration);
+    QTimer::singleShot(0, &window, [&] {
+        // The window closes at the end whatever fails, so exec() returns.
+        const auto close = qScopeGuard([&] { window.reject(); });
+        const auto boxes = window.findChildren<QLineEdit *>();
+        ASSERT_EQ(boxes.size(), 2);
+        boxes[0]->setText(u"AYŞE KAYA"_s);
+        boxes[1]->setText(u"şifre1"_s);
+        for (QLineEdit *box : boxes) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Enter);
+        }
+        EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
+        EXPECT_TRUE(window.isVisible());
+
+        QPushButton *ok = nullptr;
+        for (QPushButton *button : window.findChildren<QPushButton *>())
+            if (button->text() == u"Tamam"_s)
+                ok = button;
+        ASSERT_NE(ok, nullptr);
+        ok->setFocus();
+        m_dialogs.answerNo();
+        QTest::keyClick(ok, Qt::Key_Return);
+        EXPECT_EQ(m_dialogs.questions().size(), 1);
+    });
+    EXPECT_TRUE(window.openFor(Code, 3));
+    EXPECT_EQ(userCount(), 0);
 }
 
 TEST_F(RegistrationOnDemoErp, WindowClosesOnlyWhenTheRegistrationIsDone)
