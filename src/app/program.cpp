@@ -84,8 +84,9 @@ private:
 class ProgramPrivate
 {
 public:
-    explicit ProgramPrivate(const QString &folder)
+    ProgramPrivate(const QString &folder, Common::Dialogs *injectedDialogs)
         : programFolder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
+        , dialogs(injectedDialogs ? *injectedDialogs : qtDialogs)
         , settings(QDir(programFolder).filePath(u"b2b.ini"_s))
         , loginIni(QDir(programFolder).filePath(u"Login.ini"_s), protector)
         , ipEcho(settings.ipEchoSite())
@@ -94,7 +95,8 @@ public:
     }
 
     QString programFolder;
-    Widgets::QtDialogs dialogs;
+    Widgets::QtDialogs qtDialogs;
+    Common::Dialogs &dialogs;
     Common::Settings settings;
     Platform::MachineIdentity machine;
     Platform::SecretProtector protector;
@@ -145,9 +147,9 @@ public:
     }
 };
 
-Program::Program(const QString &programFolder, QObject *parent)
+Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject *parent)
     : QObject(parent)
-    , d(std::make_unique<ProgramPrivate>(programFolder))
+    , d(std::make_unique<ProgramPrivate>(programFolder, dialogs))
 {
     d->dm = std::make_unique<Data::TDM>();
     DM = d->dm.get();
@@ -155,7 +157,7 @@ Program::Program(const QString &programFolder, QObject *parent)
 
     d->mainWindow = d->create<Shell::TB2BMain>("TB2BMain", d->dialogs, *d->dm, d->programFolder);
     d->creationOrder << u"TDM"_s;
-    d->dialogs.setParent(d->mainWindow.get());
+    d->qtDialogs.setParent(d->mainWindow.get());
     d->searchForm = d->create<Catalogue::TSearchForm>("TSearchForm");
     d->basketForm = d->create<Orders::TBasketForm>("TBasketForm");
     d->extreForm = d->create<Account::TExtreForm>("TExtreForm");

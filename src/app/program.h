@@ -3,6 +3,10 @@
 #include <QObject>
 #include <memory>
 
+namespace Common {
+class Dialogs;
+}
+
 namespace App {
 
 class ProgramPrivate;
@@ -16,8 +20,9 @@ class Program : public QObject
     Q_OBJECT
 public:
     // programFolder: where b2b.ini, Login.ini, Update.exe and "Temp" live; empty: the
-    // executable's folder.
-    explicit Program(const QString &programFolder = {}, QObject *parent = nullptr);
+    // executable's folder. dialogs: null for the program's own message boxes.
+    explicit Program(const QString &programFolder = {}, Common::Dialogs *dialogs = nullptr,
+                     QObject *parent = nullptr);
     ~Program() override;
 
     // Shows the login window; the caller then runs the event loop.

@@ -3,8 +3,10 @@
 #include "devdb/democredentials.h"
 #include "devdb/devdbfixture.h"
 #include "shell/b2bmain.h"
+#include "support/scripteddialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,7 +49,8 @@ TEST_F(ProgramInEmbeddedDefault, CreatesEveryWindowOnceInTheProgramsOrder)
 
 TEST_F(ProgramInEmbeddedDefault, LoginWindowShowsModalOverTheHiddenMainWindowAndConnects)
 {
-    App::Program program(m_folder.path());
+    ScriptedDialogs dialogs;
+    App::Program program(m_folder.path(), &dialogs);
     program.start();
     EXPECT_FALSE(program.mainWindow()->isVisible());
     EXPECT_TRUE(program.loginWindow()->isVisible());
@@ -65,6 +68,25 @@ TEST_F(ProgramInEmbeddedDefault, LoginWindowShowsModalOverTheHiddenMainWindowAnd
     // A second activation with the same answer leaves the open dataset alone.
     QApplication::sendEvent(program.loginWindow(), &activate);
     EXPECT_TRUE(DM->General->isOpen());
+}
+
+// Closing a box of the start-up sequence gives the focus back to the login window; that
+// activation must not run the sequence again, or the box would come back for ever.
+TEST_F(ProgramInEmbeddedDefault, TheStartupsOwnMessageDoesNotRunItAgain)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(u"Test.tn"_s));   // the probe file cannot be written
+    ScriptedDialogs dialogs;
+    App::Program program(m_folder.path(), &dialogs);
+    program.start();
+    QEvent activate(QEvent::WindowActivate);
+    const QString notWritable = u"Lütfen uygulamayı yönetici olarak çalıştırın"_s;
+
+    QApplication::sendEvent(program.loginWindow(), &activate);
+    EXPECT_EQ(dialogs.messages(), QStringList{notWritable});
+    QApplication::sendEvent(program.loginWindow(), &activate);   // back from that box
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    QApplication::sendEvent(program.loginWindow(), &activate);   // back from anything else
+    EXPECT_EQ(dialogs.messages(), (QStringList{notWritable, notWritable}));
 }
 
 TEST_F(ProgramInEmbeddedDefault, ATerminateRequestEndsTheProgramOnce)
@@ -94,7 +116,8 @@ TEST(ProgramOnThisComputer, TheDemoDealerLogsInAndTheMainWindowTakesOver)
     ini.write("[Directory]\nServer=\n[Fallback]\nDriver=SQLITE\nDataSource=demo-erp.sqlite\n");
     ini.close();
 
-    App::Program program(folder.path());
+    ScriptedDialogs dialogs;
+    App::Program program(folder.path(), &dialogs);
     program.start();
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(program.loginWindow(), &activate);
@@ -107,6 +130,7 @@ TEST(ProgramOnThisComputer, TheDemoDealerLogsInAndTheMainWindowTakesOver)
         if (button->text() == u"Giriş"_s)
             button->click();
     }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u" | "_s));
     EXPECT_FALSE(login->isVisible());
     auto *main = static_cast<Shell::TB2BMain *>(program.mainWindow());
     ASSERT_TRUE(main->isVisible());
