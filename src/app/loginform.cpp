@@ -9,8 +9,8 @@
 #include "common/dialogs.h"
 #include "common/formats.h"
 #include "platform/shellopen.h"
-#include "shell/pictures.h"
-#include "shell/themes.h"
+#include "widgets/pictures.h"
+#include "widgets/themes.h"
 
 #include <QCoreApplication>
 #include <QButtonGroup>
@@ -66,7 +66,7 @@ TLoginForm::TLoginForm(LoginService &service, Common::Dialogs &dialogs, QWidget 
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_service(service)
     , m_dialogs(dialogs)
-    , m_header(Shell::Pictures::header().scaled(HeaderSize, Qt::KeepAspectRatio,
+    , m_header(Widgets::Pictures::header().scaled(HeaderSize, Qt::KeepAspectRatio,
                                                  Qt::SmoothTransformation))
 {
     setObjectName(u"LoginForm"_s);
@@ -232,7 +232,7 @@ void TLoginForm::formShow()
     // An index that is missing, not a number or out of range selects the first user.
     m_users->button(remembered->userIndex + 1)->setChecked(true);
     if (!remembered->theme.isEmpty())
-        Shell::Themes::apply(remembered->theme);
+        Widgets::Themes::apply(remembered->theme);
     if (remembered->representative)
         m_representative->setChecked(true);
     m_password->setText(remembered->remember ? remembered->password : QString());

@@ -1,8 +1,7 @@
 #include "aboutbox.h"
 
-#include "pictures.h"
-
 #include "common/settings.h"
+#include "widgets/pictures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,7 +75,7 @@ QStringList TAboutBox::lines() const
 void TAboutBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    const QPixmap picture = m_picture.isNull() ? Pictures::header() : m_picture;
+    const QPixmap picture = m_picture.isNull() ? Widgets::Pictures::header() : m_picture;
     const int width = WindowSize.width() - 2 * layout()->contentsMargins().left();
     m_pictureLabel->setPixmap(picture.scaled(width, PictureHeight, Qt::KeepAspectRatio,
                                              Qt::SmoothTransformation));

@@ -2,11 +2,9 @@
 
 #include "aboutbox.h"
 #include "fbanner.h"
-#include "pictures.h"
 #include "shellconstants.h"
 #include "statuspanel.h"
 #include "themeform.h"
-#include "themes.h"
 #include "workarea.h"
 
 #include "account/bankahesap.h"
@@ -20,6 +18,8 @@
 #include "orders/myordersform.h"
 #include "platform/capslock.h"
 #include "platform/secretprotector.h"
+#include "widgets/pictures.h"
+#include "widgets/themes.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -58,7 +58,7 @@ TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &progr
     , m_basketCounter(dialogs, dm)
     , m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
 {
-    Themes::apply(Themes::defaultName());
+    Widgets::Themes::apply(Widgets::Themes::defaultName());
     buildWindow();
     setDefaultWindows();
 
@@ -133,7 +133,7 @@ void TB2BMain::buildWindow()
     // "Kampanya" keeps the default look whatever the theme, and blinks.
     QToolButton *campaign = m_buttons[int(Button::Campaign)];
     campaign->setObjectName(u"campaignButton"_s);
-    campaign->setPalette(Themes::palette(Themes::defaultName()));
+    campaign->setPalette(Widgets::Themes::palette(Widgets::Themes::defaultName()));
     paintCampaignButton();
 
     m_workArea = new WorkArea(central);
@@ -170,15 +170,15 @@ void TB2BMain::buildWindow()
 
 QToolButton *TB2BMain::addButton(Button which, const QString &caption, QWidget *row)
 {
-    static constexpr Pictures::Icon Icons[ButtonCount] = {
-        Pictures::Icon::CustomerSelection, Pictures::Icon::Search, Pictures::Icon::Campaign,
-        Pictures::Icon::Basket, Pictures::Icon::Statement, Pictures::Icon::BankAccounts,
-        Pictures::Icon::VirtualPos, Pictures::Icon::MyOrders, Pictures::Icon::Suggestions,
-        Pictures::Icon::About, Pictures::Icon::Themes, Pictures::Icon::Exit,
+    using Icon = Widgets::Pictures::Icon;
+    static constexpr Icon Icons[ButtonCount] = {
+        Icon::CustomerSelection, Icon::Search, Icon::Campaign, Icon::Basket, Icon::Statement,
+        Icon::BankAccounts, Icon::VirtualPos, Icon::MyOrders, Icon::Suggestions, Icon::About,
+        Icon::Themes, Icon::Exit,
     };
     auto *button = new QToolButton(row);
     button->setText(caption);
-    button->setIcon(Pictures::icon(Icons[int(which)]));
+    button->setIcon(Widgets::Pictures::icon(Icons[int(which)]));
     button->setIconSize(QSize(ToolbarIconSize, ToolbarIconSize));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
@@ -427,7 +427,7 @@ void TB2BMain::requestTerminate()
 void TB2BMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    m_workArea->setPicture(m_headerPicture.isNull() ? Pictures::header() : m_headerPicture);
+    m_workArea->setPicture(m_headerPicture.isNull() ? Widgets::Pictures::header() : m_headerPicture);
 }
 
 void TB2BMain::changeEvent(QEvent *event)
@@ -482,8 +482,8 @@ void TB2BMain::blinkCampaign()
 
 void TB2BMain::paintCampaignButton()
 {
-    const QColor color = m_campaignRed ? QColor(Qt::red) : Themes::campaignDefaultTextColor();
-    m_buttons[int(Button::Campaign)]->setStyleSheet(Themes::campaignButtonStyleSheet(color));
+    const QColor color = m_campaignRed ? QColor(Qt::red) : Widgets::Themes::campaignDefaultTextColor();
+    m_buttons[int(Button::Campaign)]->setStyleSheet(Widgets::Themes::campaignButtonStyleSheet(color));
 }
 
 } // namespace Shell

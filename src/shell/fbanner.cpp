@@ -1,11 +1,11 @@
 #include "fbanner.h"
 
-#include "pictures.h"
+#include "widgets/pendingnote.h"
+#include "widgets/pictures.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolButton>
-#include "widgets/pendingnote.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +22,7 @@ TFBanner::TFBanner(QWidget *parent)
     Widgets::addPendingNote(this);
 
     m_closeButton = new QToolButton(this);
-    m_closeButton->setIcon(Pictures::icon(Pictures::Icon::Close));
+    m_closeButton->setIcon(Widgets::Pictures::icon(Widgets::Pictures::Icon::Close));
     m_closeButton->setAutoRaise(true);
     m_closeButton->setFocusPolicy(Qt::NoFocus);
     m_closeButton->setFixedSize(CloseButtonSize, CloseButtonSize);

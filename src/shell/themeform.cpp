@@ -1,8 +1,7 @@
 #include "themeform.h"
 
-#include "themes.h"
-
 #include "app/loginini.h"
+#include "widgets/themes.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,7 +36,7 @@ TThemeForm::TThemeForm(App::LoginIni &loginIni, std::function<void()> openPasswo
     layout->addWidget(heading);
 
     m_list = new QListWidget(this);
-    m_list->addItems(Themes::names());
+    m_list->addItems(Widgets::Themes::names());
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &TThemeForm::applySelected);
@@ -75,7 +74,7 @@ void TThemeForm::applySelected()
 {
     const QString name = selectedName();
     if (!name.isEmpty())
-        Themes::apply(name);
+        Widgets::Themes::apply(name);
 }
 
 void TThemeForm::storeAndClose()

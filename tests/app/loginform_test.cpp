@@ -9,7 +9,7 @@
 #include "devdb/democredentials.h"
 #include "devdb/devdbfixture.h"
 #include "platform/fixedmachineidentity.h"
-#include "shell/themes.h"
+#include "widgets/themes.h"
 #include "support/recordingshell.h"
 #include "support/scripteddialogs.h"
 
@@ -144,8 +144,8 @@ TEST_F(LoginWindow, ShownStepsRestoreTheLastEntriesAndTheTheme)
     EXPECT_TRUE(checkBox(u"Şifremi Hatırla"_s)->isChecked());
     EXPECT_EQ(passwordBox()->text(), u"şifre1"_s);
     EXPECT_EQ(window().focusWidget(), passwordBox());
-    EXPECT_EQ(Shell::Themes::current(), u"Black"_s);
-    Shell::Themes::apply(Shell::Themes::defaultName());
+    EXPECT_EQ(Widgets::Themes::current(), u"Black"_s);
+    Widgets::Themes::apply(Widgets::Themes::defaultName());
 }
 
 TEST_F(LoginWindow, SiraThatIsNoUserNumberSelectsTheFirstAndTheOtherStepsStillRun)
@@ -244,7 +244,7 @@ TEST_F(LoginWindow, ClosingTheWindowEndsTheProgram)
 TEST_F(LoginWindow, ScreenshotShowsEveryTextUnclipped)
 {
     // As in the program: a theme is in force before the window is built.
-    Shell::Themes::apply(Shell::Themes::defaultName());
+    Widgets::Themes::apply(Widgets::Themes::defaultName());
     window().show();
     codeBox()->setText(u"120.01.005"_s);
     passwordBox()->setText(u"şifre1"_s);

@@ -2,7 +2,7 @@
 
 #include "catalogue/searchform.h"
 #include "data/tdm.h"
-#include "shell/themes.h"
+#include "widgets/themes.h"
 #include "support/scripteddialogs.h"
 
 #include <QDir>
@@ -304,9 +304,9 @@ TEST_F(MainWindow, CreationMakesTheTempFolderAndStartsTheFieldsAtZero)
 
 TEST_F(MainWindow, KampanyaBlinksRedAndKeepsTheDefaultLookUnderADarkTheme)
 {
-    ASSERT_TRUE(Shell::Themes::apply(u"Black"_s));
+    ASSERT_TRUE(Widgets::Themes::apply(u"Black"_s));
     QCoreApplication::processEvents();
-    const QColor dark = Shell::Themes::palette(u"Black"_s).color(QPalette::Window);
+    const QColor dark = Widgets::Themes::palette(u"Black"_s).color(QPalette::Window);
 
     const QImage campaign = button(Button::Campaign)->grab().toImage();
     const QImage basket = button(Button::Basket)->grab().toImage();
@@ -317,7 +317,7 @@ TEST_F(MainWindow, KampanyaBlinksRedAndKeepsTheDefaultLookUnderADarkTheme)
     const bool was = m_main->isCampaignHighlighted();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_main->isCampaignHighlighted() != was; }, WaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_main->isCampaignHighlighted() == was; }, WaitMs));
-    Shell::Themes::apply(Shell::Themes::defaultName());
+    Widgets::Themes::apply(Widgets::Themes::defaultName());
 }
 
 // --- leaving -------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "app/loginini.h"
 #include "platform/secretprotector.h"
-#include "shell/themes.h"
+#include "widgets/themes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using Shell::Themes;
+using Widgets::Themes;
 using Shell::TThemeForm;
 
 namespace {

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Shell {
+namespace Widgets {
 
 namespace {
 
@@ -261,4 +261,4 @@ QToolButton:disabled { color: %1; }
          cssAlpha(highlight, 110));
 }
 
-} // namespace Shell
+} // namespace Widgets

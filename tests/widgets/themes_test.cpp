@@ -1,11 +1,11 @@
-#include "shell/themes.h"
+#include "widgets/themes.h"
 
 #include <QApplication>
 #include <QSet>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using Shell::Themes;
+using Widgets::Themes;
 
 TEST(Themes, OffersTheThirtyFourNamesInOrderWithOffice2013WhiteTheDefault)
 {

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace Shell {
+namespace Widgets {
 
 // The program's own pictures: the distributor's header picture and the toolbar icons.
 class Pictures
@@ -31,4 +31,4 @@ public:
     static QIcon icon(Icon icon);
 };
 
-} // namespace Shell
+} // namespace Widgets

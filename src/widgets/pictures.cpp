@@ -14,7 +14,7 @@ static void initResources()
     Q_UNUSED(done);
 }
 
-namespace Shell {
+namespace Widgets {
 
 QPixmap Pictures::header()
 {
@@ -44,4 +44,4 @@ QIcon Pictures::icon(Icon icon)
     return QIcon(u":/icons/"_s + QLatin1StringView(file) + u".svg"_s);
 }
 
-} // namespace Shell
+} // namespace Widgets

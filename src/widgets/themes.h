@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace Shell {
+namespace Widgets {
 
 // The named looks of the program. Each is Qt's Fusion style with its own palette and a small
 // style sheet, applied to the whole program at once.
@@ -32,4 +32,4 @@ public:
     static QColor campaignDefaultTextColor();
 };
 
-} // namespace Shell
+} // namespace Widgets
