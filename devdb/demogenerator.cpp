@@ -10,7 +10,6 @@
 
 #include <common/credentialcodec.h>
 #include <data/dialect.h>
-#include <platform/fixedmachineidentity.h>
 #include <platform/machineidentity.h>
 
 #include <QCoreApplication>

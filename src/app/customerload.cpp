@@ -1,6 +1,6 @@
 #include "customerload.h"
 
-#include "mainshell.h"
+#include "shell/mainshell.h"
 
 #include "common/dialogs.h"
 #include "common/formats.h"
@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace App {
 
-CustomerLoad::CustomerLoad(Data::TDM &dm, Common::Dialogs &dialogs, IMainShell &shell)
+CustomerLoad::CustomerLoad(Data::TDM &dm, Common::Dialogs &dialogs, Shell::IMainShell &shell)
     : m_dm(dm)
     , m_dialogs(dialogs)
     , m_shell(shell)

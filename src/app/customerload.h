@@ -10,9 +10,12 @@ namespace Data {
 class TDM;
 }
 
+namespace Shell {
+class IMainShell;
+}
+
 namespace App {
 
-class IMainShell;
 
 // The customer load: the current customer's CARI row, the basket query, the running balance
 // and the three status bar texts of the main window. The dealer login runs it from the basket
@@ -20,7 +23,7 @@ class IMainShell;
 class CustomerLoad
 {
 public:
-    CustomerLoad(Data::TDM &dm, Common::Dialogs &dialogs, IMainShell &shell);
+    CustomerLoad(Data::TDM &dm, Common::Dialogs &dialogs, Shell::IMainShell &shell);
 
     // All steps for a customer code. A database error is shown in the error box and ends the
     // load where it occurred (false).
@@ -37,7 +40,7 @@ private:
 
     Data::TDM &m_dm;
     Common::Dialogs &m_dialogs;
-    IMainShell &m_shell;
+    Shell::IMainShell &m_shell;
 };
 
 } // namespace App

@@ -2,6 +2,7 @@
 
 #include "common/inifile.h"
 #include "platform/secretprotector.h"
+#include "shell/themestore.h"
 
 #include <QString>
 
@@ -12,7 +13,7 @@ namespace App {
 // Login.ini beside the executable: the last login's entries and the chosen skin. Sections and
 // keys are the ones the program has always written ("CariKod"/"Kod", "Sırano"/"Sıra",
 // "UserInfo", "Style"/"Theme"). The remembered password is kept protected for this user only.
-class LoginIni
+class LoginIni : public Shell::IThemeStore
 {
 public:
     static constexpr char FileName[] = "Login.ini";
@@ -35,7 +36,7 @@ public:
 
     static QString defaultPath();
     const QString &path() const { return m_ini.path(); }
-    bool exists() const { return m_ini.exists(); }
+    bool exists() const override { return m_ini.exists(); }
 
     QString code() const;
     // The selected user's index 0..4; no value when "Sıra" is missing, not an integer or out
@@ -46,13 +47,13 @@ public:
     // (another user, another computer, a lost key).
     std::optional<QString> rememberedPassword() const;
     bool isRepresentative() const;
-    QString theme() const;
+    QString theme() const override;
     // No value when the file does not exist.
     std::optional<Remembered> remembered() const;
 
     // "RememberPass" alone, as the two check boxes write it.
     bool setRememberPass(bool remember);
-    bool setTheme(const QString &theme);
+    bool setTheme(const QString &theme) override;
 
     // What a successful login leaves: the code, the user index, the remember flag, the
     // password (protected; a dealer's only when remembered, a representative's always) and

@@ -2,7 +2,7 @@
 
 #include "ipecho.h"
 #include "loginini.h"
-#include "mainshell.h"
+#include "shell/mainshell.h"
 
 #include "common/credentialcodec.h"
 #include "common/dialogs.h"
@@ -38,7 +38,7 @@ bool onlyBlanks(const QString &text)
 } // namespace
 
 LoginService::LoginService(Data::TDM &dm, Common::Dialogs &dialogs,
-                           const Platform::IMachineIdentity &identity, IMainShell &shell,
+                           const Platform::IMachineIdentity &identity, Shell::IMainShell &shell,
                            LoginIni &ini, IpEcho &ipEcho, QObject *parent)
     : QObject(parent)
     , m_dm(dm)

@@ -15,9 +15,12 @@ namespace Platform {
 class IMachineIdentity;
 }
 
+namespace Shell {
+class IMainShell;
+}
+
 namespace App {
 
-class IMainShell;
 class IpEcho;
 class LoginIni;
 
@@ -47,7 +50,7 @@ class LoginService : public QObject
     Q_OBJECT
 public:
     LoginService(Data::TDM &dm, Common::Dialogs &dialogs,
-                 const Platform::IMachineIdentity &identity, IMainShell &shell, LoginIni &ini,
+                 const Platform::IMachineIdentity &identity, Shell::IMainShell &shell, LoginIni &ini,
                  IpEcho &ipEcho, QObject *parent = nullptr);
 
     LoginOutcome login(const LoginEntries &entries);
@@ -59,7 +62,7 @@ public:
 
     CustomerLoad &customerLoad() { return m_customerLoad; }
     LoginIni &ini() { return m_ini; }
-    IMainShell &shell() { return m_shell; }
+    Shell::IMainShell &shell() { return m_shell; }
 
 Q_SIGNALS:
     // The login window leaves the screen once the entries are accepted ...
@@ -75,7 +78,7 @@ private:
     Data::TDM &m_dm;
     Common::Dialogs &m_dialogs;
     const Platform::IMachineIdentity &m_identity;
-    IMainShell &m_shell;
+    Shell::IMainShell &m_shell;
     LoginIni &m_ini;
     IpEcho &m_ipEcho;
     CustomerLoad m_customerLoad;

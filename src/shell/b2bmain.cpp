@@ -4,12 +4,10 @@
 #include "fbanner.h"
 #include "shellconstants.h"
 #include "statuspanel.h"
-#include "themeform.h"
 #include "workarea.h"
 
 #include "account/bankahesap.h"
 #include "account/extreform.h"
-#include "app/loginini.h"
 #include "catalogue/firsatform.h"
 #include "catalogue/searchform.h"
 #include "common/dialogs.h"
@@ -17,7 +15,6 @@
 #include "orders/basketform.h"
 #include "orders/myordersform.h"
 #include "platform/capslock.h"
-#include "platform/secretprotector.h"
 #include "widgets/pictures.h"
 #include "widgets/themes.h"
 
@@ -202,23 +199,10 @@ void TB2BMain::setDefaultWindows()
         return once(m_suggestions, [this] { return new Messages::TOneriSikayet(this); });
     };
     m_windows.about = [this] { return once(m_about, [this] { return new TAboutBox(this); }); };
-    m_windows.themes = [this] {
-        return once(m_themes, [this] { return new TThemeForm(loginIni(), {}, this); });
-    };
     m_windows.banner = [this] { return once(m_banner, [this] { return new TFBanner(this); }); };
 }
 
-App::LoginIni &TB2BMain::loginIni()
-{
-    if (!m_loginIni) {
-        m_loginIni = std::make_unique<App::LoginIni>(
-            QDir(m_programFolder).filePath(QLatin1StringView(App::LoginIni::FileName)),
-            Platform::SecretProtector());
-    }
-    return *m_loginIni;
-}
-
-// --- App::IMainShell ---------------------------------------------------------------------
+// --- Shell::IMainShell ---------------------------------------------------------------------
 
 void TB2BMain::setShellCaption(const QString &caption)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mainshell.h"
+#include "shell/mainshell.h"
 #include "basketcounter.h"
 
 #include <QMainWindow>
@@ -16,9 +16,6 @@ class QDialog;
 class QLabel;
 class QToolButton;
 
-namespace App {
-class LoginIni;
-}
 namespace Catalogue {
 class TSearchForm;
 }
@@ -36,7 +33,7 @@ class WorkArea;
 
 // The application shell: announcement strip, toolbar, work area with the embedded windows and
 // the advertisement column, status bar with the current customer.
-class TB2BMain : public QMainWindow, public App::IMainShell
+class TB2BMain : public QMainWindow, public Shell::IMainShell
 {
     Q_OBJECT
 public:
@@ -63,7 +60,8 @@ public:
     // How the windows behind the buttons are made. An embedded page is made anew at each
     // opening and handed over without a parent; a modal window is made once and shown again
     // (a provider returns the same instance each time). The defaults make the program's own
-    // windows; the program entry and tests replace them.
+    // windows; the program entry and tests replace them. The theme window needs the login's
+    // settings file, so only the program entry provides it.
     struct Windows
     {
         std::function<Catalogue::TSearchForm *()> search;
@@ -80,7 +78,7 @@ public:
         std::function<void()> virtualPos;       // "SANAL POS"
     };
 
-    // programFolder holds the "Temp" picture cache and Login.ini; empty: the executable's folder.
+    // programFolder holds the "Temp" picture cache; empty: the executable's folder.
     TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &programFolder = {},
              QWidget *parent = nullptr);
     ~TB2BMain() override;
@@ -92,7 +90,7 @@ public:
     int resmid = 0;
     int cevapsayi = 0;
 
-    // --- App::IMainShell ------------------------------------------------------------------
+    // --- Shell::IMainShell ------------------------------------------------------------------
     void setShellCaption(const QString &caption) override;
     void showShell() override;
     void openProductSearch() override;
@@ -157,7 +155,6 @@ private:
     void blinkCampaign();
     void paintCampaignButton();
     void requestTerminate();
-    App::LoginIni &loginIni();
 
     Common::Dialogs &m_dialogs;
     BasketCounter m_basketCounter;
@@ -180,11 +177,9 @@ private:
     bool m_terminating = false;
 
     // The program's own modal windows, made on first use when nobody supplied them.
-    std::unique_ptr<App::LoginIni> m_loginIni;
     QPointer<QDialog> m_bankAccounts;
     QPointer<QDialog> m_suggestions;
     QPointer<QDialog> m_about;
-    QPointer<QDialog> m_themes;
     QPointer<QWidget> m_banner;
 };
 

@@ -1,6 +1,6 @@
 #include "themeform.h"
 
-#include "app/loginini.h"
+#include "themestore.h"
 #include "widgets/themes.h"
 
 #include <QHBoxLayout>
@@ -18,10 +18,10 @@ namespace {
 constexpr QSize WindowSize(300, 460);
 }
 
-TThemeForm::TThemeForm(App::LoginIni &loginIni, std::function<void()> openPasswordChange,
+TThemeForm::TThemeForm(IThemeStore &themeStore, std::function<void()> openPasswordChange,
                        QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_loginIni(loginIni)
+    , m_themeStore(themeStore)
     , m_openPasswordChange(std::move(openPasswordChange))
 {
     setWindowTitle(u"Tema Seçimi"_s);
@@ -80,11 +80,11 @@ void TThemeForm::applySelected()
 void TThemeForm::storeAndClose()
 {
     // Without Login.ini there is nothing to keep the choice in; after any login it exists.
-    if (!m_loginIni.exists())
+    if (!m_themeStore.exists())
         return;
     const QString name = selectedName();
     if (!name.isEmpty())
-        m_loginIni.setTheme(name);
+        m_themeStore.setTheme(name);
     accept();
 }
 
@@ -108,9 +108,9 @@ void TThemeForm::selectStoredTheme()
 {
     m_list->clearSelection();
     m_list->setCurrentRow(-1);
-    if (!m_loginIni.exists())
+    if (!m_themeStore.exists())
         return;
-    const QList<QListWidgetItem *> found = m_list->findItems(m_loginIni.theme(), Qt::MatchExactly);
+    const QList<QListWidgetItem *> found = m_list->findItems(m_themeStore.theme(), Qt::MatchExactly);
     if (found.isEmpty())
         return;
     m_list->setCurrentItem(found.first());

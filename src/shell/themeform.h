@@ -7,11 +7,9 @@
 class QListWidget;
 class QPushButton;
 
-namespace App {
-class LoginIni;
-}
-
 namespace Shell {
+
+class IThemeStore;
 
 // "Tema Seçimi": a double-click tries a theme on the whole program, "Kapat" keeps the selected
 // one for the next start, "Şifre Değiştir" leads to the password change.
@@ -19,7 +17,7 @@ class TThemeForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TThemeForm(App::LoginIni &loginIni, std::function<void()> openPasswordChange = {},
+    explicit TThemeForm(IThemeStore &themeStore, std::function<void()> openPasswordChange = {},
                         QWidget *parent = nullptr);
 
     void setPasswordChange(std::function<void()> openPasswordChange);
@@ -40,7 +38,7 @@ protected:
 private:
     void selectStoredTheme();
 
-    App::LoginIni &m_loginIni;
+    IThemeStore &m_themeStore;
     std::function<void()> m_openPasswordChange;
     QListWidget *m_list = nullptr;
 };

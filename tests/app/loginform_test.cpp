@@ -8,18 +8,18 @@
 #include "data/tdm.h"
 #include "devdb/democredentials.h"
 #include "devdb/devdbfixture.h"
-#include "platform/fixedmachineidentity.h"
+#include "support/fixedmachineidentity.h"
 #include "widgets/themes.h"
+#include "support/deadport.h"
 #include "support/recordingshell.h"
 #include "support/scripteddialogs.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -250,8 +250,7 @@ TEST_F(LoginWindow, ScreenshotShowsEveryTextUnclipped)
     passwordBox()->setText(u"şifre1"_s);
     EXPECT_EQ(passwordBox()->displayText(), u"******"_s);
     EXPECT_FALSE(window().headerPicture().isNull());
-    const QString path = QDir::temp().filePath(u"b2b-loginform.png"_s);
-    ASSERT_TRUE(window().grab().save(path));
+    ASSERT_FALSE(saveScreenshot(window(), m_root.path(), u"b2b-loginform.png"_s).isEmpty());
     // Every label and button is at least as wide as its text needs.
     for (QPushButton *b : window().findChildren<QPushButton *>())
         EXPECT_GE(b->width(), b->sizeHint().width()) << qPrintable(b->text());
@@ -287,17 +286,11 @@ protected:
         m_window.findChild<QLineEdit *>(u"Sifre"_s)->setText(QString::fromUtf16(DevDb::DemoCredentials::Password));
     }
 
-    static QString deadSite()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return u"http://127.0.0.1:%1"_s.arg(probe.serverPort());
-    }
-
     ScriptedDialogs m_dialogs;
     RecordingShell m_shell;
     App::LoginIni m_ini{m_dir.filePath(u"Login.ini"_s), Platform::SecretProtector(m_dir.filePath(u"key"_s))};
-    App::IpEcho m_echo{deadSite(), std::chrono::seconds{5}};
+    DeadPort m_deadEchoSite;
+    App::IpEcho m_echo{m_deadEchoSite.url(), std::chrono::seconds{5}};
     App::LoginService m_service{m_dm, m_dialogs, DevDbTest::testMachine(), m_shell, m_ini, m_echo};
     TLoginForm m_window{m_service, m_dialogs};
 };

@@ -3,7 +3,7 @@
 #include <data/tdm.h>
 #include <devdb/demogenerator.h>
 #include <devdb/standins.h>
-#include <platform/fixedmachineidentity.h>
+#include "support/fixedmachineidentity.h"
 
 #include <QFile>
 #include <QTemporaryDir>

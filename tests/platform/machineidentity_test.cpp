@@ -1,4 +1,4 @@
-#include "platform/fixedmachineidentity.h"
+#include "support/fixedmachineidentity.h"
 #include "platform/machineidentity.h"
 
 #include <QDir>

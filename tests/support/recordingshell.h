@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/mainshell.h"
+#include "shell/mainshell.h"
 
 #include <QString>
 #include <QStringList>
 
 // The main window as the sign-in steps see it: records every call in order and keeps the state
 // the calls leave.
-class RecordingShell : public App::IMainShell
+class RecordingShell : public Shell::IMainShell
 {
 public:
     QStringList calls;   // "showShell", "setButtonRowEnabled(false)", ...

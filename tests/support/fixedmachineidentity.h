@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imachineidentity.h"
+#include "platform/imachineidentity.h"
 
 namespace Platform {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace App {
+namespace Shell {
 
 // What the sign-in steps ask of the main window. TB2BMain implements it; tests use a recording one.
 class IMainShell
@@ -28,4 +28,4 @@ public:
     virtual void showBanner() = 0;
 };
 
-} // namespace App
+} // namespace Shell
