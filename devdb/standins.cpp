@@ -17,36 +17,51 @@ namespace DevDb {
 
 namespace {
 
-// The parameters of one call as the procedure declares them.
+// The parameters of one call as the procedure declares them, in their declared order. As on the
+// server, values passed by position take the parameters in that order and named ones the rest.
 class Arguments
 {
 public:
     Arguments(const Data::ProcedureCall &call, const QStringList &declared)
         : m_call(call)
         , m_declared(declared)
+        , m_positional(call.arguments())
     {
     }
 
-    // Refuses a parameter the procedure does not declare, as the server does.
+    // Refuses what the server refuses: more values than parameters, a name the procedure does
+    // not declare, a parameter given both by position and by name.
     bool check(Data::DbError &error) const
     {
+        if (m_positional.size() > m_declared.size())
+            return refuse(u"%1 yordamı en çok %2 değer alır; %3 değer verildi."_s.arg(
+                              m_call.baseName())
+                              .arg(m_declared.size())
+                              .arg(m_positional.size()),
+                          error);
         for (const Data::ProcedureParam &param : m_call.params()) {
-            if (param.name.compare(u"RETURN_VALUE"_s, Qt::CaseInsensitive) == 0)
+            if (param.isPositional() || param.name.compare(u"RETURN_VALUE"_s, Qt::CaseInsensitive) == 0)
                 continue;
-            const bool known = std::any_of(m_declared.cbegin(), m_declared.cend(), [&](const QString &n) {
-                return n.compare(param.name, Qt::CaseInsensitive) == 0;
-            });
-            if (!known) {
-                error = Data::DbError{u"%1 yordamının @%2 adında bir parametresi yok."_s.arg(
-                                          m_call.baseName(), param.name),
-                                      m_call.name()};
-                return false;
-            }
+            const qsizetype index = declaredIndex(param.name);
+            if (index < 0)
+                return refuse(u"%1 yordamının @%2 adında bir parametresi yok."_s.arg(m_call.baseName(),
+                                                                                      param.name),
+                              error);
+            if (index < m_positional.size())
+                return refuse(u"%1 yordamının @%2 parametresi hem sırayla hem adıyla verildi."_s.arg(
+                                  m_call.baseName(), param.name),
+                              error);
         }
         return true;
     }
 
-    QVariant value(const QString &name) const { return m_call.value(name); }
+    QVariant value(const QString &name) const
+    {
+        const qsizetype index = declaredIndex(name);
+        if (index >= 0 && index < m_positional.size())
+            return m_positional.at(index);
+        return m_call.value(name);
+    }
     QString text(const QString &name) const
     {
         const QVariant v = value(name);
@@ -69,8 +84,23 @@ public:
     }
 
 private:
+    qsizetype declaredIndex(const QString &name) const
+    {
+        for (qsizetype i = 0; i < m_declared.size(); ++i) {
+            if (m_declared.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+    bool refuse(const QString &text, Data::DbError &error) const
+    {
+        error = Data::DbError{text, m_call.name()};
+        return false;
+    }
+
     const Data::ProcedureCall &m_call;
     QStringList m_declared;
+    QVariantList m_positional;
 };
 
 bool failed(const Data::ProcedureCall &call, const QString &text, Data::DbError &error)
@@ -308,9 +338,7 @@ bool orderLine(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &re
         sql = u"INSERT INTO SIP_HAR (%1) VALUES (%2)"_s.arg(columns.join(u", "_s), marks.join(u", "_s));
     }
     SqlStatement statement(db, sql);
-    statement.bindValues(args.values(parameters));
-    if (update)
-        statement.bindInt(int(columns.size()) + 1, lineId);
+    statement.bindValues(update ? args.values(parameters) << lineId : args.values(parameters));
     if (!statement.execute())
         return failed(call, statement.errorText(), error);
     result.outputs.insert(u"RETURNID"_s, update ? lineId : int(sqlite3_last_insert_rowid(db)));
@@ -372,28 +400,12 @@ bool statement(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &re
 bool userPreview(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
                  Data::DbError &error)
 {
+    // The system passes the four in this order, without names.
     const QStringList names{u"CARIID"_s, u"SIRANO"_s, u"STOKID"_s, u"PROGRAM_ADI"_s};
-    // Called with its four arguments in order; our own names are taken as well.
-    QVariantList values;
-    QList<Data::ProcedureParam> params = call.params();
-    params.removeIf([](const Data::ProcedureParam &p) {
-        return p.name.compare(u"RETURN_VALUE"_s, Qt::CaseInsensitive) == 0;
-    });
-    const bool byName = std::all_of(params.cbegin(), params.cend(), [&](const Data::ProcedureParam &p) {
-        return names.contains(p.name, Qt::CaseInsensitive);
-    });
-    if (byName) {
-        for (const QString &name : names)
-            values << call.value(name);
-    } else {
-        if (params.size() > names.size())
-            return failed(call, u"IHC_USERPREVIEW dört değer alır: cari, kullanıcı, ürün, resim adı."_s,
-                          error);
-        for (const Data::ProcedureParam &param : params)
-            values << param.value;
-        while (values.size() < names.size())
-            values << QVariant();
-    }
+    const Arguments args(call, names);
+    if (!args.check(error))
+        return false;
+    const QVariantList values = args.values(names);
     // The named picture, or else the product's own.
     QString failure;
     const bool ok = SqlStatement::exec(

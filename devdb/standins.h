@@ -9,9 +9,11 @@ class StandInRegistry;
 namespace DevDb {
 
 // Registers a stand-in for every stored procedure the client calls on the ERP, under the
-// procedure's name, taking the parameters the system passes (names without '@', matched
-// without regard to case; a name the procedure does not have is refused, one not given is
-// NULL) and returning the result columns the client reads:
+// procedure's name, taking the parameters the system passes as the server takes them: values by
+// position fill the declared parameters in order, named ones (names without '@', matched without
+// regard to case) the rest; more values than parameters, a name the procedure does not have or
+// a parameter given twice is refused; one not given is NULL. They return the result columns the
+// client reads:
 //
 //   stoksearch;1            @carigrupid (the customer's ID), @SFIELD
 //   stoksearchALL;1         @carigrupid, @SFIELD1 .. @SFIELD10
@@ -28,10 +30,10 @@ namespace DevDb {
 //   TVK_B2BUSER_INSUPD;1    @INSUPD 0 inserts a user row, 1 updates the row of
 //                           (@CARIID, @SIRANO): computer, name, password and state
 //   IHC_EKSTRE;1            the statement rows (see AccountStatement)
-//   IHC_USERPREVIEW         four arguments in order (customer ID, user number, product ID,
-//                           picture name) or by the names @CARIID, @SIRANO, @STOKID,
-//                           @PROGRAM_ADI: the product's picture into the user row's LASTIMAGE
-//                           (NULL when the product has none)
+//   IHC_USERPREVIEW         four values by position (customer ID, user number, product ID,
+//                           picture name), declared @CARIID, @SIRANO, @STOKID, @PROGRAM_ADI:
+//                           the product's picture into the user row's LASTIMAGE (NULL when the
+//                           product has none)
 //
 // Procedures with a return value return 0. Database refusals (a text longer than its column,
 // an order line without its order) come back as errors with the database's text.

@@ -1,12 +1,9 @@
 #include "dataset.h"
 
+#include "datalog.h"
 #include "tdm.h"
 
-#include <QLoggingCategory>
-
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcDataset, "dealer.data.dataset")
 
 namespace Data {
 
@@ -56,7 +53,13 @@ void Dataset::setProcedureName(const QString &name)
     close();
     m_procedureName = name;
     m_params.clear();
+    m_arguments.clear();
     m_outputs.clear();
+}
+
+void Dataset::addArgument(const QVariant &value)
+{
+    m_arguments.append(value);
 }
 
 void Dataset::setParam(const QString &name, const QVariant &value)
@@ -121,16 +124,18 @@ bool Dataset::run(bool wantRows)
     bool ok;
     if (m_kind == Kind::Procedure) {
         ProcedureCall call(m_procedureName);
+        for (const QVariant &argument : std::as_const(m_arguments))
+            call.arg(argument);
         for (const auto &param : m_params)
             call.in(param.first, param.second);
         for (const auto &output : m_outputs)
             call.out(output.first, output.second);
-        ok = m_dm.callProcedure(call, result, m_error);
+        ok = m_dm.callProcedure(call, result, m_error, m_commandTimeout);
     } else {
-        ok = m_dm.run(m_sql, m_params, result, m_error);
+        ok = m_dm.run(m_sql, m_params, result, m_error, m_commandTimeout);
     }
     if (!ok) {
-        qCWarning(lcDataset).noquote() << m_name << m_error.text;
+        qCWarning(lcData).noquote() << m_name << m_error.text;
         return false;
     }
     if (!wantRows) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dataconstants.h"
 #include "procedurecall.h"
 #include "resultset.h"
 
@@ -41,11 +42,19 @@ public:
     void setParam(const QString &name, const QString &value) { setParam(name, QVariant(value)); }
     void setParam(const QString &name, const char *value) { setParam(name, QString::fromUtf8(value)); }
     void setParam(const QString &name, const QDateTime &value) { setParam(name, QVariant(value)); }
+    // Procedure datasets: a value passed by position, before the named ones, in the order added
+    // (a procedure the system calls with its arguments in order and no names).
+    void addArgument(const QVariant &value);
     // Procedure datasets: declares an output parameter read back after execute().
     void declareOutput(const QString &name, QMetaType::Type type);
     QVariant param(const QString &name) const;
     QVariant outputParam(const QString &name) const;    // after execute()/open() of a procedure
     QVariant returnValue() const { return m_result.returnValue; }
+
+    // How long the statement may run, or wait for a lock, before it fails (30 s unless the
+    // dataset states another).
+    void setCommandTimeout(std::chrono::seconds timeout) { m_commandTimeout = timeout; }
+    std::chrono::seconds commandTimeout() const { return m_commandTimeout; }
 
     bool open();      // runs the statement and fetches all rows; false with lastError() set
     bool execute();   // runs a statement that returns no rows (or ignores them)
@@ -98,12 +107,14 @@ private:
     QString m_sql;
     QString m_procedureName;
     QList<QPair<QString, QVariant>> m_params;   // in binding order, names without ':'/'@'
+    QVariantList m_arguments;                    // procedure values passed by position
     QList<QPair<QString, QMetaType::Type>> m_outputs;
     QList<QPair<QString, Calculation>> m_calculated;
     ResultSet m_result;
     DbError m_error;
     int m_current = -1;
     bool m_open = false;
+    std::chrono::seconds m_commandTimeout = DefaultCommandTimeout;
 };
 
 } // namespace Data

@@ -1,5 +1,7 @@
 #include "dialect.h"
 
+#include "sqlitestatement.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -10,53 +12,131 @@ namespace Data {
 
 namespace {
 
-// Follows a left-to-right scan and tells which characters belong to quoted text or a
-// bracketed name, where ';', ':', '(' and SELECT mean nothing.
-class QuoteState
+// Which characters of a T-SQL text are code, and which belong to quoted text, a [bracketed]
+// name or a comment, where ';', ':', '?', '(' and SELECT mean nothing. Doubled closing quotes
+// and brackets stay inside; block comments nest, as they do in T-SQL.
+class CodeMask
 {
 public:
-    bool quoted(QChar c)
+    explicit CodeMask(const QString &sql)
+        : m_code(sql.size(), true)
     {
-        if (!m_close.isNull()) {
-            if (c == m_close)
-                m_close = QChar();
-            return true;
+        const qsizetype n = sql.size();
+        for (qsizetype i = 0; i < n;) {
+            const QChar c = sql.at(i);
+            const QChar next = i + 1 < n ? sql.at(i + 1) : QChar();
+            qsizetype end = i;
+            if (c == u'\'' || c == u'"' || c == u'[') {
+                const QChar close = c == u'[' ? QChar(u']') : c;
+                end = i + 1;
+                while (end < n) {
+                    if (sql.at(end) == close) {
+                        if (end + 1 < n && sql.at(end + 1) == close) {
+                            end += 2;
+                            continue;
+                        }
+                        ++end;
+                        break;
+                    }
+                    ++end;
+                }
+            } else if (c == u'-' && next == u'-') {
+                end = sql.indexOf(u'\n', i);
+                if (end < 0)
+                    end = n;
+                m_comments.append({i, end});
+            } else if (c == u'/' && next == u'*') {
+                int depth = 0;
+                end = i;
+                while (end < n) {
+                    if (QStringView(sql).mid(end, 2) == u"/*") {
+                        ++depth;
+                        end += 2;
+                    } else if (QStringView(sql).mid(end, 2) == u"*/") {
+                        end += 2;
+                        if (--depth == 0)
+                            break;
+                    } else {
+                        ++end;
+                    }
+                }
+                m_comments.append({i, end});
+            } else {
+                ++i;
+                continue;
+            }
+            for (qsizetype k = i; k < end; ++k)
+                m_code[k] = false;
+            i = end;
         }
-        if (c == u'\'' || c == u'"')
-            m_close = c;
-        else if (c == u'[')
-            m_close = u']';
-        return !m_close.isNull();
     }
-    bool inside() const { return !m_close.isNull(); }
+
+    bool isCode(qsizetype pos) const { return pos < m_code.size() && m_code.at(pos); }
+    // Where the comments are: [start, end) of each, in text order.
+    const QList<QPair<qsizetype, qsizetype>> &comments() const { return m_comments; }
 
 private:
-    QChar m_close;
+    QList<bool> m_code;
+    QList<QPair<qsizetype, qsizetype>> m_comments;
 };
 
-// Splits at ';' outside quoted text and brackets.
+// The text with each comment replaced by a blank (SQLite knows no nested comments).
+QString withoutComments(const QString &sql)
+{
+    const CodeMask mask(sql);
+    if (mask.comments().isEmpty())
+        return sql;
+    QString out;
+    qsizetype from = 0;
+    for (const auto &[start, end] : mask.comments()) {
+        out += QStringView(sql).mid(from, start - from);
+        out += u' ';
+        from = end;
+    }
+    out += QStringView(sql).mid(from);
+    return out;
+}
+
+// Splits at ';' in code.
 QStringList splitBatch(const QString &batch)
 {
     QStringList parts;
-    QString current;
-    QuoteState quotes;
-    for (const QChar c : batch) {
-        if (!quotes.quoted(c) && c == u';') {
-            if (!current.trimmed().isEmpty())
-                parts << current.trimmed();
-            current.clear();
+    const CodeMask mask(batch);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= batch.size(); ++i) {
+        if (i < batch.size() && !(batch.at(i) == u';' && mask.isCode(i)))
             continue;
-        }
-        current += c;
+        const QString part = batch.mid(from, i - from).trimmed();
+        if (!part.isEmpty())
+            parts << part;
+        from = i + 1;
     }
-    if (!current.trimmed().isEmpty())
-        parts << current.trimmed();
     return parts;
+}
+
+// Replaces the matches that start in code.
+void replaceInCode(QString &sql, const QRegularExpression &pattern, const QString &replacement)
+{
+    const CodeMask mask(sql);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = pattern.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!mask.isCode(m.capturedStart(0)))
+            continue;
+        out += QStringView(sql).mid(from, m.capturedStart(0) - from);
+        out += replacement;
+        from = m.capturedEnd(0);
+    }
+    if (from == 0)
+        return;
+    out += QStringView(sql).mid(from);
+    sql = out;
 }
 
 void getDate(sqlite3_context *context, int, sqlite3_value **)
 {
-    const QByteArray now = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s).toUtf8();
+    const QByteArray now = SqliteStatement::dateTimeText(QDateTime::currentDateTime()).toUtf8();
     sqlite3_result_text(context, now.constData(), int(now.size()), SQLITE_TRANSIENT);
 }
 
@@ -65,25 +145,16 @@ void scopeIdentity(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_int64(context, sqlite3_last_insert_rowid(sqlite3_context_db_handle(context)));
 }
 
-// Whether position pos lies inside quoted text.
-bool insideQuotes(const QString &sql, qsizetype pos)
-{
-    QuoteState quotes;
-    for (qsizetype i = 0; i < pos; ++i)
-        quotes.quoted(sql.at(i));
-    return quotes.inside();
-}
-
 // Where the SELECT starting at pos ends: the ')' closing the parenthesis it stands in, or the
 // end of the statement.
 qsizetype selectEnd(const QString &sql, qsizetype pos)
 {
     int depth = 0;
-    QuoteState quotes;
+    const CodeMask mask(sql);
     for (qsizetype i = pos; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (quotes.quoted(c))
+        if (!mask.isCode(i))
             continue;
+        const QChar c = sql.at(i);
         if (c == u'(')
             ++depth;
         else if (c == u')' && depth-- == 0)
@@ -96,7 +167,7 @@ qsizetype selectEnd(const QString &sql, qsizetype pos)
 
 QString Dialect::toSqlite(const QString &statement)
 {
-    QString sql = statement;
+    QString sql = withoutComments(statement);
     // SELECT [DISTINCT] TOP n ...  ->  SELECT [DISTINCT] ... LIMIT n, at the end of the statement
     // or of the parenthesised subquery the SELECT opens. The last one first, so inner selects
     // are rewritten before the ones around them.
@@ -105,9 +176,10 @@ QString Dialect::toSqlite(const QString &statement)
         QRegularExpression::CaseInsensitiveOption);
     for (;;) {
         QRegularExpressionMatch last;
+        const CodeMask mask(sql);
         for (auto it = top.globalMatch(sql); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            if (!insideQuotes(sql, m.capturedStart(0)))
+            if (mask.isCode(m.capturedStart(0)))
                 last = m;
         }
         if (!last.hasMatch())
@@ -121,11 +193,11 @@ QString Dialect::toSqlite(const QString &statement)
     // Table hints have no meaning in SQLite.
     static const QRegularExpression nolock(u"\\s+WITH\\s*\\(\\s*NOLOCK\\s*\\)"_s,
                                            QRegularExpression::CaseInsensitiveOption);
-    sql.replace(nolock, QString());
+    replaceInCode(sql, nolock, QString());
     // ISNULL is an operator keyword in SQLite; its two-argument function is IFNULL.
     static const QRegularExpression isNull(u"\\bISNULL\\s*\\("_s,
                                            QRegularExpression::CaseInsensitiveOption);
-    sql.replace(isNull, u"IFNULL("_s);
+    replaceInCode(sql, isNull, u"IFNULL("_s);
     return sql;
 }
 
@@ -134,7 +206,7 @@ QStringList Dialect::statements(const QString &batch, Backend backend)
     if (backend == Backend::SqlServer)
         return {batch};
     QStringList result;
-    for (const QString &statement : splitBatch(batch))
+    for (const QString &statement : splitBatch(withoutComments(batch)))
         result << toSqlite(statement);
     return result;
 }
@@ -152,10 +224,20 @@ QString Dialect::positionalPlaceholders(const QString &sql, QStringList *names)
 {
     QString out;
     out.reserve(sql.size());
-    QuoteState quotes;
+    const CodeMask mask(sql);
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
-        const bool placeholder = !quotes.quoted(c) && c == u':' && i + 1 < sql.size()
+        if (!mask.isCode(i)) {
+            out += c;
+            continue;
+        }
+        if (c == u'?') {   // a value nobody can name
+            if (names)
+                *names << QString();
+            out += c;
+            continue;
+        }
+        const bool placeholder = c == u':' && i + 1 < sql.size()
                                  && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')
                                  && (i == 0 || sql.at(i - 1) != u':');
         if (!placeholder) {

@@ -13,7 +13,10 @@ enum class Backend { SqlServer, Sqlite };
 class Dialect
 {
 public:
-    // Splits a batch into statements and rewrites each for the backend:
+    // T-SQL is read as the server reads it: quoted text, [bracketed] names and comments ("--" to
+    // the end of the line, "/* */", nested) hide ';', ':', '?' and keywords.
+
+    // Splits a batch into statements and rewrites each for the backend (comments dropped):
     //   "SELECT TOP n ..."           -> "SELECT ... LIMIT n"
     //   "...; SELECT SCOPE_IDENTITY()" -> two statements, the second reading the new key
     //   ISNULL(a, b)                 -> IFNULL(a, b)
@@ -27,7 +30,8 @@ public:
     // Registers GETDATE() and SCOPE_IDENTITY() on a SQLite handle.
     static void registerSqliteFunctions(sqlite3 *db);
 
-    // Replaces ":NAME" placeholders (outside quotes) with '?' and returns the names in order.
+    // Replaces ":NAME" placeholders in code with '?' and returns the names in order; a bare '?'
+    // already in the code stays and is listed with an empty name (no value can be bound to it).
     static QString positionalPlaceholders(const QString &sql, QStringList *names);
 };
 

@@ -41,9 +41,20 @@ ProcedureCall &ProcedureCall::out(const QString &name, QMetaType::Type type, int
     return *this;
 }
 
+ProcedureCall &ProcedureCall::arg(const QVariant &value, QMetaType::Type type)
+{
+    ProcedureParam p;
+    p.value = value;
+    p.type = type != QMetaType::UnknownType ? type : QMetaType::Type(value.typeId());
+    m_params.append(p);
+    return *this;
+}
+
 const ProcedureParam *ProcedureCall::param(const QString &name) const
 {
     const QString bare = name.startsWith(u'@') ? name.mid(1) : name;
+    if (bare.isEmpty())
+        return nullptr;
     for (const ProcedureParam &p : m_params) {
         if (p.name.compare(bare, Qt::CaseInsensitive) == 0)
             return &p;
@@ -60,6 +71,28 @@ QVariant ProcedureCall::value(const QString &name) const
 {
     const ProcedureParam *p = param(name);
     return p ? p->value : QVariant();
+}
+
+QVariantList ProcedureCall::arguments() const
+{
+    QVariantList values;
+    for (const ProcedureParam &p : m_params) {
+        if (p.isPositional())
+            values << p.value;
+    }
+    return values;
+}
+
+QStringList ProcedureCall::readBackColumns() const
+{
+    QStringList columns;
+    if (m_returnValue)
+        columns << u"RETURN_VALUE"_s;
+    for (const ProcedureParam &p : m_params) {
+        if (p.isOutput())
+            columns << p.name;
+    }
+    return columns;
 }
 
 static QString sqlServerType(const ProcedureParam &p)
@@ -103,7 +136,14 @@ QString ProcedureCall::toTSql() const
         declarations << u"@RETURN_VALUE int"_s;
         readBack << u"@RETURN_VALUE AS RETURN_VALUE"_s;
     }
+    // T-SQL takes no value by position after a named one.
     for (const ProcedureParam &p : m_params) {
+        if (p.isPositional())
+            arguments << u"?"_s;
+    }
+    for (const ProcedureParam &p : m_params) {
+        if (p.isPositional())
+            continue;
         if (p.direction == ProcedureParam::Direction::In) {
             arguments << u"@%1=?"_s.arg(p.name);
             continue;
@@ -133,8 +173,9 @@ QVariantList ProcedureCall::bindValues() const
         if (p.direction == ProcedureParam::Direction::InOut)
             values << p.value;
     }
+    values << arguments();
     for (const ProcedureParam &p : m_params) {
-        if (p.direction == ProcedureParam::Direction::In)
+        if (p.direction == ProcedureParam::Direction::In && !p.isPositional())
             values << p.value;
     }
     return values;

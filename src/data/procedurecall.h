@@ -3,11 +3,13 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace Data {
 
-// One named parameter of a stored procedure. Names are written without '@'.
+// One parameter of a stored procedure. Names are written without '@'; a value passed by position
+// has none.
 struct ProcedureParam
 {
     enum class Direction { In, Out, InOut };
@@ -19,9 +21,11 @@ struct ProcedureParam
     int size = 0;                                    // declared text length, 0 when none
 
     bool isOutput() const { return direction != Direction::In; }
+    bool isPositional() const { return name.isEmpty(); }
 };
 
-// A call of a stored procedure by name ("stoksearch;1") with named parameters.
+// A call of a stored procedure by name ("stoksearch;1") with values passed by position, then
+// named parameters.
 class ProcedureCall
 {
 public:
@@ -35,6 +39,8 @@ public:
     ProcedureCall &in(const QString &name, const QVariant &value,
                       QMetaType::Type type = QMetaType::UnknownType, int size = 0);
     ProcedureCall &out(const QString &name, QMetaType::Type type, int size = 0);
+    // A value passed by position; such values go before every named one, in the order given.
+    ProcedureCall &arg(const QVariant &value, QMetaType::Type type = QMetaType::UnknownType);
     // Declares that the caller reads the procedure's return value.
     ProcedureCall &withReturnValue(bool on = true) { m_returnValue = on; return *this; }
 
@@ -43,10 +49,14 @@ public:
     const ProcedureParam *param(const QString &name) const;
     ProcedureParam *param(const QString &name);
     QVariant value(const QString &name) const;       // input value, invalid when absent
+    QVariantList arguments() const;                  // the values passed by position, in order
     bool hasReturnValue() const { return m_returnValue; }
 
     // The T-SQL batch sent to SQL Server and the values of its '?' placeholders in text order.
     QString toTSql() const;
+    // The columns of the SELECT that ends the batch and reads back the return value and the
+    // output parameters, in that order; empty when there is nothing to read back.
+    QStringList readBackColumns() const;
     QVariantList bindValues() const;
 
 private:

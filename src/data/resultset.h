@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/error.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -24,13 +26,7 @@ struct ResultSet
     int fieldIndex(const QString &name) const;   // case-insensitive, -1 when absent
 };
 
-// A failure of the database, with a text that can be shown in the error box.
-struct DbError
-{
-    QString text;      // what the user sees
-    QString details;   // driver text, statement; for the log only
-
-    bool isNull() const { return text.isEmpty(); }
-};
+// A failure of the database: the program's one error value.
+using DbError = Common::Error;
 
 } // namespace Data

@@ -9,14 +9,16 @@ struct sqlite3;
 namespace Data {
 
 // Runs one SQLite statement straight on the sqlite3 handle behind the connection and
-// fetches every row. Values come back typed from the column's declared type:
-// INTEGER/SMALLINT/BIT as int (qlonglong when it does not fit), FLOAT/REAL/MONEY/DECIMAL/NUMERIC
-// as double, DATETIME/DATE as QDateTime, TEXT/VARCHAR as QString, BLOB/IMAGE as QByteArray, NULL as
-// a null QVariant of that type.
+// fetches every row. Values come back typed from the column's declared type (see
+// SqliteStatement): INTEGER/SMALLINT/BIT as int (qlonglong when it does not fit),
+// FLOAT/REAL/MONEY/DECIMAL/NUMERIC as double, DATETIME/DATE as QDateTime, TEXT/VARCHAR as QString,
+// BLOB/IMAGE as QByteArray, NULL as a null QVariant of that type; a computed column by what
+// SQLite stored.
 class SqliteRunner
 {
 public:
-    // '?' placeholders, bound in order. Returns false and fills error on failure.
+    // '?' placeholders, bound in order; their number must match the values. Returns false and
+    // fills error on failure.
     static bool run(sqlite3 *db, const QString &sql, const QVariantList &binds, ResultSet &result,
                     DbError *error);
     // Convenience: the whole result or an empty one, error filled on failure.

@@ -1,19 +1,22 @@
 #include "tdm.h"
 
+#include "batchresult.h"
+#include "dataconstants.h"
+#include "datalog.h"
+#include "odbc.h"
 #include "sqliterunner.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUuid>
 #include <sqlite3.h>
 
-using namespace Qt::StringLiterals;
+#include <algorithm>
+#include <limits>
 
-Q_LOGGING_CATEGORY(lcData, "dealer.data")
+using namespace Qt::StringLiterals;
 
 Data::TDM *DM = nullptr;
 
@@ -21,8 +24,11 @@ namespace Data {
 
 namespace {
 
-// The login time-out of the connection, in seconds, as the module has always declared it.
-constexpr int ConnectionTimeoutSeconds = 50000;
+int milliseconds(std::chrono::seconds timeout)
+{
+    return int(std::min<std::chrono::milliseconds::rep>(
+        std::chrono::milliseconds(timeout).count(), std::numeric_limits<int>::max()));
+}
 
 QString odbcValue(const QString &value)
 {
@@ -34,6 +40,40 @@ QString odbcValue(const QString &value)
         return u'{' + escaped + u'}';
     }
     return value;
+}
+
+QVariant valueOf(const QList<QPair<QString, QVariant>> &params, const QString &name)
+{
+    for (const auto &param : params) {
+        if (param.first.compare(name, Qt::CaseInsensitive) == 0)
+            return param.second;
+    }
+    return {};
+}
+
+bool checkParameters(const QStringList &names, const QList<QPair<QString, QVariant>> &params,
+                     const QString &sql, DbError &error)
+{
+    for (const QString &name : names) {
+        if (name.isEmpty()) {
+            error = DbError{u"Sorguda adı olmayan bir parametre (?) var; ona değer verilemez."_s, sql};
+            return false;
+        }
+        const bool given = std::any_of(params.cbegin(), params.cend(), [&](const auto &param) {
+            return param.first.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (!given) {
+            error = DbError{u"Sorgudaki :%1 parametresine değer verilmedi."_s.arg(name), sql};
+            return false;
+        }
+    }
+    for (const auto &param : params) {
+        if (!names.contains(param.first, Qt::CaseInsensitive)) {
+            error = DbError{u"Sorguda :%1 adında bir parametre yok."_s.arg(param.first), sql};
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -78,6 +118,11 @@ TDM::TDM(QObject *parent)
     logintime = add(u"logintime"_s, K::Query);
     Cari_Fis_Brd = add(u"Cari_Fis_Brd"_s, K::Command);
     Plasiyer = add(u"Plasiyer"_s, K::Query);
+
+    // The statements known to run long; every other one has the default time-out.
+    categorysearch->setCommandTimeout(CategorySearchTimeout);
+    logintime->setCommandTimeout(SearchLogTimeout);
+    Cari_Fis_Brd->setCommandTimeout(VoucherTimeout);
 
     // TOTAL is the running balance: positive means the customer owes the distributor.
     CariAylik->addCalculatedField(u"TOTAL"_s, [](const Dataset &ds, int row) {
@@ -179,11 +224,11 @@ bool TDM::open()
         }
         db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
         db.setDatabaseName(file);
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(milliseconds(DefaultCommandTimeout)));
     } else {
         db = QSqlDatabase::addDatabase(u"QODBC"_s, m_connectionName);
         db.setDatabaseName(odbcConnectionText(m_connectionString));
-        db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT=%1"_s.arg(ConnectionTimeoutSeconds));
+        db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT=%1"_s.arg(ConnectionTimeout.count()));
     }
     if (!db.open()) {
         m_error = DbError{db.lastError().text(), {}};
@@ -232,138 +277,120 @@ sqlite3 *TDM::sqliteHandle() const
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-bool TDM::run(const QString &sql, const QList<QPair<QString, QVariant>> &params, ResultSet &result,
-              DbError &error)
+// A connection closed after a lost link, or never opened, opens again here: one broken link does
+// not make every later action fail until the program is restarted.
+bool TDM::ensureConnected(const QString &what, DbError &error)
 {
-    result = ResultSet();
-    if (!isConnected()) {
-        error = DbError{u"Veritabanı bağlantısı açık değil."_s, sql};
+    if (isConnected())
+        return true;
+    if (m_connectionString.isEmpty()) {
+        error = DbError{u"Veritabanı bağlantısı açık değil."_s, what};
         return false;
     }
+    if (!open()) {
+        error = DbError{m_error.text, what};
+        return false;
+    }
+    return true;
+}
+
+bool TDM::run(const QString &sql, const QList<QPair<QString, QVariant>> &params, ResultSet &result,
+              DbError &error, std::chrono::seconds timeout)
+{
+    result = ResultSet();
+    // Every placeholder of the batch needs a value and every value a placeholder: a name typed
+    // wrong on either side would otherwise run as NULL.
+    QStringList batchNames;
+    Dialect::positionalPlaceholders(sql, &batchNames);
+    if (!checkParameters(batchNames, params, sql, error) || !ensureConnected(sql, error))
+        return fail(error);
     auto bindsFor = [&params](const QStringList &names) {
         QVariantList binds;
-        for (const QString &name : names) {
-            QVariant value;
-            for (const auto &param : params) {
-                if (param.first.compare(name, Qt::CaseInsensitive) == 0) {
-                    value = param.second;
-                    break;
-                }
-            }
-            binds << value;
-        }
+        for (const QString &name : names)
+            binds << valueOf(params, name);
         return binds;
     };
+    BatchResults results;
     if (m_backend == Backend::SqlServer) {
         QStringList names;
         const QString positional = Dialect::positionalPlaceholders(sql, &names);
-        QList<ResultSet> results;
-        int rowsAffected = -1;
-        if (!runSqlServer(positional, bindsFor(names), results, rowsAffected, error))
-            return false;
-        if (!results.isEmpty())
-            result = results.takeFirst();
-        else
-            result.rowsAffected = rowsAffected;
-        return true;
+        if (!runSqlServer(positional, bindsFor(names), timeout, results, error))
+            return fail(error);
+    } else {
+        sqlite3 *db = sqliteHandle();
+        sqlite3_busy_timeout(db, milliseconds(timeout));
+        for (const QString &statement : Dialect::statements(sql, Backend::Sqlite)) {
+            QStringList names;
+            const QString positional = Dialect::positionalPlaceholders(statement, &names);
+            ResultSet part;
+            if (!SqliteRunner::run(db, positional, bindsFor(names), part, &error))
+                return fail(error);
+            results << (part.fields.isEmpty() ? StatementResult::ofCount(part.rowsAffected)
+                                              : StatementResult::ofRows(std::move(part)));
+        }
     }
-    sqlite3 *db = sqliteHandle();
     // As on SQL Server, a batch gives the rows of its first statement that returns any.
-    bool haveRows = false;
-    int rowsAffected = -1;
-    for (const QString &statement : Dialect::statements(sql, Backend::Sqlite)) {
-        QStringList names;
-        const QString positional = Dialect::positionalPlaceholders(statement, &names);
-        ResultSet part;
-        if (!SqliteRunner::run(db, positional, bindsFor(names), part, &error))
-            return false;
-        if (!part.fields.isEmpty()) {
-            if (!haveRows) {
-                result = std::move(part);
-                haveRows = true;
-            }
-        } else if (rowsAffected < 0) {
-            rowsAffected = part.rowsAffected;
-        }
-    }
-    if (!haveRows)
-        result.rowsAffected = rowsAffected;
+    result = statementResult(results);
     return true;
 }
 
-bool TDM::runSqlServer(const QString &sql, const QVariantList &binds, QList<ResultSet> &results,
-                       int &rowsAffected, DbError &error)
+bool TDM::runSqlServer(const QString &sql, const QVariantList &binds, std::chrono::seconds timeout,
+                       BatchResults &results, DbError &error)
 {
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        error = DbError{query.lastError().text(), sql};
-        return false;
-    }
-    for (const QVariant &value : binds)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        error = DbError{query.lastError().text(), sql};
-        qCWarning(lcData).noquote() << error.text;
-        return false;
-    }
-    rowsAffected = -1;
-    do {
-        if (!query.isSelect()) {
-            if (rowsAffected < 0)
-                rowsAffected = query.numRowsAffected();
-            continue;
+    QString sqlState;
+    {
+        QSqlQuery query(database());
+        query.setForwardOnly(true);
+        bool ok = query.prepare(sql);
+        if (ok) {
+            if (!Odbc::setQueryTimeout(query, timeout))
+                qCWarning(lcData).noquote() << "query time-out not set:" << sql;
+            for (const QVariant &value : binds)
+                query.addBindValue(value);
+            ok = query.exec();
         }
-        ResultSet part;
-        const QSqlRecord record = query.record();
-        for (int c = 0; c < record.count(); ++c)
-            part.fields << record.fieldName(c);
-        while (query.next()) {
-            for (int c = 0; c < record.count(); ++c)
-                part.values.append(query.value(c));
-        }
-        part.rowsAffected = part.rowCount();
-        results.append(std::move(part));
-    } while (query.nextResult());
-    return true;
+        if (ok)
+            ok = readBatch(query, results, error);
+        else
+            error = DbError{query.lastError().text(), sql};
+        if (ok)
+            return true;
+        sqlState = Odbc::sqlState(query);
+        error.details += u" [SQLSTATE %1]"_s.arg(sqlState);
+    }
+    if (isConnectionFailure(sqlState)) {
+        qCWarning(lcData).noquote() << "connection lost, closed for the next use to reconnect:"
+                                    << error.text;
+        close();
+    }
+    return false;
 }
 
-bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, DbError &error)
+bool TDM::fail(const DbError &error) const
+{
+    qCWarning(lcData).noquote() << error.text << "|" << error.details;
+    return false;
+}
+
+bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, DbError &error,
+                        std::chrono::seconds timeout)
 {
     result = ResultSet();
-    if (!isConnected()) {
-        error = DbError{u"Veritabanı bağlantısı açık değil."_s, call.name()};
-        return false;
-    }
+    if (!ensureConnected(call.name(), error))
+        return fail(error);
     if (m_backend == Backend::Sqlite) {
         const StandIn *standIn = m_standIns.find(call.name());
         if (!standIn) {
             error = DbError{u"Saklı yordam bulunamadı: %1"_s.arg(call.name()), call.name()};
-            return false;
+            return fail(error);
         }
-        return (*standIn)(sqliteHandle(), call, result, error);
+        sqlite3_busy_timeout(sqliteHandle(), milliseconds(timeout));
+        return (*standIn)(sqliteHandle(), call, result, error) || fail(error);
     }
-    QList<ResultSet> results;
-    int rowsAffected = -1;
-    if (!runSqlServer(call.toTSql(), call.bindValues(), results, rowsAffected, error))
-        return false;
-    const bool readsBack = call.hasReturnValue()
-                           || std::any_of(call.params().cbegin(), call.params().cend(),
-                                          [](const ProcedureParam &p) { return p.isOutput(); });
-    // With outputs, the batch's trailing SELECT carries them; any result before it is the rows.
-    ResultSet outputs;
-    if (readsBack && !results.isEmpty())
-        outputs = results.takeLast();
-    if (!results.isEmpty())
-        result = results.takeFirst();
-    result.rowsAffected = results.isEmpty() && result.fields.isEmpty() ? rowsAffected
-                                                                        : result.rowsAffected;
-    for (int c = 0; c < outputs.columnCount() && outputs.rowCount() > 0; ++c) {
-        if (outputs.fields.at(c) == u"RETURN_VALUE"_s)
-            result.returnValue = outputs.at(0, c);
-        else
-            result.outputs.insert(outputs.fields.at(c), outputs.at(0, c));
-    }
+    BatchResults results;
+    if (!runSqlServer(call.toTSql(), call.bindValues(), timeout, results, error)
+        || !procedureResult(call, results, result, error))
+        return fail(error);
     return true;
 }
 

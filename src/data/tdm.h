@@ -1,5 +1,7 @@
 #pragma once
 
+#include "batchresult.h"
+#include "dataconstants.h"
 #include "dataset.h"
 #include "dialect.h"
 #include "procedurecall.h"
@@ -31,7 +33,8 @@ public:
     bool setConnectionString(const QString &connectionString, Backend backend = Backend::SqlServer);
     const QString &connectionString() const { return m_connectionString; }
     Backend backend() const { return m_backend; }
-    // Opens the connection described by the string (already open: nothing happens).
+    // Opens the connection described by the string (already open: nothing happens). Statements
+    // open it too when it was closed after a lost link.
     bool open();
     void close();
     bool isConnected() const;
@@ -46,11 +49,14 @@ public:
 
     // --- statements ----------------------------------------------------------------------
     StandInRegistry &standIns() { return m_standIns; }
-    // Runs a statement (T-SQL; rewritten by Dialect for SQLite) with named parameters.
+    // Runs a statement (T-SQL; rewritten by Dialect for SQLite) with named parameters. It fails
+    // once it has run (or waited for a lock) longer than the time-out. A lost link to SQL Server
+    // closes the connection; the next statement opens it again.
     bool run(const QString &sql, const QList<QPair<QString, QVariant>> &params, ResultSet &result,
-             DbError &error);
+             DbError &error, std::chrono::seconds timeout = DefaultCommandTimeout);
     // Calls a stored procedure by name; the one function every procedure call goes through.
-    bool callProcedure(const ProcedureCall &call, ResultSet &result, DbError &error);
+    bool callProcedure(const ProcedureCall &call, ResultSet &result, DbError &error,
+                       std::chrono::seconds timeout = DefaultCommandTimeout);
 
     // --- datasets of the module ------------------------------------------------------------
     Dataset *General;
@@ -87,8 +93,10 @@ Q_SIGNALS:
 
 private:
     Dataset *add(const QString &name, Dataset::Kind kind, const QString &text = {});
-    bool runSqlServer(const QString &sql, const QVariantList &binds, QList<ResultSet> &results,
-                      int &rowsAffected, DbError &error);
+    bool ensureConnected(const QString &what, DbError &error);
+    bool runSqlServer(const QString &sql, const QVariantList &binds, std::chrono::seconds timeout,
+                      BatchResults &results, DbError &error);
+    bool fail(const DbError &error) const;   // logs it; false
 
     QString m_connectionString;
     Backend m_backend = Backend::SqlServer;

@@ -50,7 +50,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {u"SELECT * FROM CARI WHERE ID=1"_s}},
         DialectCase{"isnull_becomes_ifnull", "SELECT ISNULL(ISKONTO,0) FROM CARI",
                     {u"SELECT IFNULL(ISKONTO,0) FROM CARI"_s}},
-        DialectCase{"getdate_unchanged", "UPDATE T SET D=GETDATE()", {u"UPDATE T SET D=GETDATE()"_s}}),
+        DialectCase{"getdate_unchanged", "UPDATE T SET D=GETDATE()", {u"UPDATE T SET D=GETDATE()"_s}},
+        DialectCase{"semicolon_in_line_comment_splits_nothing", "UPDATE T SET A=1 -- then; DELETE FROM T\nWHERE B=2",
+                    {u"UPDATE T SET A=1  \nWHERE B=2"_s}},
+        DialectCase{"semicolon_in_nested_block_comment_splits_nothing",
+                    "SELECT 1 /* a /* b */ ; DELETE FROM T */; SELECT 2", {u"SELECT 1"_s, u"SELECT 2"_s}},
+        DialectCase{"comment_after_the_last_statement_is_no_statement", "SELECT 1; -- done",
+                    {u"SELECT 1"_s}},
+        DialectCase{"top_in_comment_untouched", "SELECT A FROM T /* SELECT TOP 1 */ ORDER BY A",
+                    {u"SELECT A FROM T   ORDER BY A"_s}},
+        DialectCase{"isnull_in_text_untouched", "SELECT 'ISNULL(' AS X, ISNULL(A,0) FROM T",
+                    {u"SELECT 'ISNULL(' AS X, IFNULL(A,0) FROM T"_s}},
+        DialectCase{"nolock_in_text_untouched", "SELECT ' WITH (NOLOCK)' FROM T WITH (NOLOCK)",
+                    {u"SELECT ' WITH (NOLOCK)' FROM T"_s}},
+        DialectCase{"semicolon_in_bracketed_name", "SELECT [a;b] FROM T", {u"SELECT [a;b] FROM T"_s}},
+        DialectCase{"doubled_bracket_stays_in_the_name", "SELECT [a]];b] FROM T; SELECT 2",
+                    {u"SELECT [a]];b] FROM T"_s, u"SELECT 2"_s}},
+        DialectCase{"doubled_quote_stays_in_the_text", "UPDATE T SET A='it''s; -- fine'; SELECT 2",
+                    {u"UPDATE T SET A='it''s; -- fine'"_s, u"SELECT 2"_s}},
+        DialectCase{"dash_dash_in_text_is_no_comment", "SELECT '--' AS A; SELECT 2",
+                    {u"SELECT '--' AS A"_s, u"SELECT 2"_s}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Dialect, NamedPlaceholdersBecomePositionalOutsideQuotes)
@@ -61,6 +80,39 @@ TEST(Dialect, NamedPlaceholdersBecomePositionalOutsideQuotes)
     EXPECT_EQ(sql, u"SELECT ':X', [a:b] FROM T WHERE A=? AND B=? AND C=?"_s);
     EXPECT_EQ(names, (QStringList{u"CAR"_s, u"SR"_s, u"CAR"_s}));
 }
+
+struct PlaceholderCase
+{
+    const char *name;
+    const char *sql;
+    const char *positional;
+    QStringList names;
+};
+
+class Placeholders : public ::testing::TestWithParam<PlaceholderCase> {};
+
+TEST_P(Placeholders, OnlyNamesInCodeBecomePositional)
+{
+    const PlaceholderCase &c = GetParam();
+    QStringList names;
+    EXPECT_EQ(Dialect::positionalPlaceholders(QString::fromUtf8(c.sql), &names).toStdString(), c.positional);
+    EXPECT_EQ(names, c.names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, Placeholders,
+    ::testing::Values(
+        PlaceholderCase{"in_a_line_comment", "SELECT A FROM T WHERE B=:B -- or :C\n AND D=:D",
+                        "SELECT A FROM T WHERE B=? -- or :C\n AND D=?", {u"B"_s, u"D"_s}},
+        PlaceholderCase{"in_a_block_comment", "SELECT /* :X */ A FROM T WHERE B=:B", "SELECT /* :X */ A FROM T WHERE B=?",
+                        {u"B"_s}},
+        PlaceholderCase{"in_a_bracketed_name", "SELECT [:X] FROM T WHERE B=:B", "SELECT [:X] FROM T WHERE B=?", {u"B"_s}},
+        PlaceholderCase{"bare_question_mark_is_an_unnamed_value", "SELECT A FROM T WHERE B=?",
+                        "SELECT A FROM T WHERE B=?", {QString()}},
+        PlaceholderCase{"question_mark_in_text", "SELECT '?' FROM T WHERE B=:B", "SELECT '?' FROM T WHERE B=?",
+                        {u"B"_s}},
+        PlaceholderCase{"double_colon_is_no_placeholder", "SELECT A::B FROM T", "SELECT A::B FROM T", {}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 class SqliteFunctions : public ::testing::Test
 {

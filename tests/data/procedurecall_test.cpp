@@ -46,3 +46,49 @@ TEST(ProcedureCall, SettingAParameterTwiceKeepsOneWithTheLastValue)
     ASSERT_EQ(call.params().size(), 1);
     EXPECT_EQ(call.value(u"@P"_s), QVariant(2));
 }
+
+// The exact batch SQL Server receives, and the values of its '?' in text order.
+struct TSqlCase
+{
+    const char *name;
+    ProcedureCall call;
+    const char *tsql;
+    QVariantList binds;
+};
+
+class ProcedureText : public ::testing::TestWithParam<TSqlCase> {};
+
+TEST_P(ProcedureText, IsTheBatchSqlServerReceives)
+{
+    const TSqlCase &c = GetParam();
+    EXPECT_EQ(c.call.toTSql().toStdString(), c.tsql);
+    EXPECT_EQ(c.call.bindValues(), c.binds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ProcedureText,
+    ::testing::Values(
+        TSqlCase{"four_values_by_position_and_no_names",
+                 ProcedureCall(u"IHC_USERPREVIEW"_s).arg(7).arg(1).arg(1200).arg(u"FRN-001.JPG"_s),
+                 "EXEC IHC_USERPREVIEW ?, ?, ?, ?", {7, 1, 1200, u"FRN-001.JPG"_s}},
+        TSqlCase{"values_by_position_go_before_names_given_earlier",
+                 ProcedureCall(u"P;1"_s).in(u"A"_s, 1).arg(2).in(u"B"_s, 3).arg(4),
+                 "EXEC P;1 ?, ?, @A=?, @B=?", {2, 4, 1, 3}},
+        TSqlCase{"null_by_position_keeps_its_place",
+                 ProcedureCall(u"IHC_USERPREVIEW"_s).arg(7).arg(1).arg(1200).arg(QVariant(QMetaType(QMetaType::QString))),
+                 "EXEC IHC_USERPREVIEW ?, ?, ?, ?", {7, 1, 1200, QVariant(QMetaType(QMetaType::QString))}},
+        TSqlCase{"by_position_with_output_and_return_value",
+                 ProcedureCall(u"P;1"_s).out(u"R"_s, QMetaType::Int).arg(u"x"_s).in(u"A"_s, 1).withReturnValue(),
+                 "DECLARE @RETURN_VALUE int, @R int;\nEXEC @RETURN_VALUE = P;1 ?, @R=@R OUTPUT, @A=?;\n"
+                 "SELECT @RETURN_VALUE AS RETURN_VALUE, @R AS R",
+                 {u"x"_s, 1}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ProcedureCall, AValueByPositionHasNoNameToBeFoundOrReplacedBy)
+{
+    ProcedureCall call(u"P;1"_s);
+    call.arg(1).arg(2);
+    EXPECT_EQ(call.param(u""_s), nullptr);
+    EXPECT_FALSE(call.value(u"@"_s).isValid());
+    EXPECT_EQ(call.arguments(), (QVariantList{1, 2}));
+}

@@ -1,9 +1,15 @@
+#include "data/odbc.h"
 #include "data/sqliterunner.h"
 #include "data/tdm.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using Data::Backend;
@@ -181,4 +187,228 @@ TEST(DataModule, OdbcConnectionIsDerivedFromTheConnectionString)
     EXPECT_TRUE(odbc.contains(u"1433"_s));
     EXPECT_TRUE(odbc.contains(u"WSID=BAYI-PC;"_s));
     EXPECT_TRUE(odbc.contains(u"PWD={p}}w};"_s));
+}
+
+// --- parameters ---------------------------------------------------------------------------------
+
+struct ParameterCase
+{
+    const char *name;
+    const char *sql;
+    QList<QPair<QString, QVariant>> params;
+    bool runs;
+};
+
+class StatementParameters : public SmallErp, public ::testing::WithParamInterface<ParameterCase> {};
+
+TEST_P(StatementParameters, EveryPlaceholderHasAValueAndCommentsHideNothing)
+{
+    const ParameterCase &c = GetParam();
+    Dataset &general = *m_dm.General;
+    general.close();
+    general.setSql(QString::fromUtf8(c.sql));
+    for (const auto &[name, value] : c.params)
+        general.setParam(name, value);
+    EXPECT_EQ(general.execute(), c.runs) << general.lastError().text.toStdString();
+    if (!c.runs) {
+        EXPECT_FALSE(general.lastError().text.isEmpty());
+    }
+
+    // Nothing was written by a refused statement, and no text hidden in a comment ran.
+    Dataset &check = *m_dm.Cari;
+    check.setSql(u"SELECT COUNT(*) FROM CARI WHERE ADI <> 'X'"_s);
+    ASSERT_TRUE(check.open());
+    EXPECT_EQ(check.field(0), QVariant(c.runs ? 1 : 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, StatementParameters,
+    ::testing::Values(
+        ParameterCase{"placeholder_without_value", "UPDATE CARI SET ADI='X' WHERE ID=:ID", {}, false},
+        ParameterCase{"value_without_placeholder", "UPDATE CARI SET ADI='X' WHERE ID=7", {{u"ID"_s, 7}}, false},
+        ParameterCase{"misspelt_name", "UPDATE CARI SET ADI='X' WHERE ID=:ID", {{u"DI"_s, 7}}, false},
+        ParameterCase{"bare_question_mark", "UPDATE CARI SET ADI='X' WHERE ID=?", {}, false},
+        ParameterCase{"one_of_two_placeholders_without_value",
+                      "UPDATE CARI SET ADI='X' WHERE ID=:ID AND KOD=:KOD", {{u"ID"_s, 7}}, false},
+        ParameterCase{"placeholder_in_a_line_comment_needs_no_value",
+                      "UPDATE CARI SET ADI='X' WHERE ID=:ID -- and KOD=:KOD", {{u"ID"_s, 7}}, true},
+        ParameterCase{"placeholder_in_a_block_comment_needs_no_value",
+                      "UPDATE CARI /* SET KOD=:KOD */ SET ADI='X' WHERE ID=:ID", {{u"ID"_s, 7}}, true},
+        ParameterCase{"colon_in_a_bracketed_name", "UPDATE CARI SET [ADI]='X' WHERE ID=:ID AND 'a:b'<>[KOD]",
+                      {{u"ID"_s, 7}}, true},
+        ParameterCase{"semicolon_in_a_line_comment_ends_nothing",
+                      "UPDATE CARI SET ADI='X' WHERE ID=:ID -- ; DELETE FROM CARI", {{u"ID"_s, 7}}, true},
+        ParameterCase{"semicolon_in_a_block_comment_ends_nothing",
+                      "UPDATE CARI SET ADI='X' WHERE ID=:ID /* ; DELETE FROM CARI */", {{u"ID"_s, 7}}, true},
+        ParameterCase{"nested_block_comment", "UPDATE CARI SET ADI='X' WHERE ID=:ID /* a /* b */ ; DELETE FROM CARI */",
+                      {{u"ID"_s, 7}}, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// --- time-outs ----------------------------------------------------------------------------------
+
+TEST(DataModule, DatasetsKnownToRunLongHaveTheirOwnTimeOut)
+{
+    using namespace std::chrono_literals;
+    TDM dm;
+    for (Dataset *dataset : dm.datasets()) {
+        const std::chrono::seconds expected = dataset == dm.categorysearch ? 50000s
+                                              : dataset == dm.logintime    ? 500s
+                                              : dataset == dm.Cari_Fis_Brd ? 5000s
+                                                                           : 30s;
+        EXPECT_EQ(dataset->commandTimeout(), expected) << dataset->name().toStdString();
+    }
+}
+
+// A second connection to the ERP file that holds its write lock for a while, or until released.
+class WriteLock
+{
+public:
+    WriteLock(const QString &file, std::chrono::milliseconds holdFor)
+        : m_thread([this, file, holdFor] {
+              sqlite3 *db = nullptr;
+              sqlite3_open(file.toUtf8().constData(), &db);
+              const bool locked = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+              std::unique_lock lock(m_mutex);
+              m_locked = locked ? 1 : -1;
+              m_changed.notify_all();
+              m_changed.wait_for(lock, holdFor, [this] { return m_released; });
+              sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+              sqlite3_close(db);
+          })
+    {
+    }
+    ~WriteLock()
+    {
+        release();
+        m_thread.join();
+    }
+    bool waitLocked()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_locked != 0; });
+        return m_locked > 0;
+    }
+    void release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_locked = 0;
+    bool m_released = false;
+    std::thread m_thread;
+};
+
+struct LockCase
+{
+    const char *name;
+    bool procedure;
+    std::optional<std::chrono::seconds> timeout;   // the dataset's own; none: the default
+    std::chrono::milliseconds lockHeld;
+    bool runs;
+};
+
+class LockedErp : public SmallErp, public ::testing::WithParamInterface<LockCase>
+{
+protected:
+    void SetUp() override
+    {
+        SmallErp::SetUp();
+        m_dm.standIns().add(u"NOT_EKLE;1"_s, [](sqlite3 *db, const Data::ProcedureCall &call,
+                                                Data::ResultSet &, Data::DbError &error) {
+            return Data::SqliteRunner::exec(db, u"INSERT INTO NOTLAR (METIN) VALUES (?)"_s,
+                                            {call.value(u"METIN"_s)}, &error) >= 0;
+        });
+    }
+};
+
+TEST_P(LockedErp, AStatementWaitsForALockOnlyAsLongAsItsTimeOut)
+{
+    const LockCase &c = GetParam();
+    Dataset query(m_dm, u"Q"_s, Dataset::Kind::Query);
+    query.setSql(u"INSERT INTO NOTLAR (METIN) VALUES (:M)"_s);
+    query.setParam(u"M"_s, u"not"_s);
+    Dataset procedure(m_dm, u"P"_s, Dataset::Kind::Procedure, u"NOT_EKLE;1"_s);
+    procedure.setParam(u"@METIN"_s, u"not"_s);
+    Dataset &dataset = c.procedure ? procedure : query;
+    if (c.timeout)
+        dataset.setCommandTimeout(*c.timeout);
+
+    bool ran = false;
+    {
+        WriteLock lock(m_file, c.lockHeld);
+        ASSERT_TRUE(lock.waitLocked());
+        ran = dataset.execute();
+    }
+    EXPECT_EQ(ran, c.runs) << dataset.lastError().text.toStdString();
+    if (!c.runs) {
+        EXPECT_FALSE(dataset.lastError().text.isEmpty());
+    }
+
+    Dataset &count = *m_dm.General;
+    count.setSql(u"SELECT COUNT(*) FROM NOTLAR"_s);
+    ASSERT_TRUE(count.open());
+    EXPECT_EQ(count.field(0), QVariant(c.runs ? 1 : 0));
+}
+
+using namespace std::chrono_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    TimeOuts, LockedErp,
+    ::testing::Values(
+        // Without its own time-out the statement would wait the lock out and succeed.
+        LockCase{"query_gives_up_when_its_time_out_ends_first", false, 1s, 3000ms, false},
+        LockCase{"procedure_gives_up_when_its_time_out_ends_first", true, 1s, 3000ms, false},
+        LockCase{"query_waits_out_a_shorter_lock", false, std::nullopt, 1500ms, true},
+        LockCase{"procedure_waits_out_a_shorter_lock", true, std::nullopt, 1500ms, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// --- lost connection ----------------------------------------------------------------------------
+
+struct SqlStateCase
+{
+    const char *state;
+    bool lost;
+};
+
+class LostLink : public ::testing::TestWithParam<SqlStateCase> {};
+
+TEST_P(LostLink, OnlyConnectionExceptionsCloseTheConnection)
+{
+    EXPECT_EQ(Data::isConnectionFailure(QString::fromLatin1(GetParam().state)), GetParam().lost);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SqlStates, LostLink,
+    ::testing::Values(SqlStateCase{"08S01", true},    // communication link failure
+                      SqlStateCase{"08001", true},    // unable to connect
+                      SqlStateCase{"08003", true},    // connection not open
+                      SqlStateCase{"08007", true},    // failure during a transaction
+                      SqlStateCase{"HYT00", false},   // time-out: the link is fine
+                      SqlStateCase{"42000", false},   // syntax or access
+                      SqlStateCase{"23000", false},   // constraint
+                      SqlStateCase{"01000", false},   // warning
+                      SqlStateCase{"08", false},
+                      SqlStateCase{"", false}),
+    [](const auto &info) {
+        const std::string state = info.param.state;
+        return state.empty() ? std::string("none") : "state_" + state;
+    });
+
+TEST_F(SmallErp, AClosedConnectionOpensAgainForTheNextStatement)
+{
+    Dataset &cari = *m_dm.Cari;
+    cari.setSql(u"SELECT * FROM CARI"_s);
+    ASSERT_TRUE(cari.open());
+    m_dm.close();   // as after a lost link
+    EXPECT_FALSE(cari.isOpen());
+    EXPECT_FALSE(m_dm.isConnected());
+
+    ASSERT_TRUE(cari.open()) << cari.lastError().text.toStdString();
+    EXPECT_EQ(cari.recordCount(), 2);
+    EXPECT_TRUE(m_dm.isConnected());
 }

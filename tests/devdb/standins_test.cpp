@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -266,35 +268,122 @@ TEST_F(StandInTest, UserRowIsInsertedThenChangedToAnotherComputer)
 
 // --- picture preview ----------------------------------------------------------------------------
 
-TEST_F(StandInTest, PreviewPutsTheProductsPictureIntoTheUsersRow)
+// A product with a picture and one without, and where the preview leaves the picture.
+class PreviewTest : public StandInTest
 {
-    const Data::ResultSet pictured = run(
-        u"SELECT U.RECORDID, U.PROGRAM_ADI, R.RESIM FROM USER_PROGRAM U JOIN IHC_RESIMLER R "
-        "ON R.PROGRAM_ADI = U.PROGRAM_ADI WHERE U.PARAMETRE = 1 ORDER BY U.RECORDID LIMIT 1"_s);
-    ASSERT_EQ(pictured.rowCount(), 1);
-    const int productId = pictured.at(0, 0).toInt();
-    const QByteArray picture = pictured.at(0, 2).toByteArray();
-    EXPECT_FALSE(QImage::fromData(picture).isNull());
+protected:
+    void SetUp() override
+    {
+        StandInTest::SetUp();
+        const Data::ResultSet pictured = run(
+            u"SELECT U.RECORDID, U.PROGRAM_ADI, R.RESIM FROM USER_PROGRAM U JOIN IHC_RESIMLER R "
+            "ON R.PROGRAM_ADI = U.PROGRAM_ADI WHERE U.PARAMETRE = 1 ORDER BY U.RECORDID LIMIT 1"_s);
+        ASSERT_EQ(pictured.rowCount(), 1);
+        m_pictured = pictured.at(0, 0).toInt();
+        m_pictureName = pictured.at(0, 1).toString();
+        m_picture = pictured.at(0, 2).toByteArray();
+        ASSERT_FALSE(QImage::fromData(m_picture).isNull());
+        m_bare = scalar(u"SELECT MIN(ID) FROM STOK WHERE ID NOT IN (SELECT RECORDID FROM USER_PROGRAM)"_s).toInt();
+        ASSERT_TRUE(lastImage().isNull());
+    }
 
-    // Four arguments in order, whatever they are called.
-    call(Data::ProcedureCall(u"IHC_USERPREVIEW"_s)
-             .in(u"P1"_s, m_customer)
-             .in(u"P2"_s, 1)
-             .in(u"P3"_s, productId)
-             .in(u"P4"_s, pictured.at(0, 1).toString()));
-    const QString image = u"SELECT LASTIMAGE FROM TVK_B2BUSERS WHERE CARIID=:ID AND SIRANO=:SN"_s;
-    const Params user{{u"ID"_s, m_customer}, {u"SN"_s, 1}};
-    EXPECT_EQ(scalar(image, user).toByteArray(), picture);
+    QVariant lastImage()
+    {
+        return scalar(u"SELECT LASTIMAGE FROM TVK_B2BUSERS WHERE CARIID=:ID AND SIRANO=:SN"_s,
+                      {{u"ID"_s, m_customer}, {u"SN"_s, 1}});
+    }
+
+    int m_pictured = 0;
+    int m_bare = 0;
+    QString m_pictureName;
+    QByteArray m_picture;
+};
+
+TEST_F(PreviewTest, FourValuesInOrderPutTheProductsPictureIntoTheUsersRow)
+{
+    // As the product detail window calls it: a procedure dataset with four values and no names.
+    Data::Dataset preview(m_dm, u"Preview"_s, Data::Dataset::Kind::Procedure, u"IHC_USERPREVIEW"_s);
+    preview.addArgument(m_customer);
+    preview.addArgument(1);
+    preview.addArgument(m_pictured);
+    preview.addArgument(m_pictureName);
+    ASSERT_TRUE(preview.execute()) << preview.lastError().text.toStdString();
+    EXPECT_EQ(lastImage().toByteArray(), m_picture);
 
     // A product without a picture row leaves no picture behind.
-    const int bare = scalar(u"SELECT MIN(ID) FROM STOK WHERE ID NOT IN (SELECT RECORDID FROM USER_PROGRAM)"_s).toInt();
     call(Data::ProcedureCall(u"IHC_USERPREVIEW"_s)
-             .in(u"CARIID"_s, m_customer)
-             .in(u"SIRANO"_s, 1)
-             .in(u"STOKID"_s, bare)
-             .in(u"PROGRAM_ADI"_s, QVariant(QMetaType(QMetaType::QString))));
-    EXPECT_TRUE(scalar(image, user).isNull());
+             .arg(m_customer)
+             .arg(1)
+             .arg(m_bare)
+             .arg(QVariant(QMetaType(QMetaType::QString))));
+    EXPECT_TRUE(lastImage().isNull());
 }
+
+struct PreviewCallCase
+{
+    const char *name;
+    std::function<Data::ProcedureCall(int customer, int product, const QString &picture)> build;
+    bool accepted;
+};
+
+class PreviewCall : public PreviewTest, public ::testing::WithParamInterface<PreviewCallCase> {};
+
+TEST_P(PreviewCall, IsTakenAsTheServerTakesIt)
+{
+    const PreviewCallCase &c = GetParam();
+    Data::ResultSet result;
+    Data::DbError error;
+    const bool ok = m_dm.callProcedure(c.build(m_customer, m_pictured, m_pictureName), result, error);
+    EXPECT_EQ(ok, c.accepted) << error.text.toStdString();
+    if (c.accepted) {
+        EXPECT_EQ(lastImage().toByteArray(), m_picture);
+    } else {
+        EXPECT_FALSE(error.text.isEmpty());
+        EXPECT_TRUE(lastImage().isNull()) << "a refused call changed the user row";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, PreviewCall,
+    ::testing::Values(
+        PreviewCallCase{"by_position_then_by_name",
+                        [](int customer, int product, const QString &picture) {
+                            return Data::ProcedureCall(u"IHC_USERPREVIEW"_s)
+                                .arg(customer)
+                                .arg(1)
+                                .in(u"@PROGRAM_ADI"_s, picture)
+                                .in(u"STOKID"_s, product);
+                        },
+                        true},
+        PreviewCallCase{"all_by_name",
+                        [](int customer, int product, const QString &picture) {
+                            return Data::ProcedureCall(u"IHC_USERPREVIEW"_s)
+                                .in(u"SIRANO"_s, 1)
+                                .in(u"CARIID"_s, customer)
+                                .in(u"PROGRAM_ADI"_s, picture)
+                                .in(u"STOKID"_s, product);
+                        },
+                        true},
+        PreviewCallCase{"five_values_for_four_parameters",
+                        [](int customer, int product, const QString &picture) {
+                            return Data::ProcedureCall(u"IHC_USERPREVIEW"_s)
+                                .arg(customer).arg(1).arg(product).arg(picture).arg(0);
+                        },
+                        false},
+        PreviewCallCase{"a_value_by_position_and_again_by_name",
+                        [](int customer, int product, const QString &picture) {
+                            return Data::ProcedureCall(u"IHC_USERPREVIEW"_s)
+                                .arg(customer).arg(1).arg(product).arg(picture)
+                                .in(u"CARIID"_s, customer + 1);
+                        },
+                        false},
+        PreviewCallCase{"a_name_the_procedure_lacks",
+                        [](int customer, int product, const QString &picture) {
+                            return Data::ProcedureCall(u"IHC_USERPREVIEW"_s)
+                                .arg(customer).arg(1).arg(product).in(u"P4"_s, picture);
+                        },
+                        false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // --- statement ----------------------------------------------------------------------------------
 
