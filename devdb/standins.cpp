@@ -238,10 +238,12 @@ bool basketInsert(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet 
     } else {
         return failed(call, u"TVK_BASKET_INSERT: @INSUPD 0 ya da 1 olmalıdır."_s, error);
     }
+    // An update of a row another user has deleted changes nothing: the caller must see that.
+    const int changed = sqlite3_changes(db);
     result.outputs.insert(u"RETURNSTKHARID"_s,
                           SqlStatement::scalar(db, u"SELECT ID FROM TVK_BASKET WHERE CARIID = ? AND STOKID = ?"_s,
                                                key, FieldType::Int));
-    result.rowsAffected = 1;
+    result.rowsAffected = changed;
     return true;
 }
 

@@ -159,7 +159,7 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     d->creationOrder << u"TDM"_s;
     d->qtDialogs.setParent(d->mainWindow.get());
     d->searchForm = d->create<Catalogue::TSearchForm>("TSearchForm");
-    d->basketForm = d->create<Orders::TBasketForm>("TBasketForm");
+    d->basketForm = d->create<Orders::TBasketForm>("TBasketForm", d->dialogs, *d->dm, d->mainWindow.get());
     d->extreForm = d->create<Account::TExtreForm>("TExtreForm");
     d->stokIncele = d->create<Catalogue::TStokIncele>("TStokIncele");
     d->firsatForm = d->create<Catalogue::TFirsatForm>("TFirsatForm");

@@ -387,16 +387,15 @@ bool isQuantityText(QStringView text)
 
 std::optional<double> quantityFromText(const QString &text, const QLocale &locale)
 {
-    if (!isQuantityText(text))
+    // One rule wherever a quantity is typed: the user's decimal separator or the point.
+    QString normalised = text;
+    const QString separator = locale.decimalPoint();
+    if (separator != u"."_s && normalised.count(separator) == 1 && !normalised.contains(u'.'))
+        normalised.replace(separator, u"."_s);
+    if (!isQuantityText(normalised))
         return std::nullopt;
-    qsizetype start = 0;
-    while (text.at(start) == u' ')
-        ++start;
-    // The check admits no grouping, so the conversion must not read a point as one.
-    QLocale reader(locale);
-    reader.setNumberOptions(reader.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double value = reader.toDouble(QStringView(text).mid(start), &ok);
+    const double value = QLocale::c().toDouble(QStringView(normalised).trimmed(), &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;

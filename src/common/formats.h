@@ -68,9 +68,9 @@ double basketAmount(double price, double quantity);
 // with fraction digits, optionally an exponent (E, an optional sign, digits), and nothing
 // else. Empty texts, blanks only and trailing blanks are not numbers.
 bool isQuantityText(QStringView text);
-// The number of a quantity text, converted with the locale's separators; nullopt when the text
-// is not a number or the locale cannot read it (a fraction with a point under a locale whose
-// decimal separator is the comma).
+// The number of a quantity text whose decimal separator is the locale's or the point ("1,5" and
+// "1.5" are one and a half under Turkish); nullopt when it is not a quantity text or its value
+// is not finite ("1e999").
 std::optional<double> quantityFromText(const QString &text, const QLocale &locale = QLocale());
 
 } // namespace Common

@@ -39,6 +39,8 @@ public:
     // Binds by name; names may carry ':' or '@'. Integers bind as 32-bit, texts as Unicode.
     void setParam(const QString &name, const QVariant &value);
     void setParam(const QString &name, int value) { setParam(name, QVariant(value)); }
+    // Without it a double would silently bind through the int overload, losing its fraction.
+    void setParam(const QString &name, double value) { setParam(name, QVariant(value)); }
     void setParam(const QString &name, const QString &value) { setParam(name, QVariant(value)); }
     void setParam(const QString &name, const char *value) { setParam(name, QString::fromUtf8(value)); }
     void setParam(const QString &name, const QDateTime &value) { setParam(name, QVariant(value)); }

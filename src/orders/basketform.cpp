@@ -1,17 +1,195 @@
 #include "basketform.h"
 
-#include "widgets/pendingnote.h"
+#include "basket.h"
+
+#include "common/formats.h"
+#include "data/dataset.h"
+#include "data/tdm.h"
+#include "widgets/datagrid.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace Orders {
 
-TBasketForm::TBasketForm(QWidget *parent)
-    : QWidget(parent)
+namespace {
+
+constexpr int RowHeight = 50;
+constexpr int NoteHeight = 70;
+const auto CodeColumn = u"Ürün Kodu"_s;
+
+QList<Widgets::GridColumn> basketColumns()
 {
+    using Widgets::GridColumn;
+    return {
+        GridColumn::date(u"Sipariş Zamanı"_s, u"SAAT"_s, u"dd.mm.yyyy hh:nn"_s),
+        GridColumn::text(CodeColumn, u"KODU"_s),
+        GridColumn::text(u"Ürün Adı"_s, u"STOKADI"_s),
+        GridColumn::number(u"Miktar"_s, u"MIKTAR"_s).setEditable(),
+        GridColumn::number(u"Fiyat"_s, u"FIYAT"_s, QString::fromUtf16(Common::AmountPattern)),
+        GridColumn::number(u"Tutar"_s, u"TUTAR"_s, QString::fromUtf16(Common::AmountPattern)),
+        GridColumn::checkBox(u"Onay?"_s, u"ONAY"_s).setEditable(),
+    };
+}
+
+} // namespace
+
+TBasketForm::TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounterDisplay *counter,
+                         QWidget *parent)
+    : QWidget(parent)
+    , m_dialogs(dialogs)
+    , m_basket(new Basket(dialogs, dm, counter, this))
+{
+    setObjectName(u"BasketForm"_s);
     setWindowTitle(u"BasketForm"_s);
     setAutoFillBackground(true);
-    Widgets::addPendingNote(this, u"Sepetim"_s);
+
+    auto *layout = new QVBoxLayout(this);
+    buildGrid(layout);
+    buildOrderGroup(layout);
+}
+
+TBasketForm::~TBasketForm() = default;
+
+void TBasketForm::buildGrid(QVBoxLayout *layout)
+{
+    auto *box = new QGroupBox(u"Sepetim"_s, this);
+    auto *boxLayout = new QVBoxLayout(box);
+    m_grid = new Widgets::DataGrid(box);
+    m_grid->setAccessibleName(u"Sepetim"_s);
+    m_grid->setColumns(basketColumns());
+    m_grid->setSummaries({Widgets::GridSummary::sum(u"TUTAR"_s, u"Toplam Tutar : #.00 TL"_s)});
+    m_grid->setRowHeight(RowHeight);
+    m_grid->setAutoWidth(true);
+    m_grid->setAlwaysShowEditor(true);
+    m_grid->setEnterMovesToNextCell(true);
+    m_grid->setIncrementalSearch(true);
+    m_grid->setFilterButtons(true);
+    m_grid->setModel(&m_basket->dataset());
+    boxLayout->addWidget(m_grid);
+    layout->addWidget(box, 1);
+
+    connect(m_grid, &Widgets::DataGrid::valueEdited, this,
+            [this](int row, const QString &field, const QVariant &value) {
+                m_basket->postEdit(row, field, value);
+            });
+    connect(m_grid, &Widgets::DataGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            m_basket->recalculate();
+    });
+
+    QMenu *menu = m_grid->contextMenu();
+    connect(menu->addAction(u"İşaretle"_s), &QAction::triggered, this, &TBasketForm::markCurrent);
+    connect(menu->addAction(u"İşareti Kaldır"_s), &QAction::triggered, this,
+            &TBasketForm::unmarkCurrent);
+    connect(menu->addAction(u"Sil"_s), &QAction::triggered, this, &TBasketForm::removeCurrent);
+    m_stockAnalysisAction = menu->addAction(u"Stok Analizi"_s);
+    m_stockAnalysisAction->setEnabled(false);
+    connect(m_stockAnalysisAction, &QAction::triggered, this, [this] {
+        if (m_openStockAnalysis && m_grid->currentRow() >= 0)
+            m_openStockAnalysis();
+    });
+}
+
+void TBasketForm::buildOrderGroup(QVBoxLayout *layout)
+{
+    auto *box = new QGroupBox(u"Sepetim"_s, this);
+    auto *boxLayout = new QHBoxLayout(box);
+
+    m_send = new QPushButton(u"Sipariş Gönder"_s, box);
+    m_send->setEnabled(false);
+    connect(m_send, &QPushButton::clicked, this, [this] {
+        if (m_sendOrder)
+            m_sendOrder();
+    });
+    boxLayout->addWidget(m_send, 0, Qt::AlignTop);
+
+    m_deliveryBox = new QGroupBox(u"Teslimat Şekli"_s, box);
+    new QVBoxLayout(m_deliveryBox);
+    m_delivery = new QButtonGroup(this);
+    boxLayout->addWidget(m_deliveryBox);
+
+    auto *noteBox = new QGroupBox(u"Siparişinize Not Ekleyebilirsiniz"_s, box);
+    auto *noteLayout = new QVBoxLayout(noteBox);
+    m_note = new QPlainTextEdit(noteBox);
+    m_note->setAccessibleName(noteBox->title());
+    m_note->setMinimumHeight(NoteHeight);
+    noteLayout->addWidget(m_note);
+    boxLayout->addWidget(noteBox, 1);
+
+    layout->addWidget(box);
+}
+
+void TBasketForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_basket->reopen();
+    if (m_delivery->buttons().isEmpty())
+        loadDeliveryMethods();
+    if (!m_delivery->buttons().isEmpty())
+        m_delivery->buttons().constFirst()->setChecked(true);
+    m_grid->setCurrentColumn(m_grid->columnIndex(CodeColumn));
+}
+
+void TBasketForm::loadDeliveryMethods()
+{
+    for (const DeliveryMethod &method : m_basket->deliveryMethods()) {
+        auto *radio = new QRadioButton(method.caption, m_deliveryBox);
+        m_delivery->addButton(radio, method.tag);
+        m_deliveryBox->layout()->addWidget(radio);
+    }
+}
+
+int TBasketForm::deliveryMethodTag() const
+{
+    return m_delivery->checkedButton() ? m_delivery->checkedId() : -1;
+}
+
+QString TBasketForm::deliveryMethodCaption() const
+{
+    return m_delivery->checkedButton() ? m_delivery->checkedButton()->text() : QString();
+}
+
+QList<QAbstractButton *> TBasketForm::deliveryMethodButtons() const
+{
+    return m_delivery->buttons();
+}
+
+void TBasketForm::setSendOrder(std::function<void()> sendOrder)
+{
+    m_sendOrder = std::move(sendOrder);
+    m_send->setEnabled(bool(m_sendOrder));
+}
+
+void TBasketForm::setStockAnalysis(std::function<void()> openStockAnalysis)
+{
+    m_openStockAnalysis = std::move(openStockAnalysis);
+    m_stockAnalysisAction->setEnabled(bool(m_openStockAnalysis));
+}
+
+void TBasketForm::markCurrent()
+{
+    m_basket->setMarked(m_grid->currentRow(), true);
+}
+
+void TBasketForm::unmarkCurrent()
+{
+    m_basket->setMarked(m_grid->currentRow(), false);
+}
+
+void TBasketForm::removeCurrent()
+{
+    m_basket->removeRow(m_grid->currentRow());
 }
 
 } // namespace Orders

@@ -2,14 +2,77 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace Common {
+class Dialogs;
+}
+namespace Data {
+class TDM;
+}
+namespace Widgets {
+class DataGrid;
+}
+
 namespace Orders {
 
-// Sepetim: a page of the main window's work area.
+class Basket;
+class IBasketCounterDisplay;
+
+// Sepetim: the basket rows with their quantities and marks, the delivery method and the order
+// note, as a page of the main window's work area.
 class TBasketForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TBasketForm(QWidget *parent = nullptr);
+    TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounterDisplay *counter = nullptr,
+                QWidget *parent = nullptr);
+    ~TBasketForm() override;
+
+    Basket &basket() const { return *m_basket; }
+    Widgets::DataGrid *grid() const { return m_grid; }
+    QPushButton *sendButton() const { return m_send; }
+    QPlainTextEdit *noteEdit() const { return m_note; }
+
+    // "Teslimat Şekli": the tag (GRUP.ID) of the chosen method, -1 when there is none.
+    int deliveryMethodTag() const;
+    QString deliveryMethodCaption() const;
+    QList<QAbstractButton *> deliveryMethodButtons() const;
+
+    // "Sipariş Gönder" and "Stok Analizi" are handled by the order and history windows.
+    void setSendOrder(std::function<void()> sendOrder);
+    void setStockAnalysis(std::function<void()> openStockAnalysis);
+
+public Q_SLOTS:
+    void markCurrent();     // "İşaretle"
+    void unmarkCurrent();   // "İşareti Kaldır"
+    void removeCurrent();   // "Sil"
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildGrid(QVBoxLayout *layout);
+    void buildOrderGroup(QVBoxLayout *layout);
+    void loadDeliveryMethods();
+
+    Common::Dialogs &m_dialogs;
+    Basket *m_basket;
+    Widgets::DataGrid *m_grid = nullptr;
+    QPushButton *m_send = nullptr;
+    QGroupBox *m_deliveryBox = nullptr;
+    QButtonGroup *m_delivery = nullptr;
+    QPlainTextEdit *m_note = nullptr;
+    QAction *m_stockAnalysisAction = nullptr;
+    std::function<void()> m_sendOrder;
+    std::function<void()> m_openStockAnalysis;
 };
 
 } // namespace Orders

@@ -52,6 +52,7 @@ TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &progr
                    QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs)
+    , m_dm(dm)
     , m_basketCounter(dialogs, dm)
     , m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
 {
@@ -189,7 +190,7 @@ void TB2BMain::setDefaultWindows()
 {
     m_windows.search = [] { return new Catalogue::TSearchForm; };
     m_windows.deals = [] { return new Catalogue::TFirsatForm; };
-    m_windows.basket = [] { return new Orders::TBasketForm; };
+    m_windows.basket = [this] { return new Orders::TBasketForm(m_dialogs, m_dm, this); };
     m_windows.statement = [] { return new Account::TExtreForm; };
     m_windows.myOrders = [] { return new Orders::TMyOrdersForm; };
     m_windows.bankAccounts = [this] {
@@ -262,6 +263,11 @@ void TB2BMain::setStatusTexts(const QString &code, const QString &name, const QS
 void TB2BMain::startBasketCounter()
 {
     m_basketTimer.start();
+}
+
+void TB2BMain::refreshBasketCounter()
+{
+    countBasket();
 }
 
 void TB2BMain::showBanner()
@@ -450,7 +456,7 @@ void TB2BMain::countBasket()
     const std::optional<int> count = m_basketCounter.count();
     if (!count)
         return;
-    const QString caption = BasketCounter::caption(*count);
+    const QString caption = Orders::BasketCounter::caption(*count);
     m_buttons[int(Button::Basket)]->setText(caption);
     if (m_search && m_search->isVisible())
         m_search->setBasketCaption(caption);

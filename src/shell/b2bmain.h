@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/mainshell.h"
-#include "basketcounter.h"
+#include "orders/basketcounter.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -33,7 +33,7 @@ class WorkArea;
 
 // The application shell: announcement strip, toolbar, work area with the embedded windows and
 // the advertisement column, status bar with the current customer.
-class TB2BMain : public QMainWindow, public Shell::IMainShell
+class TB2BMain : public QMainWindow, public Shell::IMainShell, public Orders::IBasketCounterDisplay
 {
     Q_OBJECT
 public:
@@ -102,6 +102,9 @@ public:
     void startBasketCounter() override;
     void showBanner() override;
 
+    // --- Orders::IBasketCounterDisplay ---------------------------------------------------
+    void refreshBasketCounter() override;
+
     // The work area's background picture from the next showing on; the login window's header
     // picture unless set otherwise.
     void setHeaderPicture(const QPixmap &picture);
@@ -157,7 +160,8 @@ private:
     void requestTerminate();
 
     Common::Dialogs &m_dialogs;
-    BasketCounter m_basketCounter;
+    Data::TDM &m_dm;
+    Orders::BasketCounter m_basketCounter;
     QString m_programFolder;
     Windows m_windows;
 

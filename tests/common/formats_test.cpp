@@ -344,10 +344,14 @@ INSTANTIATE_TEST_SUITE_P(
         QuantityCase{"plus sign", u"+2", true, 2.0},
         QuantityCase{"exponent", u"1E3", true, 1000.0},
         QuantityCase{"signed exponent", u"25E-1", true, 2.5},
-        // The check wants the point, the Turkish conversion the comma: neither reads it.
-        QuantityCase{"point fraction", u"1.5", true, std::nullopt},
-        QuantityCase{"point is not grouping", u"1.000", true, std::nullopt},
-        QuantityCase{"comma fraction", u"1,5", false, std::nullopt},
+        // The user's decimal separator and the point both read as the decimal separator.
+        QuantityCase{"point fraction", u"1.5", true, 1.5},
+        QuantityCase{"point is not grouping", u"1.000", true, 1.0},
+        QuantityCase{"comma fraction", u"1,5", false, 1.5},
+        QuantityCase{"comma and point", u"1,5.0", false, std::nullopt},
+        QuantityCase{"two commas", u"1,5,0", false, std::nullopt},
+        QuantityCase{"infinite", u"1e999", true, std::nullopt},
+        QuantityCase{"a word", u"abc", false, std::nullopt},
         QuantityCase{"empty", u"", false, std::nullopt},
         QuantityCase{"blanks only", u"   ", false, std::nullopt},
         QuantityCase{"trailing blank", u"5 ", false, std::nullopt},

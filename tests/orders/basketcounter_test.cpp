@@ -1,4 +1,4 @@
-#include "shell/basketcounter.h"
+#include "orders/basketcounter.h"
 
 #include "data/tdm.h"
 #include "support/scripteddialogs.h"
@@ -45,7 +45,7 @@ protected:
     sqlite3 *m_db = nullptr;
     Data::TDM m_dm;
     ScriptedDialogs m_dialogs;
-    Shell::BasketCounter m_counter{m_dialogs, m_dm};
+    Orders::BasketCounter m_counter{m_dialogs, m_dm};
 };
 
 } // namespace
@@ -54,7 +54,7 @@ TEST_F(BasketOfCustomer7, AnEmptyBasketCountsZeroAndCaptionsSepetimZero)
 {
     logIn(7);
     EXPECT_EQ(m_counter.count(), 0);   // the other customer's two rows are not his
-    EXPECT_EQ(Shell::BasketCounter::caption(0), u"Sepetim(0)"_s);
+    EXPECT_EQ(Orders::BasketCounter::caption(0), u"Sepetim(0)"_s);
 }
 
 TEST_F(BasketOfCustomer7, CountsOnlyTheCurrentCustomersRows)
@@ -64,7 +64,7 @@ TEST_F(BasketOfCustomer7, CountsOnlyTheCurrentCustomersRows)
     EXPECT_EQ(m_counter.count(), 3);
     logIn(8);
     EXPECT_EQ(m_counter.count(), 2);
-    EXPECT_EQ(Shell::BasketCounter::caption(3), u"Sepetim(3)"_s);
+    EXPECT_EQ(Orders::BasketCounter::caption(3), u"Sepetim(3)"_s);
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
 }
 

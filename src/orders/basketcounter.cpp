@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace Shell {
+namespace Orders {
 
 BasketCounter::BasketCounter(Common::Dialogs &dialogs, Data::TDM &dm)
     : m_dialogs(dialogs)
@@ -35,4 +35,4 @@ QString BasketCounter::caption(int count)
     return u"Sepetim("_s + QString::number(count) + u")"_s;
 }
 
-} // namespace Shell
+} // namespace Orders
