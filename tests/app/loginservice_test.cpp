@@ -5,6 +5,7 @@
 #include "common/inifile.h"
 #include "devdb/democredentials.h"
 #include "devdb/devdbfixture.h"
+#include "support/deadport.h"
 #include "support/recordingshell.h"
 #include "support/scripteddialogs.h"
 
@@ -12,7 +13,6 @@
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -342,11 +342,9 @@ TEST_F(LoginAgainstDemoErp, TurkishPasswordOfARegisteredUserLogsIn)
 
 TEST_F(LoginAgainstDemoErp, EchoSiteDownBringsTheLoginWindowBack)
 {
-    // A port that was free a moment ago: nobody answers.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    m_echoSite = u"http://127.0.0.1:%1"_s.arg(probe.serverPort());
-    probe.close();
+    const DeadPort down;
+    ASSERT_TRUE(down.isListening());
+    m_echoSite = down.url();
     QSignalSpy hidden(&service(), &App::LoginService::hideRequested);
     QSignalSpy restored(&service(), &App::LoginService::restoreRequested);
 

@@ -4,9 +4,9 @@
 #include "devdb/democredentials.h"
 #include "devdb/devdbfixture.h"
 #include "support/scripteddialogs.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -246,7 +246,7 @@ TEST_F(PasswordWindow, ShowsItsCaptionsUnclipped)
     EXPECT_EQ(labels, (QStringList{u"Mevcut Şifreniz :"_s, u"Yeni Şifre :"_s, u"Yeni Şifre (Tekrar) :"_s}));
     fill(u"1234"_s, u"abcd"_s, QString());
     EXPECT_EQ(m_window.currentBox()->displayText(), u"****"_s);
-    ASSERT_TRUE(m_window.grab().save(QDir::temp().filePath(u"b2b-sifredegistir.png"_s)));
+    ASSERT_FALSE(saveScreenshot(m_window, m_dir.path(), u"b2b-sifredegistir.png"_s).isEmpty());
 }
 
 } // namespace

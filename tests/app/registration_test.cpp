@@ -3,14 +3,14 @@
 #include "common/credentialcodec.h"
 #include "devdb/democredentials.h"
 #include "devdb/devdbfixture.h"
+#include "support/modalguard.h"
 #include "support/scripteddialogs.h"
+#include "support/screenshot.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -283,30 +283,33 @@ TEST_F(RegistrationOnDemoErp, WindowOpensWithTheChoicesTheCustomerHas)
 
     bool inspected = false;
     QTimer::singleShot(0, &window, [&] {
+        const ModalGuard closeAtEnd(&window);
         inspected = true;
         EXPECT_EQ(window.windowTitle(), u"Kullanıcı Kaydı"_s);
         EXPECT_FALSE(window.isNewUserEnabled());
         EXPECT_TRUE(window.isTerminalChangeSelected());
-        ASSERT_TRUE(window.grab().save(QDir::temp().filePath(u"b2b-terminalkayit.png"_s)));
+        ASSERT_FALSE(saveScreenshot(window, m_dir.path(), u"b2b-terminalkayit.png"_s).isEmpty());
         for (QLabel *label : window.findChildren<QLabel *>())
             EXPECT_GE(label->height(), label->heightForWidth(label->width())) << qPrintable(label->text());
         for (QRadioButton *radio : window.findChildren<QRadioButton *>())
             EXPECT_GE(radio->width(), radio->sizeHint().width()) << qPrintable(radio->text());
-        window.reject();
     });
     EXPECT_TRUE(window.openFor(Code, 1));
     EXPECT_TRUE(inspected);
 
     run(u"DELETE FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=5"_s, {{u"C"_s, m_customer}});
     QTimer::singleShot(0, &window, [&] {
+        const ModalGuard closeAtEnd(&window);
         EXPECT_TRUE(window.isNewUserEnabled());
         EXPECT_EQ(m_registration.freeNumbers(), QList<int>{5});
-        window.reject();
     });
     EXPECT_TRUE(window.openFor(Code, 1));
 
     // A refused opening shows no window.
-    QTimer::singleShot(0, &window, [&] { ADD_FAILURE() << "window shown"; window.reject(); });
+    QTimer::singleShot(0, &window, [&] {
+        const ModalGuard closeAtEnd(&window);
+        ADD_FAILURE() << "window shown";
+    });
     EXPECT_FALSE(window.openFor(QString(), 1));
 }
 
@@ -314,8 +317,7 @@ TEST_F(RegistrationOnDemoErp, EnterInTheBoxesRegistersNothingButAFocusedTamamAns
 {
     App::TTerminalKayit window(m_registration);
     QTimer::singleShot(0, &window, [&] {
-        // The window closes at the end whatever fails, so exec() returns.
-        const auto close = qScopeGuard([&] { window.reject(); });
+        const ModalGuard closeAtEnd(&window);
         const auto boxes = window.findChildren<QLineEdit *>();
         ASSERT_EQ(boxes.size(), 2);
         boxes[0]->setText(u"AYŞE KAYA"_s);
@@ -346,6 +348,7 @@ TEST_F(RegistrationOnDemoErp, WindowClosesOnlyWhenTheRegistrationIsDone)
 {
     App::TTerminalKayit window(m_registration);
     QTimer::singleShot(0, &window, [&] {
+        const ModalGuard closeAtEnd(&window);
         auto boxes = window.findChildren<QLineEdit *>();
         ASSERT_EQ(boxes.size(), 2);
         EXPECT_TRUE(boxes[0]->text().isEmpty());

@@ -1,3 +1,5 @@
+#include "support/modalguard.h"
+
 #include <widgets/customfilterdialog.h>
 #include <widgets/datagrid.h>
 #include <widgets/gridcustomisationpopup.h>
@@ -80,11 +82,13 @@ void type(QWidget *widget, const QString &text)
     }
 }
 
-// Runs `act` on the modal dialog the grid is about to show, once it is up.
+// Runs `act` on the modal dialog the grid is about to show, once it is up; the dialog is closed
+// afterwards if `act` left it open (a failed assertion), so the grid's exec() returns.
 void onModalDialog(std::function<void(CustomFilterDialog *)> act, int tries = 300)
 {
     QTimer::singleShot(10, [act, tries] {
         if (auto *dialog = qobject_cast<CustomFilterDialog *>(QApplication::activeModalWidget())) {
+            const ModalGuard closeAtEnd(dialog);
             act(dialog);
         } else if (tries > 0) {
             onModalDialog(act, tries - 1);

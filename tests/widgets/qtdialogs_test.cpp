@@ -1,4 +1,5 @@
 #include "widgets/qtdialogs.h"
+#include "support/modalguard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -50,6 +51,7 @@ private:
         if (!modal || !modal->isVisible())
             return;
         m_timer.stop();
+        const ModalGuard closeAtEnd(modal);
         m_seen.title = modal->windowTitle();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             m_seen.text = box->text();
