@@ -107,8 +107,7 @@ public:
     QStringList creationOrder;
 
     // The data module exists before the main window because the main window holds a reference
-    // to it; like the original module, it is created closed and does nothing until the
-    // start-up sequence connects it.
+    // to it; it is created closed and does nothing until the start-up sequence connects it.
     std::unique_ptr<Data::TDM> dm;
     std::unique_ptr<Shell::TB2BMain> mainWindow;
     std::unique_ptr<Catalogue::TSearchForm> searchForm;
@@ -139,11 +138,15 @@ public:
     bool skipNextActivation = false;
     bool terminating = false;
 
+    // Builds a window (or the data module) and records its class, as the object itself names
+    // it, at the moment it is built.
     template<typename Window, typename... Args>
-    std::unique_ptr<Window> create(const char *className, Args &&...args)
+    std::unique_ptr<Window> create(Args &&...args)
     {
-        creationOrder << QString::fromLatin1(className);
-        return std::make_unique<Window>(std::forward<Args>(args)...);
+        auto object = std::make_unique<Window>(std::forward<Args>(args)...);
+        const QString className = QString::fromLatin1(object->metaObject()->className());
+        creationOrder << className.mid(className.lastIndexOf(u':') + 1);
+        return object;
     }
 };
 
@@ -151,41 +154,40 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     : QObject(parent)
     , d(std::make_unique<ProgramPrivate>(programFolder, dialogs))
 {
-    d->dm = std::make_unique<Data::TDM>();
+    d->dm = d->create<Data::TDM>();
     DM = d->dm.get();
     DevDb::registerStandIns(d->dm->standIns());
 
-    d->mainWindow = d->create<Shell::TB2BMain>("TB2BMain", d->dialogs, *d->dm, d->programFolder);
-    d->creationOrder << u"TDM"_s;
+    d->mainWindow = d->create<Shell::TB2BMain>(d->dialogs, *d->dm, d->programFolder);
     d->qtDialogs.setParent(d->mainWindow.get());
-    d->searchForm = d->create<Catalogue::TSearchForm>("TSearchForm");
-    d->basketForm = d->create<Orders::TBasketForm>("TBasketForm", d->dialogs, *d->dm, d->mainWindow.get());
-    d->extreForm = d->create<Account::TExtreForm>("TExtreForm");
-    d->stokIncele = d->create<Catalogue::TStokIncele>("TStokIncele");
-    d->firsatForm = d->create<Catalogue::TFirsatForm>("TFirsatForm");
+    d->searchForm = d->create<Catalogue::TSearchForm>();
+    d->basketForm = d->create<Orders::TBasketForm>(d->dialogs, *d->dm, d->mainWindow.get());
+    d->extreForm = d->create<Account::TExtreForm>();
+    d->stokIncele = d->create<Catalogue::TStokIncele>();
+    d->firsatForm = d->create<Catalogue::TFirsatForm>();
 
     d->loginService = std::make_unique<LoginService>(*d->dm, d->dialogs, d->machine, *d->mainWindow,
                                                      d->loginIni, d->ipEcho);
-    d->loginForm = d->create<TLoginForm>("TLoginForm", *d->loginService, d->dialogs);
+    d->loginForm = d->create<TLoginForm>(*d->loginService, d->dialogs);
     d->loginForm->setMakerPage(d->settings.makerPage());
     d->registration = std::make_unique<Registration>(*d->dm, d->dialogs, d->machine);
-    d->terminalKayit = d->create<TTerminalKayit>("TTerminalKayit", *d->registration);
+    d->terminalKayit = d->create<TTerminalKayit>(*d->registration);
     d->loginForm->setRegistrationWindow(d->terminalKayit.get());
-    d->themeForm = d->create<Shell::TThemeForm>("TThemeForm", d->loginIni);
-    d->myOrdersForm = d->create<Orders::TMyOrdersForm>("TMyOrdersForm");
-    d->orderDetailForm = d->create<Orders::TOrderDetailForm>("TOrderDetailForm");
-    d->aboutBox = d->create<Shell::TAboutBox>("TAboutBox", d->settings.path());
-    d->stokAnaliz = d->create<Catalogue::TStokAnaliz>("TStokAnaliz");
+    d->themeForm = d->create<Shell::TThemeForm>(d->loginIni);
+    d->myOrdersForm = d->create<Orders::TMyOrdersForm>();
+    d->orderDetailForm = d->create<Orders::TOrderDetailForm>();
+    d->aboutBox = d->create<Shell::TAboutBox>(d->settings.path());
+    d->stokAnaliz = d->create<Catalogue::TStokAnaliz>();
     d->passwordChange = std::make_unique<PasswordChange>(*d->dm, d->dialogs);
-    d->sifreDegistir = d->create<TSifreDegistir>("TSifreDegistir", *d->passwordChange);
-    d->gorsel = d->create<Catalogue::TGorsel>("TGorsel");
-    d->oneriSikayet = d->create<Messages::TOneriSikayet>("TOneriSikayet");
-    d->soYaz = d->create<Messages::TSO_Yaz>("TSO_Yaz");
-    d->bankaHesap = d->create<Account::TBankaHesap>("TBankaHesap");
-    d->banner = d->create<Shell::TFBanner>("TFBanner");
-    d->fatDetay = d->create<Account::TFatDetay>("TFatDetay");
-    d->bekle = d->create<Shell::TBekle>("TBekle");
-    d->cari = d->create<Account::TCari>("TCari");
+    d->sifreDegistir = d->create<TSifreDegistir>(*d->passwordChange);
+    d->gorsel = d->create<Catalogue::TGorsel>();
+    d->oneriSikayet = d->create<Messages::TOneriSikayet>();
+    d->soYaz = d->create<Messages::TSO_Yaz>();
+    d->bankaHesap = d->create<Account::TBankaHesap>();
+    d->banner = d->create<Shell::TFBanner>();
+    d->fatDetay = d->create<Account::TFatDetay>();
+    d->bekle = d->create<Shell::TBekle>();
+    d->cari = d->create<Account::TCari>();
 
     // The modal windows behind the toolbar are the ones made here, shown again at each click.
     Shell::TB2BMain::Windows &windows = d->mainWindow->windows();

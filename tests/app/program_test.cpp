@@ -32,11 +32,14 @@ protected:
     QTemporaryDir m_folder;
 };
 
+// The order is recorded as each object is built. The data module comes before the main
+// window, which holds a reference to it; it is built closed, so nothing reaches the database
+// before the login window runs the start-up.
 TEST_F(ProgramInEmbeddedDefault, CreatesEveryWindowOnceInTheProgramsOrder)
 {
     App::Program program(m_folder.path());
     EXPECT_EQ(program.creationOrder(),
-              (QStringList{u"TB2BMain"_s, u"TDM"_s, u"TSearchForm"_s, u"TBasketForm"_s,
+              (QStringList{u"TDM"_s, u"TB2BMain"_s, u"TSearchForm"_s, u"TBasketForm"_s,
                            u"TExtreForm"_s, u"TStokIncele"_s, u"TFirsatForm"_s, u"TLoginForm"_s,
                            u"TTerminalKayit"_s, u"TThemeForm"_s, u"TMyOrdersForm"_s,
                            u"TOrderDetailForm"_s, u"TAboutBox"_s, u"TStokAnaliz"_s,
