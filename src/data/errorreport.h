@@ -1,0 +1,22 @@
+#pragma once
+
+#include "resultset.h"
+
+namespace Common {
+class Dialogs;
+}
+
+namespace Data {
+
+class Dataset;
+
+// The one way a caller opens or executes a dataset when a failure only needs the error box: on
+// failure the dataset's error is shown through dialogs (its details go to the log) and the
+// result is false, so the handler ends.
+bool openOrReport(Dataset &dataset, Common::Dialogs &dialogs);
+bool executeOrReport(Dataset &dataset, Common::Dialogs &dialogs);
+
+// Shows a failure in the error box and logs its details.
+void report(const DbError &error, Common::Dialogs &dialogs);
+
+} // namespace Data
