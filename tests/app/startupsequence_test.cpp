@@ -7,6 +7,7 @@
 #include "app/startupsequence.h"
 #include "common/settings.h"
 #include "data/tdm.h"
+#include "support/deadport.h"
 #include "support/directoryserver.h"
 #include "support/scripteddialogs.h"
 #include "support/updatesite.h"
@@ -17,7 +18,6 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -81,14 +81,6 @@ struct KeyPair
         return signature;
     }
 };
-
-// A port on 127.0.0.1 where nothing listens: an unreachable directory.
-int closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 
 struct SettingsValues
 {
@@ -165,7 +157,7 @@ protected:
         if (values.directoryConfigured) {
             ini += u"Server=%1\nPort=%2\nDatabase=%3\nUser=%4\nPassword=%5\n"_s
                        .arg(m_directoryServer.host())
-                       .arg(values.directoryReachable ? m_directoryServer.port() : closedPort())
+                       .arg(values.directoryReachable ? m_directoryServer.port() : m_deadDirectory.port())
                        .arg(m_directoryServer.database(), m_directoryServer.user(),
                             m_directoryServer.password());
         } else {
@@ -240,6 +232,7 @@ protected:
 
     QTemporaryDir m_root;
     DirectoryServer m_directoryServer;
+    DeadPort m_deadDirectory;   // an unreachable directory
     UpdateSite m_site;
     KeyPair m_key;
     Common::Settings m_settings{m_root.filePath(u"program/b2b.ini"_s)};
