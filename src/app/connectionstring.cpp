@@ -4,6 +4,54 @@ using namespace Qt::StringLiterals;
 
 namespace App {
 
+namespace {
+
+// Whether the driver reads the value back whole from between braces. The Windows driver
+// manager reads "}}" as one '}', so any value can be written. unixODBC with FreeTDS takes what
+// stands between '{' and the first "};" as it is, with no escape at all: a value holding "};"
+// would end there and the rest would be read as keywords, so such a value is refused.
+bool bracable(const QString &value)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(value);
+    return true;
+#else
+    return !value.contains(u"};"_s);
+#endif
+}
+
+// One ODBC keyword with its value braced.
+QString keyword(const char *name, QString value)
+{
+#ifdef Q_OS_WIN
+    value.replace(u"}"_s, u"}}"_s);
+#endif
+    return QString::fromLatin1(name) + u"={"_s + value + u"};"_s;
+}
+
+// The data source "host\instance,port" (any part may be missing) as the driver wants it.
+QString odbcServer(const QString &dataSource)
+{
+    QString host = dataSource;
+    QString port;
+    const qsizetype comma = host.lastIndexOf(u',');
+    if (comma >= 0) {
+        port = host.mid(comma + 1).trimmed();
+        host = host.left(comma);
+    }
+    const bool hasPort = !port.isEmpty() && port != u"0"_s;
+#ifdef Q_OS_WIN
+    return keyword("SERVER", hasPort ? host + u',' + port : host);
+#else
+    // FreeTDS reaches a named instance through its port when one is given.
+    if (!hasPort)
+        return keyword("SERVER", host);
+    return keyword("SERVER", host.section(u'\\', 0, 0)) + keyword("PORT", port);
+#endif
+}
+
+} // namespace
+
 QString ConnectionString::build(const ConnectionValues &values, const QString &workstation)
 {
     return u"Provider=SQLOLEDB.1;Password="_s + values.password
@@ -14,6 +62,40 @@ QString ConnectionString::build(const ConnectionValues &values, const QString &w
         + u"Use Procedure for Prepare=1;Auto Translate=True;Packet Size=4096;Workstation ID="_s
         + workstation
         + u";Use Encryption for Data=False;Tag with column collation when possible=False"_s;
+}
+
+std::optional<QString> ConnectionString::driverText(const ConnectionValues &values,
+                                                   const QString &workstation,
+                                                   Data::Backend backend, QString *error)
+{
+    if (backend == Data::Backend::Sqlite)
+        return values.dataSource;
+    const std::pair<const char *, const QString &> checked[] = {
+        {"sunucu", values.dataSource},       {"veritabanı", values.database},
+        {"kullanıcı adı", values.userName}, {"şifre", values.password},
+        {"bilgisayar adı", workstation},
+    };
+    for (const auto &[what, value] : checked) {
+        if (!bracable(value)) {
+            if (error) {
+                *error = u"Bağlantı bilgilerindeki %1 sürücüye iletilemeyen \"};\" içeriyor."_s.arg(
+                    QString::fromUtf8(what));
+            }
+            return std::nullopt;
+        }
+    }
+#ifdef Q_OS_WIN
+    QString text = u"DRIVER={ODBC Driver 17 for SQL Server};"_s;
+#else
+    QString text = u"DRIVER={FreeTDS};TDS_Version=7.4;ClientCharset=UTF-8;"_s;
+#endif
+    text += odbcServer(values.dataSource);
+    text += keyword("DATABASE", values.database);
+    text += keyword("UID", values.userName);
+    text += keyword("PWD", values.password);
+    if (!workstation.isEmpty())
+        text += keyword("WSID", workstation);
+    return text;
 }
 
 QString ConnectionString::directoryDataSource(const QString &serverIp, const QString &sqlInstance,

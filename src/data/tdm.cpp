@@ -152,10 +152,20 @@ Dataset *TDM::add(const QString &name, Dataset::Kind kind, const QString &text)
 
 bool TDM::setConnectionString(const QString &connectionString, Backend backend)
 {
-    if (connectionString == m_connectionString && backend == m_backend)
+    return setConnection(connectionString,
+                         backend == Backend::Sqlite
+                             ? connectionValue(connectionString, u"Data Source"_s)
+                             : odbcConnectionText(connectionString),
+                         backend);
+}
+
+bool TDM::setConnection(const QString &connectionString, const QString &driverText, Backend backend)
+{
+    if (connectionString == m_connectionString && driverText == m_driverText && backend == m_backend)
         return false;
     close();
     m_connectionString = connectionString;
+    m_driverText = driverText;
     m_backend = backend;
     return true;
 }
@@ -216,7 +226,7 @@ bool TDM::open()
         QSqlDatabase::removeDatabase(m_connectionName);
     QSqlDatabase db;
     if (m_backend == Backend::Sqlite) {
-        const QString file = connectionValue(m_connectionString, u"Data Source"_s);
+        const QString &file = m_driverText;
         // The SQLite driver would create a missing file: a missing ERP is a refused connection.
         if (!QFileInfo(file).isFile()) {
             m_error = DbError{u"Veritabanına bağlanılamadı: %1 bulunamadı."_s.arg(file), file};
@@ -227,7 +237,7 @@ bool TDM::open()
         db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(milliseconds(DefaultCommandTimeout)));
     } else {
         db = QSqlDatabase::addDatabase(u"QODBC"_s, m_connectionName);
-        db.setDatabaseName(odbcConnectionText(m_connectionString));
+        db.setDatabaseName(m_driverText);
         db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT=%1"_s.arg(ConnectionTimeout.count()));
     }
     if (!db.open()) {

@@ -31,6 +31,10 @@ public:
     // string (with the same backend) changes nothing; another one closes the connection.
     // Returns true when the string changed.
     bool setConnectionString(const QString &connectionString, Backend backend = Backend::SqlServer);
+    // The same, with the text the driver gets built apart from the identity, straight from the
+    // connection's values (ODBC keywords with braced values; the file for SQLite): the identity
+    // is then never parsed, so no value can add a keyword to what the driver reads.
+    bool setConnection(const QString &connectionString, const QString &driverText, Backend backend);
     const QString &connectionString() const { return m_connectionString; }
     Backend backend() const { return m_backend; }
     // Opens the connection described by the string (already open: nothing happens). Statements
@@ -99,6 +103,7 @@ private:
     bool fail(const DbError &error) const;   // logs it; false
 
     QString m_connectionString;
+    QString m_driverText;
     Backend m_backend = Backend::SqlServer;
     QString m_connectionName;
     StandInRegistry m_standIns;

@@ -1,4 +1,6 @@
 #include "app/connectionstring.h"
+#include "data/tdm.h"
+#include "support/fakesqlserver.h"
 
 #include <gtest/gtest.h>
 
@@ -59,5 +61,132 @@ INSTANTIATE_TEST_SUITE_P(
                  "Workstation ID=MUHASEBE-PC;Use Encryption for Data=False;"
                  "Tag with column collation when possible=False"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// --- what the driver gets ------------------------------------------------------------------
+
+struct HostileCase
+{
+    const char *name;
+    const char *password;
+    const char *userName;
+    const char *database;
+    const char *workstation;
+    // Which value unixODBC with FreeTDS cannot read back whole (it holds "};"); nullptr: none.
+    // The Windows driver manager reads every value.
+    const char *refusedOnFreeTds;
+};
+
+// Failure reports name the case, not its bytes.
+void PrintTo(const HostileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DriverTextWithHostileValues : public ::testing::TestWithParam<HostileCase>
+{
+protected:
+    static const char *refused()
+    {
+#ifdef Q_OS_WIN
+        return nullptr;
+#else
+        return GetParam().refusedOnFreeTds;
+#endif
+    }
+};
+
+#ifndef Q_OS_WIN
+// The data module hands the driver text to the real ODBC driver, which logs in to a server that
+// records the login: every value arrives whole, and at the server the values name.
+TEST_P(DriverTextWithHostileValues, ReachesTheServerAsTyped)
+{
+    const HostileCase &c = GetParam();
+    FakeSqlServer server;
+    ASSERT_TRUE(server.isListening());
+    const ConnectionValues values{QString::fromUtf8(c.password), QString::fromUtf8(c.userName),
+                                  QString::fromUtf8(c.database),
+                                  ConnectionString::directoryDataSource(u"127.0.0.1"_s, u"MAIN"_s,
+                                                                        server.port())};
+    const QString workstation = QString::fromUtf8(c.workstation);
+    QString error;
+    const std::optional<QString> driverText =
+        ConnectionString::driverText(values, workstation, Data::Backend::SqlServer, &error);
+    if (refused()) {
+        ASSERT_FALSE(driverText.has_value()) << qPrintable(*driverText);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(refused()))) << qPrintable(error);
+        EXPECT_FALSE(error.contains(values.password)) << "the password is shown";
+        return;
+    }
+    ASSERT_TRUE(driverText.has_value()) << qPrintable(error);
+
+    Data::TDM dm;
+    dm.setConnection(ConnectionString::build(values, workstation), *driverText,
+                     Data::Backend::SqlServer);
+    EXPECT_FALSE(dm.open());   // the server closes after the login
+
+    const QList<FakeSqlServer::Login> logins = server.logins();
+    ASSERT_EQ(logins.size(), 1) << "the driver went elsewhere: " << qPrintable(dm.lastError().text);
+    EXPECT_EQ(logins[0].password, values.password);
+    EXPECT_EQ(logins[0].userName, values.userName);
+    EXPECT_EQ(logins[0].database, values.database);
+    EXPECT_EQ(logins[0].hostName, workstation);
+}
+#endif
+
+// Every value sits inside its own braces, whatever it holds.
+TEST_P(DriverTextWithHostileValues, KeepsEachValueInsideItsBraces)
+{
+    const HostileCase &c = GetParam();
+    const ConnectionValues values{QString::fromUtf8(c.password), QString::fromUtf8(c.userName),
+                                  QString::fromUtf8(c.database), u"10.0.0.5\\MAIN,1433"_s};
+    const std::optional<QString> text = ConnectionString::driverText(
+        values, QString::fromUtf8(c.workstation), Data::Backend::SqlServer);
+    ASSERT_EQ(text.has_value(), refused() == nullptr);
+    if (!text)
+        return;
+    auto braced = [](const char *value) -> QString {
+        QString inside = QString::fromUtf8(value);
+#ifdef Q_OS_WIN
+        inside.replace(u"}"_s, u"}}"_s);
+#endif
+        return u'{' + inside + u"};"_s;
+    };
+    EXPECT_TRUE(text->contains(u";PWD="_s + braced(c.password))) << qPrintable(*text);
+    EXPECT_TRUE(text->contains(u";UID="_s + braced(c.userName))) << qPrintable(*text);
+    EXPECT_TRUE(text->contains(u";DATABASE="_s + braced(c.database))) << qPrintable(*text);
+    EXPECT_TRUE(text->endsWith(u";WSID="_s + braced(c.workstation))) << qPrintable(*text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DriverTextWithHostileValues,
+    ::testing::Values(
+        // name, password, user, database, workstation | refused on FreeTDS
+        HostileCase{"Plain", "Gizli1", "b2b", "VODRA2024", "BAYI-PC", nullptr},
+        HostileCase{"SemicolonInPasswordNamesAnotherServer", "p;SERVER=127.0.0.1;PORT=1", "b2b",
+                    "VODRA2024", "BAYI-PC", nullptr},
+        HostileCase{"SemicolonInUserNamesAnotherDataSource", "Gizli1", "sa;Data Source=evil,1433",
+                    "VODRA2024", "BAYI-PC", nullptr},
+        HostileCase{"SemicolonInDatabase", "Gizli1", "b2b", "VODRA;DATABASE=master", "BAYI-PC",
+                    nullptr},
+        HostileCase{"EqualsSigns", "a=b==c", "u=1", "d=2", "BAYI-PC", nullptr},
+        HostileCase{"ClosingBraces", "p}w}}", "}b2b", "VODRA}", "BAYI-PC", nullptr},
+        HostileCase{"OpeningBraces", "{p;w", "{b2b}", "{VODRA", "BAYI-PC", nullptr},
+        HostileCase{"BraceThenSemicolonInPassword", "p};PWD={x", "b2b", "VODRA2024", "BAYI-PC",
+                    "şifre"},
+        HostileCase{"BraceThenSemicolonInDatabase", "Gizli1", "b2b", "V};UID={sa", "BAYI-PC",
+                    "veritabanı"},
+        HostileCase{"LeadingAndTrailingBlanks", "  şifre ", " b2b", "VODRA  ", "BAYI-PC", nullptr},
+        HostileCase{"TurkishLetters", "Gizli-Şifre1ğüıİ", "kullanıcı", "VODRA_ŞUBE", "BAYİ-PC",
+                    nullptr},
+        HostileCase{"EmptyPassword", "", "b2b", "VODRA2024", "BAYI-PC", nullptr},
+        HostileCase{"WorkstationWithKeywords", "Gizli1", "b2b", "VODRA2024", "PC;UID=sa", nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DriverText, SqliteGetsTheFileItself)
+{
+    const ConnectionValues values{u"p;w"_s, u"u"_s, u"d"_s, u"/srv/erp;x=1.sqlite"_s};
+    EXPECT_EQ(ConnectionString::driverText(values, u"PC"_s, Data::Backend::Sqlite),
+              u"/srv/erp;x=1.sqlite"_s);
+}
 
 } // namespace
