@@ -1,14 +1,22 @@
 #include "ipecho.h"
 
-#include <QEventLoop>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QScopedPointer>
-#include <QUrl>
+#include <QAbstractSocket>
+#include <QHostAddress>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace App {
+
+namespace {
+
+QString failure(const QString &reason)
+{
+    return u"IP adresi alınamadı (%1)."_s.arg(reason);
+}
+
+} // namespace
 
 IpEcho::IpEcho(const QString &site, std::chrono::milliseconds timeout)
     : m_site(site)
@@ -16,43 +24,35 @@ IpEcho::IpEcho(const QString &site, std::chrono::milliseconds timeout)
 {
 }
 
-bool IpEcho::fetch(QString &address, QString &error)
+bool IpEcho::fetch(QString &address, QString &error) const
 {
     address.clear();
     error.clear();
-    QString base = m_site.trimmed();
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    const QUrl url(base + QString::fromLatin1(Path));
-    if (base.isEmpty() || !url.isValid() || url.host().isEmpty()) {
+    const QUrl url = Common::siteUrl(m_site, Path);
+    if (!url.isValid()) {
         error = u"IP adresi sorgulanacak site tanımlı değil."_s;
         return false;
     }
-
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(int(m_timeout.count()));
-    const QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(m_network.get(request));
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        // The login waits for the answer; nothing the user does is served meanwhile.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-        QString reason;
-        if (reply->error() == QNetworkReply::OperationCanceledError)
-            reason = u"zaman aşımı"_s;
-        else if (reply->error() != QNetworkReply::NoError)
-            reason = reply->errorString();
-        else
-            reason = u"HTTP %1"_s.arg(status);
-        error = u"IP adresi alınamadı (%1)."_s.arg(reason);
+    const Common::HttpReply reply =
+        Common::httpGet(url, Common::HttpLimits{m_timeout, MaxBodyBytes}, Common::Redirects::Followed);
+    if (!reply.ok()) {
+        error = failure(reply.reason());
         return false;
     }
-    address = QString::fromUtf8(reply->readAll()).trimmed();
+    // A page, a script or a list is not an address; what is stored is the parsed address in its
+    // own canonical form, never the site's bytes.
+    const QString text = QString::fromLatin1(reply.body).trimmed();
+    QHostAddress parsed;
+    const bool plainAscii = !reply.body.isEmpty()
+        && std::all_of(reply.body.cbegin(), reply.body.cend(),
+                       [](char c) { return c > 0 && (c >= ' ' || c == '\n' || c == '\r' || c == '\t'); });
+    if (!plainAscii || !parsed.setAddress(text) || !parsed.scopeId().isEmpty()
+        || (parsed.protocol() != QAbstractSocket::IPv4Protocol
+            && parsed.protocol() != QAbstractSocket::IPv6Protocol)) {
+        error = failure(u"geçersiz yanıt"_s);
+        return false;
+    }
+    address = parsed.toString();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "app/ipecho.h"
 
+#include "support/loopbacksite.h"
+
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QHttpServerResponse>
@@ -103,5 +105,70 @@ TEST(IpEcho, SiteThatNeverAnswersEndsAtTheTimeOut)
     EXPECT_FALSE(echo.fetch(address, error));
     EXPECT_EQ(error, u"IP adresi alınamadı (zaman aşımı)."_s);
 }
+
+// What the site answers, and what the login may store of it.
+struct AnswerCase
+{
+    const char *name;
+    LoopbackSite::Behaviour behaviour;
+    QByteArray body;
+    QByteArray mimeType;
+    const char *address;   // nullptr: refused with the error below
+    const char *error;
+};
+
+// Failure reports name the case, not its bytes.
+void PrintTo(const AnswerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class EchoAnswer : public ::testing::TestWithParam<AnswerCase>
+{
+};
+
+TEST_P(EchoAnswer, OnlyAnAddressIsHandedOn)
+{
+    const AnswerCase &c = GetParam();
+    LoopbackSite site;
+    ASSERT_TRUE(site.isListening());
+    site.setFile(u"ip"_s, c.body, c.mimeType);
+    site.setBehaviour(u"ip"_s, c.behaviour);
+
+    IpEcho echo(site.url(), std::chrono::seconds{10});
+    QString address = u"eski"_s;
+    QString error;
+    const bool ok = echo.fetch(address, error);
+
+    EXPECT_EQ(ok, c.address != nullptr) << qPrintable(error);
+    EXPECT_EQ(address, c.address ? QString::fromUtf8(c.address) : QString());
+    EXPECT_EQ(error, c.error ? QString::fromUtf8(c.error) : QString());
+}
+
+using B = LoopbackSite::Behaviour;
+constexpr char Invalid[] = "IP adresi alınamadı (geçersiz yanıt).";
+constexpr char TooLarge[] = "IP adresi alınamadı (yanıt çok büyük).";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EchoAnswer,
+    ::testing::Values(
+        AnswerCase{"IPv4WithLineEnd", B::Serve, "203.0.113.7\r\n", "text/plain", "203.0.113.7", nullptr},
+        AnswerCase{"IPv6", B::Serve, "2001:DB8:0:0::1", "text/plain", "2001:db8::1", nullptr},
+        AnswerCase{"HtmlPage", B::Serve, "<html><body>203.0.113.7</body></html>", "text/html", nullptr,
+                   Invalid},
+        AnswerCase{"AddressFollowedByMarkup", B::Serve, "203.0.113.7<script>", "text/plain", nullptr,
+                   Invalid},
+        AnswerCase{"TwoAddresses", B::Serve, "203.0.113.7, 198.51.100.2", "text/plain", nullptr, Invalid},
+        AnswerCase{"AddressWithInnerLineBreak", B::Serve, "203.0.113.7\nX-Evil: 1", "text/plain",
+                   nullptr, Invalid},
+        AnswerCase{"NulByteAfterTheAddress", B::Serve, QByteArray("203.0.113.7\0x", 13), "text/plain",
+                   nullptr, Invalid},
+        AnswerCase{"ScopedAddress", B::Serve, "fe80::1%eth0", "text/plain", nullptr, Invalid},
+        AnswerCase{"Hostname", B::Serve, "localhost", "text/plain", nullptr, Invalid},
+        AnswerCase{"EmptyBody", B::Serve, "", "text/plain", nullptr, Invalid},
+        AnswerCase{"AddressAfterMuchPadding", B::Serve, QByteArray(100, ' ') + "203.0.113.7",
+                   "text/plain", nullptr, TooLarge},
+        AnswerCase{"BodyThatNeverEnds", B::EndlessBody, "", "text/plain", nullptr, TooLarge}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+
+namespace Common {
+
+// What one GET may cost: the whole exchange (connection, redirects, body) ends within timeout,
+// and a body above maxBytes is refused as soon as it is announced or exceeded.
+struct HttpLimits
+{
+    std::chrono::milliseconds timeout;
+    qint64 maxBytes;
+};
+
+enum class Redirects { NotFollowed, Followed };
+
+struct HttpReply
+{
+    enum class Outcome {
+        Ok,              // status 200, body complete and within the limit
+        InvalidAddress,  // no http(s) address with a host
+        TimedOut,        // the time-out ended the exchange
+        TooLarge,        // the body is (or was announced) above the limit
+        HttpStatus,      // the site answered with another status
+        NetworkError,    // no answer: refused, reset, unknown host, TLS …
+    };
+
+    Outcome outcome = Outcome::InvalidAddress;
+    int status = 0;      // the HTTP status, when an answer came
+    QByteArray body;     // only with Ok
+    QString detail;      // the network layer's own text, for NetworkError
+
+    bool ok() const { return outcome == Outcome::Ok; }
+    // Why it failed, in Turkish, for a message such as "… alınamadı (<reason>)."
+    QString reason() const;
+};
+
+// The one HTTP GET of the program (update site, IP echo). It blocks its caller in a local event
+// loop that serves the network and repaints, but no user input, until the answer, the time-out
+// or the size limit ends it: a silent or endless site can never hold the window.
+HttpReply httpGet(const QUrl &url, const HttpLimits &limits, Redirects redirects);
+
+// site + path, with the site's trailing slashes dropped: "http://h:8080/" and "/ip" give
+// "http://h:8080/ip". An empty or host-less site gives an invalid URL.
+QUrl siteUrl(const QString &site, const char *path);
+
+} // namespace Common

@@ -1,0 +1,159 @@
+// The one HTTP GET against a loopback site that answers, stalls, streams for ever, lies about
+// its length or redirects.
+
+#include "common/httpget.h"
+#include "support/loopbacksite.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Common::HttpLimits;
+using Common::HttpReply;
+using Common::Redirects;
+using Outcome = Common::HttpReply::Outcome;
+using Behaviour = LoopbackSite::Behaviour;
+
+namespace {
+
+constexpr qint64 Limit = 1000;
+
+enum class Path { Page, Missing, Redirect, ClosingPort, NotHttp };
+
+struct GetCase
+{
+    const char *name;
+    Path path;
+    Behaviour behaviour;
+    qint64 pageBytes;
+    Redirects redirects;
+    std::chrono::milliseconds timeout;
+    Outcome outcome;
+    int status;
+};
+
+// Failure reports name the case, not its bytes.
+void PrintTo(const GetCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HttpGetTable : public ::testing::TestWithParam<GetCase>
+{
+};
+
+TEST_P(HttpGetTable, EndsWithTheRightOutcome)
+{
+    const GetCase &c = GetParam();
+    LoopbackSite site;
+    ASSERT_TRUE(site.isListening());
+    const QByteArray page(c.pageBytes, 'b');
+    site.setFile(u"page"_s, page);
+    site.setBehaviour(u"page"_s, c.behaviour);
+    site.setRedirect(u"moved"_s, site.url() + u"/page"_s);
+
+    // A port whose listener closes every connection at once.
+    QTcpServer closing;
+    ASSERT_TRUE(closing.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&closing, &QTcpServer::newConnection, &closing, [&] {
+        while (QTcpSocket *socket = closing.nextPendingConnection())
+            socket->abort();
+    });
+
+    QUrl url;
+    switch (c.path) {
+    case Path::Page:
+        url = QUrl(site.url() + u"/page"_s);
+        break;
+    case Path::Missing:
+        url = QUrl(site.url() + u"/yok"_s);
+        break;
+    case Path::Redirect:
+        url = QUrl(site.url() + u"/moved"_s);
+        break;
+    case Path::ClosingPort:
+        url = QUrl(u"http://127.0.0.1:%1/page"_s.arg(closing.serverPort()));
+        break;
+    case Path::NotHttp:
+        url = QUrl(u"file:///etc/hostname"_s);
+        break;
+    }
+
+    const HttpReply reply = Common::httpGet(url, HttpLimits{c.timeout, Limit}, c.redirects);
+
+    EXPECT_EQ(reply.outcome, c.outcome) << qPrintable(reply.reason());
+    EXPECT_EQ(reply.status, c.status);
+    if (c.outcome == Outcome::Ok)
+        EXPECT_EQ(reply.body, page);
+    else
+        EXPECT_TRUE(reply.body.isEmpty()) << "a failed GET hands over a body";
+    EXPECT_EQ(reply.reason().isEmpty(), c.outcome == Outcome::Ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sites, HttpGetTable,
+    ::testing::Values(
+        // name, path, behaviour, page bytes, redirects, time-out | outcome, status
+        GetCase{"PageAtTheLimit", Path::Page, Behaviour::Serve, Limit, Redirects::NotFollowed, 10s,
+                Outcome::Ok, 200},
+        GetCase{"EmptyPage", Path::Page, Behaviour::Serve, 0, Redirects::NotFollowed, 10s,
+                Outcome::Ok, 200},
+        GetCase{"PageOneByteAboveTheLimit", Path::Page, Behaviour::Serve, Limit + 1,
+                Redirects::NotFollowed, 10s, Outcome::TooLarge, 200},
+        GetCase{"MissingPage", Path::Missing, Behaviour::Serve, 10, Redirects::NotFollowed, 10s,
+                Outcome::HttpStatus, 404},
+        // the time-out counts the whole exchange, not only a silence
+        GetCase{"SiteThatNeverAnswers", Path::Page, Behaviour::Stall, 10, Redirects::NotFollowed,
+                300ms, Outcome::TimedOut, 0},
+        GetCase{"BodyThatNeverEnds", Path::Page, Behaviour::EndlessBody, 10, Redirects::NotFollowed,
+                10s, Outcome::TooLarge, 200},
+        GetCase{"BodyThatDripsForEver", Path::Page, Behaviour::Drip, 10, Redirects::NotFollowed,
+                300ms, Outcome::TimedOut, 200},
+        GetCase{"AnnouncedLengthAboveTheLimit", Path::Page, Behaviour::HugeLength, 10,
+                Redirects::NotFollowed, 10s, Outcome::TooLarge, 200},
+        GetCase{"RedirectFollowed", Path::Redirect, Behaviour::Serve, 10, Redirects::Followed, 10s,
+                Outcome::Ok, 200},
+        GetCase{"RedirectNotFollowed", Path::Redirect, Behaviour::Serve, 10, Redirects::NotFollowed,
+                10s, Outcome::HttpStatus, 302},
+        GetCase{"ConnectionClosedAtOnce", Path::ClosingPort, Behaviour::Serve, 10,
+                Redirects::NotFollowed, 10s, Outcome::NetworkError, 0},
+        GetCase{"NotAnHttpAddress", Path::NotHttp, Behaviour::Serve, 10, Redirects::NotFollowed,
+                10s, Outcome::InvalidAddress, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct SiteUrlCase
+{
+    const char *name;
+    const char *site;
+    const char *url;   // "" : invalid
+};
+
+void PrintTo(const SiteUrlCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SiteUrl : public ::testing::TestWithParam<SiteUrlCase>
+{
+};
+
+TEST_P(SiteUrl, JoinsSiteAndPath)
+{
+    const QUrl url = Common::siteUrl(QString::fromUtf8(GetParam().site), "/Update.exe");
+    EXPECT_EQ(url.toString(), QString::fromUtf8(GetParam().url));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sites, SiteUrl,
+    ::testing::Values(SiteUrlCase{"Plain", "http://h.example:8080", "http://h.example:8080/Update.exe"},
+                      SiteUrlCase{"TrailingSlashes", " http://h.example// ", "http://h.example/Update.exe"},
+                      SiteUrlCase{"WithFolder", "https://h.example/b2b/", "https://h.example/b2b/Update.exe"},
+                      SiteUrlCase{"Empty", "  ", ""},
+                      SiteUrlCase{"NoHost", "guncelleme", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
