@@ -2,7 +2,7 @@
 //
 //   b2b-updatesite keygen <secret-key-file>
 //       makes an Ed25519 key pair, writes the secret key (base64, mode 0600) and prints the
-//       public key for b2b.ini: [Update] PublicKey=<printed key>
+//       public key for the build: cmake -DB2B_UPDATER_PUBLIC_KEY=<printed key>
 //   b2b-updatesite sign <file> <secret-key-file>
 //       writes <file>.sig, the 64-byte detached signature the client checks
 //   b2b-updatesite serve <folder> [port]

@@ -1,8 +1,6 @@
 #include "startupsequence.h"
 
 #include "iprocessstarter.h"
-#include "updaterclient.h"
-#include "updatersignature.h"
 
 #include "common/dialogs.h"
 #include "common/inifile.h"
@@ -14,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -21,6 +20,8 @@
 using namespace Qt::StringLiterals;
 
 namespace App {
+
+Q_LOGGING_CATEGORY(lcStartup, "dealer.startup")
 
 namespace {
 
@@ -44,9 +45,12 @@ QString text(const char *utf8)
 
 StartupEnvironment StartupEnvironment::current()
 {
-    return StartupEnvironment{QCoreApplication::applicationDirPath(),
-                              QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                              QDir::currentPath(), &Platform::computerName};
+    return StartupEnvironment{
+        .programFolder = QCoreApplication::applicationDirPath(),
+        .programFileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+        .workingDirectory = QDir::currentPath(),
+        .computerName = &Platform::computerName,
+    };
 }
 
 StartupSequence::StartupSequence(Data::TDM &dm, Common::Dialogs &dialogs,
@@ -72,7 +76,7 @@ StartupOutcome StartupSequence::run()
     const bool directoryConfigured = m_settings.directoryConfigured();
     ConnectionDirectory directory({m_settings.directoryServer(), m_settings.directoryPort(),
                                    m_settings.directoryDatabase(), m_settings.directoryUser(),
-                                   m_settings.directoryPassword()});
+                                   m_settings.directoryPassword(), m_limits.directory});
     const std::optional<ConnectionValues> override = overrideValues();
     outcome.overrideUsed = override.has_value();
 
@@ -87,17 +91,19 @@ StartupOutcome StartupSequence::run()
 
     if (!outcome.connected()) {
         // The override file still wins over the fallback settings.
+        QString error;
         const bool connected = override
-            ? connect(*override, m_erpBackend)
+            ? connect(*override, m_erpBackend, error)
             : connect(ConnectionValues{m_settings.fallbackPassword(), m_settings.fallbackUser(),
                                        m_settings.fallbackCatalog(),
                                        m_settings.fallbackIsSqlite()
                                            ? m_settings.fallbackDatabaseFile()
                                            : m_settings.fallbackDataSource()},
                       m_settings.fallbackIsSqlite() ? Data::Backend::Sqlite
-                                                    : Data::Backend::SqlServer);
+                                                    : Data::Backend::SqlServer,
+                      error);
         if (!connected) {
-            m_dialogs.error(m_dm.lastError().text);
+            m_dialogs.error(error);
             return outcome;
         }
         outcome.connection = StartupOutcome::Connection::Fallback;
@@ -128,22 +134,38 @@ bool StartupSequence::connectThroughDirectory(ConnectionDirectory &directory,
     DirectoryRow row;
     // An answer without this distributor's row names no server; it goes to the fallback
     // without first dropping the open connection for a string that cannot connect.
-    if (directory.lookup(ConnectionDirectory::LookupQuery, row) != ConnectionDirectory::Result::Row)
+    const ConnectionDirectory::Result result = directory.lookup(ConnectionDirectory::LookupQuery, row);
+    if (result == ConnectionDirectory::Result::Failed)
+        qCWarning(lcStartup).noquote() << "connection directory:" << directory.lastError();
+    if (result != ConnectionDirectory::Result::Row)
         return false;
     const ConnectionValues values = override
         ? *override
         : ConnectionValues{row.sqlPassword, row.sqlUser, row.sqlData,
                            ConnectionString::directoryDataSource(row.serverIp, row.sqlInstance,
                                                                  row.sqlPort)};
-    return connect(values, m_erpBackend);
+    QString error;
+    if (connect(values, m_erpBackend, error))
+        return true;
+    qCWarning(lcStartup).noquote() << "connection of the directory's values:" << error;
+    return false;
 }
 
-bool StartupSequence::connect(const ConnectionValues &values, Data::Backend backend)
+bool StartupSequence::connect(const ConnectionValues &values, Data::Backend backend,
+                              QString &error)
 {
     const QString workstation = m_environment.computerName ? m_environment.computerName() : QString();
+    // Values the driver could not read back whole are refused like a server that says no.
+    const std::optional<QString> driverText =
+        ConnectionString::driverText(values, workstation, backend, &error);
+    if (!driverText)
+        return false;
     // An unchanged string keeps the open connection and its open datasets as they are.
-    m_dm.setConnectionString(ConnectionString::build(values, workstation), backend);
-    return m_dm.open();
+    m_dm.setConnection(ConnectionString::build(values, workstation), *driverText, backend);
+    if (m_dm.open())
+        return true;
+    error = m_dm.lastError().text;
+    return false;
 }
 
 QString StartupSequence::programFile(const char *name) const
@@ -153,13 +175,24 @@ QString StartupSequence::programFile(const char *name) const
 
 void StartupSequence::probeWritable()
 {
-    QFile probe(programFile(ProbeFile));
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    const QString path = programFile(ProbeFile);
+    // Whatever a crash or somebody else left under the name goes first (a link is removed, never
+    // followed); then only a new file is made, so nothing outside the folder is ever written.
+    if (QFileInfo(path).isSymLink() || QFileInfo::exists(path))
+        QFile::remove(path);
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text)) {
         m_dialogs.message(text(NotAdministratorMessage));
         return;
     }
     probe.close();
-    probe.remove();
+    if (!probe.remove())
+        m_dialogs.message(text(NotAdministratorMessage));
+}
+
+UpdaterClient StartupSequence::updaterClient() const
+{
+    return UpdaterClient(m_settings.updateSite(), m_environment.updaterPublicKey, m_limits.updater);
 }
 
 bool StartupSequence::fetchUpdater()
@@ -170,10 +203,11 @@ bool StartupSequence::fetchUpdater()
     if (QFileInfo::exists(updaterPath) || m_settings.updateSite().trimmed().isEmpty())
         return true;
 
-    UpdaterClient client(m_settings.updateSite());
+    // Only verified bytes are kept: a file that does not match would be refused at every start,
+    // whereas nothing kept is fetched again next time.
     QByteArray body;
     QString error;
-    if (!client.fetch(UpdaterClient::UpdaterPath, body, error)) {
+    if (!updaterClient().download(body, error)) {
         m_dialogs.error(text(UpdaterDownloadFailedMessage) + u'\n' + error);
         return false;
     }
@@ -206,26 +240,46 @@ void StartupSequence::checkVersion(ConnectionDirectory &directory, StartupOutcom
         m_dialogs.message(text(UpdaterMissingMessage));
         return;
     }
-    if (!updaterVerified(updaterPath)) {
+    startUpdater(updaterPath, row.upUrl);
+}
+
+void StartupSequence::startUpdater(const QString &updaterPath, const QString &upUrl)
+{
+    // The bytes are read once; these very bytes are checked and then started from a copy in a
+    // folder of this user's own, so a program folder that others may write cannot swap them
+    // between the check and the start.
+    QByteArray bytes;
+    QString error;
+    UpdaterClient::Check check = UpdaterClient::Check::Mismatch;
+    {
+        QFile updater(updaterPath);
+        if (updater.open(QIODevice::ReadOnly)) {
+            bytes = updater.read(m_limits.updater.maxUpdaterBytes + 1);
+            check = updaterClient().verify(bytes, error);
+        } else {
+            error = updater.errorString();
+            check = UpdaterClient::Check::Unavailable;
+        }
+    }
+    if (check != UpdaterClient::Check::Verified) {
+        qCWarning(lcStartup).noquote() << "updater not verified:" << error;
+        // A file that fails the check goes, so that the next start fetches it again.
+        if (check == UpdaterClient::Check::Mismatch)
+            QFile::remove(updaterPath);
         m_dialogs.message(text(UpdaterNotVerifiedMessage));
         return;
     }
-    m_processStarter.start(u"open"_s, QDir::toNativeSeparators(updaterPath),
-                           text(Distributor) + u' ' + m_environment.programFileName + u' '
-                               + row.upUrl);
-}
 
-bool StartupSequence::updaterVerified(const QString &updaterPath)
-{
-    UpdaterClient client(m_settings.updateSite());
-    QByteArray signature;
-    QString error;
-    if (!client.fetch(UpdaterClient::SignaturePath, signature, error))
-        return false;
-    QFile updater(updaterPath);
-    if (!updater.open(QIODevice::ReadOnly))
-        return false;
-    return UpdaterSignature::verify(updater.readAll(), signature, m_settings.updatePublicKey());
+    const QString base = m_environment.privateFolderBase.isEmpty() ? QDir::tempPath()
+                                                                   : m_environment.privateFolderBase;
+    QString copy;
+    if (!UpdaterClient::privateCopy(bytes, base, text(UpdaterFile), copy, error)
+        || !m_processStarter.start(u"open"_s, QDir::toNativeSeparators(copy),
+                                   text(Distributor) + u' ' + m_environment.programFileName + u' '
+                                       + upUrl)) {
+        qCWarning(lcStartup).noquote() << "updater not started:" << copy << error;
+        m_dialogs.message(text(UpdaterNotStartedMessage));
+    }
 }
 
 } // namespace App

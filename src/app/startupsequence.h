@@ -1,7 +1,10 @@
 #pragma once
 
-#include "data/connectiondirectory.h"
 #include "connectionstring.h"
+#include "updaterclient.h"
+
+#include "common/buildconfig.h"
+#include "data/connectiondirectory.h"
 #include "data/dialect.h"
 
 #include <QString>
@@ -25,7 +28,7 @@ using Data::DirectoryRow;
 class IProcessStarter;
 
 // The local program version, compared with APP_VERSION of the directory.
-inline constexpr double ProgramVersion = 2.71;
+inline constexpr double ProgramVersion = Common::Build::Version;
 
 // Where the program runs: everything the start-up sequence asks of the process and the machine.
 struct StartupEnvironment
@@ -34,9 +37,20 @@ struct StartupEnvironment
     QString programFileName;   // the executable's own name, no folder
     QString workingDirectory;  // "../arkon.ini" is looked up from here
     std::function<QString()> computerName;   // asked at each connection string
+    // The key the updater's signature must match: the one the program was built with.
+    QString updaterPublicKey = QString::fromLatin1(Common::Build::UpdaterPublicKey);
+    // Where the private copy of a verified updater is made; empty: the system's temporary folder.
+    QString privateFolderBase = {};
 
     // The running process: application folder and name, current directory, the machine's name.
     static StartupEnvironment current();
+};
+
+// How long each network wait of a run may last, and how much it may fetch.
+struct StartupLimits
+{
+    Data::ConnectionDirectory::Timeouts directory;
+    UpdaterLimits updater;
 };
 
 // What one run did, for the login window.
@@ -65,6 +79,8 @@ public:
         "Güncelleştirme programı mevcut değil. Lütfen Avrel Oto yetkilisi ile iletişime geçiniz.";
     static constexpr char UpdaterNotVerifiedMessage[] =
         "Güncelleme dosyası doğrulanamadı. Lütfen Avrel Oto yetkilisi ile iletişime geçiniz.";
+    static constexpr char UpdaterNotStartedMessage[] =
+        "Güncelleme programı başlatılamadı. Lütfen Avrel Oto yetkilisi ile iletişime geçiniz.";
     static constexpr char UpdaterDownloadFailedMessage[] = "Güncelleme programı indirilemedi.";
     // Said once on stderr when b2b.ini names no directory server.
     static constexpr char EmbeddedDefaultNotice[] =
@@ -85,6 +101,7 @@ public:
 
     // The kind of server the directory and the override file name: SQL Server in the field.
     void setErpBackend(Data::Backend backend) { m_erpBackend = backend; }
+    void setLimits(const StartupLimits &limits) { m_limits = limits; }
 
     // One run of every step. A call made while a run is still waiting (for the directory or the
     // download) returns at once with nothing done.
@@ -94,11 +111,12 @@ private:
     std::optional<ConnectionValues> overrideValues() const;
     bool connectThroughDirectory(ConnectionDirectory &directory,
                                  const std::optional<ConnectionValues> &override);
-    bool connect(const ConnectionValues &values, Data::Backend backend);
+    bool connect(const ConnectionValues &values, Data::Backend backend, QString &error);
     void probeWritable();
     bool fetchUpdater();
     void checkVersion(ConnectionDirectory &directory, StartupOutcome &outcome);
-    bool updaterVerified(const QString &updaterPath);
+    void startUpdater(const QString &updaterPath, const QString &upUrl);
+    UpdaterClient updaterClient() const;
     QString programFile(const char *name) const;
 
     Data::TDM &m_dm;
@@ -107,6 +125,7 @@ private:
     IProcessStarter &m_processStarter;
     StartupEnvironment m_environment;
     Data::Backend m_erpBackend = Data::Backend::SqlServer;
+    StartupLimits m_limits;
     bool m_running = false;
     bool m_embeddedDefaultAnnounced = false;
 };

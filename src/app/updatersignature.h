@@ -6,7 +6,7 @@
 namespace App {
 
 // The updater is run only when its Ed25519 detached signature, made with the distributor's
-// secret key, matches the public key of the settings.
+// secret key, matches the public key the program was built with.
 class UpdaterSignature
 {
 public:

@@ -112,11 +112,6 @@ QString Settings::updateSite() const
     return value(K::UpdateSection, K::UpdateSite);
 }
 
-QString Settings::updatePublicKey() const
-{
-    return value(K::UpdateSection, K::UpdatePublicKey);
-}
-
 QString Settings::ipEchoSite() const
 {
     return value(K::WebSection, K::WebIpEchoSite);

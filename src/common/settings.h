@@ -43,7 +43,6 @@ public:
 
     // [Update]
     QString updateSite() const;        // e.g. http://host:port; empty: no updater fetch
-    QString updatePublicKey() const;   // Ed25519 public key, base64
 
     // [Web]
     QString ipEchoSite() const;

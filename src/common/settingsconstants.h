@@ -24,10 +24,10 @@ inline constexpr char FallbackPassword[] = "Password";
 inline constexpr char DriverSqlite[] = "SQLITE";
 inline constexpr char DriverSqlServer[] = "SQLSERVER";
 
-// Update site serving "/Update.exe" and its signature; the key checks that signature.
+// Update site serving "/Update.exe" and its signature. The key that checks the signature is
+// part of the build (B2B_UPDATER_PUBLIC_KEY), never of this writable file.
 inline constexpr char UpdateSection[] = "Update";
 inline constexpr char UpdateSite[] = "Site";
-inline constexpr char UpdatePublicKey[] = "PublicKey";
 
 inline constexpr char WebSection[] = "Web";
 inline constexpr char WebIpEchoSite[] = "IpEchoSite";

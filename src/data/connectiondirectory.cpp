@@ -12,9 +12,6 @@ namespace Data {
 
 namespace {
 
-// Seconds before an unreachable directory server counts as down.
-constexpr int ConnectTimeoutSeconds = 15;
-
 // Disconnects when the lookup ends, whichever way it ends.
 class ConnectionGuard
 {
@@ -53,7 +50,12 @@ ConnectionDirectory::Result ConnectionDirectory::lookup(const char *statement, D
         db.setDatabaseName(m_access.database);
         db.setUserName(m_access.user);
         db.setPassword(m_access.password);
-        db.setConnectOptions(u"MYSQL_OPT_CONNECT_TIMEOUT=%1"_s.arg(ConnectTimeoutSeconds));
+        const Timeouts &timeouts = m_access.timeouts;
+        db.setConnectOptions(
+            u"MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%3"_s
+                .arg(qMax<qint64>(1, timeouts.connect.count()))
+                .arg(qMax<qint64>(1, timeouts.read.count()))
+                .arg(qMax<qint64>(1, timeouts.write.count())));
         if (!db.open()) {
             m_error = db.lastError().text();
             return Result::Failed;

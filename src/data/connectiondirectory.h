@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 namespace Data {
 
 // The row of this distributor in the connection directory's b2b_connections table.
@@ -27,6 +29,16 @@ public:
     static constexpr char LookupQuery[] = "SELECT * FROM b2b_connections where CUSTOMER='Avrel Oto'";
     static constexpr char VersionQuery[] = "SELECT * FROM b2b_connections WHERE CUSTOMER='Avrel Oto'";
 
+    // Every wait on the directory server ends: a server that takes the connection and then
+    // says nothing, or a query that never returns, costs at most these (whole seconds, the
+    // driver's unit).
+    struct Timeouts
+    {
+        std::chrono::seconds connect{15};
+        std::chrono::seconds read{30};
+        std::chrono::seconds write{30};
+    };
+
     struct Access
     {
         QString server;
@@ -34,6 +46,7 @@ public:
         QString database;
         QString user;
         QString password;
+        Timeouts timeouts = {};
     };
 
     enum class Result { Row, NoRow, Failed };
@@ -44,7 +57,7 @@ public:
     ConnectionDirectory &operator=(const ConnectionDirectory &) = delete;
 
     // Runs the statement and reads the first row into row. Failed when the directory cannot be
-    // reached or queried, or a column of the row is missing; lastError() then says why.
+    // reached or queried in time, or a column of the row is missing; lastError() then says why.
     Result lookup(const char *statement, DirectoryRow &row);
     const QString &lastError() const { return m_error; }
 

@@ -4,13 +4,15 @@
 
 #include "data/connectiondirectory.h"
 #include "app/iprocessstarter.h"
+#include "app/processstarter.h"
 #include "app/startupsequence.h"
 #include "common/settings.h"
 #include "data/tdm.h"
 #include "support/deadport.h"
 #include "support/directoryserver.h"
+#include "support/fakesqlserver.h"
 #include "support/scripteddialogs.h"
-#include "support/updatesite.h"
+#include "support/loopbacksite.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,6 +20,8 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpServer>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -48,6 +52,7 @@ struct Call
     QString verb;
     QString file;
     QString parameters;
+    QByteArray bytes;   // what the file held when it was started
 };
 
 class RecordingStarter : public App::IProcessStarter
@@ -55,7 +60,9 @@ class RecordingStarter : public App::IProcessStarter
 public:
     bool start(const QString &verb, const QString &file, const QString &parameters) override
     {
-        calls.append({verb, file, parameters});
+        QFile started(file);
+        started.open(QIODevice::ReadOnly);
+        calls.append({verb, file, parameters, started.readAll()});
         return true;
     }
     QList<Call> calls;
@@ -108,6 +115,7 @@ protected:
         ASSERT_TRUE(m_directoryServer.recreateTable()) << qPrintable(m_directoryServer.errorText());
         ASSERT_TRUE(m_site.isListening());
         ASSERT_TRUE(QDir().mkpath(programFolder()));
+        ASSERT_TRUE(QDir().mkpath(privateBase()));
 
         ASSERT_TRUE(makeErp(directoryErpFile(), u"directory"_s));
         ASSERT_TRUE(makeErp(path(u"override.sqlite"_s), u"override"_s));
@@ -120,6 +128,8 @@ protected:
     QString path(const QString &name) const { return m_root.filePath(name); }
     QString programFolder() const { return path(u"program"_s); }
     QString updaterPath() const { return programFolder() + u"/Update.exe"_s; }
+    // Where the private copies of a verified updater are made.
+    QString privateBase() const { return path(u"private"_s); }
     QString directoryErpFile() const { return path(u"erp"_s) + u"\\MAIN,1433"_s; }
     // A database file in a folder that does not exist: the server refuses the connection.
     QString refusedErp() const { return path(u"yok/erp.sqlite"_s); }
@@ -165,8 +175,7 @@ protected:
         }
         ini += u"[Fallback]\nDriver=SQLITE\nDataSource=%1\nCatalog=DEMO\nUser=demo\nPassword=%2\n"_s
                    .arg(values.fallbackFile, FallbackPassword);
-        ini += u"[Update]\nSite=%1\nPublicKey=%2\n"_s.arg(
-            values.updateSiteConfigured ? m_site.url() : QString(), m_key.publicKeyText());
+        ini += u"[Update]\nSite=%1\n"_s.arg(values.updateSiteConfigured ? m_site.url() : QString());
         writeFile(programFolder() + u"/b2b.ini"_s, ini);
     }
 
@@ -204,15 +213,23 @@ protected:
         file.write(body);
     }
 
-    StartupSequence &sequence()
+    // The program as built for these tests: m_key is the key it was built with.
+    StartupSequence &sequence(App::IProcessStarter *starter = nullptr)
     {
         if (!m_sequence) {
-            App::StartupEnvironment environment{programFolder(), u"b2b"_s, programFolder(),
-                                                [] { return Workstation; }};
-            m_sequence = std::make_unique<StartupSequence>(m_dm, m_dialogs, m_settings, m_starter,
-                                                           environment);
+            App::StartupEnvironment environment{
+                .programFolder = programFolder(),
+                .programFileName = u"b2b"_s,
+                .workingDirectory = programFolder(),
+                .computerName = [] { return Workstation; },
+                .updaterPublicKey = m_key.publicKeyText(),
+                .privateFolderBase = privateBase(),
+            };
+            m_sequence = std::make_unique<StartupSequence>(
+                m_dm, m_dialogs, m_settings, starter ? *starter : m_starter, environment);
             // The SQLite files stand in for the distributor's SQL Server.
             m_sequence->setErpBackend(Data::Backend::Sqlite);
+            m_sequence->setLimits(m_limits);
         }
         return *m_sequence;
     }
@@ -233,8 +250,11 @@ protected:
     QTemporaryDir m_root;
     DirectoryServer m_directoryServer;
     DeadPort m_deadDirectory;   // an unreachable directory
-    UpdateSite m_site;
+    LoopbackSite m_site;
     KeyPair m_key;
+    // Short waits on loopback, so a test of a stalled site stays fast.
+    App::StartupLimits m_limits{{std::chrono::seconds{2}, std::chrono::seconds{2}, std::chrono::seconds{2}},
+                                {std::chrono::seconds{10}, 64 * 1024, 1024}};
     Common::Settings m_settings{m_root.filePath(u"program/b2b.ini"_s)};
     Data::TDM m_dm;
     ScriptedDialogs m_dialogs;
@@ -415,6 +435,74 @@ TEST_F(StartupSequenceTest, TamperedUpdaterIsNotStarted)
     EXPECT_TRUE(m_starter.calls.isEmpty());
     EXPECT_EQ(m_dialogs.messages(), NotVerified);
     EXPECT_TRUE(outcome.terminateRequested);
+    // The file that failed goes, so the next start fetches the genuine one and starts it.
+    EXPECT_FALSE(QFile::exists(updaterPath()));
+    const int downloads = m_site.requests(u"Update.exe"_s);
+    m_dialogs.clear();
+    EXPECT_TRUE(sequence().run().terminateRequested);
+    EXPECT_GT(m_site.requests(u"Update.exe"_s), downloads);
+    ASSERT_EQ(m_starter.calls.size(), 1);
+    EXPECT_EQ(m_starter.calls[0].bytes, UpdaterBody);
+    EXPECT_TRUE(m_dialogs.texts().isEmpty()) << qPrintable(m_dialogs.texts().join(u" | "_s));
+}
+
+// A newer version waits and the site cannot give the signature now: nothing is known against
+// the present file, so it stays for the next start.
+TEST_F(StartupSequenceTest, UpdaterIsKeptWhenTheSignatureCannotBeFetched)
+{
+    setDirectoryRow(path(u"erp"_s), 2.80);
+    putUpdater(UpdaterBody);
+    m_site.removeFile(u"Update.exe.sig"_s);
+
+    EXPECT_TRUE(sequence().run().terminateRequested);
+    EXPECT_EQ(m_dialogs.messages(), NotVerified);
+    EXPECT_TRUE(m_starter.calls.isEmpty());
+    EXPECT_TRUE(QFile::exists(updaterPath()));
+}
+
+// Bytes that do not match the signature are never written into the program folder.
+TEST_F(StartupSequenceTest, DownloadThatFailsTheCheckIsNotKept)
+{
+    setDirectoryRow(path(u"erp"_s), 2.80);
+    m_site.setFile(u"Update.exe"_s, UpdaterBody + "!");
+
+    StartupOutcome outcome = sequence().run();
+
+    EXPECT_FALSE(QFile::exists(updaterPath()));
+    ASSERT_EQ(m_dialogs.errors().size(), 1);
+    EXPECT_TRUE(m_dialogs.errors()[0].startsWith(text(StartupSequence::UpdaterDownloadFailedMessage)));
+    // The version check is skipped, as after any failed download.
+    EXPECT_FALSE(outcome.terminateRequested);
+    EXPECT_TRUE(m_starter.calls.isEmpty());
+
+    // Once the site is mended the next start fetches it again.
+    m_site.setFile(u"Update.exe"_s, UpdaterBody);
+    m_dialogs.clear();
+    outcome = sequence().run();
+    EXPECT_TRUE(outcome.terminateRequested);
+    QFile kept(updaterPath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), UpdaterBody);
+    EXPECT_EQ(m_starter.calls.size(), 1);
+    EXPECT_TRUE(m_dialogs.texts().isEmpty()) << qPrintable(m_dialogs.texts().join(u" | "_s));
+}
+
+// The key is the program's own: a key written into the writable b2b.ini changes nothing.
+TEST_F(StartupSequenceTest, KeyInTheSettingsFileIsIgnored)
+{
+    const KeyPair attacker;
+    const QByteArray forged = "#!/bin/sh\necho forged\n";
+    QFile ini(programFolder() + u"/b2b.ini"_s);
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("PublicKey=" + attacker.publicKeyText().toLatin1() + "\n");
+    ini.close();
+    serveUpdater(forged, attacker.sign(forged));
+    putUpdater(forged);
+    setDirectoryRow(path(u"erp"_s), 2.80);
+
+    EXPECT_TRUE(sequence().run().terminateRequested);
+    EXPECT_TRUE(m_starter.calls.isEmpty());
+    EXPECT_EQ(m_dialogs.messages(), NotVerified);
 }
 
 struct VersionCase
@@ -453,7 +541,15 @@ TEST_P(StartupVersionCheck, StartsTheUpdaterOnlyForANewerVersion)
     }
     ASSERT_EQ(m_starter.calls.size(), 1);
     EXPECT_EQ(m_starter.calls[0].verb, u"open"_s);
-    EXPECT_EQ(m_starter.calls[0].file, programFolder() + u"/Update.exe"_s);
+    // What starts is a copy of the verified bytes in a folder of this user's own, never the
+    // file in the program folder that others may be able to write.
+    const QFileInfo started(m_starter.calls[0].file);
+    EXPECT_EQ(started.fileName(), u"Update.exe"_s);
+    EXPECT_EQ(started.absoluteDir().absolutePath().section(u'/', 0, -2), privateBase());
+    EXPECT_EQ(QFileInfo(started.absolutePath()).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                  | QFile::WriteUser | QFile::ExeUser);
+    EXPECT_EQ(m_starter.calls[0].bytes, UpdaterBody);
     EXPECT_EQ(m_starter.calls[0].parameters, u"Avrel Oto b2b "_s + UpUrl);
 }
 
@@ -595,5 +691,259 @@ TEST_F(StartupSequenceTest, EmbeddedDefaultSaysSoOnceOnStderr)
         << qPrintable(stderrText);
     EXPECT_FALSE(stderrText.contains(FallbackPassword)) << "a password of the settings on stderr";
 }
+
+// --- network waits that never end by themselves -----------------------------------------------
+
+enum class Stall {
+    UpdaterSilent,        // the update site takes the request for Update.exe and says nothing
+    UpdaterEndless,       // … or sends a body that never ends
+    UpdaterIsAPage,       // … or answers with a web page
+    SignatureSilent,      // the signature's request hangs while the updater is fetched
+    SignatureEndless,
+    CheckSignatureSilent, // the signature's request hangs at the version check
+    DirectorySilent,      // the directory server takes the connection and says nothing
+    DirectoryQueryHangs,  // the directory's query waits on a lock for ever
+};
+
+struct StallCase
+{
+    const char *name;
+    Stall stall;
+    // what must happen
+    const char *openErp;
+    const char *errorStart;   // the error box begins so; nullptr: no error box
+    QStringList messages;
+    bool terminate;
+    bool updaterKept;
+};
+
+// Failure reports name the case, not its bytes.
+void PrintTo(const StallCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StartupStalledNetwork : public StartupSequenceTest,
+                              public ::testing::WithParamInterface<StallCase>
+{
+};
+
+TEST_P(StartupStalledNetwork, EndsInTheFailurePathInsteadOfWaitingForEver)
+{
+    const StallCase &c = GetParam();
+    using B = LoopbackSite::Behaviour;
+    m_limits.updater.timeout = std::chrono::milliseconds{500};
+    m_limits.directory = {std::chrono::seconds{1}, std::chrono::seconds{1}, std::chrono::seconds{1}};
+    setDirectoryRow(path(u"erp"_s), 2.80);
+    QTcpServer silentDirectory;   // never accepts: the connection waits in its backlog
+    ASSERT_TRUE(silentDirectory.listen(QHostAddress::LocalHost, 0));
+
+    switch (c.stall) {
+    case Stall::UpdaterSilent:
+        m_site.setBehaviour(u"Update.exe"_s, B::Stall);
+        break;
+    case Stall::UpdaterEndless:
+        m_site.setBehaviour(u"Update.exe"_s, B::EndlessBody);
+        break;
+    case Stall::UpdaterIsAPage:
+        m_site.setFile(u"Update.exe"_s, "<html><body>Bakımdayız</body></html>", "text/html");
+        break;
+    case Stall::SignatureSilent:
+        m_site.setBehaviour(u"Update.exe.sig"_s, B::Stall);
+        break;
+    case Stall::SignatureEndless:
+        m_site.setBehaviour(u"Update.exe.sig"_s, B::EndlessBody);
+        break;
+    case Stall::CheckSignatureSilent:
+        putUpdater(UpdaterBody);
+        m_site.setBehaviour(u"Update.exe.sig"_s, B::Stall);
+        break;
+    case Stall::DirectorySilent: {
+        putUpdater(UpdaterBody);
+        QString ini = u"[Directory]\nServer=127.0.0.1\nPort=%1\nDatabase=x\nUser=x\nPassword=x\n"_s
+                          .arg(silentDirectory.serverPort());
+        ini += u"[Fallback]\nDriver=SQLITE\nDataSource=%1\n[Update]\nSite=%2\n"_s.arg(
+            path(u"fallback.sqlite"_s), m_site.url());
+        writeFile(programFolder() + u"/b2b.ini"_s, ini);
+        break;
+    }
+    case Stall::DirectoryQueryHangs:
+        putUpdater(UpdaterBody);
+        ASSERT_TRUE(m_directoryServer.lockTable()) << qPrintable(m_directoryServer.errorText());
+        break;
+    }
+
+    const StartupOutcome outcome = sequence().run();
+    if (c.stall == Stall::DirectoryQueryHangs) {
+        ASSERT_TRUE(m_directoryServer.unlockTable()) << qPrintable(m_directoryServer.errorText());
+    }
+
+    EXPECT_EQ(openErp(), QString::fromUtf8(c.openErp));
+    if (c.errorStart) {
+        ASSERT_EQ(m_dialogs.errors().size(), 1);
+        EXPECT_TRUE(m_dialogs.errors()[0].startsWith(QString::fromUtf8(c.errorStart)))
+            << qPrintable(m_dialogs.errors()[0]);
+    } else {
+        EXPECT_TRUE(m_dialogs.errors().isEmpty()) << qPrintable(m_dialogs.errors().join(u" | "_s));
+    }
+    EXPECT_EQ(m_dialogs.messages(), c.messages);
+    EXPECT_EQ(outcome.terminateRequested, c.terminate);
+    EXPECT_TRUE(m_starter.calls.isEmpty());
+    EXPECT_EQ(QFile::exists(updaterPath()), c.updaterKept);
+}
+
+const char DownloadFailed[] = "Güncelleme programı indirilemedi.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, StartupStalledNetwork,
+    ::testing::Values(
+        // name, what stalls | open ERP, error box, messages, ends, Update.exe left
+        StallCase{"UpdaterSilent", Stall::UpdaterSilent, "directory", DownloadFailed, None, false, false},
+        StallCase{"UpdaterEndless", Stall::UpdaterEndless, "directory", DownloadFailed, None, false, false},
+        StallCase{"UpdaterIsAPage", Stall::UpdaterIsAPage, "directory", DownloadFailed, None, false, false},
+        StallCase{"SignatureSilent", Stall::SignatureSilent, "directory", DownloadFailed, None, false, false},
+        StallCase{"SignatureEndless", Stall::SignatureEndless, "directory", DownloadFailed, None, false,
+                  false},
+        StallCase{"CheckSignatureSilent", Stall::CheckSignatureSilent, "directory", nullptr, NotVerified,
+                  true, true},
+        // the fallback, then the version check cannot ask the directory: the program ends
+        StallCase{"DirectorySilent", Stall::DirectorySilent, "fallback", nullptr, None, true, true},
+        StallCase{"DirectoryQueryHangs", Stall::DirectoryQueryHangs, "fallback", nullptr, None, true,
+                  true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// --- the writability probe --------------------------------------------------------------------
+
+enum class Leftover { LinkToAFile, LinkToNowhere, File };
+
+struct ProbeCase
+{
+    const char *name;
+    Leftover leftover;
+};
+
+// Failure reports name the case, not its bytes.
+void PrintTo(const ProbeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StartupProbe : public StartupSequenceTest, public ::testing::WithParamInterface<ProbeCase>
+{
+};
+
+// Whatever is left under the probe's name, the probe writes nothing but a new file of its own.
+TEST_P(StartupProbe, NeverWritesThroughWhatIsLeftUnderItsName)
+{
+    const ProbeCase &c = GetParam();
+    setDirectoryRow(path(u"erp"_s));
+    putUpdater(UpdaterBody);
+    const QString probe = programFolder() + u"/Test.tn"_s;
+    const QString victim = path(u"victim.txt"_s);
+    switch (c.leftover) {
+    case Leftover::LinkToAFile:
+        writeFile(victim, u"başka bir dosya"_s);
+        ASSERT_TRUE(QFile::link(victim, probe));
+        break;
+    case Leftover::LinkToNowhere:
+        ASSERT_TRUE(QFile::link(victim, probe));
+        break;
+    case Leftover::File:
+        writeFile(probe, u"eski"_s);
+        break;
+    }
+
+    sequence().run();
+
+    EXPECT_TRUE(m_dialogs.texts().isEmpty()) << qPrintable(m_dialogs.texts().join(u" | "_s));
+    EXPECT_FALSE(QFileInfo(probe).exists() || QFileInfo(probe).isSymLink()) << "the probe is left";
+    if (c.leftover == Leftover::LinkToAFile) {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), u"başka bir dosya"_s);
+    } else {
+        EXPECT_FALSE(QFile::exists(victim)) << "a file was made through the link";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, StartupProbe,
+    ::testing::Values(ProbeCase{"LinkToAFile", Leftover::LinkToAFile},
+                      ProbeCase{"LinkToNowhere", Leftover::LinkToNowhere},
+                      ProbeCase{"FileOfAnEarlierRun", Leftover::File}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+#ifndef Q_OS_WIN
+// The directory's values reach SQL Server whole: a ';' in them adds no keyword to what the
+// driver reads (here the server closes after the login, so the fallback follows).
+TEST_F(StartupSequenceTest, DirectoryValuesReachTheServerWhole)
+{
+    FakeSqlServer server;
+    ASSERT_TRUE(server.isListening());
+    DirectoryServer::Row row;
+    row.serverIp = u"127.0.0.1"_s;
+    row.sqlInstance = u"MAIN"_s;
+    row.sqlPort = server.port();
+    row.sqlData = u"VODRA;DATABASE=master"_s;
+    row.sqlUser = u"b2b {bayi}"_s;
+    row.sqlPassword = u"p;SERVER=127.0.0.1;PORT=1"_s;
+    row.appVersion = 2.71;
+    row.upUrl = UpUrl;
+    ASSERT_TRUE(m_directoryServer.clear());
+    ASSERT_TRUE(m_directoryServer.insert(row)) << qPrintable(m_directoryServer.errorText());
+    putUpdater(UpdaterBody);
+    sequence().setErpBackend(Data::Backend::SqlServer);
+
+    EXPECT_EQ(sequence().run().connection, StartupOutcome::Connection::Fallback);
+
+    const QList<FakeSqlServer::Login> logins = server.logins();
+    ASSERT_EQ(logins.size(), 1) << "the driver went elsewhere";
+    EXPECT_EQ(logins[0].password, row.sqlPassword);
+    EXPECT_EQ(logins[0].userName, row.sqlUser);
+    EXPECT_EQ(logins[0].database, row.sqlData);
+    EXPECT_EQ(logins[0].hostName, Workstation);
+}
+#endif
+
+// --- starting the updater for real ------------------------------------------------------------
+
+#ifndef Q_OS_WIN
+// A signed shell script as the updater: it writes where it runs from and what it was given.
+TEST_F(StartupSequenceTest, VerifiedUpdaterRunsFromItsPrivateCopy)
+{
+    const QString out = path(u"updater-ran.txt"_s);
+    const QByteArray script = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"" + out.toUtf8()
+        + ".part\"\nmv \"" + out.toUtf8() + ".part\" \"" + out.toUtf8() + "\"\n";
+    serveUpdater(script, m_key.sign(script));
+    setDirectoryRow(path(u"erp"_s), 2.80);
+    App::ProcessStarter starter;
+
+    const StartupOutcome outcome = sequence(&starter).run();
+
+    EXPECT_TRUE(outcome.terminateRequested);
+    EXPECT_TRUE(m_dialogs.texts().isEmpty()) << qPrintable(m_dialogs.texts().join(u" | "_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(out); }, 10000));
+    QFile ran(out);
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(ran.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << qPrintable(lines.join(u" | "_s));
+    EXPECT_TRUE(lines[0].startsWith(privateBase() + u"/b2b-updater-"_s)) << qPrintable(lines[0]);
+    EXPECT_TRUE(lines[0].endsWith(u"/Update.exe"_s)) << qPrintable(lines[0]);
+    EXPECT_EQ(lines.mid(1), (QStringList{u"Avrel"_s, u"Oto"_s, u"b2b"_s, UpUrl}));
+}
+
+// Verified bytes that are no program: the user is told before the program ends.
+TEST_F(StartupSequenceTest, UpdaterThatCannotBeStartedSaysSo)
+{
+    setDirectoryRow(path(u"erp"_s), 2.80);
+    putUpdater(UpdaterBody);   // signed, but not a program this system can run
+    App::ProcessStarter starter;
+
+    const StartupOutcome outcome = sequence(&starter).run();
+
+    EXPECT_TRUE(outcome.terminateRequested);
+    EXPECT_EQ(m_dialogs.messages(), QStringList{text(StartupSequence::UpdaterNotStartedMessage)});
+}
+#endif
 
 } // namespace

@@ -35,7 +35,7 @@ TEST_F(SettingsFile, EveryKeyReachesItsGetter)
                                    "[Fallback]\n"
                                    "Driver=sqlserver\nDataSource=10.0.0.5\\SQLEXPRESS,1433\n"
                                    "Catalog=ERP\nUser=sa\nPassword=p2\n"
-                                   "[Update]\nSite=http://127.0.0.1:8080\nPublicKey=AAAA\n"
+                                   "[Update]\nSite=http://127.0.0.1:8080\n"
                                    "[Web]\nIpEchoSite=http://echo.example.com\n"
                                    "MakerPage=https://maker.example.com\n"
                                    "[Payment]\nSite=https://pay.example.com\n"
@@ -54,7 +54,6 @@ TEST_F(SettingsFile, EveryKeyReachesItsGetter)
     EXPECT_EQ(s.fallbackUser(), u"sa"_s);
     EXPECT_EQ(s.fallbackPassword(), u"p2"_s);
     EXPECT_EQ(s.updateSite(), u"http://127.0.0.1:8080"_s);
-    EXPECT_EQ(s.updatePublicKey(), u"AAAA"_s);
     EXPECT_EQ(s.ipEchoSite(), u"http://echo.example.com"_s);
     EXPECT_EQ(s.makerPage(), u"https://maker.example.com"_s);
     EXPECT_EQ(s.paymentSite(), u"https://pay.example.com"_s);
@@ -113,7 +112,6 @@ TEST(ShippedSettings, RunTheEmbeddedDemo)
     EXPECT_EQ(s.fallbackDatabaseFile(),
               QStringLiteral(B2B_SOURCE_DIR "/config/demo-erp.sqlite"));
     EXPECT_TRUE(s.updateSite().isEmpty());
-    EXPECT_TRUE(s.updatePublicKey().isEmpty());
     EXPECT_TRUE(s.ipEchoSite().isEmpty());   // the demo works offline
     EXPECT_TRUE(s.paymentService().endsWith(u"/Service2.asmx"_s));
     EXPECT_EQ(s.companyName(), u"Avrel Otomotiv"_s);

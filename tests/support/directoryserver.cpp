@@ -65,8 +65,10 @@ DirectoryServer::DirectoryServer()
 
 DirectoryServer::~DirectoryServer()
 {
-    if (m_ready)
+    if (m_ready) {
+        exec(u"UNLOCK TABLES"_s);
         exec(u"DROP DATABASE IF EXISTS %1"_s.arg(m_database));
+    }
     QSqlDatabase::database(m_connectionName, false).close();
     QSqlDatabase::removeDatabase(m_connectionName);
 }
@@ -115,4 +117,14 @@ bool DirectoryServer::clear()
 bool DirectoryServer::dropTable()
 {
     return exec(u"DROP TABLE IF EXISTS b2b_connections"_s);
+}
+
+bool DirectoryServer::lockTable()
+{
+    return exec(u"LOCK TABLES b2b_connections WRITE"_s);
+}
+
+bool DirectoryServer::unlockTable()
+{
+    return exec(u"UNLOCK TABLES"_s);
 }

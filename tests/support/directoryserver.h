@@ -50,6 +50,10 @@ public:
     bool clear();
     // Makes the table unreadable for the directory: the queries then fail.
     bool dropTable();
+    // Holds a write lock on the table until unlockTable(): every query of it waits meanwhile,
+    // as on a directory server that has stopped answering.
+    bool lockTable();
+    bool unlockTable();
 
 private:
     bool exec(const QString &sql, const QVariantList &binds = {});
