@@ -25,7 +25,7 @@ namespace Orders {
 namespace {
 
 constexpr int RowHeight = 50;
-constexpr int NoteHeight = 70;
+constexpr int NoteMaxHeight = 110;
 const auto CodeColumn = u"Ürün Kodu"_s;
 
 QList<Widgets::GridColumn> basketColumns()
@@ -123,10 +123,12 @@ void TBasketForm::buildOrderGroup(QVBoxLayout *layout)
     auto *noteLayout = new QVBoxLayout(noteBox);
     m_note = new QPlainTextEdit(noteBox);
     m_note->setAccessibleName(noteBox->title());
-    m_note->setMinimumHeight(NoteHeight);
+    m_note->setMaximumHeight(NoteMaxHeight);
     noteLayout->addWidget(m_note);
     boxLayout->addWidget(noteBox, 1);
 
+    // As tall as the delivery methods need; the grid takes the rest.
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(box);
 }
 
@@ -147,6 +149,7 @@ void TBasketForm::loadDeliveryMethods()
         auto *radio = new QRadioButton(method.caption, m_deliveryBox);
         m_delivery->addButton(radio, method.tag);
         m_deliveryBox->layout()->addWidget(radio);
+        radio->show();   // the box may be on screen already
     }
 }
 
