@@ -10,8 +10,10 @@ namespace App {
 
 namespace {
 
-// The row of the login context; (CARIID, SIRANO) is the key of the user table.
-const auto PasswordStatement = u"UPDATE TVK_B2BUSERS SET PASSWORD=:PASSWORD WHERE CARIID=:CAR AND SIRANO=:SR"_s;
+// Exactly the row of the login context, by its identity. A table that holds that ID twice
+// changes nothing rather than two users' passwords.
+const auto PasswordStatement = u"UPDATE TVK_B2BUSERS SET PASSWORD=:PASSWORD WHERE ID=:ID "
+                               "AND (SELECT COUNT(*) FROM TVK_B2BUSERS WHERE ID=:ID)=1"_s;
 
 } // namespace
 
@@ -40,7 +42,8 @@ PasswordChange::Outcome PasswordChange::change(const QString &current, const QSt
         return Outcome::Cancelled;
 
     Data::Dataset &user = *m_dm.UserLogin;
-    if (!user.isOpen() || user.eof()) {
+    const QVariant userId = user.fieldByName(u"ID"_s);
+    if (!user.isOpen() || user.eof() || userId.isNull()) {
         m_dialogs.error(u"Şifre değiştirilemedi: açık bir kullanıcı kaydı yok."_s);
         return Outcome::Failed;
     }
@@ -60,10 +63,15 @@ PasswordChange::Outcome PasswordChange::change(const QString &current, const QSt
     general.close();
     general.setSql(PasswordStatement);
     general.setParam(u"PASSWORD"_s, encoded);
-    general.setParam(u"CAR"_s, user.fieldByName(u"CARIID"_s).toInt());
-    general.setParam(u"SR"_s, user.fieldByName(u"SIRANO"_s).toInt());
+    general.setParam(u"ID"_s, userId.toInt());
     if (!general.execute()) {
         m_dialogs.error(general.lastError().text);
+        return Outcome::Failed;
+    }
+    // The row was deleted since the login, or its ID is no longer one row's.
+    if (general.rowsAffected() != 1) {
+        m_dialogs.error(u"Şifre değiştirilemedi: kullanıcı kaydınız veritabanında bulunamadı. "
+                        "Lütfen Merkezimize Ulaşın."_s);
         return Outcome::Failed;
     }
     // A second change in the same run compares against the new password.

@@ -165,6 +165,92 @@ TEST_F(LoggedInDealer, WithoutAUserRowTheErrorBoxSaysSo)
     EXPECT_EQ(storedPassword(), OldPassword);
 }
 
+// --- the user row in the database --------------------------------------------------------------
+
+// What became of the open user row in the ERP between the login and the change.
+enum class RowChange {
+    DeletedMeanwhile,        // the distributor removed the user
+    IdHeldTwice,             // a copy of the table without its key holds the row twice
+    SameNumberOnTwoRows,     // a second row of the same customer and user number
+};
+
+struct RowCase
+{
+    const char *name;
+    RowChange change;
+    Outcome outcome;
+    QStringList passwords;   // the customer's rows of that user number afterwards, in row order
+};
+
+void PrintTo(const RowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PasswordChangeOnTheRow : public LoggedInDealer, public ::testing::WithParamInterface<RowCase>
+{
+protected:
+    QStringList passwordsOfTheUserNumber()
+    {
+        const Data::ResultSet rows =
+            run(u"SELECT PASSWORD FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=:S ORDER BY rowid"_s,
+                {{u"C"_s, demoCustomerId()}, {u"S"_s, DevDb::DemoCredentials::UserNumber}});
+        QStringList passwords;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            passwords << Common::CredentialCodec::decode(rows.at(row, 0).toString());
+        return passwords;
+    }
+};
+
+TEST_P(PasswordChangeOnTheRow, ChangesThatOneRowOrSaysItCouldNot)
+{
+    const RowCase &c = GetParam();
+    const QVariant id = m_dm.UserLogin->fieldByName(u"ID"_s);
+    ASSERT_FALSE(id.isNull());
+    switch (c.change) {
+    case RowChange::DeletedMeanwhile:
+        run(u"DELETE FROM TVK_B2BUSERS WHERE ID=:ID"_s, {{u"ID"_s, id}});
+        break;
+    case RowChange::IdHeldTwice:
+        run(u"ALTER TABLE TVK_B2BUSERS RENAME TO TVK_B2BUSERS_KEYED"_s);
+        run(u"CREATE TABLE TVK_B2BUSERS AS SELECT * FROM TVK_B2BUSERS_KEYED"_s);
+        run(u"INSERT INTO TVK_B2BUSERS SELECT * FROM TVK_B2BUSERS_KEYED WHERE ID=:ID"_s, {{u"ID"_s, id}});
+        break;
+    case RowChange::SameNumberOnTwoRows:
+        run(u"DROP INDEX TVK_B2BUSERS_CARI_SIRA"_s);
+        run(u"INSERT INTO TVK_B2BUSERS (CARIID, SIRANO, MAC, HDDSERIAL, PASSWORD, DURUM, ADISOYADI) "
+            "VALUES (:C, :S, 'BFEBFBFF000806EC', '99887766', :P, 1, 'AYŞE KAYA')"_s,
+            {{u"C"_s, demoCustomerId()}, {u"S"_s, DevDb::DemoCredentials::UserNumber},
+             {u"P"_s, Common::CredentialCodec::encode(u"başka"_s)}});
+        break;
+    }
+    m_dialogs.answerYes();
+
+    EXPECT_EQ(m_change.change(OldPassword, u"abcd"_s, u"abcd"_s), c.outcome);
+
+    EXPECT_EQ(passwordsOfTheUserNumber(), c.passwords);
+    if (c.outcome == Outcome::Changed) {
+        EXPECT_EQ(m_dialogs.messages(), QStringList{QString::fromUtf16(Changed)});
+        EXPECT_TRUE(m_dialogs.errors().isEmpty());
+    } else {
+        // Never the success message, and the context keeps what the database holds.
+        EXPECT_TRUE(m_dialogs.messages().isEmpty()) << qPrintable(m_dialogs.messages().join(u'|'));
+        EXPECT_EQ(m_dialogs.errors().size(), 1);
+        EXPECT_EQ(Common::CredentialCodec::decode(m_dm.UserLogin->fieldByName(u"PASSWORD"_s).toString()),
+                  OldPassword);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PasswordChange, PasswordChangeOnTheRow,
+    ::testing::Values(
+        RowCase{"row deleted since the login", RowChange::DeletedMeanwhile, Outcome::Failed, {}},
+        RowCase{"row held twice changes neither", RowChange::IdHeldTwice, Outcome::Failed,
+                {OldPassword, OldPassword}},
+        RowCase{"only the open row of a user number held twice", RowChange::SameNumberOnTwoRows,
+                Outcome::Changed, {u"abcd"_s, u"başka"_s}}),
+    [](const auto &info) { return caseName(info.param.name); });
+
 // --- the window --------------------------------------------------------------------------------
 
 class PasswordWindow : public LoggedInDealer
