@@ -167,6 +167,10 @@ LoginOutcome LoginService::representativeLogin(const LoginEntries &entries)
         return LoginOutcome::Refused;
     }
 
+    // A representative has no user row: whatever a registration attempt or an earlier dealer
+    // attempt left open there must not be taken for his (the password change works on it).
+    m_dm.UserLogin->close();
+
     Q_EMIT hideRequested();
     if (!showBannerIfAny())
         return failAfterHide({});

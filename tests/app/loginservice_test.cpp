@@ -1,6 +1,8 @@
 #include "app/ipecho.h"
 #include "app/loginini.h"
 #include "app/loginservice.h"
+#include "app/passwordchange.h"
+#include "app/registration.h"
 #include "common/credentialcodec.h"
 #include "common/inifile.h"
 #include "devdb/democredentials.h"
@@ -322,6 +324,35 @@ TEST_F(LoginAgainstDemoErp, RepresentativeLoginWaitsForTheCustomerChoice)
     EXPECT_EQ(iniValue(u"UserInfo"_s, u"Plasiyer"_s), u"1"_s);
     EXPECT_EQ(m_ini.remembered()->password, QString());
     EXPECT_EQ(m_ini.rememberedPassword(), QString::fromUtf16(Demo::SalesRepPassword));
+}
+
+TEST_F(LoginAgainstDemoErp, RepresentativeCannotChangeTheRowARegistrationAttemptLeftOpen)
+{
+    // A terminal change with a wrong name reads the dealer's user row into UserLogin.
+    App::Registration registration(m_dm, m_dialogs, *m_machine);
+    ASSERT_EQ(registration.registerTerminal(App::Registration::Choice::TerminalChange,
+                                            QString::fromUtf16(Demo::CustomerCode), Demo::UserNumber,
+                                            u"BAŞKA BİRİ"_s, QString::fromUtf16(Demo::Password)),
+              App::Registration::Outcome::Refused);
+    ASSERT_TRUE(m_dm.UserLogin->isOpen());
+    ASSERT_FALSE(m_dm.UserLogin->isEmpty());
+
+    ASSERT_EQ(service().login(representative()), LoginOutcome::LoggedIn);
+    EXPECT_FALSE(m_dm.UserLogin->isOpen());
+
+    // "Şifre Değiştir" of the theme window: the error box, and the dealer's row keeps its password.
+    m_dialogs.clear();
+    m_dialogs.answerYes();
+    App::PasswordChange change(m_dm, m_dialogs);
+    EXPECT_EQ(change.change(QString::fromUtf16(Demo::Password), u"abcd"_s, u"abcd"_s),
+              App::PasswordChange::Outcome::Failed);
+    EXPECT_EQ(m_dialogs.errors().size(), 1);
+    EXPECT_TRUE(m_dialogs.messages().isEmpty()) << qPrintable(m_dialogs.messages().join(u'|'));
+    EXPECT_EQ(Common::CredentialCodec::decode(
+                  scalar(u"SELECT PASSWORD FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=:S"_s,
+                         {{u"C"_s, demoCustomerId()}, {u"S"_s, Demo::UserNumber}})
+                      .toString()),
+              QString::fromUtf16(Demo::Password));
 }
 
 TEST_F(LoginAgainstDemoErp, RepresentativePasswordWithInnerBlanksLogsInWhenTypedWithThem)
