@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -80,6 +81,8 @@ Dialogs::Button showBox(QWidget *parent, const QString &text, const QString &cap
                         Dialogs::Icon icon, Dialogs::Buttons buttons)
 {
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, parent);
+    // Texts come from the database and the driver too: a "<" there is shown, never followed.
+    box.setTextFormat(Qt::PlainText);
     const QList<BoxButton> choices = boxButtons(buttons);
     for (const BoxButton &choice : choices)
         box.addButton(choice.standard)->setText(choice.caption);
@@ -122,7 +125,11 @@ bool QtDialogs::input(const QString &caption, const QString &prompt, QString &va
     return onWindowThread([&] {
         QInputDialog dialog(m_parent);
         dialog.setWindowTitle(caption);
-        dialog.setLabelText(prompt);
+        // The prompt's label names the box for a screen reader (its buddy), and a label with
+        // a buddy takes "&" for a shortcut mark: doubled, it shows as it stands.
+        dialog.setLabelText(QString(prompt).replace(u'&', u"&&"_s));
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            label->setTextFormat(Qt::PlainText);
         dialog.setTextValue(value);
         dialog.setOkButtonText(u"Tamam"_s);
         dialog.setCancelButtonText(u"İptal"_s);

@@ -2,8 +2,11 @@
 #include "support/modalguard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +29,9 @@ struct Seen
     QString text;
     QStringList buttons;
     QString defaultButton;
+    Qt::TextFormat textFormat = Qt::AutoText;   // of the label that shows the text
+    QString readOut;                            // that label as a screen reader reads it
+    QString editName;                           // the input box as a screen reader names it
     bool answered = false;
 };
 
@@ -62,6 +68,19 @@ private:
             m_seen.text = input->labelText();
             if (!m_typed.isNull())
                 input->setTextValue(m_typed);
+        }
+        // The label showing the text: the box's own, or the input dialog's only one.
+        QLabel *label = qobject_cast<QMessageBox *>(modal)
+                            ? modal->findChild<QLabel *>(u"qt_msgbox_label"_s)
+                            : modal->findChild<QLabel *>();
+        if (label) {
+            m_seen.textFormat = label->textFormat();
+            if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label))
+                m_seen.readOut = iface->text(QAccessible::Name);
+        }
+        if (QLineEdit *edit = modal->findChild<QLineEdit *>()) {
+            if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(edit))
+                m_seen.editName = iface->text(QAccessible::Name);
         }
         QAbstractButton *target = nullptr;
         for (QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
@@ -170,6 +189,58 @@ TEST(QtDialogsInput, AcceptGivesTheTextCancelKeepsTheValue)
     }
     EXPECT_EQ(value, u"7"_s);
 }
+
+// Texts from the database and the driver may hold anything; a box shows them as they are and
+// never lays them out as HTML (no picture fetched, no part hidden).
+enum class BoxKind { Message, Error, Question, Input };
+
+struct PlainCase
+{
+    const char *name;
+    BoxKind kind;
+};
+
+void PrintTo(const PlainCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QtDialogsPlainText : public ::testing::TestWithParam<PlainCase>
+{};
+
+TEST_P(QtDialogsPlainText, ShowsMarkupAsItStands)
+{
+    const QString text = u"[Microsoft][ODBC] <b>CARI</b> <img src=\"http://127.0.0.1:9/x.png\"> &amp; <br>son"_s;
+    Widgets::QtDialogs dialogs;
+    User user{QString()};
+    QString value;
+    switch (GetParam().kind) {
+    case BoxKind::Message:
+        dialogs.message(text);
+        break;
+    case BoxKind::Error:
+        dialogs.error(text);
+        break;
+    case BoxKind::Question:
+        dialogs.question(text, u"Onay"_s, Dialogs::Icon::Question, Dialogs::Buttons::YesNo);
+        break;
+    case BoxKind::Input:
+        dialogs.input(u"Sipariş Notu"_s, text, value);
+        break;
+    }
+    ASSERT_TRUE(user.seen().answered);
+    EXPECT_EQ(user.seen().textFormat, Qt::PlainText);
+    EXPECT_EQ(user.seen().readOut, text) << qPrintable(user.seen().readOut);
+    if (GetParam().kind == BoxKind::Input) {
+        EXPECT_EQ(user.seen().editName, text) << qPrintable(user.seen().editName);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, QtDialogsPlainText,
+    ::testing::Values(PlainCase{"message", BoxKind::Message}, PlainCase{"error", BoxKind::Error},
+                      PlainCase{"question", BoxKind::Question}, PlainCase{"input", BoxKind::Input}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // The payment check asks from its worker thread; the box must still appear on the window thread.
 TEST(QtDialogsThreads, QuestionFromAWorkerThread)
