@@ -4,6 +4,7 @@
 
 #include "common/dialogs.h"
 #include "common/formats.h"
+#include "data/errorreport.h"
 #include "data/sharedstatements.h"
 #include "data/tdm.h"
 
@@ -24,8 +25,8 @@ bool CustomerLoad::LoadCustomer(const QString &code)
     cari.close();
     cari.setSql(Data::Statements::CustomerByCode);
     cari.setParam(u"CODE"_s, code);
-    if (!cari.open())
-        return fail(cari.lastError().text);
+    if (!Data::openOrReport(cari, m_dialogs))
+        return false;
     return loadOpenCustomer();
 }
 
@@ -39,15 +40,15 @@ bool CustomerLoad::loadOpenCustomer()
     basket.setSql(Data::Statements::BasketQuery);
     basket.setParam(u"CID"_s, customerId);
     basket.setParam(u"CGI"_s, cari.fieldByName(u"OZELGRUP5"_s));
-    if (!basket.open())
-        return fail(basket.lastError().text);
+    if (!Data::openOrReport(basket, m_dialogs))
+        return false;
 
     Data::Dataset &balance = *m_dm.CariAylik;
     balance.close();
     balance.setSql(Data::Statements::RunningBalance);
     balance.setParam(u"CARIID"_s, customerId);
-    if (!balance.open())
-        return fail(balance.lastError().text);
+    if (!Data::openOrReport(balance, m_dialogs))
+        return false;
 
     m_shell.setStatusTexts(u"CARİ KODU : "_s + cari.fieldByName(u"KOD"_s).toString(),
                            u"MÜŞTERİ ÜNVANI : "_s + cari.fieldByName(u"ADI"_s).toString(),
@@ -64,12 +65,6 @@ QString CustomerLoad::balanceText(double total, const QLocale &locale)
     else if (total < 0)
         text += u" ALACAK"_s;
     return text;
-}
-
-bool CustomerLoad::fail(const QString &text)
-{
-    m_dialogs.error(text);
-    return false;
 }
 
 } // namespace App

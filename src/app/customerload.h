@@ -36,8 +36,6 @@ public:
     static QString balanceText(double total, const QLocale &locale = QLocale());
 
 private:
-    bool fail(const QString &text);
-
     Data::TDM &m_dm;
     Common::Dialogs &m_dialogs;
     Shell::IMainShell &m_shell;

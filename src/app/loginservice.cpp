@@ -6,6 +6,7 @@
 
 #include "common/credentialcodec.h"
 #include "common/dialogs.h"
+#include "data/errorreport.h"
 #include "data/sharedstatements.h"
 #include "data/tdm.h"
 #include "platform/imachineidentity.h"
@@ -71,10 +72,8 @@ LoginOutcome LoginService::dealerLogin(const LoginEntries &entries)
     cari.close();
     cari.setSql(Data::Statements::CustomerByCode);
     cari.setParam(u"CODE"_s, entries.code);
-    if (!cari.open()) {
-        m_dialogs.error(cari.lastError().text);
+    if (!Data::openOrReport(cari, m_dialogs))
         return LoginOutcome::Failed;
-    }
     if (cari.isEmpty()) {
         m_dialogs.message(u"Böyle Bir Cari Kodu Sistemimize Kayıtlı Değildir"_s);
         return LoginOutcome::Refused;
@@ -88,10 +87,8 @@ LoginOutcome LoginService::dealerLogin(const LoginEntries &entries)
     user.setParam(u"SR"_s, entries.userNumber);
     user.setParam(u"MAC"_s, processorId);
     user.setParam(u"HDD"_s, volumeSerial);
-    if (!user.open()) {
-        m_dialogs.error(user.lastError().text);
+    if (!Data::openOrReport(user, m_dialogs))
         return LoginOutcome::Failed;
-    }
     if (user.isEmpty()) {
         m_dialogs.message(u"Kullanıcı Bulunamadı. Lütfen Merkezimize Ulaşın."_s);
         return LoginOutcome::Refused;
@@ -124,8 +121,8 @@ LoginOutcome LoginService::dealerLogin(const LoginEntries &entries)
     general.setParam(u"SR"_s, entries.userNumber);
     general.setParam(u"MAC"_s, processorId);
     general.setParam(u"HDD"_s, volumeSerial);
-    if (!general.execute())
-        return failAfterHide(general.lastError().text);
+    if (!Data::executeOrReport(general, m_dialogs))
+        return failAfterHide({});
     // The context row shows what was saved, as an edited and posted row would.
     user.setValue(user.currentRow(), u"LASTLOGIN"_s, now);
     user.setValue(user.currentRow(), u"LOGIN_NET_IP"_s, address);
@@ -150,10 +147,8 @@ LoginOutcome LoginService::representativeLogin(const LoginEntries &entries)
     representative.close();
     representative.setSql(RepresentativeStatement);
     representative.setParam(u"KOD"_s, entries.code);
-    if (!representative.open()) {
-        m_dialogs.error(representative.lastError().text);
+    if (!Data::openOrReport(representative, m_dialogs))
         return LoginOutcome::Failed;
-    }
     if (representative.isEmpty()) {
         m_dialogs.message(u"Plasiyer bulunamadı!!!"_s);
         return LoginOutcome::Refused;
@@ -196,10 +191,8 @@ bool LoginService::showBannerIfAny()
     Data::Dataset &count = *m_dm.bkontrol;
     count.close();
     count.setSql(BannerCountStatement);
-    if (!count.open()) {
-        m_dialogs.error(count.lastError().text);
+    if (!Data::openOrReport(count, m_dialogs))
         return false;
-    }
     if (count.field(0).toInt() > 0)
         m_shell.showBanner();
     return true;

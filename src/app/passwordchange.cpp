@@ -2,6 +2,7 @@
 
 #include "common/credentialcodec.h"
 #include "common/dialogs.h"
+#include "data/errorreport.h"
 #include "data/tdm.h"
 
 using namespace Qt::StringLiterals;
@@ -64,10 +65,8 @@ PasswordChange::Outcome PasswordChange::change(const QString &current, const QSt
     general.setSql(PasswordStatement);
     general.setParam(u"PASSWORD"_s, encoded);
     general.setParam(u"ID"_s, userId.toInt());
-    if (!general.execute()) {
-        m_dialogs.error(general.lastError().text);
+    if (!Data::executeOrReport(general, m_dialogs))
         return Outcome::Failed;
-    }
     // The row was deleted since the login, or its ID is no longer one row's.
     if (general.rowsAffected() != 1) {
         m_dialogs.error(u"Şifre değiştirilemedi: kullanıcı kaydınız veritabanında bulunamadı. "

@@ -2,6 +2,7 @@
 
 #include "common/credentialcodec.h"
 #include "common/dialogs.h"
+#include "data/errorreport.h"
 #include "data/sharedstatements.h"
 #include "data/tdm.h"
 #include "platform/imachineidentity.h"
@@ -42,10 +43,8 @@ Registration::Opening Registration::checkOpening(const QString &code, int userNu
     cari.close();
     cari.setSql(Data::Statements::CustomerByCode);
     cari.setParam(u"CODE"_s, code);
-    if (!cari.open()) {
-        m_dialogs.error(cari.lastError().text);
+    if (!Data::openOrReport(cari, m_dialogs))
         return Opening::Refused;
-    }
     if (cari.isEmpty()) {
         m_dialogs.message(u"lütfen Cari Kodunuzu Doğru Bir Şekilde Giriniz."_s);
         return Opening::Refused;
@@ -54,10 +53,8 @@ Registration::Opening Registration::checkOpening(const QString &code, int userNu
     general.close();
     general.setSql(UsersOfCustomer);
     general.setParam(u"PAR"_s, cari.fieldByName(u"ID"_s).toInt());
-    if (!general.open()) {
-        m_dialogs.error(general.lastError().text);
+    if (!Data::openOrReport(general, m_dialogs))
         return Opening::Refused;
-    }
     return general.recordCount() < MaxUsers ? Opening::BothChoices : Opening::TerminalChangeOnly;
 }
 
@@ -68,10 +65,8 @@ bool Registration::loadFreeNumbers(const QString &code)
     general.close();
     general.setSql(UsersByCode);
     general.setParam(u"PAR"_s, code);
-    if (!general.open()) {
-        m_dialogs.error(general.lastError().text);
+    if (!Data::openOrReport(general, m_dialogs))
         return false;
-    }
     QList<int> used;
     for (int row = 0; row < general.recordCount(); ++row)
         used << general.value(row, u"SIRANO"_s).toInt();
@@ -97,8 +92,8 @@ Registration::Outcome Registration::registerTerminal(Choice choice, const QStrin
     cari.close();
     cari.setSql(CustomerStatement);
     cari.setParam(u"CODE"_s, code);
-    if (!cari.open())
-        return failed(cari.lastError().text);
+    if (!Data::openOrReport(cari, m_dialogs))
+        return Outcome::Failed;
     const int customerId = cari.fieldByName(u"ID"_s).toInt();
 
     return choice == Choice::TerminalChange ? changeTerminal(customerId, userNumber, name, password)
@@ -113,8 +108,8 @@ Registration::Outcome Registration::changeTerminal(int customerId, int userNumbe
     user.setSql(ActiveUser);
     user.setParam(u"PAR"_s, customerId);
     user.setParam(u"SR"_s, userNumber);
-    if (!user.open())
-        return failed(user.lastError().text);
+    if (!Data::openOrReport(user, m_dialogs))
+        return Outcome::Failed;
     const QString storedPassword =
         Common::CredentialCodec::decode(user.fieldByName(u"PASSWORD"_s).toString());
     if (user.isEmpty() || name != user.fieldByName(u"ADISOYADI"_s).toString()
@@ -136,8 +131,8 @@ Registration::Outcome Registration::changeTerminal(int customerId, int userNumbe
     reg.setParam(u"@ADISOYADI"_s, name);
     reg.setParam(u"@DURUM"_s, WaitingForApproval);
     reg.setParam(u"@PASSWORD"_s, Common::CredentialCodec::encode(password));
-    if (!reg.execute())
-        return failed(reg.lastError().text);
+    if (!Data::executeOrReport(reg, m_dialogs))
+        return Outcome::Failed;
     m_dialogs.message(u"Terminal Değişikliği Gerçekleşti"_s);
     return Outcome::Done;
 }
@@ -154,8 +149,8 @@ Registration::Outcome Registration::addUser(int customerId, const QString &name,
     general.setParam(u"CAR"_s, customerId);
     general.setParam(u"MC"_s, processorId);
     general.setParam(u"HDDS"_s, volumeSerial);
-    if (!general.open())
-        return failed(general.lastError().text);
+    if (!Data::openOrReport(general, m_dialogs))
+        return Outcome::Failed;
     if (!general.isEmpty()) {
         m_dialogs.message(u"Bu terminal zaten kayıtlıdır. Lütfen başka bir bilgisayardan deneyiniz."_s);
         return Outcome::Refused;
@@ -176,8 +171,8 @@ Registration::Outcome Registration::addUser(int customerId, const QString &name,
     reg.setParam(u"@DURUM"_s, WaitingForApproval);
     reg.setParam(u"@ADISOYADI"_s, name);
     reg.setParam(u"@PASSWORD"_s, Common::CredentialCodec::encode(password));
-    if (!reg.execute())
-        return failed(reg.lastError().text);
+    if (!Data::executeOrReport(reg, m_dialogs))
+        return Outcome::Failed;
     m_dialogs.message(u"Terminal kaydı tamamlandı. Lütfen onay işlemi için Avrel Otomotiv ile irtibata geçiniz."_s);
     return Outcome::Done;
 }

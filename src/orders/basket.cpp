@@ -5,6 +5,7 @@
 
 #include "common/dialogs.h"
 #include "common/formats.h"
+#include "data/errorreport.h"
 #include "data/dataset.h"
 #include "data/sharedstatements.h"
 #include "data/tdm.h"
@@ -67,8 +68,8 @@ bool Basket::reopen(Rows rows)
                                            : Data::Statements::BasketQuery);
     basket.setParam(u"CID"_s, *customer);
     basket.setParam(u"CGI"_s, m_dm.Cari->fieldByName(u"OZELGRUP5"_s));
-    if (!basket.open())
-        return fail(basket.lastError().text);
+    if (!Data::openOrReport(basket, m_dialogs))
+        return false;
     return true;
 }
 
@@ -97,8 +98,8 @@ bool Basket::write(const BasketRowWrite &row)
     procedure.setParam(u"@ISKONTOLUFIYAT"_s, optionalValue(row.discountedPrice));
     procedure.setParam(u"@KDVORAN"_s, optionalValue(row.vatRate));
     procedure.declareOutput(u"@RETURNSTKHARID"_s, QMetaType::Int);
-    if (!procedure.execute())
-        return fail(procedure.lastError().text);
+    if (!Data::executeOrReport(procedure, m_dialogs))
+        return false;
     // An update of a row that is no longer there writes nothing; never report it as done.
     if (row.mode == BasketRowWrite::Mode::Update && procedure.rowsAffected() == 0)
         return fail(RowGoneMessage);
@@ -161,8 +162,8 @@ bool Basket::removeRow(int row)
     general.close();
     general.setSql(DeleteBasketRow);
     general.setParam(u"ID"_s, id.toInt());
-    if (!general.execute())
-        return fail(general.lastError().text);
+    if (!Data::executeOrReport(general, m_dialogs))
+        return false;
     if (m_counter)
         m_counter->refreshBasketCounter();
     const bool reopened = reopen();
@@ -204,7 +205,8 @@ bool Basket::postEdit(int row, const QString &field, const QVariant &value)
     case Data::TableWriter::Outcome::Failed:
         break;
     }
-    return fail(error.text);
+    Data::report(error, m_dialogs);
+    return false;
 }
 
 QList<DeliveryMethod> Basket::deliveryMethods()
@@ -213,10 +215,8 @@ QList<DeliveryMethod> Basket::deliveryMethods()
     Data::Dataset &general = *m_dm.General;
     general.close();
     general.setSql(DeliveryMethodsQuery);
-    if (!general.open()) {
-        fail(general.lastError().text);
+    if (!Data::openOrReport(general, m_dialogs))
         return methods;
-    }
     for (int row = 0; row < general.recordCount(); ++row)
         methods << DeliveryMethod{general.value(row, u"IZAH"_s).toString(),
                                   general.value(row, u"ID"_s).toInt()};

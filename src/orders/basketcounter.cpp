@@ -1,6 +1,7 @@
 #include "basketcounter.h"
 
 #include "common/dialogs.h"
+#include "data/errorreport.h"
 #include "data/tdm.h"
 
 using namespace Qt::StringLiterals;
@@ -23,10 +24,8 @@ std::optional<int> BasketCounter::count()
     basketCount.close();
     basketCount.setSql(u"Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR"_s);
     basketCount.setParam(u"PAR"_s, customerId.toInt());
-    if (!basketCount.open()) {
-        m_dialogs.error(basketCount.lastError().text);
+    if (!Data::openOrReport(basketCount, m_dialogs))
         return std::nullopt;
-    }
     return basketCount.field(0).toInt();
 }
 
