@@ -149,6 +149,7 @@ void TLoginForm::buildControls()
     m_logo->setPixmap(makeLogo());
     m_logo->setFixedSize(LogoSize);
     m_logo->setCursor(Qt::PointingHandCursor);
+    m_logo->setAccessibleName(u"web"_s);   // what the badge says
     m_logo->installEventFilter(this);
     buttons->addWidget(m_logo);
     body->addLayout(buttons);

@@ -20,6 +20,8 @@ TBekle::TBekle(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
 {
     setWindowTitle(u"Bekle"_s);
+    // The text is painted; a screen reader reads it from here.
+    setAccessibleName(text());
     setFixedSize(WindowSize);
 }
 

@@ -38,6 +38,7 @@ TThemeForm::TThemeForm(IThemeStore &themeStore, std::function<void()> openPasswo
     m_list = new QListWidget(this);
     m_list->addItems(Widgets::Themes::names());
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setAccessibleName(heading->text());   // item views take no name from a buddy
     layout->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &TThemeForm::applySelected);
 

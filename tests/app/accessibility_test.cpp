@@ -1,0 +1,366 @@
+#include "app/ipecho.h"
+#include "app/loginform.h"
+#include "app/loginini.h"
+#include "app/loginservice.h"
+#include "app/passwordchange.h"
+#include "app/registration.h"
+#include "app/sifredegistir.h"
+#include "app/terminalkayit.h"
+#include "devdb/devdbfixture.h"
+#include "shell/aboutbox.h"
+#include "shell/b2bmain.h"
+#include "shell/bekle.h"
+#include "shell/statuspanel.h"
+#include "shell/themeform.h"
+#include "widgets/datagrid.h"
+#include "widgets/gridcustomisationpopup.h"
+#include "widgets/gridfilterpopup.h"
+#include "widgets/qtdialogs.h"
+#include "support/modalguard.h"
+#include "support/recordingshell.h"
+#include "support/scripteddialogs.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTableView>
+#include <QTextDocument>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a dealer operates: each must tell a screen reader what it is for. A list counts when it
+// takes the focus (the theme list, a filter's values); tables are read by their column headers.
+bool isControl(const QAccessibleInterface *iface)
+{
+    switch (iface->role()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::EditableText:
+    case QAccessible::ComboBox:
+    case QAccessible::SpinBox:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ButtonDropGrid:
+        return true;
+    case QAccessible::List:
+        return iface->state().focusable;
+    default:
+        return false;
+    }
+}
+
+QString describe(const QAccessibleInterface *iface)
+{
+    const QObject *object = iface->object();
+    QString text = QString::fromLatin1(object ? object->metaObject()->className() : "(no object)");
+    if (object && !object->objectName().isEmpty())
+        text += u" \""_s + object->objectName() + u'"';
+    return text + u" role 0x"_s + QString::number(int(iface->role()), 16);
+}
+
+// Every interface under `root`, through the accessibility tree (not the widget tree), so what
+// a screen reader reaches is what is checked.
+void walk(QAccessibleInterface *root, const std::function<void(QAccessibleInterface *)> &visit,
+          int depth = 0)
+{
+    constexpr int MaxDepth = 40;   // a cycle in the tree would be a fault of its own
+    if (!root || depth > MaxDepth)
+        return;
+    visit(root);
+    for (int i = 0; i < root->childCount(); ++i)
+        walk(root->child(i), visit, depth + 1);
+}
+
+QStringList unnamedControls(QObject *window)
+{
+    QStringList unnamed;
+    walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface *iface) {
+        if (isControl(iface) && iface->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << describe(iface);
+    });
+    return unnamed;
+}
+
+QStringList namesWithRole(QObject *window, QAccessible::Role role)
+{
+    QStringList names;
+    walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface *iface) {
+        if (iface->role() == role)
+            names << iface->text(QAccessible::Name);
+    });
+    return names;
+}
+
+// The windows a dealer has met so far, over the development ERP with the demo dealer logged in.
+enum class Window { Login, Registration, PasswordChange, Main, Themes, About, Wait, Grid };
+
+struct WindowCase
+{
+    const char *name;
+    Window window;
+};
+
+void PrintTo(const WindowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DealerWindows : public DevDbTest::SmallErp
+{
+protected:
+    void TearDown() override
+    {
+        m_popups.clear();
+        m_window.reset();
+    }
+
+    QWidget *make(Window which)
+    {
+        switch (which) {
+        case Window::Login:
+            m_window = std::make_unique<App::TLoginForm>(m_login, m_dialogs);
+            break;
+        case Window::Registration:
+            m_window = std::make_unique<App::TTerminalKayit>(m_registration);
+            break;
+        case Window::PasswordChange:
+            m_window = std::make_unique<App::TSifreDegistir>(m_passwordChange);
+            break;
+        case Window::Main: {
+            auto main = std::make_unique<Shell::TB2BMain>(m_dialogs, m_dm, m_dir.path());
+            main->resize(1000, 700);
+            main->setShellCaption(App::TLoginForm::caption() + u".0"_s);   // as the login sets it
+            main->setStatusTexts(u"CARİ KODU : 120.01.001"_s, u"MÜŞTERİ ÜNVANI : ÖZ ŞAFAK OTO"_s,
+                                 u"Güncel Borcunuz : 1234,5 TL BORÇ"_s);
+            m_window = std::move(main);
+            break;
+        }
+        case Window::Themes:
+            m_window = std::make_unique<Shell::TThemeForm>(m_ini);
+            break;
+        case Window::About:
+            m_window = std::make_unique<Shell::TAboutBox>(m_dir.filePath(u"b2b.ini"_s));
+            break;
+        case Window::Wait:
+            m_window = std::make_unique<Shell::TBekle>();
+            break;
+        case Window::Grid:
+            m_window = makeGrid();
+            break;
+        }
+        return m_window.get();
+    }
+
+    // A grid over the customers, with the kinds of column the ordering windows declare.
+    std::unique_ptr<QWidget> makeGrid()
+    {
+        Data::Dataset &customers = *m_dm.General;
+        customers.close();
+        customers.setSql(u"SELECT KOD, ADI, ID, 0 AS ONAY FROM CARI ORDER BY KOD"_s);
+        EXPECT_TRUE(customers.open()) << qPrintable(customers.lastError().text);
+        auto grid = std::make_unique<Widgets::DataGrid>();
+        grid->setColumns({Widgets::GridColumn::text(u"Cari Kodu"_s, u"KOD"_s),
+                          Widgets::GridColumn::text(u"Ünvanı"_s, u"ADI"_s),
+                          Widgets::GridColumn::number(u"No"_s, u"ID"_s),
+                          Widgets::GridColumn::checkBox(u"Onay?"_s, u"ONAY"_s).setEditable(),
+                          Widgets::GridColumn::button(u"Seç"_s)});
+        grid->setSummaries({Widgets::GridSummary::count(u"KOD"_s)});
+        grid->setQuickCustomisation(true);
+        grid->setModel(&customers);
+        grid->resize(900, 400);
+        return grid;
+    }
+
+    // The grid's own pop-ups are controls of the grid too.
+    void openGridPopups()
+    {
+        auto *grid = static_cast<Widgets::DataGrid *>(m_window.get());
+        if (QWidget *filter = grid->showFilterPopup(0))
+            m_popups << filter;
+        if (QWidget *customisation = grid->showCustomisation())
+            m_popups << customisation;
+    }
+
+    ScriptedDialogs m_dialogs;
+    RecordingShell m_shell;
+    App::LoginIni m_ini{m_dir.filePath(u"Login.ini"_s),
+                        Platform::SecretProtector(m_dir.filePath(u"key"_s))};
+    App::IpEcho m_echo{QString()};
+    App::LoginService m_login{m_dm, m_dialogs, DevDbTest::testMachine(), m_shell, m_ini, m_echo};
+    App::Registration m_registration{m_dm, m_dialogs, DevDbTest::testMachine()};
+    App::PasswordChange m_passwordChange{m_dm, m_dialogs};
+    std::unique_ptr<QWidget> m_window;
+    QList<QPointer<QWidget>> m_popups;
+};
+
+class EveryWindow : public DealerWindows, public ::testing::WithParamInterface<WindowCase>
+{
+protected:
+    // What a screen reader announces for the window; none for a grid, which is never a window.
+    static QString expectedName(Window which)
+    {
+        switch (which) {
+        case Window::Login:
+            return App::TLoginForm::caption();
+        case Window::Registration:
+            return u"Kullanıcı Kaydı"_s;
+        case Window::PasswordChange:
+            return u"Şifre Değiştir"_s;
+        case Window::Main:
+            return App::TLoginForm::caption() + u".0"_s;
+        case Window::Themes:
+            return u"Tema Seçimi"_s;
+        case Window::About:
+            return u"Hakkında"_s;
+        case Window::Wait:
+            return Shell::TBekle::text();
+        case Window::Grid:
+            break;
+        }
+        return {};
+    }
+};
+
+TEST_P(EveryWindow, NamesEveryControlForAScreenReader)
+{
+    QWidget *window = make(GetParam().window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    if (GetParam().window == Window::Grid)
+        openGridPopups();
+
+    EXPECT_EQ(unnamedControls(window).join(u'\n').toStdString(), "");
+    for (const QPointer<QWidget> &popup : std::as_const(m_popups)) {
+        ASSERT_FALSE(popup.isNull());
+        EXPECT_EQ(unnamedControls(popup).join(u'\n').toStdString(), "")
+            << popup->metaObject()->className();
+    }
+    // The window itself says what it is.
+    const QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), expectedName(GetParam().window));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accessibility, EveryWindow,
+    ::testing::Values(WindowCase{"Login", Window::Login},
+                      WindowCase{"Registration", Window::Registration},
+                      WindowCase{"PasswordChange", Window::PasswordChange},
+                      WindowCase{"MainWindow", Window::Main},
+                      WindowCase{"Themes", Window::Themes},
+                      WindowCase{"About", Window::About},
+                      WindowCase{"Wait", Window::Wait}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DealerWindows, EditBoxesAreNamedByTheLabelBesideThem)
+{
+    QWidget *window = make(Window::PasswordChange);
+    window->show();
+    EXPECT_EQ(namesWithRole(window, QAccessible::EditableText),
+              (QStringList{u"Mevcut Şifreniz :"_s, u"Yeni Şifre :"_s, u"Yeni Şifre (Tekrar) :"_s}));
+
+    window = make(Window::Login);
+    window->show();
+    EXPECT_EQ(namesWithRole(window, QAccessible::EditableText),
+              (QStringList{u"Cari Kodunuz :"_s, u"Kullanıcı Şifreniz :"_s}));
+}
+
+// What a tool tip shows: Qt lays out a tip that looks like HTML as HTML.
+QString shownToolTip(const QString &tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+TEST_F(DealerWindows, StatusBarPanelsReadOutTheirTextsAsTheyStand)
+{
+    auto *main = static_cast<Shell::TB2BMain *>(make(Window::Main));
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    // A customer name is the ERP's text; the balance is longer than its panel shows.
+    const QString code = u"CARİ KODU : 120.01.001"_s;
+    const QString name = u"MÜŞTERİ ÜNVANI : <b>ÖZ</b> ŞAFAK <img src=\"http://127.0.0.1:9/x.png\"> & OTO"_s;
+    const QString balance = u"Güncel Borcunuz : 1234567890,12 TL BORÇ "_s + QString(80, u'.');
+    main->setStatusTexts(code, name, balance);
+
+    const QStringList texts = namesWithRole(main, QAccessible::StaticText);
+    for (const QString &text : {code, name, balance})
+        EXPECT_TRUE(texts.contains(text)) << qPrintable(text) << "\n" << qPrintable(texts.join(u'|'));
+
+    QStringList tips;
+    for (const Shell::StatusPanel *panel : main->findChildren<Shell::StatusPanel *>())
+        tips << shownToolTip(panel->toolTip());
+    EXPECT_EQ(tips, (QStringList{code, name, balance}));
+}
+
+TEST_F(DealerWindows, GridExposesItsRowsAndCells)
+{
+    auto *grid = static_cast<Widgets::DataGrid *>(make(Window::Grid));
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid));
+    ASSERT_GT(grid->visibleRowCount(), 1);
+
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(grid->view());
+    ASSERT_NE(view, nullptr);
+    QAccessibleTableInterface *table = view->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), grid->visibleRowCount());
+    const int codeColumn = grid->columnIndex(u"KOD"_s);
+    const int nameColumn = grid->columnIndex(u"ADI"_s);
+    for (const int row : {0, grid->visibleRowCount() - 1}) {
+        for (const int column : {codeColumn, nameColumn}) {
+            QAccessibleInterface *cell = table->cellAt(row, column);
+            ASSERT_NE(cell, nullptr) << row << "," << column;
+            EXPECT_EQ(cell->text(QAccessible::Name), grid->displayText(row, column));
+        }
+    }
+    // Column headers read out the captions, not the field names.
+    const QStringList headers = namesWithRole(grid->view(), QAccessible::ColumnHeader);
+    EXPECT_TRUE(headers.contains(u"Ünvanı"_s)) << qPrintable(headers.join(u'|'));
+    EXPECT_FALSE(headers.contains(u"ADI"_s)) << qPrintable(headers.join(u'|'));
+}
+
+// A message box reads out its text and its buttons, the text as it stands.
+TEST(MessageBoxes, ExposeTheirTextAndButtons)
+{
+    Widgets::QtDialogs dialogs;
+    QString value;
+    QStringList buttons;
+    bool seen = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &look, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        look.stop();
+        const ModalGuard closeAtEnd(box);
+        seen = true;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::AlertMessage);
+        value = iface->text(QAccessible::Value);
+        buttons = namesWithRole(box, QAccessible::Button);
+    });
+    look.start(10);
+    const QString text = u"Sorgu hatası: <b>CARI</b> tablosu <img src=\"x.png\"> bulunamadı"_s;
+    EXPECT_EQ(dialogs.question(text, u"Onay"_s, Common::Dialogs::Icon::Question,
+                               Common::Dialogs::Buttons::YesNo),
+              Common::Dialogs::Button::No);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(value, text);
+    EXPECT_EQ(buttons, (QStringList{u"Evet"_s, u"Hayır"_s}));
+}
+
+} // namespace
