@@ -2,6 +2,7 @@
 
 #include "ipecho.h"
 #include "loginini.h"
+#include "signinstatements.h"
 #include "shell/mainshell.h"
 
 #include "common/credentialcodec.h"
@@ -20,12 +21,6 @@ using namespace Qt::StringLiterals;
 namespace App {
 
 namespace {
-
-const auto UserStatement = u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:CAR AND SIRANO=:SR AND MAC=:MAC AND HDDSERIAL=:HDD AND DURUM=1"_s;
-// The row the user statement found; (CARIID, SIRANO) is the key of the user table.
-const auto LastLoginStatement = u"UPDATE TVK_B2BUSERS SET LASTLOGIN=:LASTLOGIN, LOGIN_NET_IP=:IP WHERE CARIID=:CAR AND SIRANO=:SR AND MAC=:MAC AND HDDSERIAL=:HDD"_s;
-const auto RepresentativeStatement = u"SELECT * FROM PLASIYER WHERE KOD=:KOD"_s;
-const auto BannerCountStatement = u"SELECT COUNT(*) FROM IHC_BANNER"_s;
 
 constexpr int FirstUserNumber = 1;
 constexpr int LastUserNumber = 5;
@@ -82,7 +77,7 @@ LoginOutcome LoginService::dealerLogin(const LoginEntries &entries)
 
     Data::Dataset &user = *m_dm.UserLogin;
     user.close();
-    user.setSql(UserStatement);
+    user.setSql(Statements::UserOfComputer);
     user.setParam(u"CAR"_s, customerId);
     user.setParam(u"SR"_s, entries.userNumber);
     user.setParam(u"MAC"_s, processorId);
@@ -114,7 +109,7 @@ LoginOutcome LoginService::dealerLogin(const LoginEntries &entries)
     const QDateTime now = QDateTime::currentDateTime();
     Data::Dataset &general = *m_dm.General;
     general.close();
-    general.setSql(LastLoginStatement);
+    general.setSql(Statements::LastLogin);
     general.setParam(u"LASTLOGIN"_s, now);
     general.setParam(u"IP"_s, address);
     general.setParam(u"CAR"_s, customerId);
@@ -145,7 +140,7 @@ LoginOutcome LoginService::representativeLogin(const LoginEntries &entries)
 {
     Data::Dataset &representative = *m_dm.Plasiyer;
     representative.close();
-    representative.setSql(RepresentativeStatement);
+    representative.setSql(Statements::Representative);
     representative.setParam(u"KOD"_s, entries.code);
     if (!Data::openOrReport(representative, m_dialogs))
         return LoginOutcome::Failed;
@@ -190,7 +185,7 @@ bool LoginService::showBannerIfAny()
 {
     Data::Dataset &count = *m_dm.bkontrol;
     count.close();
-    count.setSql(BannerCountStatement);
+    count.setSql(Statements::BannerCount);
     if (!Data::openOrReport(count, m_dialogs))
         return false;
     if (count.field(0).toInt() > 0)

@@ -1,5 +1,7 @@
 #include "passwordchange.h"
 
+#include "signinstatements.h"
+
 #include "common/credentialcodec.h"
 #include "common/dialogs.h"
 #include "data/errorreport.h"
@@ -8,15 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace App {
-
-namespace {
-
-// Exactly the row of the login context, by its identity. A table that holds that ID twice
-// changes nothing rather than two users' passwords.
-const auto PasswordStatement = u"UPDATE TVK_B2BUSERS SET PASSWORD=:PASSWORD WHERE ID=:ID "
-                               "AND (SELECT COUNT(*) FROM TVK_B2BUSERS WHERE ID=:ID)=1"_s;
-
-} // namespace
 
 PasswordChange::PasswordChange(Data::TDM &dm, Common::Dialogs &dialogs)
     : m_dm(dm)
@@ -62,7 +55,7 @@ PasswordChange::Outcome PasswordChange::change(const QString &current, const QSt
     const QString encoded = Common::CredentialCodec::encode(newPassword);
     Data::Dataset &general = *m_dm.General;
     general.close();
-    general.setSql(PasswordStatement);
+    general.setSql(Statements::PasswordUpdate);
     general.setParam(u"PASSWORD"_s, encoded);
     general.setParam(u"ID"_s, userId.toInt());
     if (!Data::executeOrReport(general, m_dialogs))

@@ -1,5 +1,7 @@
 #include "registration.h"
 
+#include "signinstatements.h"
+
 #include "common/credentialcodec.h"
 #include "common/dialogs.h"
 #include "data/errorreport.h"
@@ -13,11 +15,6 @@ namespace App {
 
 namespace {
 
-const auto UsersOfCustomer = u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:PAR"_s;
-const auto UsersByCode = u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=(SELECT CARI.ID FROM CARI WHERE CARI.KOD=:PAR) ORDER BY SIRANO ASC"_s;
-const auto CustomerStatement = u"SELECT * FROM CARI WHERE KOD=:CODE"_s;
-const auto ActiveUser = u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:PAR AND SIRANO=:SR AND DURUM=1"_s;
-const auto TerminalOfCustomer = u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:CAR AND MAC=:MC AND HDDSERIAL=:HDDS"_s;
 const auto AdminCode = u"ADMIN"_s;
 
 enum InsUpd { InsertRow = 0, UpdateRow = 1 };
@@ -51,7 +48,7 @@ Registration::Opening Registration::checkOpening(const QString &code, int userNu
     }
     Data::Dataset &general = *m_dm.General;
     general.close();
-    general.setSql(UsersOfCustomer);
+    general.setSql(Statements::UsersOfCustomer);
     general.setParam(u"PAR"_s, cari.fieldByName(u"ID"_s).toInt());
     if (!Data::openOrReport(general, m_dialogs))
         return Opening::Refused;
@@ -63,7 +60,7 @@ bool Registration::loadFreeNumbers(const QString &code)
     m_freeNumbers.clear();
     Data::Dataset &general = *m_dm.General;
     general.close();
-    general.setSql(UsersByCode);
+    general.setSql(Statements::UsersByCode);
     general.setParam(u"PAR"_s, code);
     if (!Data::openOrReport(general, m_dialogs))
         return false;
@@ -90,7 +87,7 @@ Registration::Outcome Registration::registerTerminal(Choice choice, const QStrin
 
     Data::Dataset &cari = *m_dm.Cari;
     cari.close();
-    cari.setSql(CustomerStatement);
+    cari.setSql(Statements::RegistrationCustomer);
     cari.setParam(u"CODE"_s, code);
     if (!Data::openOrReport(cari, m_dialogs))
         return Outcome::Failed;
@@ -105,7 +102,7 @@ Registration::Outcome Registration::changeTerminal(int customerId, int userNumbe
 {
     Data::Dataset &user = *m_dm.UserLogin;
     user.close();
-    user.setSql(ActiveUser);
+    user.setSql(Statements::ActiveUser);
     user.setParam(u"PAR"_s, customerId);
     user.setParam(u"SR"_s, userNumber);
     if (!Data::openOrReport(user, m_dialogs))
@@ -145,7 +142,7 @@ Registration::Outcome Registration::addUser(int customerId, const QString &name,
 
     Data::Dataset &general = *m_dm.General;
     general.close();
-    general.setSql(TerminalOfCustomer);
+    general.setSql(Statements::TerminalOfCustomer);
     general.setParam(u"CAR"_s, customerId);
     general.setParam(u"MC"_s, processorId);
     general.setParam(u"HDDS"_s, volumeSerial);

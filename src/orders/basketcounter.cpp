@@ -1,5 +1,7 @@
 #include "basketcounter.h"
 
+#include "orderconstants.h"
+
 #include "common/dialogs.h"
 #include "data/errorreport.h"
 #include "data/tdm.h"
@@ -22,7 +24,7 @@ std::optional<int> BasketCounter::count()
 
     Data::Dataset &basketCount = *m_dm.BasketCount;
     basketCount.close();
-    basketCount.setSql(u"Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR"_s);
+    basketCount.setSql(BasketCountQuery);
     basketCount.setParam(u"PAR"_s, customerId.toInt());
     if (!Data::openOrReport(basketCount, m_dialogs))
         return std::nullopt;

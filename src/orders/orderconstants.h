@@ -11,6 +11,8 @@ inline const QString BasketTable = QStringLiteral("TVK_BASKET");
 // Appended to the basket query when only the marked rows are wanted (the order submission).
 inline const QString MarkedRowsFilter = QStringLiteral(" AND TVK_BASKET.ONAY=1");
 inline const QString DeleteBasketRow = QStringLiteral("DELETE FROM TVK_BASKET WHERE ID=:ID");
+// The main window's basket counter; PAR is the customer's ID.
+inline const QString BasketCountQuery = QStringLiteral("Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR");
 // The ERP's code table of delivery methods; two blanks before TIP as the ERP was always asked.
 inline const QString DeliveryMethodsQuery = QStringLiteral("select * from GRUP WHERE  TIP=1201");
 
