@@ -2,15 +2,23 @@
 
 #include "devdbfixture.h"
 
+#include <app/signinstatements.h>
+#include <data/sharedstatements.h>
 #include <devdb/schema.h>
+#include <orders/orderconstants.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // --- the client's statements run on the schema ---------------------------------------------------
+//
+// Statements the client already sends are taken from its own constants (or from the data
+// module's datasets that carry them), so a change there is tried here at once. Those of windows
+// still to be built are written as the system states them until their window takes them over.
 
 using Params = QList<QPair<QString, QVariant>>;
+using DatasetOfModule = Data::Dataset *Data::TDM::*;
 
 struct StatementCase
 {
@@ -20,6 +28,7 @@ struct StatementCase
     // in the demo ERP.
     Params params;
     int minRows;   // at least this many rows (-1: a statement without rows)
+    DatasetOfModule dataset = nullptr;   // when set, the statement is this dataset's own
 };
 
 void PrintTo(const StatementCase &c, std::ostream *os)
@@ -30,22 +39,8 @@ void PrintTo(const StatementCase &c, std::ostream *os)
 const QString DemoCustomer = u"SELECT ID FROM CARI WHERE KOD = '120.01.001'"_s;
 const QString DemoCustomerGroup = u"SELECT OZELGRUP5 FROM CARI WHERE KOD = '120.01.001'"_s;
 
-// The basket query, its 26 lines as the basket window sends them.
-const QString BasketLines =
-    u"SELECT DISTINCT\n TVK_BASKET.ID,\nTVK_BASKET.STOKID,\nTVK_BASKET.CARIID,\nTVK_BASKET.MIKTAR,\n"
-    "TVK_BASKET.FIYAT,\n(TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))) AS KDVSIZFIYAT,\nTVK_BASKET.TARIH,\n"
-    "TVK_BASKET.SAAT,\nTVK_BASKET.BEKLET,\nTVK_BASKET.ONAY,\nTVK_BASKET.TUTAR,\nKDV.ORAN,\n"
-    "STOK.KOD AS KODU,STOK.ADI AS STOKADI,\n"
-    "TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))*TVK_BASKET.MIKTAR AS STOKTOPLAM,\n"
-    "COALESCE(I.ISKONTO1,0) AS ISKONTO1,\nCOALESCE(I.ISKONTO2,0) AS ISKONTO2,\n"
-    "(((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))*COALESCE(I.ISKONTO1,0)/100))*TVK_BASKET.MIKTAR AS ISK1TOPLAM,\n"
-    "((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))-(((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))*COALESCE(I.ISKONTO1,0)/100)))"
-    "*(COALESCE(I.ISKONTO2,0)/100)*TVK_BASKET.MIKTAR AS ISK2TOPLAM,\n"
-    "(TVK_BASKET.FIYAT-(TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))))*TVK_BASKET.MIKTAR AS KDVTOPLAM\n"
-    "FROM TVK_BASKET\nLEFT JOIN STOK on STOK.ID=TVK_BASKET.STOKID\n"
-    "LEFT JOIN STK_FIYAT F ON F.STOKID=STOK.ID AND F.KDVDAHIL=1 AND F.DEFFIYAT=1\n"
-    "LEFT JOIN ISKMATRIS_GRUP I ON I.STOKGRUPID=STOK.OZELGRUP8 AND I.CARIGRUPID=:CGI\n"
-    "LEFT JOIN KDV ON KDV.ID=STOK.KDVID\nWHERE TVK_BASKET.CARIID=:CID"_s;
+const QString DemoUserRow = u"SELECT ID FROM TVK_B2BUSERS WHERE SIRANO = 1 AND CARIID = "
+                             "(SELECT ID FROM CARI WHERE KOD = '120.01.001')"_s;
 
 const QDateTime Today(DevDbTest::testToday(), QTime(0, 0));
 const QString DemoCustomerName = u"SELECT ADI FROM CARI WHERE KOD = '120.01.001'"_s;
@@ -69,6 +64,8 @@ class ClientStatement : public DevDbTest::SmallErp, public ::testing::WithParamI
 TEST_P(ClientStatement, RunsOnTheDevelopmentErp)
 {
     const StatementCase &c = GetParam();
+    const QString sql = c.dataset ? (m_dm.*c.dataset)->sql() : c.sql;
+    ASSERT_FALSE(sql.isEmpty());
     QList<QPair<QString, QVariant>> params;
     for (const auto &[name, value] : c.params) {
         const bool lookup = value.typeId() == QMetaType::QString && value.toString().startsWith(u"SELECT"_s);
@@ -76,7 +73,7 @@ TEST_P(ClientStatement, RunsOnTheDevelopmentErp)
     }
     Data::ResultSet result;
     Data::DbError error;
-    ASSERT_TRUE(m_dm.run(c.sql, params, result, error)) << error.text.toStdString();
+    ASSERT_TRUE(m_dm.run(sql, params, result, error)) << error.text.toStdString();
     if (c.minRows >= 0) {
         EXPECT_GE(result.rowCount(), c.minRows);
     }
@@ -85,17 +82,18 @@ TEST_P(ClientStatement, RunsOnTheDevelopmentErp)
 INSTANTIATE_TEST_SUITE_P(
     Statements, ClientStatement,
     ::testing::Values(
-        StatementCase{"customer of the login", u"Select * from CARI where KOD=:CODE"_s,
+        StatementCase{"customer of the login", Data::Statements::CustomerByCode,
                       {{u"CODE"_s, u"120.01.001"_s}}, 1},
-        StatementCase{"sales representative", u"SELECT * FROM PLASIYER WHERE KOD=:KOD"_s, {{u"KOD"_s, u"P01"_s}}, 1},
-        StatementCase{"banner count", u"SELECT COUNT(*) FROM IHC_BANNER"_s, {}, 1},
-        StatementCase{"running balance", u"SELECT * FROM CARI_AYLIK WHERE AY=0 AND YIL=0 AND KARTID=:CARIID"_s,
-                      {{u"CARIID"_s, DemoCustomer}}, 1},
+        StatementCase{"sales representative", App::Statements::Representative, {{u"KOD"_s, u"P01"_s}}, 1},
+        StatementCase{"banner count", App::Statements::BannerCount, {}, 1},
+        StatementCase{"running balance", Data::Statements::RunningBalance, {{u"CARIID"_s, DemoCustomer}}, 1},
+        StatementCase{"running balance of the data module", {}, {{u"CARIID"_s, DemoCustomer}}, 1,
+                      &Data::TDM::CariAylik},
         StatementCase{"basket query",
-                      BasketLines,
+                      Data::Statements::BasketQuery,
                       {{u"CGI"_s, DemoCustomerGroup}, {u"CID"_s, DemoCustomer}},
                       2},
-        StatementCase{"basket counter", u"Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR"_s,
+        StatementCase{"basket counter", Orders::BasketCountQuery,
                       {{u"PAR"_s, DemoCustomer}}, 1},
         StatementCase{"brand list",
                       u"SELECT SHM_OZEL_GRUP_01 FROM VW_SHM_KART WHERE SHM_KART_TIPI='S' AND (SHM_OZEL_GRUP_01 IS NOT "
@@ -141,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{u"CARIID"_s, DemoCustomer},
                        {u"KARTID"_s, u"SELECT MIN(KARTID) FROM STK_FIS_HAR WHERE CARIID = 1"_s}},
                       1},
-        StatementCase{"delivery methods", u"select * from GRUP WHERE  TIP=1201"_s, {}, 3},
+        StatementCase{"delivery methods", Orders::DeliveryMethodsQuery, {}, 3},
         StatementCase{"last order number",
                       u"SELECT FISNO FROM SIPARIS WHERE ID=(SELECT MAX(ID) FROM SIPARIS WHERE FISNO LIKE :PARAM)"_s,
                       {{u"PARAM"_s, u"B2B-1-%"_s}}, 1},
@@ -185,8 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"answered messages",
                       u"SELECT COUNT(ID) FROM B2B_ONERI_SIKAYET WHERE CARIID=:ID AND USERNAME=:NM AND ISNEW=1"_s,
                       {{u"ID"_s, DemoCustomer}, {u"NM"_s, u"AHMET ÖZDEMİR"_s}}, 1},
-        StatementCase{"advertisement column", u"select * from TVK_PARAMETRE WHERE START IS NULL AND FINISH IS NULL"_s,
-                      {}, 6},
+        StatementCase{"advertisement column", {}, {}, 6, &Data::TDM::Reklam},
         StatementCase{"dated advertisements",
                       u"SELECT * FROM TVK_PARAMETRE WHERE START IS NOT NULL AND FINISH IS NOT NULL"_s, {}, 1},
         StatementCase{"announcement", u"SELECT REKLAMTEXT FROM REKLAM"_s, {}, 1},
@@ -204,37 +201,33 @@ INSTANTIATE_TEST_SUITE_P(
                       {{u"ID"_s, u"SELECT MIN(FATFISID) FROM STK_FIS_HAR"_s}}, 1},
         // Sign-in, registration and password change.
         StatementCase{"user of the login on its computer",
-                      u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:CAR AND SIRANO=:SR AND MAC=:MAC AND "
-                      "HDDSERIAL=:HDD AND DURUM=1"_s,
+                      App::Statements::UserOfComputer,
                       {{u"CAR"_s, DemoCustomer}, {u"SR"_s, 1}, {u"MAC"_s, DevDbTest::testMachine().processorId()},
                        {u"HDD"_s, DevDbTest::testMachine().volumeSerial()}},
                       1},
         StatementCase{"last login of the user",
-                      u"UPDATE TVK_B2BUSERS SET LASTLOGIN=:LASTLOGIN, LOGIN_NET_IP=:IP WHERE CARIID=:CAR AND "
-                      "SIRANO=:SR AND MAC=:MAC AND HDDSERIAL=:HDD"_s,
+                      App::Statements::LastLogin,
                       {{u"LASTLOGIN"_s, Today}, {u"IP"_s, u"203.0.113.7"_s}, {u"CAR"_s, DemoCustomer}, {u"SR"_s, 1},
                        {u"MAC"_s, DevDbTest::testMachine().processorId()},
                        {u"HDD"_s, DevDbTest::testMachine().volumeSerial()}},
                       -1},
-        StatementCase{"users of the customer", u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:PAR"_s,
+        StatementCase{"users of the customer", App::Statements::UsersOfCustomer,
                       {{u"PAR"_s, DemoCustomer}}, 1},
         StatementCase{"user numbers taken",
-                      u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=(SELECT CARI.ID FROM CARI WHERE CARI.KOD=:PAR) "
-                      "ORDER BY SIRANO ASC"_s,
+                      App::Statements::UsersByCode,
                       {{u"PAR"_s, u"120.01.001"_s}}, 1},
-        StatementCase{"customer of the registration", u"SELECT * FROM CARI WHERE KOD=:CODE"_s,
+        StatementCase{"customer of the registration", App::Statements::RegistrationCustomer,
                       {{u"CODE"_s, u"120.01.001"_s}}, 1},
         StatementCase{"active user of the terminal change",
-                      u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:PAR AND SIRANO=:SR AND DURUM=1"_s,
+                      App::Statements::ActiveUser,
                       {{u"PAR"_s, DemoCustomer}, {u"SR"_s, 1}}, 1},
         StatementCase{"computer already registered",
-                      u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:CAR AND MAC=:MC AND HDDSERIAL=:HDDS"_s,
+                      App::Statements::TerminalOfCustomer,
                       {{u"CAR"_s, DemoCustomer}, {u"MC"_s, DevDbTest::testMachine().processorId()},
                        {u"HDDS"_s, DevDbTest::testMachine().volumeSerial()}},
                       1},
-        StatementCase{"password change",
-                      u"UPDATE TVK_B2BUSERS SET PASSWORD=:PASSWORD WHERE CARIID=:CAR AND SIRANO=:SR"_s,
-                      {{u"PASSWORD"_s, u"n-tdniv2"_s}, {u"CAR"_s, DemoCustomer}, {u"SR"_s, 1}}, -1},
+        StatementCase{"password change", App::Statements::PasswordUpdate,
+                      {{u"PASSWORD"_s, u"n-tdniv2"_s}, {u"ID"_s, DemoUserRow}}, -1},
         // Notices.
         StatementCase{"banner picture", u"SELECT * FROM IHC_BANNER"_s, {}, 1},
         // Catalogue.
@@ -257,21 +250,18 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"basket row edited in the grid",
                       u"UPDATE TVK_BASKET SET MIKTAR=:MIKTAR, ONAY=:ONAY WHERE ID=:ID"_s,
                       {{u"MIKTAR"_s, 4.0}, {u"ONAY"_s, 1}, {u"ID"_s, u"SELECT MIN(ID) FROM TVK_BASKET"_s}}, -1},
-        StatementCase{"basket row removed", u"DELETE FROM TVK_BASKET WHERE ID=:ID"_s,
+        StatementCase{"basket row removed", Orders::DeleteBasketRow,
                       {{u"ID"_s, u"SELECT MIN(ID) FROM TVK_BASKET"_s}}, -1},
-        StatementCase{"marked basket rows", BasketLines + u" AND TVK_BASKET.ONAY=1"_s,
+        StatementCase{"marked basket rows", Data::Statements::BasketQuery + Orders::MarkedRowsFilter,
                       {{u"CGI"_s, DemoCustomerGroup}, {u"CID"_s, DemoCustomer}}, 1},
         StatementCase{"ordered rows leave the basket", u"DELETE FROM TVK_BASKET WHERE CARIID=:CARIID AND ONAY=1"_s,
                       {{u"CARIID"_s, DemoCustomer}}, -1},
         StatementCase{"open orders",
                       u"select * from SIPARIS where CARIID=:CAR AND TIP=20 AND FATURAID=-1 AND IRSALIYEID=-1"_s,
                       {{u"CAR"_s, DemoCustomer}}, 1},
-        StatementCase{"open orders of the data module",
-                      u"SELECT * FROM SIPARIS WHERE IRSALIYEID=-1 AND FATURAID=-1"_s, {}, 1},
-        StatementCase{"lines of an order",
-                      u"select *,(SELECT ADI FROM STOK WHERE STOK.ID=SIP_HAR.KARTID) AS STOKADI FROM SIP_HAR "
-                      "where FISID=:ID"_s,
-                      {{u"ID"_s, u"SELECT MIN(FISID) FROM SIP_HAR"_s}}, 1},
+        StatementCase{"open orders of the data module", {}, {}, 1, &Data::TDM::GetSiparis},
+        StatementCase{"lines of an order", {}, {{u"ID"_s, u"SELECT MIN(FISID) FROM SIP_HAR"_s}}, 1,
+                      &Data::TDM::GetSiparisDt},
         StatementCase{"order note edited in the grid", u"UPDATE SIPARIS SET NOTLAR=:NOTLAR WHERE ID=:ID"_s,
                       {{u"NOTLAR"_s, u"Salı teslim\r\n"_s}, {u"ID"_s, u"SELECT MIN(ID) FROM SIPARIS"_s}}, -1},
         StatementCase{"line note", u"UPDATE SIP_HAR SET ACIKLAMA=:AC WHERE ID=:ID"_s,
