@@ -1,0 +1,47 @@
+#include "reportpreviewdialog.h"
+
+#include "report.h"
+#include "reportrenderer.h"
+
+#include <QAction>
+#include <QPrinter>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+
+namespace Reports {
+
+ReportPreviewDialog::ReportPreviewDialog(const Report &report, QPrinter *printer,
+                                         const IReportViewer::Exports &exports, QWidget *parent)
+    : QPrintPreviewDialog(printer, parent)
+    , m_renderer(std::make_unique<ReportRenderer>(report))
+{
+    setWindowTitle(report.name());
+    printer->setPageLayout(report.page().pageLayout());
+    connect(this, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *target) { m_renderer->print(*target); });
+
+    // The platform's window has one toolbar; the exports go at its end.
+    if (auto *toolbar = findChild<QToolBar *>()) {
+        toolbar->addSeparator();
+        if (exports.pdf) {
+            m_pdf = toolbar->addAction(u"PDF Aktar"_s);
+            connect(m_pdf, &QAction::triggered, this, [pdf = exports.pdf] { pdf(); });
+        }
+        if (exports.spreadsheet) {
+            m_spreadsheet = toolbar->addAction(u"Excel Aktar"_s);
+            connect(m_spreadsheet, &QAction::triggered, this,
+                    [spreadsheet = exports.spreadsheet] { spreadsheet(); });
+        }
+    }
+    resize(900, 1000);
+}
+
+ReportPreviewDialog::~ReportPreviewDialog() = default;
+
+int ReportPreviewDialog::pageCount() const
+{
+    return m_renderer->pageCount();
+}
+
+} // namespace Reports

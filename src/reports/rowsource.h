@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QAbstractItemModel;
+
+namespace Reports {
+
+// Where a report's rows come from: fields by name, values as the data holds them (numbers,
+// dates, texts). The engine never reads a database itself.
+class IRowSource
+{
+public:
+    virtual ~IRowSource() = default;
+
+    virtual int rowCount() const = 0;
+    // An invalid QVariant when the row or the field does not exist.
+    virtual QVariant value(int row, const QString &field) const = 0;
+};
+
+// Rows copied into the report, so that a dataset can be reopened for the next order while the
+// report still holds the rows of the previous one.
+class RowTable : public IRowSource
+{
+public:
+    RowTable() = default;
+    explicit RowTable(const QStringList &fields);
+
+    // Copies the given rows (all rows when `rows` is empty) of a table model whose horizontal
+    // header names the fields; the values are read with Qt::EditRole.
+    static RowTable fromModel(const QAbstractItemModel &model, const QList<int> &rows = {});
+
+    const QStringList &fields() const { return m_fields; }
+    int fieldIndex(const QString &field) const;   // case-insensitive; -1 when absent
+    // Missing trailing values are null; extra ones are dropped.
+    void addRow(const QVariantList &values);
+
+    int rowCount() const override;
+    QVariant value(int row, const QString &field) const override;
+
+private:
+    QStringList m_fields;
+    QList<QVariantList> m_rows;
+};
+
+} // namespace Reports
