@@ -163,7 +163,10 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     d->searchForm = d->create<Catalogue::TSearchForm>();
     d->basketForm = d->create<Orders::TBasketForm>(d->dialogs, *d->dm, d->mainWindow.get());
     d->extreForm = d->create<Account::TExtreForm>();
-    d->stokIncele = d->create<Catalogue::TStokIncele>();
+    // The picture lookups prepare the picture in the row of the user chosen at login.
+    const auto userNumber = [this] { return d->loginForm ? d->loginForm->userNumber() : 1; };
+    d->stokIncele = d->create<Catalogue::TStokIncele>(d->dialogs, *d->dm, userNumber,
+                                                      d->mainWindow.get());
     d->firsatForm = d->create<Catalogue::TFirsatForm>();
 
     d->loginService = std::make_unique<LoginService>(*d->dm, d->dialogs, d->machine, *d->mainWindow,
@@ -177,10 +180,10 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     d->myOrdersForm = d->create<Orders::TMyOrdersForm>();
     d->orderDetailForm = d->create<Orders::TOrderDetailForm>();
     d->aboutBox = d->create<Shell::TAboutBox>(d->settings.path());
-    d->stokAnaliz = d->create<Catalogue::TStokAnaliz>();
+    d->stokAnaliz = d->create<Catalogue::TStokAnaliz>(d->dialogs, *d->dm);
     d->passwordChange = std::make_unique<PasswordChange>(*d->dm, d->dialogs);
     d->sifreDegistir = d->create<TSifreDegistir>(*d->passwordChange);
-    d->gorsel = d->create<Catalogue::TGorsel>();
+    d->gorsel = d->create<Catalogue::TGorsel>(d->dialogs, *d->dm, userNumber);
     d->oneriSikayet = d->create<Messages::TOneriSikayet>();
     d->soYaz = d->create<Messages::TSO_Yaz>();
     d->bankaHesap = d->create<Account::TBankaHesap>();

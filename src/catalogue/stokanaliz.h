@@ -1,15 +1,39 @@
 #pragma once
 
+#include "producthistory.h"
+
 #include <QDialog>
+
+class QGroupBox;
+
+namespace Widgets {
+class DataGrid;
+}
 
 namespace Catalogue {
 
-// The history of a product's invoiced movements, shown modally.
+// "Ürünle İlgili Geçmiş Hareketlerim": the customer's invoiced movements of one product. The
+// window lives for the whole run; the query runs again at each showing.
 class TStokAnaliz : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TStokAnaliz(QWidget *parent = nullptr);
+    TStokAnaliz(Common::Dialogs &dialogs, Data::TDM &dm, QWidget *parent = nullptr);
+
+    HistoryOrigin origin() const { return m_origin; }
+    // Loads the product's history for the origin; false when the query failed.
+    bool load(HistoryOrigin origin, int productId);
+    // Loads and shows the window modally.
+    void showFor(HistoryOrigin origin, int productId);
+
+    QString groupCaption() const;
+    Widgets::DataGrid *grid() const { return m_grid; }
+
+private:
+    ProductHistory m_history;
+    HistoryOrigin m_origin = HistoryOrigin::Search;
+    QGroupBox *m_group = nullptr;
+    Widgets::DataGrid *m_grid = nullptr;
 };
 
 } // namespace Catalogue

@@ -1,17 +1,251 @@
 #include "stokincele.h"
 
-#include "widgets/pendingnote.h"
+#include "detailconstants.h"
+#include "picturelookup.h"
+
+#include "common/formats.h"
+#include "data/dataset.h"
+#include "data/tdm.h"
+#include "orders/basketcounter.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace Catalogue {
 
-TStokIncele::TStokIncele(QWidget *parent)
-    : QDialog(parent)
+namespace {
+
+constexpr QSize PictureSize(260, 200);
+constexpr int QuantityLimit = 999999;
+
+struct Shown
 {
+    QString caption;
+    QString field;     // empty: read from the detail by origin
+    bool money = false;
+};
+
+} // namespace
+
+TStokIncele::TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber,
+                         Orders::IBasketCounterDisplay *counter, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_dialogs(dialogs)
+    , m_dm(dm)
+    , m_counter(counter)
+    , m_lookup(std::make_unique<PictureLookup>(dialogs, dm, std::move(userNumber)))
+    , m_picture(std::make_unique<Data::Dataset>(dm, u"StokInceleResim"_s, Data::Dataset::Kind::Query))
+{
+    setObjectName(u"StokIncele"_s);
     setWindowTitle(u"Ürün İncele"_s);
-    Widgets::addPendingNote(this);
-    resize(420, 240);
+    setModal(true);
+
+    auto *layout = new QHBoxLayout(this);
+    m_pictureBox = new QGroupBox(u"Ürün Resmi"_s, this);
+    auto *pictureLayout = new QVBoxLayout(m_pictureBox);
+    m_pictureLabel = new QLabel(m_pictureBox);
+    m_pictureLabel->setAlignment(Qt::AlignCenter);
+    m_pictureLabel->setMinimumSize(PictureSize);
+    m_pictureLabel->setAccessibleName(u"Ürün Resmi"_s);
+    pictureLayout->addWidget(m_pictureLabel);
+    layout->addWidget(m_pictureBox);
+
+    auto *right = new QVBoxLayout;
+    auto addGroup = [this, right](const QString &title, const QStringList &captions) {
+        auto *box = new QGroupBox(title, this);
+        auto *form = new QFormLayout(box);
+        for (const QString &caption : captions) {
+            auto *value = new QLabel(box);
+            value->setTextFormat(Qt::PlainText);
+            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            auto *label = new QLabel(caption, box);
+            label->setBuddy(value);
+            value->setAccessibleName(caption);
+            form->addRow(label, value);
+            m_values.insert(caption, value);
+        }
+        right->addWidget(box);
+        return form;
+    };
+    addGroup(u"Ürün Bilgileri"_s, {u"Ürün Kodu :"_s, u"Ürün Adı :"_s, u"Markası :"_s,
+                                   u"Fiyatı :"_s, u"Oem Numarası :"_s});
+    QFormLayout *order = addGroup(u"Sipariş Detayları"_s, {u"İskonto Oranı :"_s, u"Net Fiyatı :"_s});
+
+    auto *quantityRow = new QHBoxLayout;
+    m_quantity = new QSpinBox(this);
+    m_quantity->setRange(-QuantityLimit, QuantityLimit);
+    m_quantity->setValue(1);
+    m_quantity->setAccessibleName(u"Sipariş Miktarı"_s);
+    m_quantity->installEventFilter(this);
+    m_unit = new QLabel(this);
+    quantityRow->addWidget(m_quantity);
+    quantityRow->addWidget(m_unit);
+    auto *quantityLabel = new QLabel(u"Sipariş Miktarı :"_s, this);
+    quantityLabel->setBuddy(m_quantity);
+    order->addRow(quantityLabel, quantityRow);
+
+    auto *buttons = new QHBoxLayout;
+    m_add = new QPushButton(u"Sepete Ekle"_s, this);
+    auto *cancel = new QPushButton(u"İptal"_s, this);
+    m_add->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(m_add, &QPushButton::clicked, this, &TStokIncele::addToBasket);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addStretch();
+    buttons->addWidget(m_add);
+    buttons->addWidget(cancel);
+    right->addLayout(buttons);
+    right->addStretch();
+    layout->addLayout(right, 1);
+}
+
+TStokIncele::~TStokIncele() = default;
+
+void TStokIncele::setProduct(DetailOrigin origin, Data::Dataset &source, int advertisementPicture)
+{
+    m_detail = std::make_unique<ProductDetail>(m_dialogs, m_dm, origin, source);
+    m_advertisementPicture = advertisementPicture;
+
+    // The search results carry money formats; the deals and advertisements show plain numbers.
+    const bool formatted = origin == DetailOrigin::Search;
+    auto text = [&](const QString &field, bool money) -> QString {
+        if (field.isEmpty())
+            return {};
+        const QVariant value = source.fieldByName(field);
+        if (value.isNull())
+            return {};
+        if (money)
+            return formatted ? Common::formatFloat(Common::MoneyPattern, value.toDouble())
+                             : Common::formatGeneral(value.toDouble());
+        if (value.typeId() == QMetaType::Double)
+            return Common::formatGeneral(value.toDouble());
+        return value.toString();
+    };
+    const QList<Shown> shown{
+        {u"Ürün Kodu :"_s, u"KOD"_s},
+        {u"Ürün Adı :"_s, u"ADI"_s},
+        {u"Markası :"_s, u"MARKA"_s},
+        {u"Fiyatı :"_s, u"DOVIZLITL"_s, true},
+        {u"Oem Numarası :"_s, u"OZELALAN1"_s},
+        {u"İskonto Oranı :"_s, m_detail->discountField()},
+        {u"Net Fiyatı :"_s, m_detail->netPriceField(), true},
+    };
+    for (const Shown &item : shown)
+        m_values.value(item.caption)->setText(text(item.field, item.money));
+    m_unit->setText(source.fieldByName(u"BIRIM"_s).toString());
+    m_quantity->setValue(1);
+    showPicture();
+}
+
+void TStokIncele::showPicture()
+{
+    m_pictureBox->setTitle(u"Ürün Resmi"_s);
+    m_pictureLabel->clear();
+    bool found = false;
+    if (m_detail->origin() == DetailOrigin::Advertisement) {
+        found = m_advertisementPicture > 0
+                && m_lookup->openAdvertisementPicture(m_advertisementPicture, *m_picture);
+    } else {
+        const PictureLookup::Result result =
+            m_lookup->lookUp(m_detail->productId(), m_detail->pictureName(), *m_picture);
+        if (result == PictureLookup::Result::NoPicture)
+            m_pictureBox->setTitle(NoPictureCaption);
+        found = result == PictureLookup::Result::Found;
+    }
+    QPixmap pixmap;
+    if (found)
+        pixmap.loadFromData(PictureLookup::picture(*m_picture));
+    if (!pixmap.isNull())
+        m_pictureLabel->setPixmap(pixmap.scaled(PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+QString TStokIncele::fieldText(const QString &caption) const
+{
+    const QLabel *label = m_values.value(caption);
+    return label ? label->text() : QString();
+}
+
+QString TStokIncele::pictureCaption() const
+{
+    return m_pictureBox->title();
+}
+
+bool TStokIncele::hasPicture() const
+{
+    return !m_pictureLabel->pixmap().isNull();
+}
+
+void TStokIncele::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_quantity->setFocus();
+    m_quantity->selectAll();
+}
+
+bool TStokIncele::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == m_quantity && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addToBasket();
+            return true;   // consumed
+        }
+    }
+    return QDialog::eventFilter(object, event);
+}
+
+void TStokIncele::addToBasket()
+{
+    if (!m_detail)
+        return;
+    // The typed text, not the spin box's last accepted value.
+    if (m_detail->addToBasket(m_quantity->cleanText()) == ProductDetail::AddOutcome::Added)
+        accept();
+}
+
+void TStokIncele::done(int result)
+{
+    QDialog::done(result);
+    // However it closes, the basket button counts again a second later.
+    if (m_counter)
+        m_counter->startBasketCounter();
+}
+
+// --- opener ------------------------------------------------------------------------------------
+
+DetailOpener::DetailOpener(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber,
+                           Orders::IBasketCounterDisplay *counter,
+                           std::function<int()> advertisementPicture, QWidget *parent)
+    : m_dialogs(dialogs)
+    , m_dm(dm)
+    , m_userNumber(std::move(userNumber))
+    , m_counter(counter)
+    , m_advertisementPicture(std::move(advertisementPicture))
+    , m_parent(parent)
+{
+}
+
+bool DetailOpener::open(DetailOrigin origin, Data::Dataset &source)
+{
+    if (source.eof())
+        return false;
+    if (m_current && m_current->isVisible())
+        delete m_current.data();
+    else if (m_current)
+        m_current->deleteLater();
+    auto *window = new TStokIncele(m_dialogs, m_dm, m_userNumber, m_counter, m_parent);
+    m_current = window;
+    window->setProduct(origin, source, m_advertisementPicture ? m_advertisementPicture() : 0);
+    return window->exec() == QDialog::Accepted;
 }
 
 } // namespace Catalogue

@@ -1,15 +1,92 @@
 #pragma once
 
+#include "productdetail.h"
+
 #include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace Orders {
+class IBasketCounterDisplay;
+}
 
 namespace Catalogue {
 
-// The product detail window, shown modally.
+class PictureLookup;
+
+// "Ürün İncele": one product with its picture, prices and discount; takes the quantity and puts
+// the product into the basket. Accepted means the basket changed.
 class TStokIncele : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TStokIncele(QWidget *parent = nullptr);
+    TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber = {},
+                Orders::IBasketCounterDisplay *counter = nullptr, QWidget *parent = nullptr);
+    ~TStokIncele() override;
+
+    // Binds the window to the product of the source's current row. For advertisements,
+    // advertisementPicture is the REKLAM_MEDIA row to show (0: none clicked yet).
+    void setProduct(DetailOrigin origin, Data::Dataset &source, int advertisementPicture = 0);
+
+    QString fieldText(const QString &caption) const;   // the value beside a caption
+    QString pictureCaption() const;
+    bool hasPicture() const;
+    QSpinBox *quantityEditor() const { return m_quantity; }
+    QPushButton *addButton() const { return m_add; }
+
+public Q_SLOTS:
+    void addToBasket();   // "Sepete Ekle"
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
+    void done(int result) override;
+
+private:
+    void showPicture();
+
+    Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
+    Orders::IBasketCounterDisplay *m_counter;
+    std::unique_ptr<PictureLookup> m_lookup;
+    std::unique_ptr<Data::Dataset> m_picture;
+    std::unique_ptr<ProductDetail> m_detail;
+    int m_advertisementPicture = 0;
+    QGroupBox *m_pictureBox = nullptr;
+    QLabel *m_pictureLabel = nullptr;
+    QHash<QString, QLabel *> m_values;
+    QLabel *m_unit = nullptr;
+    QSpinBox *m_quantity = nullptr;
+    QPushButton *m_add = nullptr;
+};
+
+// Opens a new detail window for every request, destroying a still visible earlier one.
+class DetailOpener
+{
+public:
+    DetailOpener(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber,
+                 Orders::IBasketCounterDisplay *counter, std::function<int()> advertisementPicture,
+                 QWidget *parent);
+
+    bool open(DetailOrigin origin, Data::Dataset &source);
+    OpenProductDetail function() { return [this](DetailOrigin o, Data::Dataset &s) { return open(o, s); }; }
+    TStokIncele *current() const { return m_current; }
+
+private:
+    Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
+    std::function<int()> m_userNumber;
+    Orders::IBasketCounterDisplay *m_counter;
+    std::function<int()> m_advertisementPicture;
+    QWidget *m_parent;
+    QPointer<TStokIncele> m_current;
 };
 
 } // namespace Catalogue

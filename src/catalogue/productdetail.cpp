@@ -1,0 +1,118 @@
+#include "productdetail.h"
+
+#include "detailconstants.h"
+
+#include "common/dialogs.h"
+#include "common/formats.h"
+#include "data/dataset.h"
+#include "data/errorreport.h"
+#include "data/tdm.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Catalogue {
+
+QString originText(DetailOrigin origin)
+{
+    switch (origin) {
+    case DetailOrigin::Search:
+        return u"SEARCH"_s;
+    case DetailOrigin::Deals:
+        return u"FIRSAT"_s;
+    case DetailOrigin::Advertisement:
+        return u"REKLAM"_s;
+    }
+    return {};
+}
+
+ProductDetail::ProductDetail(Common::Dialogs &dialogs, Data::TDM &dm, DetailOrigin origin,
+                             Data::Dataset &source)
+    : m_dialogs(dialogs)
+    , m_dm(dm)
+    , m_origin(origin)
+    , m_source(source)
+    , m_basket(dialogs, dm)
+{
+}
+
+int ProductDetail::productId() const
+{
+    return m_source.fieldByName(u"ID"_s).toInt();
+}
+
+QString ProductDetail::pictureName() const
+{
+    return m_source.fieldByName(u"PROGRAM_ADI"_s).toString();
+}
+
+QString ProductDetail::netPriceField() const
+{
+    return m_origin == DetailOrigin::Deals ? u"DOVIZLITL"_s : u"ISKONTOLUSU"_s;
+}
+
+QString ProductDetail::discountField() const
+{
+    return m_origin == DetailOrigin::Search ? u"ISKONTO"_s : QString();
+}
+
+double ProductDetail::price() const
+{
+    return m_source.fieldByName(netPriceField()).toDouble();
+}
+
+ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText)
+{
+    const std::optional<double> quantity = Common::quantityFromText(quantityText);
+    if (!quantity) {
+        m_dialogs.message(QuantityNotNumber);
+        return AddOutcome::NotANumber;
+    }
+    const std::optional<int> customer = m_basket.customerId();
+    if (!customer) {
+        m_dialogs.error(u"Cari seçilmeden sepete ürün eklenemez."_s);
+        return AddOutcome::Failed;
+    }
+    const double unitPrice = price();
+    const int product = productId();
+
+    Data::Dataset &general = *m_dm.General;
+    general.close();
+    general.setSql(BasketRowOfProduct);
+    general.setParam(u"STOKID"_s, product);
+    general.setParam(u"CARIID"_s, *customer);
+    if (!Data::openOrReport(general, m_dialogs))
+        return AddOutcome::Failed;
+
+    Orders::BasketRowWrite write;
+    write.customerId = *customer;
+    write.productId = product;
+    write.price = unitPrice;
+    write.marked = 1;
+    if (general.isEmpty()) {
+        write.mode = Orders::BasketRowWrite::Mode::Insert;
+        write.quantity = *quantity;
+        write.amount = Common::basketAmount(unitPrice, *quantity);
+        write.vatState = false;
+        const bool customerDiscounts = m_origin != DetailOrigin::Deals;
+        const Data::Dataset &cari = *m_dm.Cari;
+        write.discounts = {customerDiscounts ? cari.fieldByName(u"ISKONTO"_s).toDouble() : 0.0,
+                           customerDiscounts ? cari.fieldByName(u"ISKONTO2"_s).toDouble() : 0.0,
+                           0.0, 0.0, 0.0};
+        write.campaignPrice = unitPrice;
+        write.discountedPrice = unitPrice;
+        write.vatRate = m_source.fieldByName(u"ORAN"_s).toDouble();
+    } else {
+        if (!m_dialogs.confirm(IncreaseQuestion, u"Onay"_s))
+            return AddOutcome::Declined;
+        const double total = general.fieldByName(u"MIKTAR"_s).toDouble() + *quantity;
+        write.mode = Orders::BasketRowWrite::Mode::Update;
+        write.quantity = total;
+        write.amount = Common::basketAmount(unitPrice, total);
+    }
+    if (!m_basket.write(write))
+        return AddOutcome::Failed;
+    m_basket.reopen();
+    return AddOutcome::Added;
+}
+
+} // namespace Catalogue

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "orders/basket.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace Common {
+class Dialogs;
+}
+namespace Data {
+class Dataset;
+class TDM;
+}
+
+namespace Catalogue {
+
+// Where the product detail window was opened from; it decides which fields it reads, which
+// price goes into the basket and where the picture comes from.
+enum class DetailOrigin { Search, Deals, Advertisement };
+
+// "SEARCH", "FIRSAT", "REKLAM"; the history window's "SEPET" is not a detail origin.
+QString originText(DetailOrigin origin);
+
+// Opens the product detail window for the current row of `source` (the caller's grid row is
+// made the dataset's current row first) and returns true when the product was put into the
+// basket (the window's OK). The program provides it; windows that open the detail take one.
+using OpenProductDetail = std::function<bool(DetailOrigin origin, Data::Dataset &source)>;
+
+// The detail window's logic: the product of the source's current row, its price P by origin
+// and "Sepete Ekle".
+class ProductDetail
+{
+public:
+    enum class AddOutcome {
+        Added,          // a new marked basket row, or the row increased: the window closes (OK)
+        NotANumber,     // the message was shown; the window stays open
+        Declined,       // the increase question was answered No; the window stays open
+        Failed,         // a database error was shown; the window stays open
+    };
+
+    ProductDetail(Common::Dialogs &dialogs, Data::TDM &dm, DetailOrigin origin,
+                  Data::Dataset &source);
+
+    DetailOrigin origin() const { return m_origin; }
+    Data::Dataset &source() const { return m_source; }
+
+    int productId() const;
+    QString pictureName() const;            // PROGRAM_ADI, empty when none
+    // P: ISKONTOLUSU for the search and advertisements, DOVIZLITL for the deals.
+    double price() const;
+    // The field shown under "Net Fiyatı :" and "İskonto Oranı :" (empty: none) for the origin.
+    QString netPriceField() const;
+    QString discountField() const;
+
+    AddOutcome addToBasket(const QString &quantityText);
+
+private:
+    Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
+    DetailOrigin m_origin;
+    Data::Dataset &m_source;
+    Orders::Basket m_basket;
+};
+
+} // namespace Catalogue

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace Common {
+class Dialogs;
+}
+namespace Data {
+class Dataset;
+class TDM;
+}
+
+namespace Catalogue {
+
+// Where the history window was opened from; each caller gives the product of its focused row
+// (the search and deals rows' ID, the basket row's STOKID).
+enum class HistoryOrigin { Search, Basket, Deals };
+
+// "SEARCH", "SEPET", "FIRSAT".
+QString originText(HistoryOrigin origin);
+
+// The customer's invoiced movements of one product, on the data module's StokAnaliz.
+class ProductHistory
+{
+public:
+    ProductHistory(Common::Dialogs &dialogs, Data::TDM &dm);
+
+    Data::Dataset &dataset() const;
+    // Reopens the history of the product for the login context's customer; false when it
+    // could not (the error was shown).
+    bool open(int productId);
+    // ADI of the first row; empty without rows.
+    QString caption() const;
+
+private:
+    Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
+};
+
+} // namespace Catalogue

@@ -1,0 +1,253 @@
+#include "catalogue/gorsel.h"
+#include "catalogue/productdetail.h"
+#include "catalogue/stokincele.h"
+
+#include "data/sharedstatements.h"
+#include "devdb/devdbfixture.h"
+#include "orders/basketcounter.h"
+#include "support/scripteddialogs.h"
+
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using Catalogue::DetailOrigin;
+using Catalogue::ProductDetail;
+
+namespace {
+
+class CounterDisplay : public Orders::IBasketCounterDisplay
+{
+public:
+    void refreshBasketCounter() override { ++refreshed; }
+    void startBasketCounter() override { ++started; }
+    int refreshed = 0;
+    int started = 0;
+};
+
+// The demo dealer logged in; a source dataset shaped like a search, deals or advertisement row
+// of one product with prices the cases choose.
+class ProductDetailOnErp : public DevDbTest::SmallErp
+{
+protected:
+    void SetUp() override
+    {
+        SmallErp::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_dm.Cari->close();
+        m_dm.Cari->setSql(Data::Statements::CustomerByCode);
+        m_dm.Cari->setParam(u"CODE"_s, u"120.01.001"_s);
+        ASSERT_TRUE(m_dm.Cari->open());
+        run(u"UPDATE CARI SET ISKONTO=7, ISKONTO2=3 WHERE ID=:ID"_s, {{u"ID"_s, demoCustomerId()}});
+        m_dm.Cari->close();
+        ASSERT_TRUE(m_dm.Cari->open());
+        run(u"DELETE FROM TVK_BASKET"_s);
+        m_product = scalar(u"SELECT MIN(RECORDID) FROM USER_PROGRAM WHERE PARAMETRE=1"_s).toInt();
+        m_productWithoutPicture =
+            scalar(u"SELECT MIN(ID) FROM STOK WHERE ID NOT IN (SELECT RECORDID FROM USER_PROGRAM)"_s).toInt();
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    }
+
+    void TearDown() override { QLocale::setDefault(m_previousLocale); }
+
+    // One row: the product with the given prices; PROGRAM_ADI as the catalogue carries it.
+    void openSource(int product, double discounted, double local, double vatRate = 18)
+    {
+        m_source.close();
+        m_source.setSql(
+            u"SELECT S.ID, S.KOD, S.ADI, 'BOSCH' AS MARKA, S.OZELALAN1, :NET AS ISKONTOLUSU, "
+            ":LOCAL AS DOVIZLITL, 12.5 AS ISKONTO, 'ADET' AS BIRIM, :ORAN AS ORAN, "
+            "(SELECT PROGRAM_ADI FROM USER_PROGRAM U WHERE U.RECORDID=S.ID AND U.PARAMETRE=1) AS PROGRAM_ADI "
+            "FROM STOK S WHERE S.ID=:ID"_s);
+        m_source.setParam(u"NET"_s, discounted);
+        m_source.setParam(u"LOCAL"_s, local);
+        m_source.setParam(u"ORAN"_s, vatRate);
+        m_source.setParam(u"ID"_s, product);
+        ASSERT_TRUE(m_source.open()) << m_source.lastError().text.toStdString();
+        ASSERT_EQ(m_source.recordCount(), 1);
+    }
+
+    QVariant stored(const QString &column)
+    {
+        return scalar(u"SELECT %1 FROM TVK_BASKET WHERE STOKID=:S"_s.arg(column), {{u"S"_s, m_product}});
+    }
+
+    const QLocale m_previousLocale;
+    Data::Dataset m_source{m_dm, u"Source"_s, Data::Dataset::Kind::Query};
+    ScriptedDialogs m_dialogs;
+    CounterDisplay m_counter;
+    int m_product = 0;
+    int m_productWithoutPicture = 0;
+};
+
+TEST_F(ProductDetailOnErp, SearchPriceGoesInUnroundedAndTheAmountOnTheEvenCent)
+{
+    openSource(m_product, 10.125, 12);
+    ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Search, m_source);
+    ASSERT_EQ(detail.addToBasket(u"3"_s), ProductDetail::AddOutcome::Added);
+    EXPECT_EQ(stored(u"FIYAT"_s).toDouble(), 10.125);
+    EXPECT_DOUBLE_EQ(stored(u"TUTAR"_s).toDouble(), 30.36);
+    EXPECT_EQ(stored(u"MIKTAR"_s).toDouble(), 3.0);
+    EXPECT_EQ(stored(u"ONAY"_s).toInt(), 1);
+    EXPECT_EQ(stored(u"ISKONTO1"_s).toDouble(), 7.0);
+    EXPECT_EQ(stored(u"ISKONTO2"_s).toDouble(), 3.0);
+    EXPECT_EQ(stored(u"KDVORAN"_s).toDouble(), 18.0);
+    EXPECT_EQ(m_dm.BasketGet->recordCount(), 1);   // the basket query was reopened
+    EXPECT_TRUE(m_dialogs.texts().isEmpty());
+}
+
+TEST_F(ProductDetailOnErp, DealsUseTheLocalPriceWithoutCustomerDiscountsForNewAndIncreasedRows)
+{
+    openSource(m_product, 10, 41.3);
+    ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Deals, m_source);
+    ASSERT_EQ(detail.addToBasket(u"2"_s), ProductDetail::AddOutcome::Added);
+    EXPECT_EQ(stored(u"FIYAT"_s).toDouble(), 41.3);
+    EXPECT_EQ(stored(u"ISKONTO1"_s).toDouble(), 0.0);
+    EXPECT_EQ(stored(u"ISKONTO2"_s).toDouble(), 0.0);
+
+    m_dialogs.answerYes();
+    ASSERT_EQ(detail.addToBasket(u"1"_s), ProductDetail::AddOutcome::Added);
+    EXPECT_EQ(stored(u"MIKTAR"_s).toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(stored(u"TUTAR"_s).toDouble(), 123.9);
+    EXPECT_EQ(stored(u"FIYAT"_s).toDouble(), 41.3);
+}
+
+TEST_F(ProductDetailOnErp, ASecondAddAsksAndNoChangesNothing)
+{
+    openSource(m_product, 20, 24);
+    ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Search, m_source);
+    ASSERT_EQ(detail.addToBasket(u"2"_s), ProductDetail::AddOutcome::Added);
+
+    m_dialogs.answerNo();
+    EXPECT_EQ(detail.addToBasket(u"5"_s), ProductDetail::AddOutcome::Declined);
+    EXPECT_EQ(stored(u"MIKTAR"_s).toDouble(), 2.0);
+    ASSERT_EQ(m_dialogs.questions().size(), 1);
+    EXPECT_EQ(m_dialogs.questions().constFirst().text, u"Aynı ürün sepette mevcut. Miktarı arttırılsın mı?"_s);
+    EXPECT_EQ(m_dialogs.questions().constFirst().caption, u"Onay"_s);
+
+    m_dialogs.answerYes();
+    EXPECT_EQ(detail.addToBasket(u"5"_s), ProductDetail::AddOutcome::Added);
+    EXPECT_EQ(stored(u"MIKTAR"_s).toDouble(), 7.0);
+    EXPECT_EQ(stored(u"TUTAR"_s).toDouble(), 140.0);
+}
+
+struct QuantityCase
+{
+    const char *name;
+    const char16_t *text;
+    bool accepted;
+    double stored;
+};
+
+class DetailQuantity : public ProductDetailOnErp, public ::testing::WithParamInterface<QuantityCase>
+{};
+
+TEST_P(DetailQuantity, FollowsTheOneQuantityRule)
+{
+    openSource(m_product, 10, 12);
+    ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Search, m_source);
+    const ProductDetail::AddOutcome outcome = detail.addToBasket(QString::fromUtf16(GetParam().text));
+    if (GetParam().accepted) {
+        EXPECT_EQ(outcome, ProductDetail::AddOutcome::Added);
+        EXPECT_EQ(stored(u"MIKTAR"_s).toDouble(), GetParam().stored);
+    } else {
+        EXPECT_EQ(outcome, ProductDetail::AddOutcome::NotANumber);
+        EXPECT_EQ(m_dialogs.messages(), QStringList{u"Lütfen Miktar Alanına Sayısal Değer Yazınız"_s});
+        EXPECT_FALSE(stored(u"MIKTAR"_s).isValid());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DetailQuantity,
+    ::testing::Values(QuantityCase{"zero_is_written", u"0", true, 0},
+                      QuantityCase{"negative_is_written", u"-2", true, -2},
+                      QuantityCase{"decimal_comma", u"1,5", true, 1.5},
+                      QuantityCase{"empty", u"", false, 0},
+                      QuantityCase{"word", u"iki", false, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// --- the window ------------------------------------------------------------------------------
+
+TEST_F(ProductDetailOnErp, WindowShowsTheFieldsAndThePictureOfTheUserRow)
+{
+    openSource(m_product, 10.125, 1234.5);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    window.setProduct(DetailOrigin::Search, m_source);
+    EXPECT_EQ(window.fieldText(u"Fiyatı :"_s), u"1.234,50 TL"_s);
+    EXPECT_EQ(window.fieldText(u"Net Fiyatı :"_s), u"10,13 TL"_s);
+    EXPECT_EQ(window.fieldText(u"İskonto Oranı :"_s), u"12,5"_s);
+    EXPECT_EQ(window.fieldText(u"Markası :"_s), u"BOSCH"_s);
+    EXPECT_TRUE(window.hasPicture());
+    EXPECT_EQ(window.pictureCaption(), u"Ürün Resmi"_s);
+    // The procedure prepared the picture in the user row the window shows.
+    EXPECT_FALSE(scalar(u"SELECT LASTIMAGE FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=1"_s,
+                        {{u"C"_s, demoCustomerId()}}).isNull());
+}
+
+TEST_F(ProductDetailOnErp, WindowWithoutPictureRowSaysSo)
+{
+    openSource(m_productWithoutPicture, 10, 12);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    window.setProduct(DetailOrigin::Deals, m_source);
+    EXPECT_FALSE(window.hasPicture());
+    EXPECT_EQ(window.pictureCaption(), u"Bu Ürünün Resmi Bulunmamaktadır"_s);
+    EXPECT_EQ(window.fieldText(u"İskonto Oranı :"_s), QString());
+    EXPECT_EQ(window.fieldText(u"Net Fiyatı :"_s), u"12"_s);   // deals carry no money format
+}
+
+TEST_F(ProductDetailOnErp, AdvertisementShowsItsOwnPictureWithoutTheLookup)
+{
+    run(u"UPDATE TVK_B2BUSERS SET LASTIMAGE=NULL"_s);
+    const int media = scalar(u"SELECT MIN(ID) FROM REKLAM_MEDIA"_s).toInt();
+    openSource(m_product, 10, 12);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    window.setProduct(DetailOrigin::Advertisement, m_source, media);
+    EXPECT_TRUE(window.hasPicture());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM TVK_B2BUSERS WHERE LASTIMAGE IS NOT NULL"_s).toInt(), 0);
+
+    Catalogue::TStokIncele before(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    before.setProduct(DetailOrigin::Advertisement, m_source, 0);   // none clicked yet
+    EXPECT_FALSE(before.hasPicture());
+}
+
+TEST_F(ProductDetailOnErp, EnterInTheQuantityAddsAndEveryClosingStartsTheCounter)
+{
+    openSource(m_product, 10, 12);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    window.setProduct(DetailOrigin::Search, m_source);
+    window.show();
+    window.quantityEditor()->selectAll();
+    QTest::keyClicks(window.quantityEditor(), u"4"_s);
+    QTest::keyClick(window.quantityEditor(), Qt::Key_Return);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(stored(u"MIKTAR"_s).toDouble(), 4.0);
+    EXPECT_EQ(m_counter.started, 1);
+
+    Catalogue::TStokIncele cancelled(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    cancelled.setProduct(DetailOrigin::Search, m_source);
+    cancelled.show();
+    cancelled.reject();   // "İptal"
+    EXPECT_EQ(m_counter.started, 2);
+}
+
+TEST_F(ProductDetailOnErp, PictureWindowOnlyWithAPictureAndTheStretchChoiceStays)
+{
+    Catalogue::TGorsel window(m_dialogs, m_dm, [] { return 1; });
+    openSource(m_productWithoutPicture, 10, 12);
+    EXPECT_FALSE(window.load(m_source));
+    EXPECT_TRUE(m_dialogs.texts().isEmpty());
+
+    openSource(m_product, 10, 12);
+    ASSERT_TRUE(window.load(m_source));
+    EXPECT_FALSE(window.picture().isNull());
+    EXPECT_FALSE(window.isStretched());
+    window.toggleStretch();
+    ASSERT_TRUE(window.load(m_source));   // a later opening
+    EXPECT_TRUE(window.isStretched());
+}
+
+} // namespace
