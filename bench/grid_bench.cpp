@@ -1,23 +1,35 @@
-// The shared data grid with 200,000 search-result rows, against the floor: the same rows in a
-// bare table model shown by a bare QTableView. Both fill the model from the fetched rows and
-// paint the first screen (grab() under the offscreen platform); the grid adds its columns,
-// icons, button, hidden columns, footer count, widths shared across the grid and wrapped rows.
-// Prints the time and the heap per row of both and their ratios (goal: grid <= 1.5 x floor).
+// The shared data grid with 200,000 search-result rows, each case against its floor, the two
+// run alternately:
+//   bind_and_paint     the same rows in a bare table model shown by a bare QTableView. Both fill
+//                      the model from the fetched rows and paint the first screen (grab() under
+//                      the offscreen platform); the grid adds its columns, icons, button, hidden
+//                      columns, footer count, widths shared across the grid and wrapped rows.
+//   filter_value_list  the header filter's list of a column against a QSortFilterProxyModel
+//                      over the same model sorted on that column and walked for distinct values.
+//   filter_apply       a header filter with repaint and footer against the proxy's fixed-string
+//                      filter with repaint and row count.
+//   bind_and_paint_themed  the grid's bind and paint under the shipped default theme against the
+//                      same without any theme.
 
 #include <widgets/datagrid.h>
 #include <widgets/gridfilterpopup.h>
+#include <widgets/themes.h>
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <chrono>
-#include <ctime>
+#include "pairedrun.h"
+
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -234,88 +246,137 @@ struct Grid
     }
 };
 
-struct Measure
-{
-    double seconds = 0;      // wall clock
-    double cpuSeconds = 0;   // this thread's processor time: steadier on a shared machine
-    int runs = 0;
-    double bytesPerRow = 0;
-};
+// Heap per row of the last run of each side (informative; the ratio goal is on time).
+double floorBytesPerRow = 0;
+double gridBytesPerRow = 0;
 
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-Measure floorMeasure;
-Measure gridMeasure;
-
+// Builds a fresh Shown, fills it from the fetched rows and paints its first screen; the
+// tidying up afterwards is not measured.
 template<typename Shown>
-void bindAndPaint(benchmark::State &state, Measure &measure)
+double bindAndPaint(double &bytesPerRow)
 {
     fetchedRows();
-    for (auto _ : state) {
-        const size_t before = heapInUse();
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuSeconds();
-        auto shown = std::make_unique<Shown>();
+    const size_t before = heapInUse();
+    std::unique_ptr<Shown> shown;
+    const double seconds = Bench::measure([&] {
+        shown = std::make_unique<Shown>();
         shown->show();
-        const double cpuStop = threadCpuSeconds();
-        const auto stop = std::chrono::steady_clock::now();
-        const size_t after = heapInUse();
-        state.PauseTiming();
-        measure.seconds += std::chrono::duration<double>(stop - start).count();
-        measure.cpuSeconds += cpuStop - cpuStart;
-        ++measure.runs;
-        measure.bytesPerRow = double(after - before) / RowCount;
-        shown.reset();
-        state.ResumeTiming();
+    });
+    bytesPerRow = double(heapInUse() - before) / RowCount;
+    shown.reset();
+    return seconds;
+}
+
+// What the user waits for on 200,000 bound rows, against a QSortFilterProxyModel over the same
+// model doing the same job: the filter list of a column (its distinct values, sorted), and a
+// header filter applied with its repaint and row count.
+class FilterOnShownGrid
+{
+public:
+    FilterOnShownGrid()
+    {
+        m_shown.show();
+        m_floorView.resize(ScreenSize);
+        m_floorView.show();
     }
-    state.counters["bytes_per_row"] = measure.bytesPerRow;
-}
 
-void BM_FloorBareTableView(benchmark::State &state)
-{
-    bindAndPaint<Floor>(state, floorMeasure);
-}
-BENCHMARK(BM_FloorBareTableView)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_DataGridSearchResults(benchmark::State &state)
-{
-    bindAndPaint<Grid>(state, gridMeasure);
-}
-BENCHMARK(BM_DataGridSearchResults)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// What the user waits for on 200,000 bound rows: a header filter with its repaint and footer,
-// the filter list of a column, and an incremental search that runs to the end of the rows.
-void BM_DataGridHeaderFilter(benchmark::State &state)
-{
-    Grid shown;
-    shown.show();
-    const int stockText = shown.grid.columnIndex(u"Stok Durumu"_s);
-    for (auto _ : state) {
-        shown.grid.setColumnFilter(stockText, GridFilter::value(u"SINIRLI"_s));
-        benchmark::DoNotOptimize(shown.grid.grab());
-        benchmark::DoNotOptimize(shown.grid.summaryValue(0));
-        shown.grid.clearFilters();
-    }
-}
-BENCHMARK(BM_DataGridHeaderFilter)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_DataGridFilterList(benchmark::State &state)
-{
-    Grid shown;
-    shown.show();
-    const int name = shown.grid.columnIndex(u"ADI"_s);
-    for (auto _ : state) {
-        GridFilterPopup *popup = shown.grid.showFilterPopup(name);
-        benchmark::DoNotOptimize(popup->count());
-        popup->close();
+    double gridValueList()
+    {
+        const int name = m_shown.grid.columnIndex(u"ADI"_s);
+        const double seconds = Bench::measure([&] {
+            GridFilterPopup *popup = m_shown.grid.showFilterPopup(name);
+            benchmark::DoNotOptimize(popup->count());
+            popup->close();
+        });
         QCoreApplication::processEvents();
+        return seconds;
     }
-}
-BENCHMARK(BM_DataGridFilterList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+    // Sorted by the column in a fresh proxy (one already sorted would not sort again), then
+    // walked for the distinct texts. The proxy compares code points, the quickest order it has;
+    // the grid's list is in Turkish order on top of that.
+    double proxyValueList()
+    {
+        return Bench::measure([&] {
+            QSortFilterProxyModel proxy;
+            proxy.setSourceModel(&m_shown.model);
+            proxy.sort(NameField);
+            QStringList values;
+            for (int r = 0; r < proxy.rowCount(); ++r) {
+                const QString text = proxy.data(proxy.index(r, NameField)).toString();
+                if (values.isEmpty() || values.constLast() != text)
+                    values.append(text);
+            }
+            QStringListModel list(values);
+            benchmark::DoNotOptimize(list.rowCount());
+        });
+    }
+
+    double gridApplyFilter()
+    {
+        const int stockText = m_shown.grid.columnIndex(u"Stok Durumu"_s);
+        const double seconds = Bench::measure([&] {
+            m_shown.grid.setColumnFilter(stockText, GridFilter::value(u"SINIRLI"_s));
+            benchmark::DoNotOptimize(m_shown.grid.grab());
+            benchmark::DoNotOptimize(m_shown.grid.summaryValue(0));
+        });
+        m_shown.grid.clearFilters();
+        return seconds;
+    }
+
+    // A proxy filtered before it is shown: changing the filter of a proxy a view already shows
+    // announces every run of removed rows to the view, which takes seconds on these rows, so the
+    // floor takes the quick way to the same screen.
+    double proxyApplyFilter()
+    {
+        auto proxy = std::make_unique<QSortFilterProxyModel>();
+        const double seconds = Bench::measure([&] {
+            proxy->setFilterKeyColumn(StockField);
+            proxy->setFilterFixedString(u"SINIRLI"_s);
+            proxy->setSourceModel(&m_shown.model);
+            m_floorView.setModel(proxy.get());
+            benchmark::DoNotOptimize(m_floorView.grab());
+            benchmark::DoNotOptimize(proxy->rowCount());
+        });
+        m_floorView.setModel(nullptr);
+        return seconds;
+    }
+
+private:
+    static constexpr int NameField = 2;    // ADI
+    static constexpr int StockField = 5;   // MIKTAR
+
+    Grid m_shown;
+    QTableView m_floorView;
+};
+
+// The program's look against none: the shipped default theme, or Qt's own style, palette and no
+// style sheet, put in place before each run and not measured.
+class Looks
+{
+public:
+    Looks()
+        : m_styleName(QApplication::style()->name())
+        , m_palette(QApplication::palette())
+    {
+    }
+
+    void themed()
+    {
+        if (!Themes::apply(Themes::defaultName()))
+            std::fprintf(stderr, "the default theme was not applied\n");
+    }
+    void plain()
+    {
+        qApp->setStyleSheet(QString());
+        QApplication::setStyle(QStyleFactory::create(m_styleName));
+        QApplication::setPalette(m_palette);
+    }
+
+private:
+    QString m_styleName;
+    QPalette m_palette;
+};
 
 } // namespace
 
@@ -325,21 +386,41 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
-    if (floorMeasure.runs > 0 && gridMeasure.runs > 0) {
-        const auto ms = [](double seconds, int runs) { return 1000 * seconds / runs; };
-        const double floorCpu = ms(floorMeasure.cpuSeconds, floorMeasure.runs);
-        const double gridCpu = ms(gridMeasure.cpuSeconds, gridMeasure.runs);
-        std::printf("\n%d search-result rows, bind and paint the first screen (processor time, wall clock):\n",
-                    RowCount);
-        std::printf("  floor (bare model + QTableView): %7.1f ms %7.1f ms  %6.1f bytes/row\n", floorCpu,
-                    ms(floorMeasure.seconds, floorMeasure.runs), floorMeasure.bytesPerRow);
-        std::printf("  DataGrid:                        %7.1f ms %7.1f ms  %6.1f bytes/row\n", gridCpu,
-                    ms(gridMeasure.seconds, gridMeasure.runs), gridMeasure.bytesPerRow);
-        std::printf("  ratio grid/floor: time %.2f, memory %.2f (goal: at most 1.5)\n", gridCpu / floorCpu,
-                    gridMeasure.bytesPerRow / floorMeasure.bytesPerRow);
-    }
+    Bench::PairedCases cases;
+    cases.add("bind_and_paint", 1.5, 5, [] { return bindAndPaint<Grid>(gridBytesPerRow); },
+              [] { return bindAndPaint<Floor>(floorBytesPerRow); });
+    // Built on first use, so that a filter on the command line that leaves these out costs nothing.
+    std::unique_ptr<FilterOnShownGrid> filters;
+    const auto shown = [&filters]() -> FilterOnShownGrid & {
+        if (!filters)
+            filters = std::make_unique<FilterOnShownGrid>();
+        return *filters;
+    };
+    cases.add("filter_value_list", 1.0, 5, [&] { return shown().gridValueList(); },
+              [&] { return shown().proxyValueList(); });
+    cases.add("filter_apply", 1.0, 5, [&] { return shown().gridApplyFilter(); },
+              [&] { return shown().proxyApplyFilter(); });
+    // A change of look repolishes every widget alive; the filter cases' grid is done with by now.
+    Looks looks;
+    double themedBytesPerRow = 0;
+    cases.add("bind_and_paint_themed", 1.1, 5,
+              [&] {
+                  filters.reset();
+                  looks.themed();
+                  return bindAndPaint<Grid>(themedBytesPerRow);
+              },
+              [&] {
+                  looks.plain();
+                  return bindAndPaint<Grid>(themedBytesPerRow);
+              });
+
+    benchmark::RunSpecifiedBenchmarks();
+    filters.reset();
+    if (gridBytesPerRow > 0 && floorBytesPerRow > 0)
+        std::printf("\nHeap per row after bind and paint: DataGrid %.1f bytes, floor %.1f bytes (ratio %.2f)\n",
+                    gridBytesPerRow, floorBytesPerRow, gridBytesPerRow / floorBytesPerRow);
+    cases.report();
+    benchmark::Shutdown();
     return 0;
 }

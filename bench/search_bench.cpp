@@ -1,7 +1,7 @@
 // Two-word product search on a 200,000-product development ERP: through the data module (the
 // word search dataset, as the search window opens it) against the same statement run straight on
 // the sqlite3 C API with every row stepped and every column read. The second is the floor: what is
-// left above it is the data module's and the stand-in's own cost.
+// left above it is the data module's and the stand-in's own cost. The two run alternately.
 //
 // The ERP is built once into a cache file beside this program (about half a minute).
 
@@ -17,18 +17,19 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "pairedrun.h"
+
 #include <cstdio>
-#include <map>
-#include <memory>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int CatalogueSize = 200000;
-constexpr int Repetitions = 15;
+constexpr int Pairs = 15;
 constexpr double RatioGoal = 1.3;
-constexpr double MillisecondsGoal = 100.0;
 
 struct Query
 {
@@ -81,39 +82,34 @@ bool openErp()
 }
 
 // The search window's word search: close, bind every slot, open.
-void BM_DataModule(benchmark::State &state, const Query *query)
+double dataModuleRun(const Query &query)
 {
     Data::Dataset *dataset = dm->cumleayir;
-    int rows = 0;
-    for (auto _ : state) {
+    return Bench::measure([&] {
         dataset->close();
         dataset->setParam(u"@carigrupid"_s, customerId);
         for (int slot = 0; slot < 10; ++slot)
-            dataset->setParam(u"@SFIELD%1"_s.arg(slot + 1), query->words.value(slot, u""_s));
-        if (!dataset->open()) {
-            state.SkipWithError(qPrintable(dataset->lastError().text));
-            break;
-        }
-        rows = dataset->recordCount();
-    }
-    state.counters["rows"] = rows;
+            dataset->setParam(u"@SFIELD%1"_s.arg(slot + 1), query.words.value(slot, u""_s));
+        if (!dataset->open())
+            std::fprintf(stderr, "%s\n", qPrintable(dataset->lastError().text));
+        benchmark::DoNotOptimize(dataset->recordCount());
+    });
 }
 
 // The same statement on the raw handle: prepared, bound, every row stepped and every column read.
-void BM_Direct(benchmark::State &state, const Query *query)
+double directRun(const Query &query)
 {
     sqlite3 *db = dm->sqliteHandle();
-    const DevDb::ProductSearch::Statement statement = DevDb::ProductSearch::byWords(customerId, query->words);
+    const DevDb::ProductSearch::Statement statement = DevDb::ProductSearch::byWords(customerId, query.words);
     const QByteArray sql = statement.sql.toUtf8();
     std::vector<QByteArray> texts;
     for (const QVariant &bind : statement.binds)
         texts.push_back(bind.toString().toUtf8());
-    int rows = 0;
-    for (auto _ : state) {
+    return Bench::measure([&] {
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            break;
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+            return;
         }
         for (int i = 0; i < int(statement.binds.size()); ++i) {
             if (statement.binds.at(i).typeId() == QMetaType::Int)
@@ -122,7 +118,7 @@ void BM_Direct(benchmark::State &state, const Query *query)
                 sqlite3_bind_text(stmt, i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
         }
         const int columns = sqlite3_column_count(stmt);
-        rows = 0;
+        int rows = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c = 0; c < columns; ++c) {
                 switch (sqlite3_column_type(stmt, c)) {
@@ -142,27 +138,10 @@ void BM_Direct(benchmark::State &state, const Query *query)
             }
             ++rows;
         }
+        benchmark::DoNotOptimize(rows);
         sqlite3_finalize(stmt);
-    }
-    state.counters["rows"] = rows;
+    });
 }
-
-// Keeps the median of each benchmark while the console shows everything.
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.GetAdjustedRealTime();   // in the benchmark's unit (ms)
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> medians;
-};
 
 } // namespace
 
@@ -175,33 +154,13 @@ int main(int argc, char **argv)
     if (!openErp())
         return 1;
 
+    Bench::PairedCases cases;
     for (const Query &query : Queries) {
-        benchmark::RegisterBenchmark((std::string("DataModule/") + query.label).c_str(), BM_DataModule, &query)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(Repetitions)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark((std::string("Direct/") + query.label).c_str(), BM_Direct, &query)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(Repetitions)
-            ->ReportAggregatesOnly(true);
+        cases.add(std::string("search_") + query.label, RatioGoal, Pairs, [&query] { return dataModuleRun(query); },
+                  [&query] { return directRun(query); });
     }
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\nTwo-word search on %d products (medians):\n", CatalogueSize);
-    bool met = true;
-    for (const Query &query : Queries) {
-        const auto module = reporter.medians.find(std::string("DataModule/") + query.label + "/");
-        const auto direct = reporter.medians.find(std::string("Direct/") + query.label + "/");
-        if (module == reporter.medians.end() || direct == reporter.medians.end())
-            continue;
-        const double ratio = module->second / direct->second;
-        std::printf("  %-16s data module %7.2f ms   sqlite3 directly %7.2f ms   ratio %.2f\n", query.label,
-                    module->second, direct->second, ratio);
-        met = met && ratio <= RatioGoal && module->second < MillisecondsGoal;
-    }
-    std::printf("Goal: ratio at most %.1f and under %.0f ms: %s\n", RatioGoal, MillisecondsGoal,
-                met ? "met" : "NOT met");
+    benchmark::RunSpecifiedBenchmarks();
+    cases.report();
     benchmark::Shutdown();
     delete dm;
     return 0;
