@@ -34,7 +34,9 @@ QString spreadsheetDateFormat(const QString &pattern)
     return format;
 }
 
-QList<ReportElement> cellsOf(const Band &band)
+// A band's texts and values as sheet rows: one row per line of the band (elements at one height),
+// left to right within it.
+QList<QList<ReportElement>> linesOf(const Band &band)
 {
     QList<ReportElement> cells;
     for (const ReportElement &element : band.elements) {
@@ -42,9 +44,15 @@ QList<ReportElement> cellsOf(const Band &band)
             cells << element;
     }
     std::stable_sort(cells.begin(), cells.end(), [](const auto &a, const auto &b) {
-        return a.xMm < b.xMm;
+        return a.yMm < b.yMm || (a.yMm == b.yMm && a.xMm < b.xMm);
     });
-    return cells;
+    QList<QList<ReportElement>> lines;
+    for (const ReportElement &cell : std::as_const(cells)) {
+        if (lines.isEmpty() || lines.last().constFirst().yMm != cell.yMm)
+            lines.append(QList<ReportElement>());
+        lines.last() << cell;
+    }
+    return lines;
 }
 
 class SheetWriter
@@ -59,10 +67,11 @@ public:
 
     void writeBand(const Band &band, const PlacedBand &placed)
     {
-        const QList<ReportElement> cells = cellsOf(band);
-        for (qsizetype column = 0; column < cells.size(); ++column)
-            writeCell(lxw_col_t(column), cells.at(column), placed);
-        ++m_row;
+        for (const QList<ReportElement> &line : linesOf(band)) {
+            for (qsizetype column = 0; column < line.size(); ++column)
+                writeCell(lxw_col_t(column), line.at(column), placed);
+            ++m_row;
+        }
     }
 
     void setWidths(const Report &report)
@@ -73,11 +82,12 @@ public:
             const Band *band = report.band(kind);
             if (!band || kind == BandKind::ReportTitle)
                 continue;
-            const QList<ReportElement> cells = cellsOf(*band);
-            for (qsizetype column = 0; column < cells.size(); ++column) {
-                if (widths.size() <= column)
-                    widths << 0;
-                widths[column] = std::max(widths[column], cells.at(column).widthMm);
+            for (const QList<ReportElement> &line : linesOf(*band)) {
+                for (qsizetype column = 0; column < line.size(); ++column) {
+                    if (widths.size() <= column)
+                        widths << 0;
+                    widths[column] = std::max(widths[column], line.at(column).widthMm);
+                }
             }
         }
         for (qsizetype column = 0; column < widths.size(); ++column) {

@@ -7,8 +7,8 @@ namespace Reports {
 class Report;
 
 // Writes a report's rows as an Excel workbook (.xlsx): the title, the page header's labels once,
-// then every band in print order, one sheet row each, its texts and values in columns from left
-// to right as the band places them. Numbers are written as numbers and dates as dates, with the
+// then every band in print order, a sheet row for each line of the band (its elements at one
+// height), their texts and values in columns from left to right as the band places them. Numbers are written as numbers and dates as dates, with the
 // element's display format, so the sheet can be summed and sorted. Page footers are not written.
 // The file is replaced only when the whole workbook was written; false with a reason otherwise.
 bool writeSpreadsheet(const Report &report, const QString &fileName, QString *error = nullptr);

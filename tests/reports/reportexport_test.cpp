@@ -1,0 +1,256 @@
+#include "reports/reportpreviewdialog.h"
+#include "reports/reportrenderer.h"
+#include "reports/rowsource.h"
+#include "reports/spreadsheetwriter.h"
+#include "reports/report.h"
+#include "reportreader.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using Reports::Band;
+using Reports::BandKind;
+using Reports::ReportElement;
+
+namespace {
+
+constexpr int MovementCount = 50;
+
+// A ledger of 50 movements on A4 landscape: movement n has debit n * 100.25 and credit 10;
+// every fifth movement is an invoice with two product lines. Enough rows for three pages.
+class Ledger : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        auto rows = std::make_shared<Reports::RowTable>(
+            QStringList{u"TIP"_s, u"NO"_s, u"TARIH"_s, u"BORC"_s, u"ALACAK"_s});
+        for (int n = 1; n <= MovementCount; ++n) {
+            rows->addRow({n % 5 == 0 ? u"Satış Faturası"_s : u"Tahsilat Makbuzu"_s,
+                          u"EV%1"_s.arg(n, 4, 10, QChar(u'0')), QDateTime(QDate(2024, 5, n % 28 + 1), QTime(0, 0)),
+                          n * 100.25, 10.0});
+        }
+        m_report.setName(u"Ekstre"_s);
+        Reports::PageSetup page;
+        page.orientation = QPageLayout::Landscape;
+        m_report.setPage(page);
+        m_report.setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+
+        Band title(BandKind::ReportTitle, 10);
+        title.add(ReportElement::label(u"Hesap Ekstresi"_s, 0, 0, 277, 10).setBold());
+        m_report.setBand(title);
+        Band header(BandKind::PageHeader, 8);
+        header.add(ReportElement::label(u"Evrak Tipi"_s, 0, 0, 60, 8))
+            .add(ReportElement::label(u"Evrak No"_s, 60, 0, 40, 8))
+            .add(ReportElement::label(u"Evrak Tarihi"_s, 100, 0, 40, 8))
+            .add(ReportElement::label(u"Borç"_s, 140, 0, 40, 8))
+            .add(ReportElement::label(u"Alacak"_s, 180, 0, 40, 8));
+        m_report.setBand(header);
+        Band row(BandKind::MasterData, 7);
+        row.add(ReportElement::textField(u"TIP"_s, 0, 0, 60, 7))
+            .add(ReportElement::textField(u"NO"_s, 60, 0, 40, 7))
+            .add(ReportElement::dateField(u"TARIH"_s, u"dd.mm.yyyy"_s, 100, 0, 40, 7))
+            .add(ReportElement::numberField(u"BORC"_s, u"%2.2n"_s, 140, 0, 40, 7))
+            .add(ReportElement::numberField(u"ALACAK"_s, u"%2.2n"_s, 180, 0, 40, 7));
+        row.styleOf = [](const Reports::IRowSource &rows, int r) {
+            Reports::BandStyle style;
+            style.background = rows.value(r, u"TIP"_s).toString().contains(u"Fatura"_s)
+                ? QColor(250, 128, 114) : QColor();
+            return style;
+        };
+        m_report.setBand(row);
+        Band productHeader(BandKind::DetailHeader, 6);
+        productHeader.add(ReportElement::label(u"Ürün Adı"_s, 10, 0, 80, 6));
+        m_report.setBand(productHeader);
+        Band product(BandKind::DetailData, 6);
+        product.add(ReportElement::textField(u"URUN"_s, 10, 0, 80, 6))
+            .add(ReportElement::numberField(u"TUTAR"_s, u"%2.2n"_s, 140, 0, 40, 6));
+        m_report.setBand(product);
+        Band summary(BandKind::Summary, 20);
+        summary.add(ReportElement::label(u"İşlem Sayısı :"_s, 0, 0, 40, 6))
+            .add(ReportElement::count(40, 0, 20, 6))
+            .add(ReportElement::label(u"Toplam Borç"_s, 0, 7, 40, 6))
+            .add(ReportElement::sum(u"BORC"_s, u"%2.2n"_s, 40, 7, 40, 6))
+            .add(ReportElement::label(u"Bakiye"_s, 0, 14, 40, 6))
+            .add(ReportElement::difference(u"BORC"_s, u"ALACAK"_s, u"%2.2n"_s, 40, 14, 40, 6));
+        m_report.setBand(summary);
+        Band footer(BandKind::PageFooter, 8);
+        footer.add(ReportElement::horizontalRule(0, 0.5, 277, 2))
+            .add(ReportElement::label(u"[Date] [Time]"_s, 0, 1, 100, 7))
+            .add(ReportElement::label(u"Page [Page#] / [TotalPages#]"_s, 177, 1, 100, 7));
+        m_report.setBand(footer);
+
+        m_report.setMasterRows(rows);
+        m_report.setDetailRows([rows](int master) {
+            auto lines = std::make_shared<Reports::RowTable>(QStringList{u"URUN"_s, u"TUTAR"_s});
+            if (rows->value(master, u"TIP"_s).toString().contains(u"Fatura"_s)) {
+                lines->addRow({u"FREN BALATASI %1"_s.arg(master + 1), 1500.5});
+                lines->addRow({u"YAĞ FİLTRESİ %1"_s.arg(master + 1), 99.0});
+            }
+            return std::shared_ptr<const Reports::IRowSource>(lines);
+        });
+    }
+
+    static double debitTotal()
+    {
+        return 100.25 * MovementCount * (MovementCount + 1) / 2;   // 127.818,75
+    }
+
+    QTemporaryDir m_dir;
+    Reports::Report m_report;
+};
+
+TEST_F(Ledger, PdfPagesCarryTitleHeadersFootersRowsAndTotals)
+{
+    const QString file = m_dir.filePath(u"ekstre.pdf"_s);
+    QString error;
+    ASSERT_TRUE(Reports::writePdf(m_report, file, &error)) << error.toStdString();
+    const QStringList pages = ReportReader::pdfPages(file);
+    const int expected = Reports::ReportRenderer(m_report).pageCount();
+    ASSERT_GE(expected, 3);
+    ASSERT_EQ(pages.size(), expected);
+
+    EXPECT_TRUE(pages.first().contains(u"Hesap Ekstresi"_s));
+    static const QRegularExpression stamp(u"\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d"_s);
+    for (int page = 0; page < pages.size(); ++page) {
+        const QString &text = pages.at(page);
+        EXPECT_EQ(text.contains(u"Hesap Ekstresi"_s), page == 0) << page;
+        EXPECT_TRUE(text.contains(u"Evrak No"_s)) << page;
+        EXPECT_TRUE(text.contains(u"Page %1 / %2"_s.arg(page + 1).arg(expected))) << page;
+        EXPECT_TRUE(text.contains(stamp)) << page;
+    }
+    const QString all = pages.join(u'\n');
+    for (int n = 1; n <= MovementCount; ++n)
+        EXPECT_TRUE(all.contains(u"EV%1"_s.arg(n, 4, 10, QChar(u'0')))) << n;
+    // Turkish separators: 50 x 100,25 and the invoice lines under their invoices only.
+    EXPECT_TRUE(all.contains(u"5.012,50"_s));
+    EXPECT_TRUE(all.contains(u"FREN BALATASI 15"_s));
+    EXPECT_TRUE(all.contains(u"YAĞ FİLTRESİ 50"_s));
+    EXPECT_FALSE(all.contains(u"FREN BALATASI 6"_s));   // no 6, 60 to 69: not invoices
+    EXPECT_EQ(all.count(u"Ürün Adı"_s), MovementCount / 5);
+    // The summary on the last page: count, sum and difference of the master rows.
+    EXPECT_TRUE(pages.last().contains(u"127.818,75"_s));
+    EXPECT_TRUE(pages.last().contains(u"127.318,75"_s));
+    EXPECT_TRUE(pages.last().contains(u"İşlem Sayısı"_s));
+    EXPECT_TRUE(pages.last().contains(u"50"_s));
+}
+
+TEST_F(Ledger, SpreadsheetHoldsNumbersAsNumbersAndTextsAsTexts)
+{
+    const QString file = m_dir.filePath(u"ekstre.xlsx"_s);
+    QString error;
+    ASSERT_TRUE(Reports::writeSpreadsheet(m_report, file, &error)) << error.toStdString();
+    const QHash<QString, ReportReader::Cell> cells = ReportReader::sheetCells(file);
+    ASSERT_FALSE(cells.isEmpty());
+
+    EXPECT_EQ(cells.value(u"A1"_s).text, u"Hesap Ekstresi"_s);
+    EXPECT_EQ(cells.value(u"B2"_s).text, u"Evrak No"_s);
+    // Row 3 is the first movement: a text, a date (a number in the sheet) and two amounts.
+    EXPECT_EQ(cells.value(u"A3"_s).text, u"Tahsilat Makbuzu"_s);
+    EXPECT_FALSE(cells.value(u"A3"_s).number);
+    EXPECT_EQ(cells.value(u"B3"_s).text, u"EV0001"_s);
+    EXPECT_TRUE(cells.value(u"C3"_s).number);
+    EXPECT_TRUE(cells.value(u"D3"_s).number);
+    EXPECT_DOUBLE_EQ(cells.value(u"D3"_s).text.toDouble(), 100.25);
+    EXPECT_DOUBLE_EQ(cells.value(u"E3"_s).text.toDouble(), 10.0);
+
+    // Movements 1-4 take rows 3-6; the fifth (row 7) is an invoice with its header and lines.
+    EXPECT_EQ(cells.value(u"A7"_s).text, u"Satış Faturası"_s);
+    EXPECT_EQ(cells.value(u"A8"_s).text, u"Ürün Adı"_s);
+    EXPECT_EQ(cells.value(u"A9"_s).text, u"FREN BALATASI 5"_s);
+    EXPECT_TRUE(cells.value(u"B9"_s).number);
+    EXPECT_DOUBLE_EQ(cells.value(u"B9"_s).text.toDouble(), 1500.5);
+
+    // The summary, a sheet row for each of its lines: 50 movements, 10 of them invoices with 3
+    // more rows each, after the 2 header rows.
+    const int summaryRow = 2 + MovementCount + 10 * 3 + 1;
+    const auto cell = [&](char column, int row) { return cells.value(u"%1%2"_s.arg(column).arg(row)); };
+    EXPECT_EQ(cell('A', summaryRow).text, u"İşlem Sayısı :"_s);
+    EXPECT_TRUE(cell('B', summaryRow).number);
+    EXPECT_EQ(cell('B', summaryRow).text, u"50"_s);
+    EXPECT_EQ(cell('A', summaryRow + 1).text, u"Toplam Borç"_s);
+    EXPECT_DOUBLE_EQ(cell('B', summaryRow + 1).text.toDouble(), debitTotal());
+    EXPECT_EQ(cell('A', summaryRow + 2).text, u"Bakiye"_s);
+    EXPECT_DOUBLE_EQ(cell('B', summaryRow + 2).text.toDouble(), debitTotal() - 500);
+    EXPECT_TRUE(cells.value(u"A%1"_s.arg(summaryRow + 3)).text.isEmpty());   // no page footer
+}
+
+enum class Writer { Pdf, Spreadsheet };
+
+class FileWriters : public Ledger, public ::testing::WithParamInterface<Writer>
+{
+protected:
+    bool write(const QString &file, QString *error)
+    {
+        return GetParam() == Writer::Pdf ? Reports::writePdf(m_report, file, error)
+                                         : Reports::writeSpreadsheet(m_report, file, error);
+    }
+};
+
+TEST_P(FileWriters, AFolderThatIsNotThereIsAFailureWithAReason)
+{
+    const QString file = m_dir.filePath(u"yok/rapor.dosya"_s);
+    QString error;
+    EXPECT_FALSE(write(file, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_P(FileWriters, AnEarlierFileIsReplacedWholeAndNothingElseIsLeftBeside)
+{
+    const QString file = m_dir.filePath(u"rapor.dosya"_s);
+    {
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write(QByteArray(200000, 'x'));
+    }
+    QString error;
+    ASSERT_TRUE(write(file, &error)) << error.toStdString();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray start = written.read(4);
+    EXPECT_EQ(start, GetParam() == Writer::Pdf ? QByteArray("%PDF") : QByteArray("PK\x03\x04"));
+    EXPECT_FALSE(written.readAll().contains(QByteArray(1000, 'x')));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"rapor.dosya"_s});
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, FileWriters, ::testing::Values(Writer::Pdf, Writer::Spreadsheet),
+                         [](const auto &info) {
+                             return std::string(info.param == Writer::Pdf ? "pdf" : "spreadsheet");
+                         });
+
+TEST_F(Ledger, PreviewShowsThePagesAndOffersTheCallersExports)
+{
+    int pdfExports = 0;
+    int spreadsheetExports = 0;
+    QPrinter printer(QPrinter::HighResolution);
+    Reports::ReportPreviewDialog preview(m_report, &printer,
+                                         {[&] { ++pdfExports; }, [&] { ++spreadsheetExports; }});
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    EXPECT_EQ(preview.pageCount(), Reports::ReportRenderer(m_report).pageCount());
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    ASSERT_NE(preview.pdfAction(), nullptr);
+    ASSERT_NE(preview.spreadsheetAction(), nullptr);
+    EXPECT_EQ(preview.pdfAction()->text(), u"PDF Aktar"_s);
+    EXPECT_EQ(preview.spreadsheetAction()->text(), u"Excel Aktar"_s);
+    preview.pdfAction()->trigger();
+    preview.spreadsheetAction()->trigger();
+    preview.spreadsheetAction()->trigger();
+    EXPECT_EQ(pdfExports, 1);
+    EXPECT_EQ(spreadsheetExports, 2);
+
+    Reports::ReportPreviewDialog withoutExports(m_report, &printer, {});
+    EXPECT_EQ(withoutExports.pdfAction(), nullptr);
+    EXPECT_EQ(withoutExports.spreadsheetAction(), nullptr);
+}
+
+} // namespace
