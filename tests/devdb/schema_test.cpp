@@ -3,6 +3,8 @@
 #include "devdbfixture.h"
 
 #include <app/signinstatements.h>
+#include <catalogue/deals.h>
+#include <catalogue/detailconstants.h>
 #include <data/sharedstatements.h>
 #include <devdb/schema.h>
 #include <orders/orderconstants.h>
@@ -105,33 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {{u"M"_s, u"BORSAN"_s}}, 2},
         StatementCase{"search log", u"INSERT INTO B2B_SEARCHLOG (USERID,KEYWORD,SEARCH_TIME) VALUES (:A,:B, :S)"_s,
                       {{u"A"_s, DemoCustomer}, {u"B"_s, u"CELIK SAFT"_s}, {u"S"_s, u"2024-06-14 10:00:00"_s}}, -1},
-        StatementCase{"picture row", u"SELECT * FROM USER_PROGRAM WHERE RECORDID=:RID AND PARAMETRE=:PAR"_s,
+        StatementCase{"picture row", Catalogue::PictureRowOfProduct,
                       {{u"RID"_s, u"SELECT MIN(RECORDID) FROM USER_PROGRAM"_s}, {u"PAR"_s, u"1"_s}}, 1},
-        StatementCase{"picture of the user row", u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:ID AND SIRANO=:SN"_s,
+        StatementCase{"picture of the user row", Catalogue::UserRowPicture,
                       {{u"ID"_s, DemoCustomer}, {u"SN"_s, u"SELECT 1"_s}}, 1},
-        StatementCase{"deals",
-                      u"select distinct TOP 500 STOK.KOD, STOK.ID, STOK.ADI, USER_PROGRAM.PROGRAM_ADI, "
-                      "CASE WHEN USER_PROGRAM.PROGRAM_ADI is null then 'RESİM YOK' else 'RESİM VAR' end as RESIMDURUM, "
-                      "DOVIZ.SEMBOL, DOVIZ.ID AS DOVIZID, CASE WHEN DOVIZ.ID<>1 THEN (KF.FIYAT*KURGIRIS.KURVALUE)*"
-                      "(1+(KDV.ORAN/100)) ELSE (KF.FIYAT*1)*(1+(KDV.ORAN/100)) END AS DOVIZLITL, STOK.OZELALAN1, "
-                      "STOK.OZELALAN6, CASE WHEN STK_AYLIK.MEVCUT<=0 THEN 'YOK' ELSE 'VAR' END as MIKTAR, "
-                      "G_MARKA.IZAH as MARKA, G_BIRIM.IZAH AS BIRIM, KF.FIYAT*(1+(KDV.ORAN/100)) AS FIYATI, "
-                      "'KAMPANYALI'  as KAMPANYADURUMU, KDV.ORAN from STOK "
-                      "LEFT JOIN KDV on KDV.ID=STOK.KDVID "
-                      "LEFT JOIN DOVIZ ON DOVIZ.ID=(SELECT DOVIZID FROM STK_FIYAT WHERE STK_FIYAT.TIP='S' AND "
-                      "STK_FIYAT.DEFFIYAT=1 AND STK_FIYAT.STOKID=STOK.ID) "
-                      "LEFT JOIN STK_AYLIK on STK_AYLIK.KARTID=STOK.ID AND STK_AYLIK.AY=0 and STK_AYLIK.YIL=0 AND "
-                      "STK_AYLIK.DEPOID=1 "
-                      "LEFT JOIN GRUP as G_MARKA on G_MARKA.ID IN (SELECT DISTINCT URETICIID FROM STK_DEPOBILGI WHERE "
-                      "STK_DEPOBILGI.STOKID=STOK.ID) "
-                      "LEFT JOIN KURGIRIS ON KURGIRIS.DOVIZID=DOVIZ.ID AND KURGIRIS.TARIH=(SELECT MAX(K2.TARIH) FROM "
-                      "KURGIRIS K2 WHERE K2.DOVIZID=DOVIZ.ID) "
-                      "LEFT JOIN GRUP AS G_BIRIM on G_BIRIM.ID=(SELECT BIRIMID FROM STK_BIRIM WHERE "
-                      "STK_BIRIM.STOKID=STOK.ID AND STK_BIRIM.SIRANO=0) "
-                      "LEFT JOIN USER_PROGRAM on USER_PROGRAM.RECORDID=STOK.ID AND USER_PROGRAM.PARAMETRE=1 "
-                      "LEFT JOIN STK_FIYAT KF ON KF.STOKID=STOK.ID AND KF.DEFFIYAT=1 AND KF.ADIID=(SELECT ID FROM GRUP "
-                      "WHERE TIP=11 AND IZAH='KAMPANYA FİYATI') AND KF.KDVDAHIL=0 WHERE KF.FIYAT IS NOT NULL"_s,
-                      {}, 6},
+        StatementCase{"deals", Catalogue::Deals::query(), {}, 6},
         StatementCase{"product history",
                       u"SELECT\nF.FISNO,\nF.FISTAR,\nS.KOD,\nS.ADI,\nST.MIKTAR\nFROM STK_FIS_HAR ST\n"
                       "LEFT JOIN FATURA F ON F.ID=ST.FATFISID\nLEFT JOIN STOK S ON S.ID=ST.KARTID\n"
@@ -238,13 +218,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {u"B"_s, u"CELIK SAFT"_s}},
                       -1},
         StatementCase{"product already in the basket",
-                      u"SELECT * FROM TVK_BASKET WHERE STOKID=:STOKID AND CARIID=:CARIID"_s,
+                      Catalogue::BasketRowOfProduct,
                       {{u"STOKID"_s, u"SELECT MIN(STOKID) FROM TVK_BASKET WHERE CARIID = "
                                      "(SELECT ID FROM CARI WHERE KOD = '120.01.001')"_s},
                        {u"CARIID"_s, DemoCustomer}},
                       1},
         StatementCase{"advertisement picture of the detail window",
-                      u"SELECT PICTURE AS LASTIMAGE, STOKID FROM REKLAM_MEDIA WHERE ID=:ID"_s,
+                      Catalogue::AdvertisementPicture,
                       {{u"ID"_s, u"SELECT MIN(ID) FROM REKLAM_MEDIA"_s}}, 1},
         // Basket and orders.
         StatementCase{"basket row edited in the grid",
