@@ -15,7 +15,10 @@
 #include "orders/basketform.h"
 #include "orders/myordersform.h"
 #include "platform/capslock.h"
+#include "widgets/panelbutton.h"
+#include "widgets/panelstatusbar.h"
 #include "widgets/pictures.h"
+#include "widgets/themedpanel.h"
 #include "widgets/themes.h"
 
 #include <QCloseEvent>
@@ -37,6 +40,9 @@ namespace {
 
 // Wide enough for the longest caption in two words under the picture.
 constexpr int ToolbarButtonMinimumWidth = 76;
+// Room around the announcement's text inside its strip.
+constexpr int AnnouncementPaddingX = 8;
+constexpr int AnnouncementPaddingY = 2;
 
 template<typename T, typename Make>
 T *once(QPointer<T> &instance, Make make)
@@ -87,15 +93,22 @@ void TB2BMain::buildWindow()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_announcementStrip = new QLabel(central);
+    auto *strip = new Widgets::ThemedPanel(Widgets::Themes::Panel::Strip, Qt::BottomEdge, central);
+    strip->setMinimumHeight(fontMetrics().height() + 8);
+    auto *stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 1);   // above the border line
+    m_announcementStrip = new QLabel(strip);
     m_announcementStrip->setObjectName(u"announcementStrip"_s);
     m_announcementStrip->setTextFormat(Qt::RichText);
-    m_announcementStrip->setMinimumHeight(fontMetrics().height() + 8);
-    column->addWidget(m_announcementStrip);
+    m_announcementStrip->setContentsMargins(AnnouncementPaddingX, AnnouncementPaddingY,
+                                            AnnouncementPaddingX, AnnouncementPaddingY);
+    // Half an "x" further in, where a framed label starts its text.
+    m_announcementStrip->setIndent(fontMetrics().horizontalAdvance(u'x') / 2);
+    stripLayout->addWidget(m_announcementStrip);
+    column->addWidget(strip);
 
-    auto *toolbar = new QWidget(central);
+    auto *toolbar = new Widgets::ThemedPanel(Widgets::Themes::Panel::Bar, Qt::BottomEdge, central);
     toolbar->setObjectName(u"b2bToolbar"_s);
-    toolbar->setAttribute(Qt::WA_StyledBackground);
     auto *toolbarLayout = new QHBoxLayout(toolbar);
     toolbarLayout->setContentsMargins(4, 3, 4, 3);
     toolbarLayout->setSpacing(2);
@@ -129,9 +142,9 @@ void TB2BMain::buildWindow()
     m_buttons[int(Button::VirtualPos)]->hide();
 
     // "Kampanya" keeps the default look whatever the theme, and blinks.
-    QToolButton *campaign = m_buttons[int(Button::Campaign)];
+    auto *campaign = static_cast<Widgets::PanelButton *>(m_buttons[int(Button::Campaign)]);
     campaign->setObjectName(u"campaignButton"_s);
-    campaign->setPalette(Widgets::Themes::palette(Widgets::Themes::defaultName()));
+    campaign->setRestingBackground(true);
     paintCampaignButton();
 
     m_workArea = new WorkArea(central);
@@ -142,7 +155,8 @@ void TB2BMain::buildWindow()
     });
     setCentralWidget(central);
 
-    QStatusBar *bar = statusBar();
+    auto *bar = new Widgets::PanelStatusBar(this);
+    setStatusBar(bar);
     bar->setSizeGripEnabled(false);
     for (auto &panel : m_statusPanels)
         panel = new StatusPanel(bar);
@@ -174,7 +188,7 @@ QToolButton *TB2BMain::addButton(Button which, const QString &caption, QWidget *
         Icon::BankAccounts, Icon::VirtualPos, Icon::MyOrders, Icon::Suggestions, Icon::About,
         Icon::Themes, Icon::Exit,
     };
-    auto *button = new QToolButton(row);
+    auto *button = new Widgets::PanelButton(row);
     button->setText(caption);
     button->setIcon(Widgets::Pictures::icon(Icons[int(which)]));
     button->setIconSize(QSize(ToolbarIconSize, ToolbarIconSize));
@@ -473,7 +487,8 @@ void TB2BMain::blinkCampaign()
 void TB2BMain::paintCampaignButton()
 {
     const QColor color = m_campaignRed ? QColor(Qt::red) : Widgets::Themes::campaignDefaultTextColor();
-    m_buttons[int(Button::Campaign)]->setStyleSheet(Widgets::Themes::campaignButtonStyleSheet(color));
+    // A palette, not a style sheet: re-setting a sheet every second repolishes the button.
+    m_buttons[int(Button::Campaign)]->setPalette(Widgets::Themes::campaignButtonPalette(color));
 }
 
 } // namespace Shell

@@ -2,6 +2,8 @@
 
 #include "shellconstants.h"
 
+#include "widgets/themedpanel.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -23,9 +25,8 @@ WorkArea::WorkArea(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
-    m_advertisementColumn = new QWidget(this);
+    m_advertisementColumn = new Widgets::ThemedPanel(Widgets::Themes::Panel::Column, Qt::LeftEdge, this);
     m_advertisementColumn->setObjectName(u"advertisementColumn"_s);
-    m_advertisementColumn->setAttribute(Qt::WA_StyledBackground);
     m_advertisementColumn->setFixedWidth(AdvertisementColumnWidth);
     layout->addWidget(m_advertisementColumn);
 }

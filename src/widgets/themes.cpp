@@ -1,9 +1,10 @@
 #include "themes.h"
 
+#include "themestyle.h"
+
 #include <QApplication>
+#include <QLinearGradient>
 #include <QPointer>
-#include <QStyle>
-#include <QStyleFactory>
 
 #include <array>
 
@@ -89,16 +90,6 @@ QColor mix(const QColor &a, const QColor &b, double t)
                             a.blueF() + (b.blueF() - a.blueF()) * t);
 }
 
-QString css(const QColor &color)
-{
-    return color.name(QColor::HexRgb);
-}
-
-QString cssAlpha(const QColor &color, int alpha)
-{
-    return u"rgba(%1, %2, %3, %4)"_s.arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
-}
-
 bool darkColor(const QColor &color)
 {
     return color.lightness() < 128;
@@ -143,38 +134,43 @@ QPalette paletteOf(const Look &look)
     return p;
 }
 
-QString styleSheetOf(const Look &look)
+QBrush verticalGradient(const QColor &top, const QColor &bottom)
 {
-    const QColor barTop(look.barTop);
-    const QColor barBottom(look.barBottom);
-    const QColor border(look.border);
-    const QColor barText(look.barText);
-    const QColor highlight(look.highlight);
+    // Spread over whatever rectangle it fills, as the bars are of any size.
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    return QBrush(gradient);
+}
+
+QPalette panelPaletteOf(Themes::Panel panel, const Look &look)
+{
     const QColor window(look.window);
     const QColor base(look.base);
-    const QColor text(look.text);
-    const QColor disabledBarText = mix(barText, mix(barTop, barBottom, 0.5), 0.55);
-
-    // The object names are those of the main window's bars; everything else keeps Fusion's
-    // drawing under the look's palette.
-    return uR"(
-#b2bToolbar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);
-              border-bottom: 1px solid %3; }
-#b2bToolbar QToolButton { color: %4; border: 1px solid transparent; border-radius: 3px;
-                          padding: 3px 4px; }
-#b2bToolbar QToolButton:hover { background: %5; border-color: %6; }
-#b2bToolbar QToolButton:pressed { background: %7; border-color: %6; }
-#b2bToolbar QToolButton:disabled { color: %8; }
-#announcementStrip { background: %9; color: %10; border-bottom: 1px solid %3; padding: 2px 8px; }
-#advertisementColumn { background: %11; border-left: 1px solid %3; }
-QStatusBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);
-             color: %4; border-top: 1px solid %3; }
-QStatusBar::item { border: none; border-right: 1px solid %3; }
-QStatusBar QFrame { color: %4; }
-QPushButton { padding: 4px 14px; }
-)"_s.arg(css(barTop), css(barBottom), css(border), css(barText), cssAlpha(highlight, 60),
-         css(highlight), cssAlpha(highlight, 110), css(disabledBarText))
-        .arg(css(mix(window, base, 0.5)), css(text), css(mix(window, base, 0.35)));
+    QPalette p = paletteOf(look);
+    p.setColor(QPalette::Mid, QColor(look.border));
+    switch (panel) {
+    case Themes::Panel::Bar: {
+        const QColor barTop(look.barTop);
+        const QColor barBottom(look.barBottom);
+        const QColor barText(look.barText);
+        p.setBrush(QPalette::Window, verticalGradient(barTop, barBottom));
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(role, barText);
+        const QColor disabledBarText = mix(barText, mix(barTop, barBottom, 0.5), 0.55);
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(QPalette::Disabled, role, disabledBarText);
+        break;
+    }
+    case Themes::Panel::Strip:
+        p.setColor(QPalette::Window, mix(window, base, 0.5));
+        break;
+    case Themes::Panel::Column:
+        p.setColor(QPalette::Window, mix(window, base, 0.35));
+        break;
+    }
+    return p;
 }
 
 QString &currentName()
@@ -210,15 +206,21 @@ bool Themes::apply(const QString &name)
     if (!look)
         return false;
     // Set once: another setStyle() repolishes every widget of the program.
-    static QPointer<QStyle> fusion;
-    if (!fusion) {
-        fusion = QStyleFactory::create(u"Fusion"_s);
-        QApplication::setStyle(fusion);
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ThemeStyle;
+        QApplication::setStyle(style);
     }
-    QApplication::setPalette(paletteOf(*look));
-    qApp->setStyleSheet(styleSheetOf(*look));
     currentName() = QString::fromUtf16(look->name);
+    QApplication::setPalette(paletteOf(*look));
+    Q_EMIT notifier().applied(currentName());
     return true;
+}
+
+Themes &Themes::notifier()
+{
+    static Themes instance;
+    return instance;
 }
 
 QString Themes::current()
@@ -231,9 +233,9 @@ QPalette Themes::palette(const QString &name)
     return paletteOf(lookOrDefault(name));
 }
 
-QString Themes::styleSheet(const QString &name)
+QPalette Themes::panelPalette(Panel panel, const QString &name)
 {
-    return styleSheetOf(lookOrDefault(name));
+    return panelPaletteOf(panel, lookOrDefault(name));
 }
 
 bool Themes::isDark(const QString &name)
@@ -246,19 +248,18 @@ QColor Themes::campaignDefaultTextColor()
     return QColor(Looks[DefaultLookIndex].barText);
 }
 
-QString Themes::campaignButtonStyleSheet(const QColor &textColor)
+QPalette Themes::campaignButtonPalette(const QColor &textColor)
 {
     // Every state carries the same text colour, so the blink shows whether the button is
     // hovered, pressed or disabled.
     const Look &look = Looks[DefaultLookIndex];
-    const QColor highlight(look.highlight);
-    return uR"(
-QToolButton { color: %1; background: %2; border: 1px solid transparent; border-radius: 3px; padding: 3px 4px; }
-QToolButton:hover { color: %1; background: %3; border-color: %4; }
-QToolButton:pressed { color: %1; background: %5; border-color: %4; }
-QToolButton:disabled { color: %1; }
-)"_s.arg(css(textColor), css(QColor(look.barTop)), cssAlpha(highlight, 60), css(highlight),
-         cssAlpha(highlight, 110));
+    QPalette p = panelPaletteOf(Panel::Bar, look);
+    p.setColor(QPalette::Button, QColor(look.barTop));
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(group, role, textColor);
+    }
+    return p;
 }
 
 } // namespace Widgets

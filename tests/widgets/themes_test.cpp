@@ -1,5 +1,8 @@
 #include "widgets/themes.h"
 
+#include "widgets/panelstatusbar.h"
+#include "widgets/themedpanel.h"
+
 #include <QApplication>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -22,18 +25,27 @@ TEST(Themes, OffersTheThirtyFourNamesInOrderWithOffice2013WhiteTheDefault)
 TEST(Themes, EveryNameIsADistinctLook)
 {
     QSet<QString> palettes;
-    QSet<QString> sheets;
+    QSet<QString> bars;
     for (const QString &name : Themes::names()) {
         const QPalette p = Themes::palette(name);
         palettes.insert(p.color(QPalette::Window).name() + p.color(QPalette::Button).name()
                         + p.color(QPalette::Highlight).name() + p.color(QPalette::Text).name());
-        sheets.insert(Themes::styleSheet(name));
+        const QPalette bar = Themes::panelPalette(Themes::Panel::Bar, name);
+        ASSERT_NE(bar.window().gradient(), nullptr) << name.toStdString();
+        QString barKey = bar.color(QPalette::ButtonText).name() + bar.color(QPalette::Mid).name();
+        for (const QGradientStop &stop : bar.window().gradient()->stops())
+            barKey += stop.second.name();
+        bars.insert(barKey);
+        // The bar's caption stays readable on either end of its gradient.
+        for (const QGradientStop &stop : bar.window().gradient()->stops())
+            EXPECT_GT(qAbs(bar.color(QPalette::ButtonText).lightness() - stop.second.lightness()), 90)
+                << name.toStdString();
         // Text stays readable on its own background.
         EXPECT_GT(qAbs(p.color(QPalette::Text).lightness() - p.color(QPalette::Base).lightness()), 110)
             << name.toStdString();
     }
     EXPECT_EQ(palettes.size(), 34);
-    EXPECT_EQ(sheets.size(), 34);
+    EXPECT_EQ(bars.size(), 34);
 }
 
 TEST(Themes, DarkKindsAreDarkAndBlueKindsBlue)
@@ -59,17 +71,37 @@ TEST(Themes, ApplyingChangesTheWholeProgramAndAnUnknownNameNothing)
     EXPECT_EQ(Themes::current(), u"Office2010Black"_s);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window),
               Themes::palette(u"Office2010Black"_s).color(QPalette::Window));
-    EXPECT_EQ(qApp->styleSheet(), Themes::styleSheet(u"Office2010Black"_s));
+    // A program-wide style sheet would send every grid through the style-sheet style.
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
 
     const QPalette before = QApplication::palette();
-    const QString sheet = qApp->styleSheet();
     EXPECT_FALSE(Themes::apply(u"Aurora"_s));
     EXPECT_FALSE(Themes::apply(u"black"_s));   // names are exact
     EXPECT_FALSE(Themes::apply(QString()));
     EXPECT_EQ(Themes::current(), u"Office2010Black"_s);
     EXPECT_EQ(QApplication::palette(), before);
-    EXPECT_EQ(qApp->styleSheet(), sheet);
 
     ASSERT_TRUE(Themes::apply(Themes::defaultName()));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+TEST(Themes, PanelsMadeBeforeAThemeChangeFollowIt)
+{
+    ASSERT_TRUE(Themes::apply(Themes::defaultName()));
+    Widgets::ThemedPanel bar(Themes::Panel::Bar, Qt::BottomEdge);
+    Widgets::ThemedPanel column(Themes::Panel::Column, Qt::LeftEdge);
+    Widgets::PanelStatusBar status;
+    QWidget caption(&bar);
+
+    ASSERT_TRUE(Themes::apply(u"Pumpkin"_s));
+    const QPalette pumpkinBar = Themes::panelPalette(Themes::Panel::Bar, u"Pumpkin"_s);
+    EXPECT_EQ(bar.palette().window(), pumpkinBar.window());
+    EXPECT_EQ(status.palette().window(), pumpkinBar.window());
+    EXPECT_EQ(caption.palette().color(QPalette::ButtonText), pumpkinBar.color(QPalette::ButtonText));
+    EXPECT_EQ(column.palette().color(QPalette::Window),
+              Themes::panelPalette(Themes::Panel::Column, u"Pumpkin"_s).color(QPalette::Window));
+    EXPECT_NE(bar.palette().window(), Themes::panelPalette(Themes::Panel::Bar, Themes::defaultName()).window());
+
+    ASSERT_TRUE(Themes::apply(Themes::defaultName()));
+    EXPECT_EQ(bar.palette().window(), Themes::panelPalette(Themes::Panel::Bar, Themes::defaultName()).window());
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace Widgets {
+
+// Qt's Fusion style with the program's push-button proportions: the caption's size plus a fixed
+// padding, with no minimum width, so short captions ("Giriş", "İptal") give short buttons.
+class ThemeStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    ThemeStyle();
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
+                           const QWidget *widget) const override;
+};
+
+} // namespace Widgets
