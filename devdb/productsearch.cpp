@@ -84,16 +84,14 @@ public:
         m_stockBinds << productId;
     }
 
-    // "SELECT <keys>" with its binds appended to `binds`.
+    // "SELECT <keys>" of every match, unordered and uncapped; its binds appended to `binds`.
     QString hits(QVariantList &binds) const
     {
-        const QString limit = u" LIMIT "_s + QString::number(ProductSearch::MaxRows);
         if (m_fts.isEmpty() && m_textChecks.isEmpty()) {
             if (m_stockChecks.isEmpty())
                 return u"SELECT ID FROM STOK WHERE 0"_s;
             binds << m_stockBinds;
-            return u"SELECT S.ID AS ID FROM STOK S WHERE "_s + m_stockChecks.join(u" AND "_s)
-                   + u" ORDER BY S.ID"_s + limit;
+            return u"SELECT S.ID AS ID FROM STOK S WHERE "_s + m_stockChecks.join(u" AND "_s);
         }
         QString sql = u"SELECT STOK_ARAMA.rowid AS ID FROM STOK_ARAMA"_s;
         // The index drives; the product row is read by key afterwards (CROSS JOIN keeps that order).
@@ -108,7 +106,15 @@ public:
         binds << m_textBinds;
         where << m_stockChecks;
         binds << m_stockBinds;
-        return sql + u" WHERE "_s + where.join(u" AND "_s) + limit;
+        return sql + u" WHERE "_s + where.join(u" AND "_s);
+    }
+
+    // The keys a search shows: every match ordered by product code, then cut at the cap, so a
+    // broad search shows the first codes of the alphabet rather than a random thousand.
+    QString shown(QVariantList &binds) const
+    {
+        return u"SELECT K.ID FROM STOK K WHERE K.ID IN (%1) ORDER BY K.KOD LIMIT %2"_s.arg(
+            hits(binds), QString::number(ProductSearch::MaxRows));
     }
 
 private:
@@ -132,7 +138,7 @@ ProductSearch::Statement pricedRows(int customerId, const Matcher &matcher)
 {
     ProductSearch::Statement statement;
     statement.binds << customerId;
-    const QString hits = matcher.hits(statement.binds);
+    const QString hits = matcher.shown(statement.binds);
     statement.sql =
         u"WITH P AS (SELECT (SELECT OZELGRUP5 FROM CARI WHERE ID = ?) AS CARIGRUP),\n"
         "H AS (%1),\n"

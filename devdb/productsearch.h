@@ -35,8 +35,8 @@ namespace DevDb {
 class ProductSearch
 {
 public:
-    // A search gives at most this many products (the lowest keys among the matches), ordered
-    // by code: a word of one letter must not pull the whole catalogue into a grid.
+    // A search gives at most this many products: all matches are ordered by code and the first
+    // ones kept, so a word of one letter does not pull the whole catalogue into a grid.
     static constexpr int MaxRows = 1000;
     // Stock up to this quantity shows as "SINIRLI".
     static constexpr int LimitedStock = 5;

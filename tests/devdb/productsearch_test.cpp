@@ -4,6 +4,7 @@
 #include "devdbfixture.h"
 
 #include <devdb/devdbconstants.h>
+#include <devdb/productsearch.h>
 #include <devdb/searchtext.h>
 
 #include <QSet>
@@ -248,6 +249,36 @@ INSTANTIATE_TEST_SUITE_P(
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// --- the row cap -------------------------------------------------------------------------------
+
+TEST_F(ProductSearchTest, ABroadSearchKeepsTheFirstCodesOfAllMatchesNotTheFirstKeys)
+{
+    // More matches than the cap, entered so that the later a part's key, the earlier its code.
+    const int parts = DevDb::ProductSearch::MaxRows + 150;
+    run(u"INSERT INTO STOK (KOD, ADI, KDVID) WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 "
+        "FROM N WHERE I < :COUNT) SELECT printf('KAP-%05d', :COUNT + 1 - I), 'KAPTESTI PARCA', 1 FROM N"_s,
+        {{u"COUNT"_s, parts}});
+    const QStringList words{u"KAPTESTI"_s};
+    for (Data::Dataset *dataset : {m_dm.TESTARA, m_dm.cumleayir}) {
+        const Data::Dataset *result = search(dataset, words);
+        ASSERT_EQ(result->recordCount(), DevDb::ProductSearch::MaxRows) << dataset->name().toStdString();
+        for (int row = 0; row < result->recordCount(); ++row)
+            ASSERT_EQ(result->value(row, u"KOD"_s).toString().toStdString(),
+                      u"KAP-%1"_s.arg(row + 1, 5, 10, QChar(u'0')).toStdString())
+                << dataset->name().toStdString() << " row " << row;
+    }
+    // The criteria search alone, without any text to look up in the index.
+    run(u"UPDATE STOK SET OZELGRUP1 = (SELECT ID FROM GRUP WHERE TIP = 20 AND IZAH = 'VALDEN') "
+        "WHERE KOD LIKE 'KAP-%'"_s);
+    const Data::Dataset *byBrand = search(m_dm.categorysearch, {u"Marka:VALDEN"_s});
+    ASSERT_EQ(byBrand->recordCount(), DevDb::ProductSearch::MaxRows);
+    const QString firstCode = scalar(u"SELECT MIN(S.KOD) FROM STOK S JOIN GRUP G ON G.ID = S.OZELGRUP1 "
+                                     "WHERE G.IZAH = 'VALDEN'"_s).toString();
+    EXPECT_EQ(byBrand->value(0, u"KOD"_s).toString().toStdString(), firstCode.toStdString());
+    for (int row = 1; row < byBrand->recordCount(); ++row)
+        ASSERT_LT(byBrand->value(row - 1, u"KOD"_s).toString(), byBrand->value(row, u"KOD"_s).toString());
+}
 
 // --- the priced row -----------------------------------------------------------------------------
 
