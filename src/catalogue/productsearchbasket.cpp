@@ -1,0 +1,85 @@
+#include "productsearchbasket.h"
+
+#include "catalogueconstants.h"
+
+#include "common/dialogs.h"
+#include "common/formats.h"
+#include "data/dataset.h"
+#include "data/errorreport.h"
+#include "data/tdm.h"
+#include "orders/basketcounter.h"
+#include "orders/orderconstants.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace Catalogue {
+
+ProductSearchBasket::ProductSearchBasket(Common::Dialogs &dialogs, Data::TDM &dm,
+                                         Orders::IBasketCounterDisplay *counter)
+    : m_dialogs(dialogs)
+    , m_dm(dm)
+    , m_counter(counter)
+    , m_basket(dialogs, dm, counter)
+{
+}
+
+double ProductSearchBasket::askQuantity()
+{
+    for (;;) {
+        QString answer = QuantityPromptDefault;
+        if (!m_dialogs.input(QuantityPromptCaption, QuantityPromptText, answer))
+            answer = QuantityPromptDefault;
+        // One rule for the check and the number: the user's decimal separator or the point.
+        if (const std::optional<double> quantity = Common::quantityFromText(answer))
+            return *quantity;
+        m_dialogs.message(Orders::QuantityNotNumber);
+    }
+}
+
+bool ProductSearchBasket::changeQuantity(int row)
+{
+    const Data::Dataset &basket = dataset();
+    if (row < 0 || row >= basket.recordCount())
+        return false;
+    // Read before asking: the prompt runs an event loop in which the basket may be reopened.
+    Orders::BasketRowWrite write;
+    write.mode = Orders::BasketRowWrite::Mode::Update;
+    write.customerId = basket.value(row, u"CARIID"_s).toInt();
+    write.productId = basket.value(row, u"STOKID"_s).toInt();
+    write.price = basket.value(row, u"FIYAT"_s).toDouble();
+    write.quantity = askQuantity();
+    write.amount = write.quantity * write.price;
+    // A quantity changed here takes the row out of the next order until it is marked again.
+    write.marked = 0;
+    write.moment = QDateTime::currentDateTime();
+    if (!m_basket.write(write))
+        return false;
+    m_dialogs.message(BasketUpdatedMessage);
+    return m_basket.reopen();
+}
+
+bool ProductSearchBasket::removeRow(int row)
+{
+    const Data::Dataset &basket = dataset();
+    if (row < 0 || row >= basket.recordCount())
+        return false;
+    const QVariant id = basket.value(row, u"ID"_s);
+    if (!m_dialogs.confirm(RemoveFromBasketQuestion, Orders::ConfirmCaption,
+                           Common::Dialogs::Icon::Warning))
+        return false;
+    Data::Dataset &general = *m_dm.General;
+    general.close();
+    general.setSql(Orders::DeleteBasketRow);
+    general.setParam(u"ID"_s, id.toInt());
+    if (!Data::executeOrReport(general, m_dialogs))
+        return false;
+    const bool reopened = m_basket.reopen();
+    if (m_counter)
+        m_counter->startBasketCounter();
+    Q_EMIT m_basket.changed();
+    return reopened;
+}
+
+} // namespace Catalogue

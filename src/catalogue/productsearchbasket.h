@@ -1,0 +1,46 @@
+#pragma once
+
+#include "orders/basket.h"
+
+#include <optional>
+
+namespace Common {
+class Dialogs;
+}
+namespace Data {
+class Dataset;
+class TDM;
+}
+namespace Orders {
+class IBasketCounterDisplay;
+}
+
+namespace Catalogue {
+
+// The search window's small view of the basket: the shared basket query, a row's new quantity
+// ("Miktar Değiştir") and the removal of a row ("Sil").
+class ProductSearchBasket
+{
+public:
+    ProductSearchBasket(Common::Dialogs &dialogs, Data::TDM &dm,
+                        Orders::IBasketCounterDisplay *counter = nullptr);
+
+    Orders::Basket &basket() { return m_basket; }
+    Data::Dataset &dataset() const { return m_basket.dataset(); }
+
+    // Asks for the quantity until a number is given (a cancelled prompt answers "1").
+    double askQuantity();
+    // Rewrites the row with the asked quantity through the basket procedure, unmarked, says
+    // so and reopens the basket. False when the row is not there or the write failed.
+    bool changeQuantity(int row);
+    // Asks first; only Yes deletes the row, reopens the basket and starts the counter timer.
+    bool removeRow(int row);
+
+private:
+    Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
+    Orders::IBasketCounterDisplay *m_counter;
+    Orders::Basket m_basket;
+};
+
+} // namespace Catalogue
