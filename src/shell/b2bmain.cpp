@@ -235,9 +235,12 @@ void TB2BMain::showShell()
 
 void TB2BMain::openProductSearch()
 {
-    if (!m_search || !m_search->isVisible()) {
+    // "Visible" means shown in the work area, whether or not the main window itself is shown
+    // yet. A search window that was hidden is replaced, and the old one goes.
+    if (!m_search || m_search->isHidden()) {
+        if (m_search)
+            m_search->deleteLater();
         m_search = m_windows.search();
-        QCoreApplication::processEvents();
     }
     if (m_search->parentWidget() != m_workArea)
         m_search->setParent(m_workArea);
@@ -335,8 +338,9 @@ QString TB2BMain::statusText(int panel) const
 
 QWidget *TB2BMain::openPage(Page page, const std::function<QWidget *()> &create, bool fitToWorkArea)
 {
+    // The page it replaces goes, shown or not.
     QPointer<QWidget> &current = m_pages[int(page)];
-    if (current && current->isVisible()) {
+    if (current) {
         current->hide();
         current->deleteLater();
     }
@@ -457,7 +461,7 @@ void TB2BMain::fitPages()
 {
     for (int i = 0; i < PageCount; ++i) {
         QWidget *window = page(Page(i));
-        if (window && window->isVisible())
+        if (window && !window->isHidden())
             window->resize(m_workArea->size());
     }
 }
@@ -472,7 +476,7 @@ void TB2BMain::countBasket()
         return;
     const QString caption = Orders::BasketCounter::caption(*count);
     m_buttons[int(Button::Basket)]->setText(caption);
-    if (m_search && m_search->isVisible())
+    if (m_search && !m_search->isHidden())
         m_search->setBasketCaption(caption);
 }
 

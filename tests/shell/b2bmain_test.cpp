@@ -153,6 +153,48 @@ TEST_F(MainWindow, TheShowingSearchWindowIsKeptAndBroughtToTheFront)
     EXPECT_EQ(m_main->workArea()->children().constLast(), search.data());   // raised above the basket
 }
 
+// A hidden main window makes every page invisible too: what counts is whether the page itself
+// is shown in the work area.
+TEST_F(MainWindow, AReplacedPageIsDestroyedWhetherOrNotAnythingIsShown)
+{
+    m_main->hide();
+    button(Button::Campaign)->click();
+    QPointer<QWidget> whileHidden = m_main->page(Page::Deals);
+    ASSERT_TRUE(whileHidden);
+    button(Button::Campaign)->click();
+    processDeletions();
+    EXPECT_FALSE(whileHidden);
+
+    m_main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
+    QPointer<QWidget> closedByItself = m_main->page(Page::Deals);
+    ASSERT_TRUE(closedByItself);
+    closedByItself->hide();
+    button(Button::Campaign)->click();
+    processDeletions();
+    EXPECT_FALSE(closedByItself);
+    ASSERT_TRUE(m_main->page(Page::Deals));
+    EXPECT_FALSE(m_main->page(Page::Deals)->isHidden());
+}
+
+TEST_F(MainWindow, TheSearchWindowIsKeptWhileTheMainWindowIsHiddenAndAClosedOneIsReplaced)
+{
+    m_main->hide();
+    m_main->openProductSearch();
+    QPointer<Catalogue::TSearchForm> first = m_main->searchForm();
+    ASSERT_TRUE(first);
+    m_main->openProductSearch();
+    processDeletions();
+    EXPECT_EQ(m_main->searchForm(), first.data());
+
+    first->hide();
+    m_main->openProductSearch();
+    processDeletions();
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(m_main->searchForm());
+    EXPECT_FALSE(m_main->searchForm()->isHidden());
+}
+
 TEST_F(MainWindow, EmbeddedWindowsFollowTheWindowExceptWhileMinimised)
 {
     button(Button::Search)->click();
