@@ -1,4 +1,4 @@
-#include "datagrid.h"
+#include "datagrid_p.h"
 
 #include "customfilterdialog.h"
 #include "gridcustomisationpopup.h"
@@ -6,293 +6,24 @@
 #include "gridfilterpopup.h"
 #include "gridfiltermodel.h"
 #include "gridfooter.h"
-#include "gridformat.h"
 #include "gridheader.h"
 #include "gridrowindicator.h"
 #include "gridtexts.h"
 #include "gridview.h"
 
-#include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
-#include <QPointer>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
-
-#include <set>
 
 using namespace Qt::StringLiterals;
 
 namespace Widgets {
 
 namespace {
-
 constexpr int MinimumRowHeight = 20;
 constexpr int RowPadding = 6;
-constexpr int MaximumInitialWidth = 400;
-constexpr int TextColumnChars = 16;
-// Best fit looks at the first rows, the rows on screen and this many rows spread over the rest.
-constexpr int BestFitHeadRows = 100;
-constexpr int BestFitSpreadRows = 200;
-constexpr int DetailIndent = 12;
-constexpr int DetailMargin = 3;
-constexpr int DetailMaxRows = 8;
-constexpr int RowHeightPasses = 3;
-
-QIcon customisationIcon(const QPalette &palette)
-{
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(palette.color(QPalette::WindowText));
-    for (int y : {2, 6, 10}) {
-        painter.drawRect(0, y - 1, 2, 2);
-        painter.drawLine(4, y, 11, y);
-    }
-    return QIcon(pixmap);
-}
-
-} // namespace
-
-class DataGridPrivate
-{
-public:
-    explicit DataGridPrivate(DataGrid *grid);
-
-    void setUp();
-    int effectiveRowHeight() const;
-    void applyRowHeight();
-    int initialWidth(int column) const;
-    void applyAutoWidth(int fixedColumn = -1);
-    void updateEditTriggers();
-    void updateFilterBar();
-    void placeCorner();
-    void layoutRows();
-    void placeDetail();
-    int detailHeight() const;
-    int contentHeight(int row) const;
-    void applyFilter(int column, const GridFilter &filter);
-    void restoreCurrent(int sourceRow, int column);
-    void onCurrentChanged(const QModelIndex &current);
-    void onModelReset();
-    void headerMenu(const QPoint &pos);
-    void cellMenu(const QPoint &pos);
-    void applyChoice(int column, GridFilterPopup::Choice choice, const QVariant &raw);
-    QList<int> sampleRows() const;
-    int firstVisibleColumn() const;
-
-    DataGrid *q;
-    GridFilterModel *model = nullptr;
-    GridView *view = nullptr;
-    GridHeader *header = nullptr;
-    GridRowIndicator *indicator = nullptr;
-    GridDelegate *delegate = nullptr;
-    GridFooter *footer = nullptr;
-    QWidget *filterBar = nullptr;
-    QLabel *filterLabel = nullptr;
-    QToolButton *filterClear = nullptr;
-    QToolButton *customiseButton = nullptr;
-    QMenu *contextMenu = nullptr;
-    QPointer<QAbstractItemModel> source;
-
-    QList<int> baseWidths;
-    bool autoWidth = false;
-    bool applyingWidths = false;
-    int appliedViewportWidth = -1;
-    bool wrapRows = false;
-    bool alwaysShowEditor = false;
-    bool quickCustomisation = true;
-    bool sortingEnabled = true;
-    bool enterMovesToNextCell = false;
-    int rowHeight = 0;
-    bool filtering = false;
-    int restoreSourceRow = -1;
-    int restoreColumn = -1;
-    int lastCurrentSource = -1;
-    QTimer layoutTimer;
-
-    DataGrid::DetailProvider detailProvider;
-    QWidget *detailArea = nullptr;   // covers the expanded row's lower part; holds the detail
-    DataGrid *detail = nullptr;
-    int expandedSource = -1;
-    int expandedDetailHeight = 0;
-};
-
-DataGridPrivate::DataGridPrivate(DataGrid *grid)
-    : q(grid)
-{
-}
-
-void DataGridPrivate::setUp()
-{
-    view = new GridView(q);
-    header = new GridHeader(view);
-    indicator = new GridRowIndicator(view);
-    view->setHorizontalHeader(header);
-    view->setVerticalHeader(indicator);
-    model = new GridFilterModel(q);
-    view->setModel(model);
-    delegate = new GridDelegate(view);
-    view->setGridDelegate(delegate);
-    footer = new GridFooter(view, model, q);
-    footer->hide();
-    contextMenu = new QMenu(q);
-
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setWordWrap(false);
-    view->setTextElideMode(Qt::ElideRight);
-    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setCornerButtonEnabled(false);
-    view->setEmptyText(GridTexts::text(u"<No data to display>"_s));
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    view->setIconSize(QSize(16, 16));
-
-    header->setSectionsMovable(true);
-    header->setStretchLastSection(false);
-    header->setMinimumSectionSize(20);
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    header->setSortIndicatorShown(true);
-    header->setContextMenuPolicy(Qt::CustomContextMenu);
-    header->setButtonQuery(
-        [this](int column) {
-            return column < model->columnCount() && model->column(column).hasField();
-        },
-        [this](int column) { return !model->filter(column).isEmpty(); });
-    indicator->setMinimumSectionSize(8);
-    applyRowHeight();
-
-    filterBar = new QWidget(q);
-    auto *barLayout = new QHBoxLayout(filterBar);
-    barLayout->setContentsMargins(2, 1, 2, 1);
-    filterClear = new QToolButton(filterBar);
-    filterClear->setAutoRaise(true);
-    filterClear->setText(u"✕"_s);
-    filterClear->setToolTip(GridTexts::text(u"Clear Filter"_s));
-    filterLabel = new QLabel(filterBar);
-    filterLabel->setMinimumWidth(1);
-    barLayout->addWidget(filterClear);
-    barLayout->addWidget(filterLabel, 1);
-    filterBar->hide();
-
-    customiseButton = new QToolButton(view);
-    customiseButton->setAutoRaise(true);
-    customiseButton->setIcon(customisationIcon(q->palette()));
-    customiseButton->setIconSize(QSize(10, 10));
-    customiseButton->setFocusPolicy(Qt::NoFocus);
-    customiseButton->setToolTip(GridTexts::text(u"Click here to show/hide/move columns"_s));
-
-    auto *layout = new QVBoxLayout(q);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(view, 1);
-    layout->addWidget(filterBar);
-    layout->addWidget(footer);
-
-    layoutTimer.setSingleShot(true);
-    layoutTimer.setInterval(0);
-    QObject::connect(&layoutTimer, &QTimer::timeout, q, [this] { layoutRows(); });
-
-    // The table view would fit a column to every row on a double click of the section edge.
-    QObject::disconnect(header, &QHeaderView::sectionHandleDoubleClicked, view, nullptr);
-    QObject::connect(header, &QHeaderView::sectionHandleDoubleClicked, q,
-                     [this](int column) { q->bestFitColumn(column); });
-    QObject::connect(header, &GridHeader::filterButtonClicked, q,
-                     [this](int column) { q->showFilterPopup(column); });
-    QObject::connect(header, &QHeaderView::sectionClicked, q, [this](int column) {
-        if (!sortingEnabled || model->sourceColumn(column) < 0)
-            return;
-        const bool ascending = header->sortIndicatorSection() == column
-            && header->sortIndicatorOrder() == Qt::AscendingOrder;
-        q->sortByColumn(column, ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    });
-    QObject::connect(header, &QHeaderView::sectionResized, q, [this](int column, int, int size) {
-        if (!applyingWidths && column < baseWidths.size()) {
-            baseWidths[column] = size;
-            if (autoWidth)
-                QTimer::singleShot(0, q, [this, column] { applyAutoWidth(column); });
-        }
-        if (wrapRows)
-            layoutTimer.start();
-        placeDetail();
-    });
-    QObject::connect(header, &QWidget::customContextMenuRequested, q,
-                     [this](const QPoint &pos) { headerMenu(pos); });
-    QObject::connect(indicator, &GridRowIndicator::expandClicked, q, [this](int row) {
-        const int sourceRow = model->sourceRow(row);
-        if (sourceRow == expandedSource)
-            q->collapse();
-        else
-            q->expandRow(sourceRow);
-    });
-    QObject::connect(customiseButton, &QToolButton::clicked, q, [this] { q->showCustomisation(); });
-    QObject::connect(filterClear, &QToolButton::clicked, q, [this] { q->clearFilters(); });
-    QObject::connect(view, &QWidget::customContextMenuRequested, q,
-                     [this](const QPoint &pos) { cellMenu(pos); });
-
-    QObject::connect(view, &GridView::keyPressed, q, &DataGrid::keyPressed);
-    QObject::connect(view, &GridView::buttonClicked, q, [this](const QModelIndex &index) {
-        Q_EMIT q->buttonClicked(model->sourceRow(index.row()), index.column());
-    });
-    QObject::connect(view, &QAbstractItemView::doubleClicked, q, [this](const QModelIndex &index) {
-        const GridColumn::Kind kind = model->column(index.column()).kind;
-        if (kind == GridColumn::Kind::Button || kind == GridColumn::Kind::CheckBox)
-            return;
-        Q_EMIT q->rowDoubleClicked(model->sourceRow(index.row()), index.column());
-    });
-    QObject::connect(view, &GridView::viewportChanged, q, [this] {
-        placeCorner();
-        placeDetail();
-        if (autoWidth && view->viewport()->width() != appliedViewportWidth)
-            applyAutoWidth();
-        if (wrapRows)
-            layoutTimer.start();
-    });
-    QObject::connect(delegate, &GridDelegate::editorReturnPressed, q, [this] {
-        Q_EMIT q->keyPressed(Qt::Key_Return, Qt::NoModifier);
-        if (enterMovesToNextCell)
-            view->moveToNextCell();
-    });
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, q,
-                     [this](const QModelIndex &current) { onCurrentChanged(current); });
-
-    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, q, [this] {
-        if (!filtering) {
-            restoreSourceRow = -1;
-            restoreColumn = view->currentIndex().column();
-        }
-    });
-    QObject::connect(model, &QAbstractItemModel::modelReset, q, [this] { onModelReset(); });
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, q, [this] {
-        onCurrentChanged(view->currentIndex());
-        layoutRows();
-        placeDetail();
-    });
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, q, [this] {
-        if (!view->currentIndex().isValid())
-            restoreCurrent(-1, restoreColumn);
-        layoutTimer.start();
-    });
-    QObject::connect(model, &QAbstractItemModel::dataChanged, q, [this] {
-        if (wrapRows)
-            layoutTimer.start();
-    });
-    QObject::connect(model, &GridFilterModel::filterChanged, q, [this] {
-        updateFilterBar();
-        header->viewport()->update();
-        Q_EMIT q->filterChanged();
-    });
-    QObject::connect(model, &GridFilterModel::valueEdited, q,
-                     [this](int sourceRow, int column, const QVariant &value) {
-        Q_EMIT q->valueEdited(sourceRow, model->column(column).field, value);
-    });
 }
 
 int DataGridPrivate::effectiveRowHeight() const
@@ -311,86 +42,6 @@ int DataGridPrivate::contentHeight(int row) const
 {
     const int base = effectiveRowHeight();
     return wrapRows ? qMax(base, view->contentHeightOfRow(row)) : base;
-}
-
-int DataGridPrivate::initialWidth(int column) const
-{
-    const GridColumn &col = model->column(column);
-    if (col.width > 0)
-        return col.width;
-    const QFontMetrics metrics = view->fontMetrics();
-    int sample = 0;
-    switch (col.kind) {
-    case GridColumn::Kind::Number:
-        sample = metrics.horizontalAdvance(GridFormat::number(9999999.99, col.format)) + 12;
-        break;
-    case GridColumn::Kind::Date:
-        sample = metrics.horizontalAdvance(u"31.12.2099"_s) + 12;
-        break;
-    case GridColumn::Kind::Icon:
-        sample = 36;
-        break;
-    case GridColumn::Kind::CheckBox:
-        sample = 40;
-        break;
-    case GridColumn::Kind::Button:
-        sample = metrics.horizontalAdvance(col.buttonText.isEmpty() ? col.displayCaption() : col.buttonText) + 28;
-        break;
-    case GridColumn::Kind::Text:
-    case GridColumn::Kind::Memo:
-        sample = metrics.averageCharWidth() * TextColumnChars;
-        break;
-    }
-    const int caption = header->sectionSizeHint(column);
-    return qMin(MaximumInitialWidth, qMax(sample, caption));
-}
-
-void DataGridPrivate::applyAutoWidth(int fixedColumn)
-{
-    if (!autoWidth)
-        return;
-    const int available = view->viewport()->width();
-    if (available <= 0)
-        return;
-    QList<int> visible;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!header->isSectionHidden(logical))
-            visible.append(logical);
-    }
-    if (visible.isEmpty())
-        return;
-    int room = available;
-    double total = 0;
-    for (int column : std::as_const(visible)) {
-        if (column == fixedColumn)
-            room -= qMin(baseWidths.value(column), available - 20 * int(visible.size() - 1));
-        else
-            total += qMax(1, baseWidths.value(column));
-    }
-    applyingWidths = true;
-    int used = 0;
-    int lastScaled = -1;
-    for (int column : std::as_const(visible)) {
-        if (column != fixedColumn)
-            lastScaled = column;
-    }
-    for (int column : std::as_const(visible)) {
-        int width = 0;
-        if (column == fixedColumn) {
-            width = header->sectionSize(column);
-        } else if (column == lastScaled) {
-            width = qMax(header->minimumSectionSize(), room - used);
-        } else {
-            width = qMax(header->minimumSectionSize(),
-                         int(room * qMax(1, baseWidths.value(column)) / qMax(1.0, total)));
-            used += width;
-        }
-        if (header->sectionSize(column) != width)
-            header->resizeSection(column, width);
-    }
-    applyingWidths = false;
-    appliedViewportWidth = available;
 }
 
 void DataGridPrivate::updateEditTriggers()
@@ -429,76 +80,6 @@ void DataGridPrivate::placeCorner()
     const int frame = view->frameWidth();
     customiseButton->setGeometry(frame, frame, indicator->width(), header->height());
     customiseButton->raise();
-}
-
-int DataGridPrivate::detailHeight() const
-{
-    if (!detail)
-        return 0;
-    const int rows = qBound(1, detail->visibleRowCount(), DetailMaxRows);
-    const DataGridPrivate *dd = detail->d.get();
-    int height = dd->header->sizeHint().height() + rows * dd->effectiveRowHeight()
-        + 2 * dd->view->frameWidth() + 2;
-    if (dd->view->horizontalScrollBar()->isVisible())
-        height += dd->view->horizontalScrollBar()->sizeHint().height();
-    if (dd->footer->isVisibleTo(detail))
-        height += dd->footer->sizeHint().height();
-    if (dd->filterBar->isVisibleTo(detail))
-        height += dd->filterBar->sizeHint().height();
-    return height + 2 * DetailMargin;
-}
-
-void DataGridPrivate::layoutRows()
-{
-    const int rows = model->rowCount();
-    const int expandedRow = expandedSource >= 0 ? model->rowOfSource(expandedSource) : -1;
-    if (expandedRow >= 0) {
-        const int content = contentHeight(expandedRow);
-        delegate->setDetailSpace(expandedRow, expandedDetailHeight);
-        indicator->setExpandedRow(expandedRow, content);
-        if (indicator->sectionSize(expandedRow) != content + expandedDetailHeight)
-            indicator->resizeSection(expandedRow, content + expandedDetailHeight);
-    }
-    if (!wrapRows || rows == 0)
-        return;
-    // Only the rows on screen: their heights change which rows are on screen, so repeat.
-    for (int pass = 0; pass < RowHeightPasses; ++pass) {
-        const int first = view->rowAt(0);
-        if (first < 0)
-            break;
-        int last = view->rowAt(view->viewport()->height() - 1);
-        if (last < 0)
-            last = rows - 1;
-        bool changed = false;
-        for (int row = first; row <= last; ++row) {
-            const int wanted = contentHeight(row) + (row == expandedRow ? expandedDetailHeight : 0);
-            if (indicator->sectionSize(row) != wanted) {
-                indicator->resizeSection(row, wanted);
-                changed = true;
-            }
-        }
-        if (!changed)
-            break;
-        // The scroll range follows at once, so a scroll right after sees the new heights.
-        view->refreshGeometries();
-    }
-    if (expandedRow >= 0)
-        indicator->setExpandedRow(expandedRow, contentHeight(expandedRow));
-    placeDetail();
-}
-
-void DataGridPrivate::placeDetail()
-{
-    if (!detail || expandedSource < 0)
-        return;
-    const int row = model->rowOfSource(expandedSource);
-    if (row < 0) {
-        detailArea->hide();
-        return;
-    }
-    const int top = view->rowViewportPosition(row) + indicator->sectionSize(row) - expandedDetailHeight;
-    detailArea->setGeometry(0, top, qMax(200, view->viewport()->width()), expandedDetailHeight);
-    detailArea->show();
 }
 
 void DataGridPrivate::restoreCurrent(int sourceRow, int column)
@@ -542,13 +123,7 @@ void DataGridPrivate::onCurrentChanged(const QModelIndex &current)
 void DataGridPrivate::onModelReset()
 {
     // Rows of another opening, or another filter: an expanded row does not carry over.
-    if (expandedSource >= 0) {
-        expandedSource = -1;
-        delegate->setDetailSpace(-1, 0);
-        indicator->setExpandedRow(-1, 0);
-        if (detailArea)
-            detailArea->hide();
-    }
+    forgetExpandedRow();
     applyRowHeight();
     restoreCurrent(restoreSourceRow, restoreColumn);
     onCurrentChanged(view->currentIndex());
@@ -585,26 +160,6 @@ void DataGridPrivate::applyChoice(int column, GridFilterPopup::Choice choice, co
         applyFilter(column, GridFilter::value(raw));
         break;
     }
-}
-
-QList<int> DataGridPrivate::sampleRows() const
-{
-    std::set<int> rows;
-    const int count = model->rowCount();
-    for (int r = 0; r < qMin(count, BestFitHeadRows); ++r)
-        rows.insert(r);
-    const int first = view->rowAt(0);
-    const int last = view->rowAt(view->viewport()->height() - 1);
-    if (first >= 0) {
-        for (int r = first; r <= (last >= 0 ? last : qMin(count - 1, first + 100)); ++r)
-            rows.insert(r);
-    }
-    if (count > BestFitHeadRows) {
-        const int step = qMax(1, count / BestFitSpreadRows);
-        for (int r = BestFitHeadRows; r < count; r += step)
-            rows.insert(r);
-    }
-    return QList<int>(rows.cbegin(), rows.cend());
 }
 
 void DataGridPrivate::headerMenu(const QPoint &pos)
@@ -734,14 +289,6 @@ void DataGrid::setWrapRows(bool on)
     if (!on)
         d->applyRowHeight();
     d->layoutTimer.start();
-}
-
-void DataGrid::setAutoWidth(bool on)
-{
-    d->autoWidth = on;
-    d->view->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    d->appliedViewportWidth = -1;
-    d->applyAutoWidth();
 }
 
 void DataGrid::setIncrementalSearch(bool on)
@@ -886,58 +433,9 @@ bool DataGrid::isColumnVisible(int column) const
     return column >= 0 && column < d->model->columnCount() && !d->view->isColumnHidden(column);
 }
 
-void DataGrid::setColumnWidth(int column, int pixels)
-{
-    if (column < 0 || column >= d->baseWidths.size())
-        return;
-    d->baseWidths[column] = pixels;
-    if (d->autoWidth) {
-        d->appliedViewportWidth = -1;
-        d->applyAutoWidth();
-    } else {
-        d->header->resizeSection(column, pixels);
-    }
-}
-
 int DataGrid::columnWidth(int column) const
 {
     return d->header->sectionSize(column);
-}
-
-void DataGrid::bestFitColumn(int column)
-{
-    if (column < 0 || column >= d->model->columnCount())
-        return;
-    QStyleOptionViewItem option = d->view->itemOption();
-    option.features &= ~QStyleOptionViewItem::WrapText;
-    int width = d->header->sectionSizeHint(column) + 4;
-    const QList<int> rows = d->sampleRows();
-    for (int row : rows) {
-        const QModelIndex index = d->model->index(row, column);
-        option.rect = QRect(0, 0, 10000, d->effectiveRowHeight());
-        width = qMax(width, d->delegate->sizeHint(option, index).width() + 2);
-    }
-    d->applyingWidths = true;
-    if (column < d->baseWidths.size())
-        d->baseWidths[column] = width;
-    if (!d->autoWidth)
-        d->header->resizeSection(column, width);
-    d->applyingWidths = false;
-    d->appliedViewportWidth = -1;
-    d->applyAutoWidth();
-}
-
-void DataGrid::bestFitColumns()
-{
-    const bool autoWidth = d->autoWidth;
-    d->autoWidth = false;   // one spreading at the end, not one per column
-    for (int c = 0; c < d->model->columnCount(); ++c) {
-        if (!d->view->isColumnHidden(c))
-            bestFitColumn(c);
-    }
-    d->autoWidth = autoWidth;
-    d->appliedViewportWidth = -1;
-    d->applyAutoWidth();
 }
 
 void DataGrid::setColumnFilter(int column, const GridFilter &filter)
@@ -1048,88 +546,6 @@ GridCustomisationPopup *DataGrid::showCustomisation()
 QString DataGrid::incrementalSearchText() const
 {
     return d->view->searchText();
-}
-
-void DataGrid::setDetailProvider(DetailProvider provider)
-{
-    collapse();
-    d->detailProvider = std::move(provider);
-    d->indicator->setExpandable(bool(d->detailProvider));
-    d->view->updateGeometry();
-    d->placeCorner();
-}
-
-DataGrid *DataGrid::detailGrid()
-{
-    if (!d->detail) {
-        d->detailArea = new QWidget(d->view->viewport());
-        d->detailArea->setAutoFillBackground(true);
-        d->detailArea->setBackgroundRole(QPalette::Window);
-        auto *layout = new QHBoxLayout(d->detailArea);
-        layout->setContentsMargins(DetailIndent, DetailMargin, DetailMargin, DetailMargin);
-        d->detail = new DataGrid(d->detailArea);
-        d->detail->setQuickCustomisation(false);
-        layout->addWidget(d->detail);
-        d->detailArea->hide();
-        // The detail's rows, filter and footer decide the room it takes under its master row.
-        const auto resize = [this] {
-            if (d->expandedSource < 0)
-                return;
-            d->expandedDetailHeight = d->detailHeight();
-            d->layoutRows();
-        };
-        GridFilterModel *detailModel = d->detail->d->model;
-        connect(detailModel, &QAbstractItemModel::modelReset, this, resize);
-        connect(detailModel, &QAbstractItemModel::rowsInserted, this, resize);
-        connect(detailModel, &QAbstractItemModel::rowsRemoved, this, resize);
-        connect(d->detail, &DataGrid::filterChanged, this, resize);
-    }
-    return d->detail;
-}
-
-bool DataGrid::expandRow(int sourceRow)
-{
-    if (!d->detailProvider)
-        return false;
-    collapse();
-    const int row = d->model->rowOfSource(sourceRow);
-    if (row < 0)
-        return false;
-    setCurrentRow(sourceRow);   // focus first: the window may reopen the detail rows for it
-    QAbstractItemModel *detailModel = d->detailProvider(sourceRow);
-    if (!detailModel)
-        return false;
-    DataGrid *grid = detailGrid();
-    grid->setModel(detailModel);
-    d->expandedSource = sourceRow;
-    d->expandedDetailHeight = d->detailHeight();
-    d->layoutRows();
-    d->placeDetail();
-    d->view->scrollTo(d->model->index(row, qMax(0, d->firstVisibleColumn())));
-    Q_EMIT rowExpanded(sourceRow);
-    return true;
-}
-
-void DataGrid::collapse()
-{
-    if (d->expandedSource < 0)
-        return;
-    const int row = d->model->rowOfSource(d->expandedSource);
-    d->expandedSource = -1;
-    d->expandedDetailHeight = 0;
-    d->delegate->setDetailSpace(-1, 0);
-    d->indicator->setExpandedRow(-1, 0);
-    if (row >= 0)
-        d->indicator->resizeSection(row, d->contentHeight(row));
-    if (d->detail) {
-        d->detailArea->hide();
-        d->detail->setModel(nullptr);
-    }
-}
-
-int DataGrid::expandedRow() const
-{
-    return d->expandedSource;
 }
 
 QTableView *DataGrid::view() const
