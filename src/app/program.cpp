@@ -167,7 +167,7 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     const auto userNumber = [this] { return d->loginForm ? d->loginForm->userNumber() : 1; };
     d->stokIncele = d->create<Catalogue::TStokIncele>(d->dialogs, *d->dm, userNumber,
                                                       d->mainWindow.get());
-    d->firsatForm = d->create<Catalogue::TFirsatForm>();
+    d->firsatForm = d->create<Catalogue::TFirsatForm>(d->dialogs, *d->dm);
 
     d->loginService = std::make_unique<LoginService>(*d->dm, d->dialogs, d->machine, *d->mainWindow,
                                                      d->loginIni, d->ipEcho);
