@@ -293,6 +293,10 @@ bool TDM::ensureConnected(const QString &what, DbError &error)
 {
     if (isConnected())
         return true;
+    if (m_inTransaction) {
+        error = DbError{u"Veritabanı bağlantısı işlem sırasında koptu; yapılanlar geri alındı."_s, what};
+        return false;
+    }
     if (m_connectionString.isEmpty()) {
         error = DbError{u"Veritabanı bağlantısı açık değil."_s, what};
         return false;
@@ -401,6 +405,78 @@ bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, DbError &e
     if (!runSqlServer(call.toTSql(), call.bindValues(), timeout, results, error)
         || !procedureResult(call, results, result, error))
         return fail(error);
+    return true;
+}
+
+// --- transaction ---------------------------------------------------------------------------
+
+bool TDM::beginTransaction(DbError &error)
+{
+    const QString what = u"BEGIN TRANSACTION"_s;
+    if (m_inTransaction) {
+        error = DbError{u"Açık bir veritabanı işlemi varken yenisi başlatılamaz."_s, what};
+        return fail(error);
+    }
+    if (!ensureConnected(what, error))
+        return fail(error);
+    if (m_backend == Backend::Sqlite) {
+        sqlite3 *db = sqliteHandle();
+        sqlite3_busy_timeout(db, milliseconds(DefaultCommandTimeout));
+        if (SqliteRunner::exec(db, u"BEGIN IMMEDIATE"_s, {}, &error) < 0)
+            return fail(error);
+    } else if (!database().transaction()) {
+        error = DbError{database().lastError().text(), what};
+        return fail(error);
+    }
+    m_inTransaction = true;
+    return true;
+}
+
+bool TDM::commit(DbError &error)
+{
+    const QString what = u"COMMIT"_s;
+    if (!m_inTransaction) {
+        error = DbError{u"Onaylanacak bir veritabanı işlemi yok."_s, what};
+        return fail(error);
+    }
+    if (!isConnected()) {
+        m_inTransaction = false;
+        error = DbError{u"Veritabanı bağlantısı işlem sırasında koptu; yapılanlar geri alındı."_s, what};
+        return fail(error);
+    }
+    if (m_backend == Backend::Sqlite) {
+        // A refused commit leaves the transaction open: the caller rolls it back.
+        if (SqliteRunner::exec(sqliteHandle(), u"COMMIT"_s, {}, &error) < 0)
+            return fail(error);
+    } else if (!database().commit()) {
+        error = DbError{database().lastError().text(), what};
+        return fail(error);
+    }
+    m_inTransaction = false;
+    return true;
+}
+
+bool TDM::rollback(DbError &error)
+{
+    const QString what = u"ROLLBACK"_s;
+    const bool open = m_inTransaction;
+    m_inTransaction = false;
+    // Without a link the server has rolled back already.
+    if (!open || !isConnected())
+        return true;
+    if (m_backend == Backend::Sqlite) {
+        sqlite3 *db = sqliteHandle();
+        // SQLite may have ended the transaction itself after some errors.
+        if (sqlite3_get_autocommit(db))
+            return true;
+        if (SqliteRunner::exec(db, u"ROLLBACK"_s, {}, &error) < 0)
+            return fail(error);
+        return true;
+    }
+    if (!database().rollback()) {
+        error = DbError{database().lastError().text(), what};
+        return fail(error);
+    }
     return true;
 }
 

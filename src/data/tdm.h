@@ -62,6 +62,18 @@ public:
     bool callProcedure(const ProcedureCall &call, ResultSet &result, DbError &error,
                        std::chrono::seconds timeout = DefaultCommandTimeout);
 
+    // --- transaction -----------------------------------------------------------------------
+    // One transaction on the connection: every statement and procedure (on SQLite the stand-ins
+    // too, which work on the same handle) runs inside it until commit or rollback. On SQLite it
+    // takes the write lock at once, so a second writer waits at the start instead of failing
+    // half-way. A link lost meanwhile is not reopened until the rollback: nothing that follows
+    // may run outside the transaction.
+    bool beginTransaction(DbError &error);
+    bool commit(DbError &error);
+    // Always ends the transaction; false only when the database refused the rollback.
+    bool rollback(DbError &error);
+    bool inTransaction() const { return m_inTransaction; }
+
     // --- datasets of the module ------------------------------------------------------------
     Dataset *General;
     Dataset *Cari;
@@ -109,6 +121,7 @@ private:
     StandInRegistry m_standIns;
     DbError m_error;
     QList<Dataset *> m_datasets;
+    bool m_inTransaction = false;
 };
 
 } // namespace Data
