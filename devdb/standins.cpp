@@ -7,6 +7,7 @@
 #include <data/standins.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -22,10 +23,14 @@ namespace {
 class Arguments
 {
 public:
-    Arguments(const Data::ProcedureCall &call, const QStringList &declared)
+    // `textSizes` gives the declared length of text parameters: as SQL Server does for a
+    // procedure's parameters, a longer text is cut to it rather than refused.
+    Arguments(const Data::ProcedureCall &call, const QStringList &declared,
+              const QHash<QString, int> &textSizes = {})
         : m_call(call)
         , m_declared(declared)
         , m_positional(call.arguments())
+        , m_textSizes(textSizes)
     {
     }
 
@@ -58,9 +63,12 @@ public:
     QVariant value(const QString &name) const
     {
         const qsizetype index = declaredIndex(name);
-        if (index >= 0 && index < m_positional.size())
-            return m_positional.at(index);
-        return m_call.value(name);
+        const QVariant v = index >= 0 && index < m_positional.size() ? m_positional.at(index)
+                                                                      : m_call.value(name);
+        const int size = index >= 0 ? m_textSizes.value(m_declared.at(index).toUpper()) : 0;
+        if (size > 0 && v.typeId() == QMetaType::QString && !v.isNull() && v.toString().size() > size)
+            return v.toString().left(size);
+        return v;
     }
     QString text(const QString &name) const
     {
@@ -101,6 +109,7 @@ private:
     const Data::ProcedureCall &m_call;
     QStringList m_declared;
     QVariantList m_positional;
+    QHash<QString, int> m_textSizes;   // upper-case names
 };
 
 bool failed(const Data::ProcedureCall &call, const QString &text, Data::DbError &error)
@@ -265,10 +274,18 @@ const QStringList OrderHeaderColumns{
     u"YETKIKODID"_s,   u"ODURUMU"_s,
 };
 
+// The declared lengths of the header's text parameters.
+const QHash<QString, int> OrderHeaderTextSizes{
+    {u"FISNO"_s, 15},     {u"CARIADI"_s, 60},      {u"ADRES1"_s, 40},    {u"ADRES2"_s, 40},
+    {u"ULKE"_s, 20},      {u"SEHIR"_s, 20},        {u"ILCE"_s, 20},      {u"POSTAKODU"_s, 10},
+    {u"VERGINO"_s, 20},   {u"VERGIDAIRESI"_s, 20}, {u"OZELALAN1"_s, 40}, {u"OZELALAN2"_s, 40},
+    {u"OZELALAN3"_s, 40}, {u"OZELALAN4"_s, 40},    {u"OZELALAN5"_s, 40},
+};
+
 bool orderHeader(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
                  Data::DbError &error)
 {
-    const Arguments args(call, OrderHeaderColumns + QStringList{u"RETURNID"_s});
+    const Arguments args(call, OrderHeaderColumns + QStringList{u"RETURNID"_s}, OrderHeaderTextSizes);
     if (!args.check(error))
         return false;
     QStringList marks;
@@ -286,11 +303,12 @@ bool orderHeader(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &
     return true;
 }
 
-// Parameter name -> SIP_HAR column; the others have the column's name.
+// Parameter name -> SIP_HAR column, in declaration order; all but two have the column's name.
 const QList<QPair<QString, QString>> OrderLineColumns = [] {
-    QList<QPair<QString, QString>> columns{{u"SIPFISTIP"_s, u"FISTIP"_s}, {u"SIPFISID"_s, u"FISID"_s}};
+    QList<QPair<QString, QString>> columns;
     for (const QString &name :
-         {u"SIRANO"_s, u"FISTAR"_s, u"KARTTIPI"_s, u"KARTID"_s, u"BARKODID"_s, u"MIKTAR"_s, u"BIRIMID"_s,
+         {u"SIRANO"_s, u"SIPFISTIP"_s, u"SIPFISID"_s, u"FISTAR"_s, u"KARTTIPI"_s, u"KARTID"_s,
+          u"BARKODID"_s, u"MIKTAR"_s, u"BIRIMID"_s,
           u"BIRIM1KATSAYI"_s, u"BIRIM2KATSAYI"_s, u"BIRIM3KATSAYI"_s, u"FIYAT"_s, u"DFIYAT"_s,
           u"DOVIZID"_s, u"KUR_YEREL"_s, u"KUR_RAPOR"_s, u"TUTAR"_s, u"DTUTAR"_s, u"KDVORANI"_s,
           u"KDVMATRAHI"_s, u"KDVTUTARI"_s, u"ISKONTO1"_s, u"ISKONTO2"_s, u"ISKONTO3"_s, u"ISKONTO4"_s,
@@ -299,9 +317,14 @@ const QList<QPair<QString, QString>> OrderLineColumns = [] {
           u"DEPOID"_s, u"TESLIM_ED_MIKTAR"_s, u"TESLIMEDILDI"_s, u"PLAN_TESLIM_TAR"_s, u"RESERVE"_s,
           u"OZELGRUP1"_s, u"OZELGRUP2"_s, u"OZELALAN1"_s, u"OZELALAN2"_s, u"ACIKLAMA"_s, u"SUBEID"_s,
           u"YETKIKODID"_s, u"OWNER_STOK_ID"_s, u"OWNER_TREE_ID"_s})
-        columns.append({name, name});
+        columns.append({name, name == u"SIPFISTIP"_s ? u"FISTIP"_s
+                              : name == u"SIPFISID"_s ? u"FISID"_s
+                                                      : name});
     return columns;
 }();
+
+const QHash<QString, int> OrderLineTextSizes{
+    {u"KARTTIPI"_s, 1}, {u"OZELALAN1"_s, 40}, {u"OZELALAN2"_s, 40}, {u"ACIKLAMA"_s, 100}};
 
 bool orderLine(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
                Data::DbError &error)
@@ -312,7 +335,7 @@ bool orderLine(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &re
         parameters << column.first;
         columns << column.second;
     }
-    const Arguments args(call, parameters + QStringList{u"RETURNID"_s});
+    const Arguments args(call, parameters + QStringList{u"RETURNID"_s}, OrderLineTextSizes);
     if (!args.check(error))
         return false;
     const QVariant orderId = args.value(u"SIPFISID"_s);

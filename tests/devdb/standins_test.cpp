@@ -212,16 +212,23 @@ TEST_F(StandInTest, OrderHeaderReturnsItsIdAndTheLinesPointToIt)
     }
 }
 
-TEST_F(StandInTest, OrderRefusesANumberLongerThanItsColumnAndALineWithoutItsOrder)
+TEST_F(StandInTest, OrderCutsTextsToTheirParametersAndRefusesALineWithoutItsOrder)
 {
     Data::Dataset *header = m_dm.SiparisMaster;
     header->setProcedureName(u"MB_SIPARIS_INSERT_MT;1"_s);
-    // A customer key of seven digits makes a number of 16 characters.
+    // As SQL Server passes procedure parameters: a customer key of seven digits makes a number
+    // of 16 characters, cut to the 15 of @FISNO (the client never sends one); a city name of 30
+    // characters is cut to the 20 of @SEHIR instead of being refused by the column.
+    const QString city = u"KAHRAMANMARAŞ BÜYÜKŞEHİR MERKZ"_s;
     for (const auto &[name, value] : orderHeader(1234567, u"B2B-1234567-0001"_s))
-        header->setParam(name, value);
-    const int before = scalar(u"SELECT COUNT(*) FROM SIPARIS"_s).toInt();
-    EXPECT_FALSE(header->execute());
-    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SIPARIS"_s).toInt(), before);
+        header->setParam(name, name == u"@SEHIR"_s ? QVariant(city) : value);
+    header->declareOutput(u"@RETURNID"_s, QMetaType::Int);
+    ASSERT_TRUE(header->execute()) << header->lastError().text.toStdString();
+    const Data::ResultSet order = run(u"SELECT FISNO, SEHIR FROM SIPARIS WHERE ID = :ID"_s,
+                                      {{u"ID"_s, header->outputParam(u"RETURNID"_s)}});
+    ASSERT_EQ(order.rowCount(), 1);
+    EXPECT_EQ(order.at(0, 0).toString(), u"B2B-1234567-000"_s);
+    EXPECT_EQ(order.at(0, 1).toString(), city.left(20));
 
     Data::Dataset *line = m_dm.SiparisDetail;
     line->setProcedureName(u"MB_SIPARIS_INSUPD_DT;1"_s);
