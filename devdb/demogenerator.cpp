@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <iterator>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -53,9 +54,17 @@ struct GroupDef
 {
     const char16_t *name;
     const char16_t *picture;
-    int vatId;
+    int vatId;   // KDV.ID, see vatRateOf()
     QList<PartDef> parts;
 };
+
+// The rates of the KDV rows in the order codes() writes them (IDs from 1): the old general rate
+// 18 % that older products still carry, and today's 20 % and 10 %.
+double vatRateOf(int vatId)
+{
+    static constexpr double Rates[] = {18.0, 8.0, 1.0, 20.0, 10.0};
+    return vatId >= 1 && vatId <= int(std::size(Rates)) ? Rates[vatId - 1] : 18.0;
+}
 
 const QList<GroupDef> &productGroups()
 {
@@ -150,7 +159,7 @@ const QList<GroupDef> &productGroups()
             {u"TEKER RULMANI", Sides::FrontRear, 450, 1900, Set, u"ABS LI|KOMPLE", true},
             {u"BOYUNTA RULMANI", Sides::None, 300, 1100, Piece, u"", true},
         }},
-        {u"AYDINLATMA", u"aydinlatma.png", 1, {
+        {u"AYDINLATMA", u"aydinlatma.png", 5, {
             {u"FAR", Sides::LeftRight, 2400, 9500, Piece, u"ELEKTRIKLI|MERCEKLI", true},
             {u"STOP LAMBASI", Sides::LeftRight, 700, 2800, Piece, u"LEDLI", true},
             {u"SIS FARI", Sides::LeftRight, 400, 1500, Piece, u"", true},
@@ -498,7 +507,8 @@ private:
                  {u"KDV18"_s, 18.0, u"KDV %18"_s},
                  {u"KDV8"_s, 8.0, u"KDV %8"_s},
                  {u"KDV1"_s, 1.0, u"KDV %1"_s},
-                 {u"KDV20"_s, 20.0, u"KDV %20"_s}}) {
+                 {u"KDV20"_s, 20.0, u"KDV %20"_s},
+                 {u"KDV10"_s, 10.0, u"KDV %10"_s}}) {
             if (!insert(u"KDV"_s, {u"KOD"_s, u"ORAN"_s, u"IZAH"_s}, {code, rate, text}))
                 return false;
         }
@@ -628,7 +638,7 @@ private:
             const int discountGroup = groupIndex == 13 ? 2 : groupIndex == 12 ? 3
                                                           : brand.currency == LocalCurrency ? 1 : 0;
             const int vatId = group.vatId;
-            const double vatRate = vatId == 4 ? 20.0 : 18.0;
+            const double vatRate = vatRateOf(vatId);
             // Every 50th product is on campaign with a picture, so even a small demo has some to advertise.
             const bool showcased = i % 50 == 7;
             const bool campaign = chance(0.03) || showcased;
@@ -1041,7 +1051,7 @@ private:
             const double d1 = gross * r1 / 100.0;
             const double d2 = (gross - d1) * r2 / 100.0;
             const double base = gross - d1 - d2;
-            const double vat = base * 0.18;
+            const double vat = base * product.vatRate / 100.0;
             if (!insert(u"SIP_HAR"_s,
                         {u"SIRANO"_s, u"FISTIP"_s, u"FISID"_s, u"FISTAR"_s, u"KARTTIPI"_s, u"KARTID"_s, u"MIKTAR"_s,
                          u"BIRIMID"_s, u"BIRIM1KATSAYI"_s, u"FIYAT"_s, u"DFIYAT"_s, u"DOVIZID"_s, u"KUR_YEREL"_s,
@@ -1049,7 +1059,7 @@ private:
                          u"ISKONTO1"_s, u"ISKONTO2"_s, u"ISKONTO1TUTAR"_s, u"ISKONTO2TUTAR"_s, u"VADE_TARIHI"_s,
                          u"DEPOID"_s, u"TESLIM_ED_MIKTAR"_s, u"TESLIMEDILDI"_s, u"PLAN_TESLIM_TAR"_s, u"SUBEID"_s},
                         {n + 1, DocumentKind::SalesOrder, orderId, date.startOfDay(), u"S"_s, product.id, quantity,
-                         product.unitId, 1.0, price, price, 1, 1.0, 1.0, gross, gross, 18.0, base, vat, r1, r2, d1,
+                         product.unitId, 1.0, price, price, 1, 1.0, 1.0, gross, gross, product.vatRate, base, vat, r1, r2, d1,
                          d2, date.startOfDay(), 1, 0.0, 0, date.addDays(1).startOfDay(), 1}))
                 return false;
             stockTotal += gross;
