@@ -1,6 +1,7 @@
 #include "basketform.h"
 
 #include "basket.h"
+#include "ordersubmission.h"
 
 #include "common/formats.h"
 #include "data/dataset.h"
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +51,7 @@ TBasketForm::TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounter
     : QWidget(parent)
     , m_dialogs(dialogs)
     , m_basket(new Basket(dialogs, dm, counter, this))
+    , m_submission(new OrderSubmission(dialogs, dm, *m_basket, counter, this))
 {
     setObjectName(u"BasketForm"_s);
     setWindowTitle(u"BasketForm"_s);
@@ -57,6 +60,7 @@ TBasketForm::TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounter
     auto *layout = new QVBoxLayout(this);
     buildGrid(layout);
     buildOrderGroup(layout);
+    setSendOrder([this] { sendOrder(); });
 }
 
 TBasketForm::~TBasketForm() = default;
@@ -178,6 +182,20 @@ void TBasketForm::setStockAnalysis(std::function<void()> openStockAnalysis)
 {
     m_openStockAnalysis = std::move(openStockAnalysis);
     m_stockAnalysisAction->setEnabled(bool(m_openStockAnalysis));
+}
+
+void TBasketForm::sendOrder()
+{
+    commitOpenEditor();
+    m_submission->submit(deliveryMethodTag(), m_note->toPlainText());
+}
+
+// A quantity still in its cell editor is posted before the order reads the basket.
+void TBasketForm::commitOpenEditor()
+{
+    QTableView *view = m_grid->view();
+    if (QWidget *editor = view->indexWidget(view->currentIndex()))
+        QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
 }
 
 void TBasketForm::markCurrent()

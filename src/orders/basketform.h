@@ -25,6 +25,7 @@ namespace Orders {
 
 class Basket;
 class IBasketCounterDisplay;
+class OrderSubmission;
 
 // Sepetim: the basket rows with their quantities and marks, the delivery method and the order
 // note, as a page of the main window's work area.
@@ -37,6 +38,7 @@ public:
     ~TBasketForm() override;
 
     Basket &basket() const { return *m_basket; }
+    OrderSubmission &orderSubmission() const { return *m_submission; }
     Widgets::DataGrid *grid() const { return m_grid; }
     QPushButton *sendButton() const { return m_send; }
     QPlainTextEdit *noteEdit() const { return m_note; }
@@ -46,11 +48,13 @@ public:
     QString deliveryMethodCaption() const;
     QList<QAbstractButton *> deliveryMethodButtons() const;
 
-    // "Sipariş Gönder" and "Stok Analizi" are handled by the order and history windows.
+    // "Sipariş Gönder" sends the marked rows as an order unless another handler is set;
+    // "Stok Analizi" is handled by the history window.
     void setSendOrder(std::function<void()> sendOrder);
     void setStockAnalysis(std::function<void()> openStockAnalysis);
 
 public Q_SLOTS:
+    void sendOrder();       // "Sipariş Gönder"
     void markCurrent();     // "İşaretle"
     void unmarkCurrent();   // "İşareti Kaldır"
     void removeCurrent();   // "Sil"
@@ -62,9 +66,11 @@ private:
     void buildGrid(QVBoxLayout *layout);
     void buildOrderGroup(QVBoxLayout *layout);
     void loadDeliveryMethods();
+    void commitOpenEditor();
 
     Common::Dialogs &m_dialogs;
     Basket *m_basket;
+    OrderSubmission *m_submission;
     Widgets::DataGrid *m_grid = nullptr;
     QPushButton *m_send = nullptr;
     QGroupBox *m_deliveryBox = nullptr;

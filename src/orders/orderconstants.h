@@ -25,4 +25,54 @@ inline const QString RowGoneMessage = QStringLiteral(
     "Bu ürün sepetten başka bir kullanıcı tarafından çıkarılmış; değişiklik kaydedilmedi. "
     "Sepetiniz yenilendi.");
 
+// --- order submission ("Sipariş Gönder") ----------------------------------------------------
+inline const QString OrderHeaderProcedure = QStringLiteral("MB_SIPARIS_INSERT_MT;1");
+inline const QString OrderLineProcedure = QStringLiteral("MB_SIPARIS_INSUPD_DT;1");
+// The customer's newest order numbered by this client: PARAM = "B2B-" + customer ID + "-%".
+inline const QString LastOrderNumberQuery = QStringLiteral(
+    "SELECT FISNO FROM SIPARIS WHERE ID=(SELECT MAX(ID) FROM SIPARIS WHERE FISNO LIKE :PARAM)");
+inline const QString CustomerAddressQuery = QStringLiteral(
+    "SELECT ADRES1,ADRES2,(SELECT IZAH FROM GRUP WHERE GRUP.ID=ADRES.ULKEID) AS ULKE,"
+    "(SELECT IZAH FROM GRUP WHERE GRUP.ID=ADRES.SEHIRID) AS SEHIR,ILCE,POSTAKODU,VERGINO,"
+    "VERGIDAIRESI FROM ADRES WHERE ADRES.BOLUMID=11200 AND ADRES.KARTID=:PARAM");
+// Orders carrying a number; the new one's must be the only one before its note is set by it.
+inline const QString OrderNumberCount =
+    QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE FISNO=:FN");
+inline const QString OrderNoteUpdate =
+    QStringLiteral("UPDATE SIPARIS SET ODURUMU=0,NOTLAR=:P WHERE FISNO=:FN");
+inline const QString BaseUnitQuery = QStringLiteral(
+    "SELECT BIRIMID,KATSAYI FROM STK_BIRIM WHERE STK_BIRIM.STOKID=:STKID AND STK_BIRIM.SIRANO=0");
+inline const QString DeleteSentRows =
+    QStringLiteral("DELETE FROM TVK_BASKET WHERE CARIID=:CARIID AND ONAY=1");
+
+inline const QString OrderNumberPrefix = QStringLiteral("B2B-");
+inline const QString OrderSourceMark = QStringLiteral("B2B");   // @OZELALAN1 of the header
+inline constexpr int OrderNumberLength = 15;                     // SIPARIS.FISNO
+inline constexpr int OrderSequenceDigits = 4;
+
+inline const QString NoMarkedRowsMessage = QStringLiteral(
+    "Lütfen sepete ürün ekleyin ya da sepetteki ürünlerden sipariş etmek istediklerinize onay "
+    "verin.");
+inline const QString OrderCompletedMessage = QStringLiteral("Sipariş Tamamlandı");
+// %1: the number that would come next.
+inline const QString OrderNumberTooLongMessage = QStringLiteral(
+    "Sıradaki sipariş numaranız (%1) 15 karakteri aşıyor ve ERP'ye yazılamıyor. Sipariş "
+    "gönderilmedi; lütfen firmamızla görüşün.");
+// %1: the customer's last order number.
+inline const QString OrderNumberUnreadableMessage = QStringLiteral(
+    "Son siparişinizin numarası (%1) okunamadığı için yeni sipariş numarası verilemedi. Sipariş "
+    "gönderilmedi; lütfen firmamızla görüşün.");
+// %1: the order number.
+inline const QString OrderNumberTakenMessage = QStringLiteral(
+    "%1 numarası başka bir siparişte de kayıtlı. Sipariş gönderilmedi; lütfen tekrar deneyin.");
+inline const QString BasketChangedMessage = QStringLiteral(
+    "Sipariş gönderilirken sepetinizdeki onaylı ürünler değişti. Sipariş gönderilmedi; lütfen "
+    "sepetinizi kontrol edip tekrar deneyin.");
+inline const QString NoDeliveryMethodMessage = QStringLiteral(
+    "Teslimat şekli seçilmedi. Sipariş gönderilmedi; lütfen bir teslimat şekli seçin.");
+// %1: the product code.
+inline const QString NoVatRateMessage = QStringLiteral(
+    "Sepetteki %1 kodlu ürünün KDV oranı bulunamadı. Sipariş gönderilmedi; lütfen firmamızla "
+    "görüşün.");
+
 } // namespace Orders

@@ -1,0 +1,417 @@
+#include "ordersubmission.h"
+
+#include "basket.h"
+#include "basketcounter.h"
+#include "orderconstants.h"
+
+#include "common/dialogs.h"
+#include "data/dataset.h"
+#include "data/errorreport.h"
+#include "data/tdm.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace Orders {
+
+namespace {
+
+constexpr int OrderType = 20;       // SIPARIS.TIP of a sales order
+constexpr int DeliveryDepot = 1;
+constexpr int LocalCurrency = 1;
+constexpr int Branch = 1;
+constexpr int AuthorityCode = 1;
+constexpr int NoGroup = -1;
+
+const QVariant NullText{QMetaType(QMetaType::QString)};
+
+// The database's NULL reads as an empty text, as the address and note are stored.
+QString textOf(const QVariant &value)
+{
+    const QString text = value.toString();
+    return text.isNull() ? u""_s : text;
+}
+
+bool failWith(Common::Error &error, const QString &text)
+{
+    error = Common::Error{text, {}};
+    return false;
+}
+
+bool failWith(Common::Error &error, const Data::Dataset &dataset)
+{
+    error = dataset.lastError();
+    return false;
+}
+
+} // namespace
+
+// --- pure parts ----------------------------------------------------------------------------
+
+OrderRow OrderRow::fromBasket(const Data::Dataset &basket, int row)
+{
+    OrderRow r;
+    r.productId = basket.value(row, u"STOKID"_s).toInt();
+    r.code = basket.value(row, u"KODU"_s).toString();
+    r.quantity = basket.value(row, u"MIKTAR"_s).toDouble();
+    r.netPrice = basket.value(row, u"KDVSIZFIYAT"_s).toDouble();
+    r.stockTotal = basket.value(row, u"STOKTOPLAM"_s).toDouble();
+    r.discount1 = basket.value(row, u"ISKONTO1"_s).toDouble();
+    r.discount2 = basket.value(row, u"ISKONTO2"_s).toDouble();
+    r.discount1Total = basket.value(row, u"ISK1TOPLAM"_s).toDouble();
+    r.discount2Total = basket.value(row, u"ISK2TOPLAM"_s).toDouble();
+    r.containedVat = basket.value(row, u"KDVTOPLAM"_s).toDouble();
+    const QVariant rate = basket.value(row, u"ORAN"_s);
+    if (rate.isValid() && !rate.isNull())
+        r.vatRate = rate.toDouble();
+    return r;
+}
+
+OrderTotals orderTotals(const QList<OrderRow> &rows)
+{
+    OrderTotals totals;
+    for (const OrderRow &row : rows) {
+        totals.stock += row.stockTotal;
+        totals.discount += row.discountTotal();
+        // Every product at its own rate: one rate for the whole order taxes a 10 % or 20 %
+        // product wrongly.
+        totals.vat += (row.stockTotal - row.discountTotal()) * row.vatRate.value_or(0) / 100.0;
+    }
+    totals.subtotal = totals.stock - totals.discount;
+    totals.total = totals.subtotal + totals.vat;
+    return totals;
+}
+
+OrderNumber nextOrderNumber(int customerId, const QVariant &lastNumber)
+{
+    const QString prefix = OrderNumberPrefix + QString::number(customerId) + u'-';
+    qint64 next = 1;
+    const QString last = lastNumber.toString();
+    if (!lastNumber.isNull() && !last.isEmpty()) {
+        const QString tail = last.mid(prefix.size());
+        bool digits = !tail.isEmpty();
+        for (const QChar c : tail)
+            digits = digits && c >= u'0' && c <= u'9';
+        bool ok = false;
+        const qint64 sequence = digits ? tail.toLongLong(&ok) : 0;
+        if (!ok || !last.startsWith(prefix))
+            return {{}, OrderNumberUnreadableMessage.arg(last)};
+        next = sequence + 1;
+    }
+    // After 9999 the sequence goes on with a fifth digit rather than starting again at 0000.
+    const QString number =
+        prefix + QString::number(next).rightJustified(OrderSequenceDigits, u'0');
+    if (number.size() > OrderNumberLength)
+        return {{}, OrderNumberTooLongMessage.arg(number)};
+    return {number, {}};
+}
+
+QString orderNoteText(const QString &plainText)
+{
+    if (plainText.isEmpty())
+        return u""_s;
+    QStringList lines = plainText.split(u'\n');
+    // A last line break ends the last line; it does not start an empty one.
+    if (lines.size() > 1 && lines.constLast().isEmpty())
+        lines.removeLast();
+    QString text;
+    for (const QString &line : std::as_const(lines))
+        text += line + u"\r\n"_s;
+    return text;
+}
+
+// --- submission ----------------------------------------------------------------------------
+
+OrderSubmission::OrderSubmission(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
+                                 IBasketCounterDisplay *counter, QObject *parent)
+    : QObject(parent)
+    , m_dialogs(dialogs)
+    , m_dm(dm)
+    , m_basket(basket)
+    , m_counter(counter)
+{
+}
+
+std::optional<int> OrderSubmission::submit(int deliveryMethod, const QString &note)
+{
+    if (!m_basket.reopen(Basket::Rows::MarkedOnly))
+        return std::nullopt;
+    if (m_basket.dataset().isEmpty()) {
+        m_dialogs.message(NoMarkedRowsMessage);
+        return std::nullopt;
+    }
+    // Amounts follow the quantities as they are now (a quantity typed without Enter).
+    if (!m_basket.recalculate() || !m_basket.reopen(Basket::Rows::MarkedOnly))
+        return std::nullopt;
+    const Data::Dataset &marked = m_basket.dataset();
+    QList<OrderRow> rows;
+    for (int row = 0; row < marked.recordCount(); ++row)
+        rows << OrderRow::fromBasket(marked, row);
+    // From here on the grid shows the whole basket again, whatever happens.
+    const auto refused = [this](const QString &text) {
+        m_basket.reopen();
+        m_dialogs.error(text);
+        return std::nullopt;
+    };
+    if (rows.isEmpty()) {   // unmarked by another user meanwhile
+        m_basket.reopen();
+        m_dialogs.message(NoMarkedRowsMessage);
+        return std::nullopt;
+    }
+    for (const OrderRow &row : std::as_const(rows)) {
+        if (!row.vatRate)
+            return refused(NoVatRateMessage.arg(row.code));
+    }
+    if (deliveryMethod < 0)
+        return refused(NoDeliveryMethodMessage);
+    const std::optional<int> customer = m_basket.customerId();
+    if (!customer)
+        return refused(u"Cari seçilmeden sipariş gönderilemez."_s);
+
+    m_now = QDateTime::currentDateTime();
+    Common::Error error;
+    if (!m_dm.beginTransaction(error)) {
+        m_basket.reopen();
+        Data::report(error, m_dialogs);
+        return std::nullopt;
+    }
+    int orderId = 0;
+    QString number;
+    bool written = write(*customer, rows, deliveryMethod, note, orderId, number, error)
+                   && m_dm.commit(error);
+    if (!written) {
+        // Rolled back before anything is shown: no dialog waits while the rows stay locked.
+        Common::Error rollbackError;
+        if (!m_dm.rollback(rollbackError))
+            error.details += u" | geri alma: "_s + rollbackError.text + u' ' + rollbackError.details;
+        m_basket.reopen();
+        Data::report(error, m_dialogs);
+        return std::nullopt;
+    }
+
+    m_basket.reopen();
+    m_dialogs.message(OrderCompletedMessage);
+    if (m_counter)
+        m_counter->startBasketCounter();
+    Q_EMIT submitted(orderId, number);
+    return orderId;
+}
+
+bool OrderSubmission::write(int customerId, const QList<OrderRow> &rows, int deliveryMethod,
+                            const QString &note, int &orderId, QString &number,
+                            Common::Error &error)
+{
+    // The number is read inside the transaction: on the embedded database the write lock is
+    // held from here, so two submissions cannot take the same one.
+    Data::Dataset &general = *m_dm.General;
+    general.close();
+    general.setSql(LastOrderNumberQuery);
+    general.setParam(u"PARAM"_s, QString(OrderNumberPrefix + QString::number(customerId) + u"-%"_s));
+    if (!general.open())
+        return failWith(error, general);
+    const OrderNumber next = nextOrderNumber(customerId, general.isEmpty() ? QVariant() : general.field(0));
+    if (!next.error.isEmpty())
+        return failWith(error, next.error);
+    number = next.number;
+
+    if (!writeHeader(customerId, number, rows, deliveryMethod, orderId, error))
+        return false;
+
+    // The note finds its order by number: that number must be this order's alone.
+    general.close();
+    general.setSql(OrderNumberCount);
+    general.setParam(u"FN"_s, number);
+    if (!general.open())
+        return failWith(error, general);
+    if (general.field(0).toInt() != 1)
+        return failWith(error, OrderNumberTakenMessage.arg(number));
+
+    Data::Dataset &state = *m_dm.siparisonay;
+    state.close();
+    state.setSql(OrderNoteUpdate);
+    state.setParam(u"P"_s, orderNoteText(note));
+    state.setParam(u"FN"_s, number);
+    if (!state.execute())
+        return failWith(error, state);
+
+    int lineNumber = 0;
+    for (const OrderRow &row : rows) {
+        if (!writeLine(orderId, ++lineNumber, row, error))
+            return false;
+    }
+
+    general.close();
+    general.setSql(DeleteSentRows);
+    general.setParam(u"CARIID"_s, customerId);
+    if (!general.execute())
+        return failWith(error, general);
+    // A row marked or removed by another user meanwhile would be lost or ordered unseen.
+    if (general.rowsAffected() != rows.size())
+        return failWith(error, BasketChangedMessage);
+    return true;
+}
+
+bool OrderSubmission::writeHeader(int customerId, const QString &number,
+                                  const QList<OrderRow> &rows, int deliveryMethod, int &orderId,
+                                  Common::Error &error)
+{
+    Data::Dataset &general = *m_dm.General;
+    general.close();
+    general.setSql(CustomerAddressQuery);
+    general.setParam(u"PARAM"_s, customerId);
+    if (!general.open())
+        return failWith(error, general);
+    const auto address = [&general](const QString &field) {
+        return general.isEmpty() ? u""_s : textOf(general.value(0, field));
+    };
+
+    const OrderTotals totals = orderTotals(rows);
+    const QDateTime today(m_now.date(), QTime(0, 0));
+    Data::Dataset &header = *m_dm.SiparisMaster;
+    header.setProcedureName(OrderHeaderProcedure);
+    // By position, in the procedure's declaration order.
+    const QVariantList arguments{
+        OrderType,                                   // @TIP
+        number,                                      // @FISNO
+        today,                                       // @FISTAR
+        m_now.time(),                                // @FISSAAT
+        0,                                           // @KDVDAHIL
+        0,                                           // @KDVDAHILISK
+        customerId,                                  // @CARIID
+        0,                                           // @DOVIZUSETIP
+        today,                                       // @VADESI
+        NoGroup,                                     // @OTPLANID
+        DeliveryDepot,                               // @DEPOID
+        totals.stock,                                // @STOKTOPLAM
+        0.0,                                         // @HIZMETTOPLAM
+        totals.discount,                             // @KALEMISKTOPLAM
+        totals.vat,                                  // @KALEMKDVTOPLAM
+        0.0,                                         // @ISKORAN1
+        0.0,                                         // @ISKTUTAR1
+        0.0,                                         // @ISKORAN2
+        0.0,                                         // @ISKTUTAR2
+        totals.subtotal,                             // @ARATOPLAM
+        totals.vat,                                  // @FISKDVTUTARI
+        totals.total,                                // @GENELTOPLAM
+        1.0,                                         // @KUR_RAPOR
+        totals.total,                                // @GENELTOPLAM_RAPOR
+        textOf(m_dm.Cari->fieldByName(u"ADI"_s)),    // @CARIADI
+        address(u"ADRES1"_s),                        // @ADRES1
+        address(u"ADRES2"_s),                        // @ADRES2
+        address(u"ULKE"_s),                          // @ULKE
+        address(u"SEHIR"_s),                         // @SEHIR
+        address(u"ILCE"_s),                          // @ILCE
+        address(u"POSTAKODU"_s),                     // @POSTAKODU
+        address(u"VERGINO"_s),                       // @VERGINO
+        address(u"VERGIDAIRESI"_s),                  // @VERGIDAIRESI
+        0,                                           // @BASILDI
+        0,                                           // @DOVIZLIHARCOUNT
+        NoGroup,                                     // @OZELGRUP1
+        deliveryMethod,                              // @OZELGRUP2
+        OrderSourceMark,                             // @OZELALAN1
+        NoGroup,                                     // @OZELGRUP3
+        NoGroup,                                     // @OZELGRUP4
+        NoGroup,                                     // @OZELGRUP5
+        NullText,                                    // @OZELALAN2
+        NullText,                                    // @OZELALAN3
+        NullText,                                    // @OZELALAN4
+        NullText,                                    // @OZELALAN5
+        NoGroup,                                     // @PLASIYERID
+        LocalCurrency,                               // @DOVIZID
+        Branch,                                      // @SUBEID
+        AuthorityCode,                               // @YETKIKODID
+        0,                                           // @ODURUMU
+    };
+    for (const QVariant &argument : arguments)
+        header.addArgument(argument);
+    header.declareOutput(u"@RETURNID"_s, QMetaType::Int);
+    if (!header.execute())
+        return failWith(error, header);
+    const QVariant id = header.outputParam(u"RETURNID"_s);
+    bool ok = false;
+    orderId = id.toInt(&ok);
+    if (id.isNull() || !ok || orderId <= 0)
+        return failWith(error, u"Sipariş başlığı yazıldı ama ERP kaydın numarasını döndürmedi; "
+                               "sipariş gönderilmedi."_s);
+    return true;
+}
+
+bool OrderSubmission::writeLine(int orderId, int lineNumber, const OrderRow &row,
+                                Common::Error &error)
+{
+    Data::Dataset &general = *m_dm.General;
+    general.close();
+    general.setSql(BaseUnitQuery);
+    general.setParam(u"STKID"_s, row.productId);
+    if (!general.open())
+        return failWith(error, general);
+    // A product without a base-unit row goes with unit 0 and factor 0.
+    const int unit = general.isEmpty() ? 0 : general.value(0, u"BIRIMID"_s).toInt();
+    const double factor = general.isEmpty() ? 0.0 : general.value(0, u"KATSAYI"_s).toDouble();
+
+    const QDateTime today(m_now.date(), QTime(0, 0));
+    Data::Dataset &line = *m_dm.SiparisDetail;
+    line.setProcedureName(OrderLineProcedure);
+    // By position after the return value, in the procedure's declaration order.
+    const QVariantList arguments{
+        lineNumber,                 // @SIRANO
+        OrderType,                  // @SIPFISTIP
+        orderId,                    // @SIPFISID
+        today,                      // @FISTAR
+        u"S"_s,                     // @KARTTIPI: a stock card
+        row.productId,              // @KARTID
+        NoGroup,                    // @BARKODID
+        row.quantity,               // @MIKTAR
+        unit,                       // @BIRIMID
+        factor,                     // @BIRIM1KATSAYI
+        factor,                     // @BIRIM2KATSAYI
+        factor,                     // @BIRIM3KATSAYI
+        row.netPrice,               // @FIYAT
+        row.netPrice,               // @DFIYAT
+        LocalCurrency,              // @DOVIZID
+        1.0,                        // @KUR_YEREL
+        1.0,                        // @KUR_RAPOR
+        row.lineAmount(),           // @TUTAR
+        row.lineAmount(),           // @DTUTAR
+        row.vatRate.value_or(0),    // @KDVORANI: the product's own rate
+        row.vatBase(),              // @KDVMATRAHI
+        row.containedVat,           // @KDVTUTARI
+        row.discount1,              // @ISKONTO1
+        row.discount2,              // @ISKONTO2
+        0.0,                        // @ISKONTO3
+        0.0,                        // @ISKONTO4
+        0.0,                        // @ISKONTO5
+        row.discount1Total,         // @ISKONTO1TUTAR
+        row.discount2Total,         // @ISKONTO2TUTAR
+        0.0,                        // @ISKONTO3TUTAR
+        0.0,                        // @ISKONTO4TUTAR
+        0.0,                        // @ISKONTO5TUTAR
+        0.0,                        // @FISISK1TUTAR
+        0.0,                        // @FISISK2TUTAR
+        NoGroup,                    // @OTPLANID
+        today,                      // @VADE_TARIHI
+        DeliveryDepot,              // @DEPOID
+        0.0,                        // @TESLIM_ED_MIKTAR
+        0,                          // @TESLIMEDILDI
+        today.addDays(1),           // @PLAN_TESLIM_TAR
+        0,                          // @RESERVE
+        NoGroup,                    // @OZELGRUP1
+        NoGroup,                    // @OZELGRUP2
+        NullText,                   // @OZELALAN1
+        NullText,                   // @OZELALAN2
+        NullText,                   // @ACIKLAMA: the line note is added in the order list
+        Branch,                     // @SUBEID
+        AuthorityCode,              // @YETKIKODID
+        NoGroup,                    // @OWNER_STOK_ID
+        NoGroup,                    // @OWNER_TREE_ID
+    };
+    for (const QVariant &argument : arguments)
+        line.addArgument(argument);
+    line.declareOutput(u"@RETURNID"_s, QMetaType::Int);
+    if (!line.execute())
+        return failWith(error, line);
+    return true;
+}
+
+} // namespace Orders

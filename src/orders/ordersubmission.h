@@ -1,0 +1,106 @@
+#pragma once
+
+#include "common/error.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace Common {
+class Dialogs;
+}
+namespace Data {
+class Dataset;
+class TDM;
+}
+
+namespace Orders {
+
+class Basket;
+class IBasketCounterDisplay;
+
+// One marked basket row as the order takes it from the basket query.
+struct OrderRow
+{
+    int productId = 0;              // STOKID
+    QString code;                   // KODU, for messages
+    double quantity = 0;            // MIKTAR
+    double netPrice = 0;            // KDVSIZFIYAT: unit price without VAT
+    double stockTotal = 0;          // STOKTOPLAM
+    double discount1 = 0;           // ISKONTO1, percent
+    double discount2 = 0;           // ISKONTO2, percent
+    double discount1Total = 0;      // ISK1TOPLAM
+    double discount2Total = 0;      // ISK2TOPLAM
+    double containedVat = 0;        // KDVTOPLAM: the VAT the basket price contains
+    std::optional<double> vatRate;  // ORAN; none when the product has no VAT row
+
+    static OrderRow fromBasket(const Data::Dataset &basket, int row);
+
+    double discountTotal() const { return discount1Total + discount2Total; }
+    double lineAmount() const { return netPrice * quantity; }            // @TUTAR
+    double vatBase() const { return lineAmount() - discountTotal(); }    // @KDVMATRAHI
+};
+
+// The header's totals over the marked rows.
+struct OrderTotals
+{
+    double stock = 0;      // S: sum of STOKTOPLAM
+    double discount = 0;   // D: sum of both discount amounts
+    double subtotal = 0;   // A = S - D
+    double vat = 0;        // V: each row's discounted amount at the row's own rate
+    double total = 0;      // G = A + V
+};
+
+OrderTotals orderTotals(const QList<OrderRow> &rows);
+
+// The number after the customer's newest "B2B-<ID>-" order (`lastNumber`, null when there is
+// none): the sequence plus one, at least four digits, more after 9999 while the number fits
+// SIPARIS.FISNO. When it cannot be formed, `number` is empty and `error` says why in Turkish.
+struct OrderNumber
+{
+    QString number;
+    QString error;
+};
+OrderNumber nextOrderNumber(int customerId, const QVariant &lastNumber);
+
+// The note field's text as the order stores it: every line followed by a line break.
+QString orderNoteText(const QString &plainText);
+
+// "Sipariş Gönder": the customer's marked basket rows become one order of the ERP (header,
+// note, lines) and leave the basket. Everything the order writes runs in one transaction: a
+// failure leaves neither a header nor lines and the basket rows where they were, and is shown
+// through Dialogs once the transaction is rolled back.
+class OrderSubmission : public QObject
+{
+    Q_OBJECT
+public:
+    OrderSubmission(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
+                    IBasketCounterDisplay *counter = nullptr, QObject *parent = nullptr);
+
+    // `deliveryMethod`: the GRUP.ID of the chosen "Teslimat Şekli", negative when none is
+    // chosen; `note`: the note field's plain text. Returns the new order's SIPARIS.ID.
+    std::optional<int> submit(int deliveryMethod, const QString &note);
+
+Q_SIGNALS:
+    void submitted(int orderId, const QString &number);
+
+private:
+    // The writing steps, inside the transaction; false with `error` set.
+    bool write(int customerId, const QList<OrderRow> &rows, int deliveryMethod,
+               const QString &note, int &orderId, QString &number, Common::Error &error);
+    bool writeHeader(int customerId, const QString &number, const QList<OrderRow> &rows,
+                     int deliveryMethod, int &orderId, Common::Error &error);
+    bool writeLine(int orderId, int lineNumber, const OrderRow &row, Common::Error &error);
+
+    Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
+    Basket &m_basket;
+    IBasketCounterDisplay *m_counter;
+    QDateTime m_now;   // the moment of the submission: every date of the order is its
+};
+
+} // namespace Orders

@@ -1,0 +1,647 @@
+// "Sipariş Gönder" on a fresh development ERP: the demo dealer (or a customer of a chosen ID)
+// logged in, test products of known VAT rates and discounts in the basket.
+
+#include "orders/basket.h"
+#include "orders/basketcounter.h"
+#include "orders/basketform.h"
+#include "orders/orderconstants.h"
+#include "orders/ordersubmission.h"
+
+#include "data/sharedstatements.h"
+#include "data/sqliterunner.h"
+#include "devdb/devdbfixture.h"
+#include "support/scripteddialogs.h"
+#include "widgets/datagrid.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CounterDisplay : public Orders::IBasketCounterDisplay
+{
+public:
+    void refreshBasketCounter() override { ++refreshed; }
+    void startBasketCounter() override { ++started; }
+    int refreshed = 0;
+    int started = 0;
+};
+
+constexpr int DiscountedGroup = 9001;   // 10 % and 5 % for the dealer's customer group
+constexpr int PlainGroup = 9002;        // no matrix row
+
+class OrderSubmissionTest : public DevDbTest::SmallErp
+{
+protected:
+    void SetUp() override
+    {
+        SmallErp::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_demoCode = scalar(u"SELECT KOD FROM CARI WHERE ID = :ID"_s, {{u"ID"_s, demoCustomerId()}}).toString();
+        m_customerGroup = scalar(u"SELECT OZELGRUP5 FROM CARI WHERE KOD = :K"_s, {{u"K"_s, m_demoCode}}).toInt();
+        run(u"DELETE FROM TVK_BASKET"_s);
+        run(u"INSERT INTO ISKMATRIS_GRUP (CARIGRUPID, STOKGRUPID, ISKONTO1, ISKONTO2) VALUES (:C, :G, 10, 5)"_s,
+            {{u"C"_s, m_customerGroup}, {u"G"_s, DiscountedGroup}});
+        const Data::ResultSet methods = run(u"SELECT ID FROM GRUP WHERE TIP=1201 ORDER BY ID"_s);
+        ASSERT_GE(methods.rowCount(), 2);
+        m_delivery = methods.at(0, 0).toInt();
+        m_otherDelivery = methods.at(1, 0).toInt();
+        logIn(demoCustomerId());
+    }
+
+    // Logs in the customer of that ID, creating it in the discounted customer group if the demo
+    // has none.
+    void logIn(int customerId)
+    {
+        if (scalar(u"SELECT COUNT(*) FROM CARI WHERE ID = :ID"_s, {{u"ID"_s, customerId}}).toInt() == 0)
+            run(u"INSERT INTO CARI (ID, KOD, ADI, OZELGRUP5) VALUES (:ID, :K, 'DENEME OTO', :G)"_s,
+                {{u"ID"_s, customerId}, {u"K"_s, u"T.%1"_s.arg(customerId)}, {u"G"_s, m_customerGroup}});
+        m_dm.Cari->close();
+        m_dm.Cari->setSql(Data::Statements::CustomerByCode);
+        m_dm.Cari->setParam(u"CODE"_s,
+                            scalar(u"SELECT KOD FROM CARI WHERE ID = :ID"_s, {{u"ID"_s, customerId}}).toString());
+        ASSERT_TRUE(m_dm.Cari->open());
+        ASSERT_EQ(m_dm.Cari->recordCount(), 1);
+        m_customerId = customerId;
+    }
+
+    int vatOf(double rate)
+    {
+        return run(u"INSERT INTO KDV (KOD, ORAN, IZAH) VALUES ('T', :R, 'TEST') ; SELECT SCOPE_IDENTITY()"_s,
+                   {{u"R"_s, rate}})
+            .at(0, 0).toInt();
+    }
+
+    int addProduct(double vatRate, bool discounted)
+    {
+        const QString code = u"TST-%1"_s.arg(++m_products);
+        return run(u"INSERT INTO STOK (KOD, ADI, KDVID, OZELGRUP8) VALUES (:K, :A, :V, :G) ; SELECT SCOPE_IDENTITY()"_s,
+                   {{u"K"_s, code}, {u"A"_s, QString(code + u" ADI"_s)}, {u"V"_s, vatOf(vatRate)},
+                    {u"G"_s, discounted ? DiscountedGroup : PlainGroup}})
+            .at(0, 0).toInt();
+    }
+
+    // A basket row as the product detail window writes it; the amount is the price times the
+    // quantity, so a recalculation changes nothing but the moment.
+    void putInBasket(int product, double quantity, double price, bool marked = true)
+    {
+        Orders::BasketRowWrite write;
+        write.customerId = m_customerId;
+        write.productId = product;
+        write.quantity = quantity;
+        write.price = price;
+        write.amount = price * quantity;
+        write.marked = marked ? 1 : 0;
+        write.moment = QDateTime(QDate(2024, 6, 1), QTime(9, 30));
+        ASSERT_TRUE(m_basket.write(write));
+    }
+
+    void addOrder(const QString &number, int customerId)
+    {
+        run(u"INSERT INTO SIPARIS (TIP, FISNO, CARIID, FATURAID, IRSALIYEID) VALUES (20, :F, :C, -1, -1)"_s,
+            {{u"F"_s, number}, {u"C"_s, customerId}});
+    }
+
+    std::optional<int> submit(const QString &note = {})
+    {
+        return m_submission.submit(m_delivery, note);
+    }
+
+    // What an order may change: the orders, their lines and the basket rows (not the moment
+    // of a row, which the recalculation before the order rewrites).
+    QStringList snapshot()
+    {
+        QStringList rows{scalar(u"SELECT COUNT(*) FROM SIPARIS"_s).toString(),
+                         scalar(u"SELECT COUNT(*) FROM SIP_HAR"_s).toString()};
+        const Data::ResultSet basket =
+            run(u"SELECT ID, CARIID, STOKID, MIKTAR, FIYAT, TUTAR, ONAY FROM TVK_BASKET ORDER BY ID"_s);
+        for (int row = 0; row < basket.rowCount(); ++row) {
+            QStringList values;
+            for (int column = 0; column < basket.columnCount(); ++column)
+                values << basket.at(row, column).toString();
+            rows << values.join(u'|');
+        }
+        return rows;
+    }
+
+    Data::ResultSet order(int orderId)
+    {
+        return run(u"SELECT * FROM SIPARIS WHERE ID = :ID"_s, {{u"ID"_s, orderId}});
+    }
+
+    Data::ResultSet lines(int orderId)
+    {
+        return run(u"SELECT * FROM SIP_HAR WHERE FISID = :ID ORDER BY SIRANO"_s, {{u"ID"_s, orderId}});
+    }
+
+    static QVariant field(const Data::ResultSet &rows, int row, const QString &name)
+    {
+        return rows.at(row, rows.fieldIndex(name));
+    }
+
+    void expectNothingSent(const QStringList &before)
+    {
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(m_dm.inTransaction());
+        EXPECT_TRUE(m_dialogs.messages().isEmpty()) << m_dialogs.messages().join(u'\n').toStdString();
+        EXPECT_EQ(m_counter.started, 0);
+        // The grid shows the whole basket again.
+        EXPECT_EQ(m_basket.dataset().recordCount(), before.size() - 2);
+    }
+
+    ScriptedDialogs m_dialogs;
+    CounterDisplay m_counter;
+    Orders::Basket m_basket{m_dialogs, m_dm, &m_counter};
+    Orders::OrderSubmission m_submission{m_dialogs, m_dm, m_basket, &m_counter};
+    QString m_demoCode;
+    int m_customerGroup = 0;
+    int m_customerId = 0;
+    int m_delivery = 0;
+    int m_otherDelivery = 0;
+    int m_products = 0;
+};
+
+// --- amounts -------------------------------------------------------------------------------
+
+struct LineCase
+{
+    double price;        // unit price including VAT, as in the basket
+    double vatRate;
+    double quantity;
+    bool discounted;     // 10 % then 5 % of the rest
+    double amount;       // @TUTAR
+    double vatBase;      // @KDVMATRAHI
+    double containedVat; // @KDVTUTARI: the VAT the basket price contains
+};
+
+struct AmountCase
+{
+    const char *name;
+    QList<LineCase> lines;
+    double stock, discount, subtotal, vat, total;   // S, D, A, V, G
+};
+
+void PrintTo(const AmountCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OrderAmounts : public OrderSubmissionTest, public ::testing::WithParamInterface<AmountCase>
+{};
+
+TEST_P(OrderAmounts, HeaderTotalsAndLinesFollowEachProductsOwnRate)
+{
+    const AmountCase &c = GetParam();
+    QList<int> products;
+    for (const LineCase &line : c.lines) {
+        products << addProduct(line.vatRate, line.discounted);
+        putInBasket(products.constLast(), line.quantity, line.price);
+    }
+    const std::optional<int> id = submit();
+    ASSERT_TRUE(id) << m_dialogs.texts().join(u'\n').toStdString();
+
+    const Data::ResultSet header = order(*id);
+    ASSERT_EQ(header.rowCount(), 1);
+    EXPECT_NEAR(field(header, 0, u"STOKTOPLAM"_s).toDouble(), c.stock, 1e-9);
+    EXPECT_NEAR(field(header, 0, u"KALEMISKTOPLAM"_s).toDouble(), c.discount, 1e-9);
+    EXPECT_NEAR(field(header, 0, u"ARATOPLAM"_s).toDouble(), c.subtotal, 1e-9);
+    EXPECT_NEAR(field(header, 0, u"KALEMKDVTOPLAM"_s).toDouble(), c.vat, 1e-9);
+    EXPECT_NEAR(field(header, 0, u"FISKDVTUTARI"_s).toDouble(), c.vat, 1e-9);
+    EXPECT_NEAR(field(header, 0, u"GENELTOPLAM"_s).toDouble(), c.total, 1e-9);
+    EXPECT_NEAR(field(header, 0, u"GENELTOPLAM_RAPOR"_s).toDouble(), c.total, 1e-9);
+
+    const Data::ResultSet sent = lines(*id);
+    ASSERT_EQ(sent.rowCount(), c.lines.size());
+    for (int row = 0; row < sent.rowCount(); ++row) {
+        const qsizetype i = products.indexOf(field(sent, row, u"KARTID"_s).toInt());
+        ASSERT_GE(i, 0);
+        const LineCase &line = c.lines.at(i);
+        const double net = line.amount / line.quantity;
+        EXPECT_EQ(field(sent, row, u"SIRANO"_s).toInt(), row + 1);
+        EXPECT_NEAR(field(sent, row, u"MIKTAR"_s).toDouble(), line.quantity, 1e-9);
+        EXPECT_NEAR(field(sent, row, u"FIYAT"_s).toDouble(), net, 1e-9);
+        EXPECT_NEAR(field(sent, row, u"DFIYAT"_s).toDouble(), net, 1e-9);
+        EXPECT_NEAR(field(sent, row, u"TUTAR"_s).toDouble(), line.amount, 1e-9);
+        EXPECT_NEAR(field(sent, row, u"DTUTAR"_s).toDouble(), line.amount, 1e-9);
+        EXPECT_DOUBLE_EQ(field(sent, row, u"KDVORANI"_s).toDouble(), line.vatRate);
+        EXPECT_NEAR(field(sent, row, u"KDVMATRAHI"_s).toDouble(), line.vatBase, 1e-9);
+        EXPECT_NEAR(field(sent, row, u"KDVTUTARI"_s).toDouble(), line.containedVat, 1e-9);
+        EXPECT_DOUBLE_EQ(field(sent, row, u"ISKONTO1"_s).toDouble(), line.discounted ? 10.0 : 0.0);
+        EXPECT_DOUBLE_EQ(field(sent, row, u"ISKONTO2"_s).toDouble(), line.discounted ? 5.0 : 0.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, OrderAmounts,
+    ::testing::Values(
+        // 100 without VAT, twice: discounts 20 and 9 (5 % of the 90 left), VAT 18 % of 171.
+        AmountCase{"one_row_at_18", {{118, 18, 2, true, 200, 171, 36}}, 200, 29, 171, 30.78, 201.78},
+        // The same row at today's 20 %: the old fixed 18 % would give 30.78 again.
+        AmountCase{"same_row_at_20", {{120, 20, 2, true, 200, 171, 40}}, 200, 29, 171, 34.20, 205.20},
+        // 34.20 on the first row and 10 % of 50 on the second.
+        AmountCase{"rows_at_20_and_10",
+                   {{120, 20, 2, true, 200, 171, 40}, {55, 10, 1, false, 50, 50, 5}},
+                   250, 29, 221, 39.20, 260.20}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// --- what an order carries and takes ----------------------------------------------------------
+
+TEST_F(OrderSubmissionTest, HeaderAndLinesCarryTheCustomerAddressDeliveryNoteAndUnits)
+{
+    // A city name longer than the header's 20 characters is cut as the ERP's procedure does.
+    const QString city = u"AFYONKARAHİSAR BÜYÜKŞEHİR BLD"_s;
+    const int cityId = run(u"INSERT INTO GRUP (TIP, IZAH) VALUES (5, :I) ; SELECT SCOPE_IDENTITY()"_s,
+                           {{u"I"_s, city}}).at(0, 0).toInt();
+    run(u"UPDATE ADRES SET SEHIRID = :S WHERE BOLUMID = 11200 AND KARTID = :C"_s,
+        {{u"S"_s, cityId}, {u"C"_s, m_customerId}});
+    const Data::ResultSet address =
+        run(Orders::CustomerAddressQuery, {{u"PARAM"_s, m_customerId}});
+    ASSERT_GE(address.rowCount(), 1);
+
+    const int withUnit = addProduct(20, true);
+    const int withoutUnit = addProduct(10, false);
+    run(u"INSERT INTO STK_BIRIM (STOKID, SIRANO, BIRIMID, KATSAYI) VALUES (:S, 1, 99, 12)"_s, {{u"S"_s, withUnit}});
+    run(u"INSERT INTO STK_BIRIM (STOKID, SIRANO, BIRIMID, KATSAYI) VALUES (:S, 0, 7, 2.5)"_s, {{u"S"_s, withUnit}});
+    putInBasket(withUnit, 2, 120);
+    putInBasket(withoutUnit, 1, 55);
+
+    const QDateTime before = QDateTime::currentDateTime();
+    const std::optional<int> id = m_submission.submit(m_otherDelivery, u"Acil\nKapıya bırakın"_s);
+    ASSERT_TRUE(id) << m_dialogs.texts().join(u'\n').toStdString();
+    const QDate today = before.date();
+
+    const Data::ResultSet header = order(*id);
+    ASSERT_EQ(header.rowCount(), 1);
+    const auto is = [&](const char *name, const QVariant &expected) {
+        EXPECT_EQ(field(header, 0, QString::fromLatin1(name)), expected) << name;
+    };
+    is("TIP", 20);
+    is("FISNO", u"B2B-%1-0003"_s.arg(m_customerId));   // the demo dealer has sent 0001 and 0002
+    is("FISTAR", today.startOfDay());
+    is("VADESI", today.startOfDay());
+    is("CARIID", m_customerId);
+    is("CARIADI", m_dm.Cari->fieldByName(u"ADI"_s));
+    for (const char *column : {"ADRES1", "ADRES2", "ULKE", "ILCE", "POSTAKODU", "VERGINO", "VERGIDAIRESI"})
+        is(column, address.at(0, address.fieldIndex(QString::fromLatin1(column))).toString());
+    is("SEHIR", city.left(20));
+    is("OZELGRUP2", m_otherDelivery);
+    is("OZELALAN1", u"B2B"_s);
+    is("OZELALAN2", QVariant(QMetaType(QMetaType::QString)));
+    is("OTPLANID", -1);
+    is("DEPOID", 1);
+    is("PLASIYERID", -1);
+    is("DOVIZID", 1);
+    is("ODURUMU", 0);
+    is("FATURAID", -1);
+    is("IRSALIYEID", -1);
+    is("NOTLAR", u"Acil\r\nKapıya bırakın\r\n"_s);
+    // The time of day alone.
+    const QDateTime time = field(header, 0, u"FISSAAT"_s).toDateTime();
+    EXPECT_EQ(time.date(), QDate(1900, 1, 1));
+    EXPECT_LE(qAbs(time.time().secsTo(before.time())), 2);
+
+    const Data::ResultSet sent = lines(*id);
+    ASSERT_EQ(sent.rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const bool hasUnit = field(sent, row, u"KARTID"_s).toInt() == withUnit;
+        EXPECT_EQ(field(sent, row, u"FISTIP"_s).toInt(), 20);
+        EXPECT_EQ(field(sent, row, u"FISTAR"_s).toDateTime(), today.startOfDay());
+        EXPECT_EQ(field(sent, row, u"KARTTIPI"_s).toString(), u"S"_s);
+        EXPECT_EQ(field(sent, row, u"BARKODID"_s).toInt(), -1);
+        // The base unit is the row numbered 0; a product without one goes with 0 and 0.
+        EXPECT_EQ(field(sent, row, u"BIRIMID"_s).toInt(), hasUnit ? 7 : 0);
+        for (const QString &factor : {u"BIRIM1KATSAYI"_s, u"BIRIM2KATSAYI"_s, u"BIRIM3KATSAYI"_s})
+            EXPECT_DOUBLE_EQ(field(sent, row, factor).toDouble(), hasUnit ? 2.5 : 0.0);
+        EXPECT_EQ(field(sent, row, u"VADE_TARIHI"_s).toDateTime(), today.startOfDay());
+        EXPECT_EQ(field(sent, row, u"PLAN_TESLIM_TAR"_s).toDateTime(), today.addDays(1).startOfDay());
+        EXPECT_EQ(field(sent, row, u"DEPOID"_s).toInt(), 1);
+        EXPECT_TRUE(field(sent, row, u"ACIKLAMA"_s).isNull());
+        EXPECT_EQ(field(sent, row, u"OWNER_TREE_ID"_s).toInt(), -1);
+    }
+}
+
+TEST_F(OrderSubmissionTest, OnlyMarkedRowsAreOrderedAndRemovedInTheBasketsOrder)
+{
+    const int first = addProduct(18, true);
+    const int waiting = addProduct(18, false);
+    const int second = addProduct(20, false);
+    putInBasket(first, 1, 118);
+    putInBasket(waiting, 3, 59, false);
+    putInBasket(second, 4, 12);
+    const QVariant waitingMoment =
+        scalar(u"SELECT SAAT FROM TVK_BASKET WHERE STOKID = :S"_s, {{u"S"_s, waiting}});
+    ASSERT_TRUE(m_basket.reopen(Orders::Basket::Rows::MarkedOnly));
+    QList<int> basketOrder;
+    for (int row = 0; row < m_basket.dataset().recordCount(); ++row)
+        basketOrder << m_basket.dataset().value(row, u"STOKID"_s).toInt();
+    ASSERT_EQ(basketOrder.size(), 2);
+
+    const std::optional<int> id = submit();
+    ASSERT_TRUE(id) << m_dialogs.texts().join(u'\n').toStdString();
+
+    const Data::ResultSet sent = lines(*id);
+    ASSERT_EQ(sent.rowCount(), 2);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(field(sent, row, u"KARTID"_s).toInt(), basketOrder.at(row));
+    // 100 without VAT for the first, 4 times 10 for the second; nothing of the unmarked row.
+    EXPECT_NEAR(field(order(*id), 0, u"STOKTOPLAM"_s).toDouble(), 140.0, 1e-9);
+    // An empty note field stores an empty text.
+    EXPECT_EQ(field(order(*id), 0, u"NOTLAR"_s), QVariant(u""_s));
+
+    const Data::ResultSet left = run(u"SELECT STOKID, MIKTAR, ONAY, SAAT FROM TVK_BASKET"_s);
+    ASSERT_EQ(left.rowCount(), 1);
+    EXPECT_EQ(left.at(0, 0).toInt(), waiting);
+    EXPECT_EQ(left.at(0, 1).toDouble(), 3.0);
+    EXPECT_EQ(left.at(0, 2).toInt(), 0);
+    EXPECT_EQ(left.at(0, 3), waitingMoment);   // not even recalculated
+    EXPECT_EQ(m_basket.dataset().recordCount(), 1);
+    EXPECT_EQ(m_dialogs.messages(), QStringList{u"Sipariş Tamamlandı"_s});
+    EXPECT_TRUE(m_dialogs.errors().isEmpty());
+    EXPECT_EQ(m_counter.started, 1);
+}
+
+TEST_F(OrderSubmissionTest, WithoutAMarkedRowNothingIsWritten)
+{
+    putInBasket(addProduct(18, true), 1, 118, false);
+    const QStringList before = snapshot();
+    EXPECT_FALSE(submit());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(m_dialogs.messages(), QStringList{u"Lütfen sepete ürün ekleyin ya da sepetteki ürünlerden "
+                                                 "sipariş etmek istediklerinize onay verin."_s});
+    EXPECT_TRUE(m_dialogs.errors().isEmpty());
+    EXPECT_EQ(m_counter.started, 0);
+}
+
+// --- numbering -----------------------------------------------------------------------------
+
+struct NumberCase
+{
+    const char *name;
+    int customerId;
+    QList<std::pair<const char16_t *, int>> earlier;   // numbers and customers, oldest first
+    const char16_t *expected;                          // the new number; empty: refused
+    const char16_t *refusal;                           // the message when refused, %1 filled
+    const char16_t *refusalArgument;
+};
+
+void PrintTo(const NumberCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OrderNumbering : public OrderSubmissionTest, public ::testing::WithParamInterface<NumberCase>
+{};
+
+TEST_P(OrderNumbering, FollowsTheCustomersNewestB2BOrder)
+{
+    const NumberCase &c = GetParam();
+    logIn(c.customerId);
+    ASSERT_FALSE(HasFatalFailure());
+    run(u"DELETE FROM SIPARIS WHERE CARIID IN (:A, 201, 20)"_s, {{u"A"_s, c.customerId}});
+    for (const auto &[number, customer] : c.earlier)
+        addOrder(QString::fromUtf16(number), customer);
+    putInBasket(addProduct(18, true), 2, 118);
+    const QStringList before = snapshot();
+
+    const std::optional<int> id = submit();
+    const QString expected = QString::fromUtf16(c.expected);
+    if (!expected.isEmpty()) {
+        ASSERT_TRUE(id) << m_dialogs.texts().join(u'\n').toStdString();
+        EXPECT_EQ(field(order(*id), 0, u"FISNO"_s).toString(), expected);
+        EXPECT_EQ(lines(*id).rowCount(), 1);
+        return;
+    }
+    EXPECT_FALSE(id);
+    EXPECT_EQ(m_dialogs.errors(),
+              QStringList{QString::fromUtf16(c.refusal).arg(QString::fromUtf16(c.refusalArgument))});
+    expectNothingSent(before);
+}
+
+const char16_t *const TooLong = u"Sıradaki sipariş numaranız (%1) 15 karakteri aşıyor ve ERP'ye yazılamıyor. "
+                                u"Sipariş gönderilmedi; lütfen firmamızla görüşün.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrderNumbering,
+    ::testing::Values(
+        NumberCase{"first_order", 201, {}, u"B2B-201-0001", nullptr, nullptr},
+        NumberCase{"after_0041", 201, {{u"B2B-201-0041", 201}}, u"B2B-201-0042", nullptr, nullptr},
+        // "B2B-20-%" does not match another customer's B2B-201-0005.
+        NumberCase{"customer_20_not_201", 20, {{u"B2B-201-0005", 201}}, u"B2B-20-0001", nullptr, nullptr},
+        // Orders typed in the ERP, even newer ones of the same customer, have other numbers.
+        NumberCase{"foreign_numbers_ignored",
+                   201,
+                   {{u"B2B-201-0041", 201}, {u"SP000777", 201}, {u"201-B2B-0099", 201}},
+                   u"B2B-201-0042", nullptr, nullptr},
+        // After 9999 a fifth digit, never 0000 and the earlier numbers again.
+        NumberCase{"after_9999", 201, {{u"B2B-201-9999", 201}}, u"B2B-201-10000", nullptr, nullptr},
+        NumberCase{"after_10000", 201, {{u"B2B-201-10000", 201}}, u"B2B-201-10001", nullptr, nullptr},
+        NumberCase{"six_digits_fill_15", 123456, {{u"B2B-123456-9998", 123456}}, u"B2B-123456-9999",
+                   nullptr, nullptr},
+        // Refused: numbers that would not fit SIPARIS.FISNO, which the ERP would cut.
+        NumberCase{"six_digits_after_9999", 123456, {{u"B2B-123456-9999", 123456}}, u"", TooLong,
+                   u"B2B-123456-10000"},
+        NumberCase{"seven_digit_customer", 1234567, {}, u"", TooLong, u"B2B-1234567-0001"},
+        NumberCase{"unreadable_last_number", 201, {{u"B2B-201-00A1", 201}}, u"",
+                   u"Son siparişinizin numarası (%1) okunamadığı için yeni sipariş numarası verilemedi. "
+                   u"Sipariş gönderilmedi; lütfen firmamızla görüşün.",
+                   u"B2B-201-00A1"},
+        // The newest order is not the highest number: the next one is taken already.
+        NumberCase{"next_number_taken", 201, {{u"B2B-201-0006", 201}, {u"B2B-201-0005", 201}}, u"",
+                   u"%1 numarası başka bir siparişte de kayıtlı. Sipariş gönderilmedi; lütfen tekrar "
+                   u"deneyin.",
+                   u"B2B-201-0006"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// --- failures leave nothing written ----------------------------------------------------------
+
+enum class Injection { NoteRefused, SecondLineFails, BasketDeleteRefused };
+
+struct FailureCase
+{
+    const char *name;
+    Injection injection;
+    const char16_t *shown;   // the database's text in the error box
+};
+
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OrderFailure : public OrderSubmissionTest, public ::testing::WithParamInterface<FailureCase>
+{
+protected:
+    void inject(Injection injection)
+    {
+        switch (injection) {
+        case Injection::NoteRefused:
+            createTrigger(u"CREATE TRIGGER NO_NOTE BEFORE UPDATE OF NOTLAR ON SIPARIS "
+                          "BEGIN SELECT RAISE(ABORT, 'not yazılamadı'); END"_s);
+            break;
+        case Injection::SecondLineFails: {
+            const Data::StandIn real = *m_dm.standIns().find(Orders::OrderLineProcedure);
+            m_dm.standIns().add(Orders::OrderLineProcedure,
+                                [real, calls = 0](sqlite3 *db, const Data::ProcedureCall &call,
+                                                  Data::ResultSet &result, Data::DbError &error) mutable {
+                                    if (++calls == 2) {
+                                        error = Data::DbError{u"satır yazılamadı"_s, call.name()};
+                                        return false;
+                                    }
+                                    return real(db, call, result, error);
+                                });
+            break;
+        }
+        case Injection::BasketDeleteRefused:
+            createTrigger(u"CREATE TRIGGER NO_DELETE BEFORE DELETE ON TVK_BASKET "
+                          "BEGIN SELECT RAISE(ABORT, 'sepet silinemedi'); END"_s);
+            break;
+        }
+    }
+
+    // Straight on the handle: a trigger's body has statements of its own.
+    void createTrigger(const QString &sql)
+    {
+        Data::DbError error;
+        ASSERT_GE(Data::SqliteRunner::exec(m_dm.sqliteHandle(), sql, {}, &error), 0)
+            << error.text.toStdString();
+    }
+};
+
+TEST_P(OrderFailure, LeavesNeitherHeaderNorLinesAndTheBasketAsItWas)
+{
+    const FailureCase &c = GetParam();
+    putInBasket(addProduct(18, true), 2, 118);
+    putInBasket(addProduct(20, false), 1, 12);
+    putInBasket(addProduct(10, false), 5, 11, false);
+    Data::StandInRegistry realStandIns = m_dm.standIns();
+    inject(c.injection);
+    const QStringList before = snapshot();
+
+    EXPECT_FALSE(submit(u"gönderilmeyecek"_s));
+    ASSERT_EQ(m_dialogs.errors().size(), 1);
+    EXPECT_TRUE(m_dialogs.errors().constFirst().contains(QString::fromUtf16(c.shown)))
+        << m_dialogs.errors().constFirst().toStdString();
+    expectNothingSent(before);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SIPARIS WHERE FISNO = :F"_s,
+                     {{u"F"_s, u"B2B-%1-0003"_s.arg(m_customerId)}}).toInt(), 0);
+
+    // Once the cause is gone the same order goes, under the number the failure did not use.
+    run(u"DROP TRIGGER IF EXISTS NO_NOTE"_s);
+    run(u"DROP TRIGGER IF EXISTS NO_DELETE"_s);
+    m_dm.standIns() = realStandIns;
+    m_dialogs.clear();
+    const std::optional<int> id = submit();
+    ASSERT_TRUE(id) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(field(order(*id), 0, u"FISNO"_s).toString(), u"B2B-%1-0003"_s.arg(m_customerId));
+    EXPECT_EQ(lines(*id).rowCount(), 2);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM TVK_BASKET"_s).toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Injected, OrderFailure,
+    ::testing::Values(FailureCase{"note_after_the_header", Injection::NoteRefused, u"not yazılamadı"},
+                      FailureCase{"second_line", Injection::SecondLineFails, u"satır yazılamadı"},
+                      FailureCase{"basket_delete_last", Injection::BasketDeleteRefused, u"sepet silinemedi"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OrderSubmissionTest, ARowMarkedByAnotherUserMeanwhileStopsTheOrder)
+{
+    putInBasket(addProduct(18, true), 2, 118);
+    const int unseen = addProduct(18, false);
+    putInBasket(unseen, 1, 59, false);
+    // Another user marks a row while the lines are written: deleting the marked rows would
+    // remove a row this order never carried.
+    const Data::StandIn real = *m_dm.standIns().find(Orders::OrderLineProcedure);
+    m_dm.standIns().add(Orders::OrderLineProcedure,
+                        [real, unseen](sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
+                                       Data::DbError &error) {
+                            Data::SqliteRunner::exec(db, u"UPDATE TVK_BASKET SET ONAY = 1 WHERE STOKID = ?"_s,
+                                                     {unseen});
+                            return real(db, call, result, error);
+                        });
+    const QStringList before = snapshot();
+    EXPECT_FALSE(submit());
+    EXPECT_EQ(m_dialogs.errors(), QStringList{Orders::BasketChangedMessage});
+    expectNothingSent(before);
+}
+
+TEST_F(OrderSubmissionTest, RowWithoutVatRateOrNoDeliveryMethodIsRefusedBeforeWriting)
+{
+    putInBasket(addProduct(18, true), 2, 118);
+    const QStringList before = snapshot();
+    EXPECT_FALSE(m_submission.submit(-1, {}));
+    EXPECT_EQ(m_dialogs.errors(), QStringList{Orders::NoDeliveryMethodMessage});
+    expectNothingSent(before);
+
+    m_dialogs.clear();
+    const int noRate = addProduct(18, false);
+    run(u"UPDATE STOK SET KDVID = -5 WHERE ID = :S"_s, {{u"S"_s, noRate}});
+    putInBasket(noRate, 1, 10);
+    const QStringList withIt = snapshot();
+    EXPECT_FALSE(submit());
+    EXPECT_EQ(m_dialogs.errors(),
+              QStringList{Orders::NoVatRateMessage.arg(scalar(u"SELECT KOD FROM STOK WHERE ID = :S"_s,
+                                                              {{u"S"_s, noRate}}).toString())});
+    expectNothingSent(withIt);
+}
+
+// --- the window --------------------------------------------------------------------------------
+
+TEST_F(OrderSubmissionTest, WindowSendsTheQuantityStillInItsEditorWithTheChosenDeliveryAndNote)
+{
+    const int product = addProduct(20, true);
+    putInBasket(product, 2, 120);
+    putInBasket(addProduct(18, false), 1, 59, false);
+    Orders::TBasketForm form(m_dialogs, m_dm, &m_counter);
+    form.resize(1000, 700);
+    form.show();
+    ASSERT_TRUE(form.sendButton()->isEnabled());
+
+    for (QAbstractButton *button : form.deliveryMethodButtons()) {
+        if (button->text() == scalar(u"SELECT IZAH FROM GRUP WHERE ID = :ID"_s, {{u"ID"_s, m_otherDelivery}}).toString())
+            button->click();
+    }
+    ASSERT_EQ(form.deliveryMethodTag(), m_otherDelivery);
+    form.noteEdit()->setPlainText(u"Sabah teslim\nTeşekkürler\n"_s);
+
+    // Five typed into the quantity cell, the editor still open.
+    Widgets::DataGrid *grid = form.grid();
+    QTableView *view = grid->view();
+    int row = -1;
+    for (int r = 0; r < view->model()->rowCount(); ++r) {
+        if (form.basket().dataset().value(r, u"STOKID"_s).toInt() == product)
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    const QModelIndex quantity = view->model()->index(row, grid->columnIndex(u"Miktar"_s));
+    view->setCurrentIndex(quantity);
+    view->edit(quantity);
+    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(quantity));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(u"5"_s);
+
+    form.sendButton()->click();
+
+    ASSERT_EQ(m_dialogs.messages(), QStringList{u"Sipariş Tamamlandı"_s})
+        << m_dialogs.texts().join(u'\n').toStdString();
+    const int id = scalar(u"SELECT MAX(ID) FROM SIPARIS"_s).toInt();
+    const Data::ResultSet header = order(id);
+    EXPECT_EQ(field(header, 0, u"OZELGRUP2"_s).toInt(), m_otherDelivery);
+    EXPECT_EQ(field(header, 0, u"NOTLAR"_s).toString(), u"Sabah teslim\r\nTeşekkürler\r\n"_s);
+    const Data::ResultSet sent = lines(id);
+    ASSERT_EQ(sent.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(field(sent, 0, u"MIKTAR"_s).toDouble(), 5.0);
+    EXPECT_NEAR(field(header, 0, u"GENELTOPLAM"_s).toDouble(), 5 * 85.5 * 1.2, 1e-9);
+    // The grid shows what stays in the basket.
+    EXPECT_EQ(view->model()->rowCount(), 1);
+    EXPECT_EQ(m_counter.started, 1);
+}
+
+} // namespace
