@@ -28,7 +28,9 @@ public:
     static bool createTables(sqlite3 *db, QString *error = nullptr);
     static bool createSearchIndex(sqlite3 *db, QString *error = nullptr);
 
-    // The statements create() runs, in order (the CHECK constraints already added).
+    // The statements create() runs, in order (the CHECK constraints already added). The tables,
+    // indexes, views and triggers come from the scripts in sql/, one per family (catalogue,
+    // ledger, orders, users and add-ons); empty when they cannot be read.
     static QStringList statements();
     static QStringList tableStatements();
 
