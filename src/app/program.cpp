@@ -35,6 +35,7 @@
 #include "shell/bekle.h"
 #include "shell/fbanner.h"
 #include "shell/themeform.h"
+#include "widgets/datagrid.h"
 #include "widgets/qtdialogs.h"
 
 #include <QCoreApplication>
@@ -114,6 +115,7 @@ public:
     std::unique_ptr<Orders::TBasketForm> basketForm;
     std::unique_ptr<Account::TExtreForm> extreForm;
     std::unique_ptr<Catalogue::TStokIncele> stokIncele;
+    std::unique_ptr<Catalogue::DetailOpener> detailOpener;
     std::unique_ptr<Catalogue::TFirsatForm> firsatForm;
     std::unique_ptr<LoginService> loginService;
     std::unique_ptr<TLoginForm> loginForm;
@@ -200,6 +202,27 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     windows.suggestions = [this] { return d->oneriSikayet.get(); };
     windows.banner = [this] { return d->banner.get(); };
     d->themeForm->setPasswordChange([this] { d->sifreDegistir->exec(); });
+
+    // The product detail and history windows, as the catalogue and basket pages open them.
+    d->detailOpener = std::make_unique<Catalogue::DetailOpener>(
+        d->dialogs, *d->dm, userNumber, d->mainWindow.get(),
+        [this] { return d->mainWindow->resmid; }, d->mainWindow.get());
+    windows.deals = [this] {
+        auto *deals = new Catalogue::TFirsatForm(d->dialogs, *d->dm);
+        deals->setOpenDetail(d->detailOpener->function());
+        deals->setOpenHistory([this](int productId) {
+            d->stokAnaliz->showFor(Catalogue::HistoryOrigin::Deals, productId);
+        });
+        return deals;
+    };
+    windows.basket = [this] {
+        auto *basket = new Orders::TBasketForm(d->dialogs, *d->dm, d->mainWindow.get());
+        basket->setStockAnalysis([this, basket] {
+            const QVariant product = basket->grid()->currentValue(u"STOKID"_s);
+            d->stokAnaliz->showFor(Catalogue::HistoryOrigin::Basket, product.toInt());
+        });
+        return basket;
+    };
 
     StartupEnvironment environment = StartupEnvironment::current();
     environment.programFolder = d->programFolder;
