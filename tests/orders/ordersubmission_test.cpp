@@ -621,8 +621,9 @@ TEST_F(OrderSubmissionTest, WindowSendsTheQuantityStillInItsEditorWithTheChosenD
     }
     ASSERT_GE(row, 0);
     const QModelIndex quantity = view->model()->index(row, grid->columnIndex(u"Miktar"_s));
-    view->setCurrentIndex(quantity);
-    view->edit(quantity);
+    view->setCurrentIndex(quantity);   // the grid opens the editor of the current cell
+    if (!view->indexWidget(quantity))
+        view->edit(quantity);
     auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(quantity));
     ASSERT_NE(editor, nullptr);
     editor->setText(u"5"_s);
