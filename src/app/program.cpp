@@ -179,8 +179,8 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     d->terminalKayit = d->create<TTerminalKayit>(*d->registration);
     d->loginForm->setRegistrationWindow(d->terminalKayit.get());
     d->themeForm = d->create<Shell::TThemeForm>(d->loginIni);
-    d->myOrdersForm = d->create<Orders::TMyOrdersForm>();
-    d->orderDetailForm = d->create<Orders::TOrderDetailForm>();
+    d->myOrdersForm = d->create<Orders::TMyOrdersForm>(d->dialogs, *d->dm);
+    d->orderDetailForm = d->create<Orders::TOrderDetailForm>(d->dialogs, *d->dm);
     d->aboutBox = d->create<Shell::TAboutBox>(d->settings.path());
     d->stokAnaliz = d->create<Catalogue::TStokAnaliz>(d->dialogs, *d->dm);
     d->passwordChange = std::make_unique<PasswordChange>(*d->dm, d->dialogs);

@@ -206,7 +206,7 @@ void TB2BMain::setDefaultWindows()
     m_windows.deals = [this] { return new Catalogue::TFirsatForm(m_dialogs, m_dm); };
     m_windows.basket = [this] { return new Orders::TBasketForm(m_dialogs, m_dm, this); };
     m_windows.statement = [] { return new Account::TExtreForm; };
-    m_windows.myOrders = [] { return new Orders::TMyOrdersForm; };
+    m_windows.myOrders = [this] { return new Orders::TMyOrdersForm(m_dialogs, m_dm); };
     m_windows.bankAccounts = [this] {
         return once(m_bankAccounts, [this] { return new Account::TBankaHesap(this); });
     };
