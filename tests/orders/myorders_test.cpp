@@ -10,6 +10,7 @@
 #include "reports/rowsource.h"
 #include "common/formats.h"
 #include "support/modalguard.h"
+#include "support/screenshot.h"
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"
 
@@ -314,6 +315,7 @@ TEST_F(OrdersWindow, ShowsBothLevelsWithTheirCaptionsAndFooters)
         entries << action->text();
     EXPECT_EQ(entries, QStringList{u"Açıklama-Not Ekleyin"_s});
     EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
+    EXPECT_FALSE(saveScreenshot(*m_form, m_dir.path(), u"b2b-myorders.png"_s).isEmpty());
 }
 
 TEST_F(OrdersWindow, GridNotesAreWrittenWhenTheFocusLeavesTheRow)

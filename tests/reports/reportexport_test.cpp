@@ -1,11 +1,17 @@
+#include "reports/qtreportviewer.h"
 #include "reports/reportpreviewdialog.h"
 #include "reports/reportrenderer.h"
 #include "reports/rowsource.h"
 #include "reports/spreadsheetwriter.h"
 #include "reports/report.h"
 #include "reportreader.h"
+#include "support/modalguard.h"
+#include "support/scripteddialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -251,6 +257,20 @@ TEST_F(Ledger, PreviewShowsThePagesAndOffersTheCallersExports)
     Reports::ReportPreviewDialog withoutExports(m_report, &printer, {});
     EXPECT_EQ(withoutExports.pdfAction(), nullptr);
     EXPECT_EQ(withoutExports.spreadsheetAction(), nullptr);
+}
+
+TEST_F(Ledger, ThePrinterIsAskedForFirstAndACancelPrintsNothing)
+{
+    ScriptedDialogs dialogs;
+    Reports::QtReportViewer viewer(dialogs);
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        const ModalGuard cancelAtEnd;
+        asked = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget()) != nullptr;
+    });
+    EXPECT_FALSE(viewer.print(m_report));
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 } // namespace
