@@ -27,6 +27,8 @@ namespace DevDb {
 //   MB_SIPARIS_INSERT_MT;1  the order header with FATURAID and IRSALIYEID -1; output @RETURNID
 //   MB_SIPARIS_INSUPD_DT;1  an order line of @SIPFISID (which must exist); a line's ID in
 //                           @RETURNID updates that line; output @RETURNID
+//                           Both cut a text longer than its declared parameter to that length,
+//                           as SQL Server passes procedure parameters.
 //   TVK_B2BUSER_INSUPD;1    @INSUPD 0 inserts a user row, 1 updates the row of
 //                           (@CARIID, @SIRANO): computer, name, password and state
 //   IHC_EKSTRE;1            the statement rows (see AccountStatement)
@@ -35,8 +37,9 @@ namespace DevDb {
 //                           the product's picture into the user row's LASTIMAGE (NULL when the
 //                           product has none)
 //
-// Procedures with a return value return 0. Database refusals (a text longer than its column,
-// an order line without its order) come back as errors with the database's text.
+// Procedures with a return value return 0. Database refusals (a text longer than its column
+// where no parameter cuts it, an order line without its order) come back as errors with the
+// database's text.
 void registerStandIns(Data::StandInRegistry &registry);
 
 // The procedure names registered, as the client calls them.
