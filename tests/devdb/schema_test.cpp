@@ -3,6 +3,7 @@
 #include "devdbfixture.h"
 
 #include <app/signinstatements.h>
+#include <catalogue/catalogueconstants.h>
 #include <catalogue/deals.h>
 #include <catalogue/detailconstants.h>
 #include <data/sharedstatements.h>
@@ -97,15 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                       2},
         StatementCase{"basket counter", Orders::BasketCountQuery,
                       {{u"PAR"_s, DemoCustomer}}, 1},
-        StatementCase{"brand list",
-                      u"SELECT SHM_OZEL_GRUP_01 FROM VW_SHM_KART WHERE SHM_KART_TIPI='S' AND (SHM_OZEL_GRUP_01 IS NOT "
-                      "NULL OR SHM_OZEL_GRUP_01<>'') GROUP BY SHM_OZEL_GRUP_01 ORDER BY SHM_OZEL_GRUP_01"_s,
-                      {}, 10},
-        StatementCase{"groups of a brand",
-                      u"SELECT SHM_OZEL_GRUP_02 FROM VW_SHM_KART WHERE SHM_KART_TIPI='S' AND SHM_OZEL_GRUP_01=:M AND "
-                      "SHM_OZEL_GRUP_02 IS NOT NULL GROUP BY SHM_OZEL_GRUP_02 ORDER BY SHM_OZEL_GRUP_02"_s,
-                      {{u"M"_s, u"BORSAN"_s}}, 2},
-        StatementCase{"search log", u"INSERT INTO B2B_SEARCHLOG (USERID,KEYWORD,SEARCH_TIME) VALUES (:A,:B, :S)"_s,
+        StatementCase{"brand list", Catalogue::BrandListQuery, {}, 10},
+        StatementCase{"groups of a brand", Catalogue::GroupListQuery, {{u"MARKA"_s, u"BORSAN"_s}}, 2},
+        StatementCase{"search log", Catalogue::SearchLogInsert,
                       {{u"A"_s, DemoCustomer}, {u"B"_s, u"CELIK SAFT"_s}, {u"S"_s, u"2024-06-14 10:00:00"_s}}, -1},
         StatementCase{"picture row", Catalogue::PictureRowOfProduct,
                       {{u"RID"_s, u"SELECT MIN(RECORDID) FROM USER_PROGRAM"_s}, {u"PAR"_s, u"1"_s}}, 1},
@@ -212,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"banner picture", u"SELECT * FROM IHC_BANNER"_s, {}, 1},
         // Catalogue.
         StatementCase{"search success",
-                      u"UPDATE B2B_SEARCHLOG SET SUCCESS_CODE=:C,SUCCESS_TIME=:T WHERE ID=(SELECT TOP 1 ID FROM "
-                      "B2B_SEARCHLOG WHERE USERID=:A AND KEYWORD=:B ORDER BY SEARCH_TIME DESC)"_s,
+                      Catalogue::SearchSuccessUpdate,
                       {{u"C"_s, u"SELECT MIN(KOD) FROM STOK"_s}, {u"T"_s, Today}, {u"A"_s, DemoCustomer},
                        {u"B"_s, u"CELIK SAFT"_s}},
                       -1},
