@@ -1,0 +1,208 @@
+#include "demobuilder_p.h"
+
+#include "democredentials.h"
+
+using namespace Qt::StringLiterals;
+
+// The customers' ledger: a carry-over, invoices with lines, returns and payments, kept in
+// step with the invoices; and the distributor's bank accounts.
+
+namespace DevDb {
+
+bool DemoGenerator::Builder::ledger()
+{
+    // Everything is in the local currency, at the main branch and depot.
+    RowInsert movement(m_db, u"CARI_HAREKET"_s,
+                       {u"OWN_BOLUMID"_s, u"OWNERID"_s, u"FISTIPI"_s, u"CARIID"_s, u"CARIADI"_s,
+                        u"EVRAKNO"_s, u"ISLEMTIPI"_s, u"ISLEMTARIHI"_s, u"VADETARIHI"_s, u"TUTAR"_s,
+                        u"DOVIZID"_s, u"KUR_YEREL"_s, u"YEREL_TUTAR"_s, u"KUR_RAPOR"_s, u"IZAH"_s,
+                        u"SUBEID"_s, u"YETKIKODID"_s, u"PLASIYERID"_s});
+    movement.set(u"DOVIZID"_s, LocalCurrency);
+    movement.set(u"KUR_YEREL"_s, 1);
+    movement.set(u"KUR_RAPOR"_s, 1);
+    movement.set(u"SUBEID"_s, 1);
+    movement.set(u"YETKIKODID"_s, -1);
+    RowInsert line(m_db, u"STK_FIS_HAR"_s,
+                   {u"BOLUMID"_s, u"FISTIP"_s, u"FATFISID"_s, u"CARIID"_s, u"KARTID"_s, u"SIRANO"_s,
+                    u"TARIH"_s, u"DEPOID"_s, u"MIKTAR"_s, u"BIRIMID"_s, u"FIYAT"_s, u"BRUTTUTAR"_s,
+                    u"ISKONTOTUTARI"_s, u"TUTAR"_s, u"KDVORANI"_s, u"KDVTUTARI"_s, u"DOVIZID"_s});
+    line.set(u"BOLUMID"_s, Section::Invoice);
+    line.set(u"DEPOID"_s, MainDepot);
+    line.set(u"DOVIZID"_s, LocalCurrency);
+    int invoiceNumber = 0;
+    int receiptNumber = 0;
+    auto post = [&](int section, int ownerId, int kind, const Customer &customer, const QString &document,
+                    bool debit, const QDate &date, const QDate &due, double amount, const QString &text) {
+        movement.set(u"OWN_BOLUMID"_s, section);
+        movement.set(u"OWNERID"_s, ownerId);
+        movement.set(u"FISTIPI"_s, kind);
+        movement.set(u"CARIID"_s, customer.id);
+        movement.set(u"CARIADI"_s, customer.name);
+        movement.set(u"EVRAKNO"_s, document);
+        movement.set(u"ISLEMTIPI"_s, debit ? 0 : 1);
+        movement.set(u"ISLEMTARIHI"_s, date.startOfDay());
+        movement.set(u"VADETARIHI"_s, due.startOfDay());
+        movement.set(u"TUTAR"_s, amount);
+        movement.set(u"YEREL_TUTAR"_s, amount);
+        movement.set(u"IZAH"_s, text.left(75));
+        movement.set(u"PLASIYERID"_s, m_repIds.at(customer.id % 2));
+        ++m_summary.ledgerMovements;
+        return movement.execute() || check(movement);
+    };
+
+    for (const Customer &customer : m_customers) {
+        const bool demo = customer.code == QString::fromUtf16(DemoCredentials::CustomerCode);
+        // The carry-over of the earlier year's balance.
+        const double opening = round2(between(2000.0, 45000.0));
+        if (!post(Section::LedgerVoucher, 0, DocumentKind::CarryOver, customer, u"DEVİR"_s, true,
+                  m_carryOver, m_carryOver, opening, u"ÖNCEKİ YILDAN DEVİR"_s))
+            return false;
+        double balance = opening;
+        QDate day = m_carryOver.addDays(between(2, 9));
+        while (day < m_today) {
+            // An invoice ...
+            const int lines = between(1, 6);
+            const int kind = demo || chance(0.9) ? DocumentKind::SalesInvoice : DocumentKind::RetailSalesInvoice;
+            const QString number = u"AVR%1%2"_s.arg(day.year()).arg(++invoiceNumber, 6, 10, QChar(u'0'));
+            const bool cancelled = demo ? invoiceNumber % 9 == 0 : chance(0.03);
+            const int invoiceId = insert(u"FATURA"_s, {
+                    {u"TIP"_s, kind},
+                    {u"FISNO"_s, number},
+                    {u"FISTAR"_s, day.startOfDay()},
+                    {u"FISSAAT"_s, at(day, between(8, 18), between(0, 59))},
+                    {u"CARIID"_s, customer.id},
+                    {u"CARIADI"_s, customer.name},
+                    {u"VADESI"_s, day.addDays(30).startOfDay()},
+                    {u"IPTAL"_s, cancelled ? 1 : 0},
+                    {u"PLASIYERID"_s, m_repIds.at(customer.id % 2)}});
+            if (!invoiceId)
+                return false;
+            double gross = 0, discount = 0, vat = 0;
+            for (int n = 0; n < lines; ++n) {
+                const Product &product = pick(m_products);
+                const double quantity = chance(0.75) ? between(1, 2) : between(3, 10);
+                const auto [r1, r2] = discounts(product, customer.group);
+                const double unitPrice = round2(product.listPriceTl);
+                const double lineGross = round2(quantity * unitPrice);
+                const double first = lineGross * r1 / 100.0;
+                const double lineDiscount = round2(first + (lineGross - first) * r2 / 100.0);
+                const double net = lineGross - lineDiscount;
+                const double lineVat = round2(net * product.vatRate / 100.0);
+                line.set(u"FISTIP"_s, kind);
+                line.set(u"FATFISID"_s, invoiceId);
+                line.set(u"CARIID"_s, customer.id);
+                line.set(u"KARTID"_s, product.id);
+                line.set(u"SIRANO"_s, n + 1);
+                line.set(u"TARIH"_s, day.startOfDay());
+                line.set(u"MIKTAR"_s, quantity);
+                line.set(u"BIRIMID"_s, product.unitId);
+                line.set(u"FIYAT"_s, unitPrice);
+                line.set(u"BRUTTUTAR"_s, lineGross);
+                line.set(u"ISKONTOTUTARI"_s, lineDiscount);
+                line.set(u"TUTAR"_s, net);
+                line.set(u"KDVORANI"_s, product.vatRate);
+                line.set(u"KDVTUTARI"_s, lineVat);
+                if (!line.execute())
+                    return check(line);
+                gross += lineGross;
+                discount += lineDiscount;
+                vat += lineVat;
+            }
+            const double total = round2(gross - discount + vat);
+            if (!update(u"FATURA"_s, invoiceId,
+                        {{u"STOKTOPLAM"_s, round2(gross)},
+                         {u"KALEMISKTOPLAM"_s, round2(discount)},
+                         {u"ARATOPLAM"_s, round2(gross - discount)},
+                         {u"FISKDVTUTARI"_s, round2(vat)},
+                         {u"GENELTOPLAM"_s, total}}))
+                return false;
+            ++m_summary.invoices;
+            if (!cancelled) {
+                if (!post(Section::Invoice, invoiceId, kind, customer, number, true, day, day.addDays(30), total,
+                          u"%1 NOLU FATURA"_s.arg(number)))
+                    return false;
+                balance += total;
+            }
+            // ... now and then a return ...
+            if (!cancelled && chance(0.08)) {
+                const double back = round2(total * between(0.05, 0.3));
+                const QString returnNumber = u"AVR%1%2"_s.arg(day.year()).arg(++invoiceNumber, 6, 10, QChar(u'0'));
+                const int returnId = insert(u"FATURA"_s, {
+                        {u"TIP"_s, DocumentKind::SalesReturnInvoice},
+                        {u"FISNO"_s, returnNumber},
+                        {u"FISTAR"_s, day.addDays(3).startOfDay()},
+                        {u"CARIID"_s, customer.id},
+                        {u"CARIADI"_s, customer.name},
+                        {u"GENELTOPLAM"_s, back},
+                        {u"IPTAL"_s, 0}});
+                if (!returnId
+                    || !post(Section::Invoice, returnId, DocumentKind::SalesReturnInvoice, customer, returnNumber,
+                             false, day.addDays(3), day.addDays(3), back, u"İADE FATURASI"_s))
+                    return false;
+                balance -= back;
+            }
+            // ... and the payments that follow.
+            const QDate paid = day.addDays(between(5, 20));
+            if (paid < m_today && balance > 500 && chance(0.8)) {
+                const double amount = round2(std::min(balance, balance * between(0.3, 0.9)));
+                const int way = between(0, 9);
+                const QString receipt = u"TM%1"_s.arg(++receiptNumber, 6, 10, QChar(u'0'));
+                bool ok;
+                if (way < 5)
+                    ok = post(Section::CashReceipt, 0, DocumentKind::CollectionReceipt, customer, receipt,
+                              false, paid, paid, amount, u"NAKİT TAHSİLAT"_s);
+                else if (way < 8)
+                    ok = post(Section::BankVoucher, 0, DocumentKind::TransferIn, customer, receipt, false, paid,
+                              paid, amount, u"HAVALE / EFT"_s);
+                else
+                    ok = post(Section::Cheque, 0, DocumentKind::ChequeIn, customer, receipt, false, paid,
+                              paid.addDays(between(30, 90)), amount, u"MÜŞTERİ ÇEKİ"_s);
+                if (!ok)
+                    return false;
+                balance -= amount;
+            }
+            day = day.addDays(demo ? between(5, 12) : between(7, 25));
+        }
+    }
+    return true;
+}
+
+bool DemoGenerator::Builder::bankAccounts()
+{
+    const int yes = grupId(GrupType::BankMarker, u"EVET"_s);
+    const int no = grupId(GrupType::BankMarker, u"HAYIR"_s);
+    struct Account
+    {
+        QString bank;
+        QString branch;
+        QString branchCode;
+        int currency;
+        int marker;
+    };
+    const QList<Account> accounts{
+        {u"ULUDAĞ BANKASI"_s, u"NİLÜFER TİCARİ"_s, u"0412"_s, 1, yes},
+        {u"MARMARA BANK"_s, u"BURSA OSB"_s, u"1187"_s, 1, yes},
+        {u"EGE KATILIM BANKASI"_s, u"ÇEKİRGE"_s, u"0309"_s, 1, yes},
+        {u"ANADOLU YATIRIM BANKASI"_s, u"BURSA MERKEZ"_s, u"0760"_s, 3, yes},
+        {u"BOĞAZİÇİ BANKASI"_s, u"HEYKEL"_s, u"0051"_s, 1, no},
+    };
+    int webId = 0;
+    for (const Account &account : accounts) {
+        const QString iban = u"TR%1 0%2 0000 %3 %4 %5 %6"_s.arg(digits(2), digits(3), digits(4), digits(4),
+                                                               digits(4), digits(2));
+        if (!insert(u"BANKA_HESAP"_s, {
+                {u"KOD"_s, u"102.%1"_s.arg(++webId, 2, 10, QChar(u'0'))},
+                {u"BANKAADI"_s, account.bank},
+                {u"SUBEADI"_s, account.branch},
+                {u"SUBEKODU"_s, account.branchCode},
+                {u"HESAPNO"_s, digits(8)},
+                {u"IBAN"_s, iban},
+                {u"DOVIZID"_s, account.currency},
+                {u"WEBID"_s, webId},
+                {u"OZELGRUP2"_s, account.marker}}))
+            return false;
+    }
+    return true;
+}
+
+} // namespace DevDb
