@@ -574,11 +574,15 @@ bool GridFilterModel::setData(const QModelIndex &index, const QVariant &value, i
         if (text.isEmpty()) {
             stored = QVariant();
         } else {
-            bool ok = false;
-            const double n = QLocale().toDouble(text, &ok);
-            if (!ok)
+            // The one rule for typed numbers: the user's decimal separator or the point.
+            const std::optional<double> n = Common::quantityFromText(text);
+            if (!n) {
+                // Nothing is stored; the window's logic gets the text to say why.
+                Q_EMIT dataChanged(index, index);
+                Q_EMIT valueEdited(sourceRow(index.row()), index.column(), value.toString());
                 return false;
-            stored = n;
+            }
+            stored = *n;
         }
     } else if (role == Qt::EditRole && column.kind != GridColumn::Kind::CheckBox
                && column.kind != GridColumn::Kind::Button && column.kind != GridColumn::Kind::Icon) {

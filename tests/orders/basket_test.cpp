@@ -354,3 +354,27 @@ TEST_F(DealerBasket, WindowPostsAnEditedQuantityAndEnterRecalculates)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DealerBasket, WindowRefusesAQuantityTypedAsTextAndReadsThePointAsDecimal)
+{
+    ASSERT_TRUE(m_basket.write(row(m_plain, 2, 59)));
+    Orders::TBasketForm form(m_dialogs, m_dm, &m_counter);
+    form.resize(1000, 700);
+    form.show();
+    QAbstractItemModel *model = form.grid()->view()->model();
+    const QModelIndex quantity = model->index(0, form.grid()->columnIndex(u"Miktar"_s));
+
+    EXPECT_FALSE(model->setData(quantity, u"abc"_s, Qt::EditRole));
+    EXPECT_EQ(m_dialogs.errors(), QStringList{u"Lütfen Miktar Alanına Sayısal Değer Yazınız"_s});
+    EXPECT_EQ(stored(m_plain, u"MIKTAR"_s).toDouble(), 2.0);
+    EXPECT_EQ(quantity.data().toString(), u"2"_s);
+
+    ASSERT_TRUE(model->setData(quantity, u"1.5"_s, Qt::EditRole));
+    EXPECT_EQ(stored(m_plain, u"MIKTAR"_s).toDouble(), 1.5);
+    ASSERT_TRUE(model->setData(quantity, u"2,5"_s, Qt::EditRole));
+    EXPECT_EQ(stored(m_plain, u"MIKTAR"_s).toDouble(), 2.5);
+}
+
+} // namespace
