@@ -134,13 +134,25 @@ QString stockState(int depot)
         .arg(depot);
 }
 
-ProductSearch::Statement pricedRows(int customerId, const Matcher &matcher)
+// What the caller passes to price the rows for: a customer's ID (the searches), or either a
+// customer group's ID or a customer's ID (the advertised product, whose callers differ).
+enum class PricedFor { Customer, CustomerOrGroup };
+
+ProductSearch::Statement pricedRows(int customerId, const Matcher &matcher,
+                                    PricedFor pricedFor = PricedFor::Customer)
 {
     ProductSearch::Statement statement;
+    QString customerGroup = u"(SELECT OZELGRUP5 FROM CARI WHERE ID = ?)"_s;
     statement.binds << customerId;
+    if (pricedFor == PricedFor::CustomerOrGroup) {
+        // A customer group's own ID is taken first; the demo data gives no customer such an ID.
+        customerGroup = u"COALESCE((SELECT G.ID FROM GRUP G WHERE G.ID = ? AND G.TIP = %1), %2)"_s.arg(
+            QString::number(GrupType::CustomerGroup), customerGroup);
+        statement.binds.prepend(customerId);
+    }
     const QString hits = matcher.shown(statement.binds);
     statement.sql =
-        u"WITH P AS (SELECT (SELECT OZELGRUP5 FROM CARI WHERE ID = ?) AS CARIGRUP),\n"
+        u"WITH P AS (SELECT %9 AS CARIGRUP),\n"
         "H AS (%1),\n"
         "R0 AS (SELECT S.ID, S.KOD, S.ADI, S.OZELALAN1, S.OZELALAN6, S.OZELGRUP1, K.ORAN, "
         "F.FIYAT, F.DOVIZID, F.KDVDAHIL,\n"
@@ -183,7 +195,7 @@ ProductSearch::Statement pricedRows(int customerId, const Matcher &matcher)
                                QString::fromUtf16(SalesPriceType), stockState(MainDepot),
                                QString::number(GrupType::PriceName),
                                QString::fromUtf16(CampaignPriceName), stockState(BranchDepot),
-                               stockState(SecondBranchDepot));
+                               stockState(SecondBranchDepot), customerGroup);
     return statement;
 }
 
@@ -245,11 +257,11 @@ ProductSearch::Statement ProductSearch::byCriteria(int customerId, const QString
     return pricedRows(customerId, matcher);
 }
 
-ProductSearch::Statement ProductSearch::byProduct(int customerId, int productId)
+ProductSearch::Statement ProductSearch::byProduct(int customerOrGroupId, int productId)
 {
     Matcher matcher;
     matcher.oneProduct(productId);
-    return pricedRows(customerId, matcher);
+    return pricedRows(customerOrGroupId, matcher, PricedFor::CustomerOrGroup);
 }
 
 const QStringList &ProductSearch::resultFields()

@@ -57,8 +57,10 @@ public:
     // a value without prefix the vehicle model; every given criterion must hold. Prefixes are
     // recognised in any slot and without regard to case; empty slots are ignored.
     static Statement byCriteria(int customerId, const QStringList &criteria);
-    // One product by its key (the advertised product).
-    static Statement byProduct(int customerId, int productId);
+    // One product by its key (the advertised product), priced for a customer group given by its
+    // own ID (GRUP of the customer-group type, what the advertisement column passes) or for the
+    // group of the customer whose CARI.ID is given (what the search window's pictures pass).
+    static Statement byProduct(int customerOrGroupId, int productId);
 
     // The 21 fields in the order the client declares them, and their types.
     static const QStringList &resultFields();

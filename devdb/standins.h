@@ -19,7 +19,9 @@ namespace DevDb {
 //   stoksearchALL;1         @carigrupid, @SFIELD1 .. @SFIELD10
 //   stoksearchCATEGORY;1    @carigrupid, @SFIELD1 .. @SFIELD9
 //                           the 21-field search row (see ProductSearch)
-//   reklamsearch;1          @carigrupid, @SFIELD (the product's ID): the advertised product
+//   reklamsearch;1          @carigrupid, @SFIELD (the product's ID): the advertised product,
+//                           priced for a customer group's ID or for a customer's ID, as its
+//                           two callers pass (see ProductSearch::byProduct)
 //   TVK_BASKET_INSERT;1     @INSUPD 1 inserts the customer's row for the product (or rewrites
 //                           it when there is one: one row per customer and product), 0 updates
 //                           the existing row and leaves the values not passed as they are;

@@ -186,8 +186,9 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     d->passwordChange = std::make_unique<PasswordChange>(*d->dm, d->dialogs);
     d->sifreDegistir = d->create<TSifreDegistir>(*d->passwordChange);
     d->gorsel = d->create<Catalogue::TGorsel>(d->dialogs, *d->dm, userNumber);
-    d->oneriSikayet = d->create<Messages::TOneriSikayet>();
-    d->soYaz = d->create<Messages::TSO_Yaz>();
+    d->oneriSikayet = d->create<Messages::TOneriSikayet>(d->dialogs, *d->dm);
+    d->soYaz = d->create<Messages::TSO_Yaz>(d->dialogs);
+    d->oneriSikayet->setMessageDialog(d->soYaz.get());
     d->bankaHesap = d->create<Account::TBankaHesap>();
     d->banner = d->create<Shell::TFBanner>();
     d->fatDetay = d->create<Account::TFatDetay>();

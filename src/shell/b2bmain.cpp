@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "fbanner.h"
+#include "noticeconstants.h"
 #include "shellconstants.h"
 #include "statuspanel.h"
 #include "workarea.h"
@@ -11,13 +12,17 @@
 #include "catalogue/firsatform.h"
 #include "catalogue/searchform.h"
 #include "common/dialogs.h"
+#include "data/tdm.h"
 #include "messages/onerisikayet.h"
 #include "orders/basketform.h"
 #include "orders/myordersform.h"
 #include "platform/capslock.h"
+#include "widgets/desktopalertstack.h"
+#include "widgets/marquee.h"
 #include "widgets/panelbutton.h"
 #include "widgets/panelstatusbar.h"
 #include "widgets/pictures.h"
+#include "widgets/picturepanel.h"
 #include "widgets/themedpanel.h"
 #include "widgets/themes.h"
 
@@ -52,6 +57,20 @@ T *once(QPointer<T> &instance, Make make)
     return instance;
 }
 
+// Marks a timer's tick as running for as long as it lasts.
+class TickScope
+{
+public:
+    explicit TickScope(bool &running) : m_running(running) { m_running = true; }
+    ~TickScope() { m_running = false; }
+    Q_DISABLE_COPY_MOVE(TickScope)
+
+private:
+    bool &m_running;
+};
+
+constexpr int AlertPictureSize = 48;
+
 } // namespace
 
 TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &programFolder,
@@ -61,6 +80,8 @@ TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &progr
     , m_dm(dm)
     , m_basketCounter(dialogs, dm)
     , m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
+    , m_advertisements(dialogs, dm, tempFolder())
+    , m_notices(dialogs, dm)
 {
     Widgets::Themes::apply(Widgets::Themes::defaultName());
     buildWindow();
@@ -77,6 +98,19 @@ TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &progr
     m_campaignTimer.setInterval(CampaignBlinkInterval);
     connect(&m_campaignTimer, &QTimer::timeout, this, &TB2BMain::blinkCampaign);
     m_campaignTimer.start();
+
+    // The advertisement column runs from the start, behind the login; the announcement and the
+    // reply check start with the first showing.
+    m_advertisementReloadTimer.setInterval(AdvertisementFirstReload);
+    connect(&m_advertisementReloadTimer, &QTimer::timeout, this, &TB2BMain::reloadAdvertisements);
+    m_advertisementReloadTimer.start();
+    m_advertisementScrollTimer.setInterval(AdvertisementScrollInterval);
+    connect(&m_advertisementScrollTimer, &QTimer::timeout, this, &TB2BMain::scrollAdvertisements);
+    m_announcementTimer.setInterval(AnnouncementFirstRefresh);
+    connect(&m_announcementTimer, &QTimer::timeout, this, &TB2BMain::refreshAnnouncement);
+    m_replyTimer.setInterval(ReplyCheckInterval);
+    connect(&m_replyTimer, &QTimer::timeout, this, &TB2BMain::checkReplies);
+    m_alerts = new Widgets::DesktopAlertStack(this);
 
     // Reaches the window before whichever control has the focus.
     auto *statementKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11), this);
@@ -97,13 +131,10 @@ void TB2BMain::buildWindow()
     strip->setMinimumHeight(fontMetrics().height() + 8);
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 1);   // above the border line
-    m_announcementStrip = new QLabel(strip);
+    m_announcementStrip = new Widgets::Marquee(strip);
     m_announcementStrip->setObjectName(u"announcementStrip"_s);
-    m_announcementStrip->setTextFormat(Qt::RichText);
     m_announcementStrip->setContentsMargins(AnnouncementPaddingX, AnnouncementPaddingY,
                                             AnnouncementPaddingX, AnnouncementPaddingY);
-    // Half an "x" further in, where a framed label starts its text.
-    m_announcementStrip->setIndent(fontMetrics().horizontalAdvance(u'x') / 2);
     stripLayout->addWidget(m_announcementStrip);
     column->addWidget(strip);
 
@@ -211,7 +242,7 @@ void TB2BMain::setDefaultWindows()
         return once(m_bankAccounts, [this] { return new Account::TBankaHesap(this); });
     };
     m_windows.suggestions = [this] {
-        return once(m_suggestions, [this] { return new Messages::TOneriSikayet(this); });
+        return once(m_suggestions, [this] { return new Messages::TOneriSikayet(m_dialogs, m_dm, this); });
     };
     m_windows.about = [this] { return once(m_about, [this] { return new TAboutBox(this); }); };
     m_windows.banner = [this] { return once(m_banner, [this] { return new TFBanner(this); }); };
@@ -289,13 +320,38 @@ void TB2BMain::refreshBasketCounter()
 
 void TB2BMain::showBanner()
 {
-    if (QWidget *banner = m_windows.banner ? m_windows.banner() : nullptr) {
-        banner->show();
-        banner->raise();
-    }
+    TFBanner *banner = m_windows.banner ? m_windows.banner() : nullptr;
+    if (!banner)
+        return;
+    const std::optional<QImage> picture = m_notices.bannerPicture();
+    if (!picture)
+        return;
+    banner->setPicture(*picture);
+    banner->show();
+    banner->raise();
 }
 
 // --- accessors ---------------------------------------------------------------------------
+
+void TB2BMain::setProductDetail(Catalogue::OpenProductDetail open)
+{
+    m_openDetail = std::move(open);
+}
+
+QTimer &TB2BMain::noticeTimer(NoticeTimer which)
+{
+    switch (which) {
+    case NoticeTimer::AdvertisementScroll:
+        return m_advertisementScrollTimer;
+    case NoticeTimer::AdvertisementReload:
+        return m_advertisementReloadTimer;
+    case NoticeTimer::Announcement:
+        return m_announcementTimer;
+    case NoticeTimer::ReplyCheck:
+        break;
+    }
+    return m_replyTimer;
+}
 
 void TB2BMain::setHeaderPicture(const QPixmap &picture)
 {
@@ -435,6 +491,11 @@ void TB2BMain::requestTerminate()
 void TB2BMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // Shown by the login; a window restored from the task bar is not a new showing.
+    if (!event->spontaneous() && !m_noticesStarted) {
+        m_noticesStarted = true;
+        startNotices();
+    }
     m_workArea->setPicture(m_headerPicture.isNull() ? Widgets::Pictures::header() : m_headerPicture);
 }
 
@@ -470,6 +531,12 @@ void TB2BMain::fitPages()
 
 void TB2BMain::countBasket()
 {
+    // Not while another tick waits on its message box: the count comes a moment later.
+    if (m_inTick) {
+        m_basketTimer.start();
+        return;
+    }
+    const TickScope tick(m_inTick);
     m_basketTimer.stop();
     const std::optional<int> count = m_basketCounter.count();
     if (!count)
@@ -482,6 +549,8 @@ void TB2BMain::countBasket()
 
 void TB2BMain::blinkCampaign()
 {
+    if (m_inTick)
+        return;
     m_campaignTimer.stop();
     m_campaignRed = !m_campaignRed;
     paintCampaignButton();
@@ -493,6 +562,119 @@ void TB2BMain::paintCampaignButton()
     const QColor color = m_campaignRed ? QColor(Qt::red) : Widgets::Themes::campaignDefaultTextColor();
     // A palette, not a style sheet: re-setting a sheet every second repolishes the button.
     m_buttons[int(Button::Campaign)]->setPalette(Widgets::Themes::campaignButtonPalette(color));
+}
+
+// --- notices -----------------------------------------------------------------------------
+
+void TB2BMain::startNotices()
+{
+    // A failure to count (a representative has no user row) ends the reply checks at once.
+    if (m_notices.takeReplyCount(cevapsayi))
+        m_replyTimer.start();
+    m_announcementTimer.start();
+}
+
+// A tick that finds another one running, or nothing to read from yet, does nothing: its timer
+// runs on and it comes again at the next timeout.
+void TB2BMain::reloadAdvertisements()
+{
+    if (m_inTick || !m_advertisements.canRead())
+        return;
+    const TickScope tick(m_inTick);
+    m_advertisementReloadTimer.setInterval(AdvertisementReloadInterval);
+    removeAdvertisementPanels();
+    const Advertisements::Reading reading = m_advertisements.read();
+    QWidget *column = advertisementColumn();
+    int k = 0;
+    for (const Advertisement &advertisement : reading.advertisements) {
+        ++k;
+        auto *panel = new Widgets::PicturePanel(
+            advertisement.picture, advertisement.caption,
+            QSize(AdvertisementPanelWidth, AdvertisementPanelHeight), AdvertisementPictureHeight,
+            AdvertisementCaptionPointSize, column);
+        panel->setObjectName(u"stok"_s + QString::number(advertisement.productId));
+        // Below the visible column, one under the other.
+        panel->move(AdvertisementPanelLeft, column->height() + k * AdvertisementPanelHeight);
+        panel->show();
+        // Queued: the detail window is modal, and a reload meanwhile may remove this panel.
+        const int productId = advertisement.productId;
+        connect(panel, &Widgets::PicturePanel::pictureClicked, this,
+                [this, productId] { openAdvertisement(productId); }, Qt::QueuedConnection);
+        m_advertisementPanels.append(panel);
+    }
+    // The panels made before a picture that failed still go round.
+    m_advertisementScrollTimer.start();
+}
+
+void TB2BMain::removeAdvertisementPanels()
+{
+    for (Widgets::PicturePanel *panel : std::as_const(m_advertisementPanels)) {
+        panel->hide();
+        panel->deleteLater();
+    }
+    m_advertisementPanels.clear();
+}
+
+void TB2BMain::scrollAdvertisements()
+{
+    if (m_inTick || m_advertisementPanels.isEmpty())
+        return;
+    const TickScope tick(m_inTick);
+    QList<int> tops;
+    tops.reserve(m_advertisementPanels.size());
+    for (const Widgets::PicturePanel *panel : std::as_const(m_advertisementPanels))
+        tops << panel->y();
+    Advertisements::scroll(tops, AdvertisementPanelHeight,
+                           advertisementColumn()->y() - AdvertisementWrapDistance);
+    for (qsizetype i = 0; i < tops.size(); ++i)
+        m_advertisementPanels[i]->move(AdvertisementPanelLeft, tops[i]);
+}
+
+void TB2BMain::openAdvertisement(int productId)
+{
+    // The column's click leaves resmid alone: that is the search window's advertisement.
+    if (!m_advertisements.findProduct(productId))
+        return;
+    if (m_openDetail)
+        m_openDetail(Catalogue::DetailOrigin::Advertisement, *m_dm.reklamurun);
+}
+
+void TB2BMain::refreshAnnouncement()
+{
+    if (m_inTick || !m_notices.canRead())
+        return;
+    const TickScope tick(m_inTick);
+    m_announcementTimer.stop();
+    const Notices::AnnouncementRead read = m_notices.announcement();
+    // A failure was shown and ends the refreshes, as any failing handler ends.
+    if (read.failed)
+        return;
+    // An equal text is left alone, or the strip would start again from its right edge.
+    if (read.text && (!m_announcementStrip->hasItem() || m_announcementStrip->text() != *read.text))
+        m_announcementStrip->setText(*read.text);
+    m_announcementTimer.setInterval(AnnouncementInterval);
+    m_announcementTimer.start();
+}
+
+void TB2BMain::checkReplies()
+{
+    if (m_inTick)
+        return;
+    const TickScope tick(m_inTick);
+    m_replyTimer.stop();
+    switch (m_notices.checkReplies(cevapsayi)) {
+    case Notices::ReplyCheck::Failed:
+        // Silently, and for the rest of the run.
+        return;
+    case Notices::ReplyCheck::NewReply:
+        m_alerts->popUp(QString::fromUtf16(ReplyAlertHeader), QString::fromUtf16(ReplyAlertText),
+                        Widgets::Pictures::icon(Widgets::Pictures::Icon::Suggestions)
+                            .pixmap(AlertPictureSize, AlertPictureSize));
+        break;
+    case Notices::ReplyCheck::NoNewReply:
+        break;
+    }
+    m_replyTimer.start();
 }
 
 } // namespace Shell

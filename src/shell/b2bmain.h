@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/advertisements.h"
 #include "shell/mainshell.h"
+#include "shell/notices.h"
+#include "catalogue/productdetail.h"
 #include "orders/basketcounter.h"
 
 #include <QMainWindow>
@@ -25,10 +28,16 @@ class Dialogs;
 namespace Data {
 class TDM;
 }
+namespace Widgets {
+class DesktopAlertStack;
+class Marquee;
+class PicturePanel;
+}
 
 namespace Shell {
 
 class StatusPanel;
+class TFBanner;
 class WorkArea;
 
 // The application shell: announcement strip, toolbar, work area with the embedded windows and
@@ -57,6 +66,9 @@ public:
     enum class Page { Search, Deals, Basket, Statement, MyOrders };
     static constexpr int PageCount = int(Page::MyOrders) + 1;
 
+    // The timers of the distributor's notices.
+    enum class NoticeTimer { AdvertisementScroll, AdvertisementReload, Announcement, ReplyCheck };
+
     // How the windows behind the buttons are made. An embedded page is made anew at each
     // opening and handed over without a parent; a modal window is made once and shown again
     // (a provider returns the same instance each time). The defaults make the program's own
@@ -73,7 +85,7 @@ public:
         std::function<QDialog *()> suggestions;
         std::function<QDialog *()> about;
         std::function<QDialog *()> themes;
-        std::function<QWidget *()> banner;
+        std::function<TFBanner *()> banner;
         std::function<void()> selectCustomer;   // "Cari Seçimi"
         std::function<void()> virtualPos;       // "SANAL POS"
     };
@@ -84,6 +96,9 @@ public:
     ~TB2BMain() override;
 
     Windows &windows() { return m_windows; }
+    // What a click on an advertisement of the column opens: the product detail of the
+    // advertised product, read from `reklamurun`.
+    void setProductDetail(Catalogue::OpenProductDetail open);
 
     // Read and written by other windows: the advertisement picture last clicked in the search
     // window, and the number of answered messages last seen.
@@ -115,7 +130,11 @@ public:
     QToolButton *button(Button which) const { return m_buttons[int(which)]; }
     QWidget *workArea() const;
     QWidget *advertisementColumn() const;
-    QLabel *announcementStrip() const { return m_announcementStrip; }
+    Widgets::Marquee *announcementStrip() const { return m_announcementStrip; }
+    // The panels of the advertisement column in creation order; each is named "stok" + STOKID.
+    QList<Widgets::PicturePanel *> advertisementPanels() const { return m_advertisementPanels; }
+    Widgets::DesktopAlertStack *alerts() const { return m_alerts; }
+    QTimer &noticeTimer(NoticeTimer which);
     // The current instance of an embedded window, shown or not; nullptr when none was made.
     QWidget *page(Page which) const;
     Catalogue::TSearchForm *searchForm() const;
@@ -139,6 +158,14 @@ public Q_SLOTS:
     // "Çıkış": asks before the program ends.
     void confirmExit();
 
+    // The ticks of the notice timers.
+    void reloadAdvertisements();
+    void scrollAdvertisements();
+    void refreshAnnouncement();
+    void checkReplies();
+    // A click on the picture of an advertisement of the column.
+    void openAdvertisement(int productId);
+
 Q_SIGNALS:
     // The program should end now; the program entry ends the login window's wait and the loop.
     void terminateRequested();
@@ -158,6 +185,8 @@ private:
     void blinkCampaign();
     void paintCampaignButton();
     void requestTerminate();
+    void startNotices();
+    void removeAdvertisementPanels();
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
@@ -165,7 +194,7 @@ private:
     QString m_programFolder;
     Windows m_windows;
 
-    QLabel *m_announcementStrip = nullptr;
+    Widgets::Marquee *m_announcementStrip = nullptr;
     QWidget *m_buttonRow = nullptr;
     std::array<QToolButton *, ButtonCount> m_buttons{};
     WorkArea *m_workArea = nullptr;
@@ -180,11 +209,24 @@ private:
     bool m_campaignRed = false;
     bool m_terminating = false;
 
+    Advertisements m_advertisements;
+    Notices m_notices;
+    Catalogue::OpenProductDetail m_openDetail;
+    QList<Widgets::PicturePanel *> m_advertisementPanels;
+    Widgets::DesktopAlertStack *m_alerts = nullptr;
+    QTimer m_advertisementScrollTimer;
+    QTimer m_advertisementReloadTimer;
+    QTimer m_announcementTimer;
+    QTimer m_replyTimer;
+    bool m_noticesStarted = false;
+    // A tick is running (and may wait on a message box): the others keep off until it ends.
+    bool m_inTick = false;
+
     // The program's own modal windows, made on first use when nobody supplied them.
     QPointer<QDialog> m_bankAccounts;
     QPointer<QDialog> m_suggestions;
     QPointer<QDialog> m_about;
-    QPointer<QWidget> m_banner;
+    QPointer<TFBanner> m_banner;
 };
 
 } // namespace Shell

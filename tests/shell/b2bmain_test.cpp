@@ -42,6 +42,10 @@ protected:
         exec("CREATE TABLE CARI (ID INTEGER PRIMARY KEY, KOD VARCHAR(25), ADI VARCHAR(100))");
         exec("INSERT INTO CARI VALUES (7, '120.01.001', 'ÖZ ŞAFAK OTO')");
         exec("CREATE TABLE TVK_BASKET (ID INTEGER PRIMARY KEY AUTOINCREMENT, CARIID INTEGER, STOKID INTEGER)");
+        // Empty notices: the timers that read them find nothing to show.
+        exec("CREATE TABLE TVK_PARAMETRE (ID INTEGER PRIMARY KEY, STOKID INTEGER, DETAIL TEXT, "
+             "START DATETIME, FINISH DATETIME, PIC BLOB)");
+        exec("CREATE TABLE REKLAM (REKLAMTEXT TEXT)");
         m_dm.setConnectionString(u"Provider=SQLOLEDB.1;Data Source="_s + file + u";"_s,
                                  Data::Backend::Sqlite);
         ASSERT_TRUE(m_dm.open()) << m_dm.lastError().text.toStdString();

@@ -1,0 +1,105 @@
+#include "advertisements.h"
+
+#include "noticeconstants.h"
+
+#include "common/dialogs.h"
+#include "data/errorreport.h"
+#include "data/tdm.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace Shell {
+
+Advertisements::Advertisements(Common::Dialogs &dialogs, Data::TDM &dm, const QString &pictureFolder)
+    : m_dialogs(dialogs)
+    , m_dm(dm)
+    , m_pictureFolder(pictureFolder)
+{
+}
+
+bool Advertisements::canRead() const
+{
+    return m_dm.Reklam->isOpen() || !m_dm.connectionString().isEmpty();
+}
+
+QString Advertisements::picturePath(int productId) const
+{
+    return QDir(m_pictureFolder)
+        .filePath(QString::number(productId) + QLatin1StringView(AdvertisementPictureSuffix));
+}
+
+Advertisements::Reading Advertisements::read()
+{
+    Reading reading;
+    Data::Dataset &reklam = *m_dm.Reklam;
+    if (!reklam.isOpen() && !Data::openOrReport(reklam, m_dialogs)) {
+        reading.complete = false;
+        return reading;
+    }
+    reklam.first();
+    for (int row = 0; row < reklam.recordCount(); ++row) {
+        const int productId = reklam.value(row, u"STOKID"_s).toInt();
+        const QString path = picturePath(productId);
+        if (!QFileInfo::exists(path)
+            && !cachePicture(productId, reklam.value(row, u"PIC"_s).toByteArray(), path)) {
+            reading.complete = false;
+            break;
+        }
+        QImage picture;
+        if (!picture.load(path)) {
+            m_dialogs.error(u"%1 numaralı ürünün reklam resmi yüklenemedi (%2)."_s.arg(
+                QString::number(productId), QDir::toNativeSeparators(path)));
+            reading.complete = false;
+            break;
+        }
+        reading.advertisements << Advertisement{productId, reklam.value(row, u"DETAIL"_s).toString(),
+                                                picture};
+    }
+    return reading;
+}
+
+// Written whole or not at all: a file cut short would otherwise stay in the cache for good.
+bool Advertisements::cachePicture(int productId, const QByteArray &picture, const QString &path)
+{
+    if (picture.isEmpty()) {
+        m_dialogs.error(u"%1 numaralı ürünün reklam resmi yüklenemedi: reklamda resim yok."_s.arg(productId));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size() || !file.commit()) {
+        m_dialogs.error(u"%1 numaralı ürünün reklam resmi kaydedilemedi (%2): %3"_s.arg(
+            QString::number(productId), QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool Advertisements::findProduct(int productId)
+{
+    // The column prices the product for the customer's group.
+    const QVariant group = m_dm.Cari->isOpen() ? m_dm.Cari->fieldByName(u"OZELGRUP5"_s) : QVariant();
+    Data::Dataset &product = *m_dm.reklamurun;
+    product.close();
+    product.setParam(u"@carigrupid"_s, group.isNull() || !group.isValid()
+                                           ? QVariant(QMetaType::fromType<int>())
+                                           : QVariant(group.toInt()));
+    product.setParam(u"@SFIELD"_s, productId);
+    if (!Data::openOrReport(product, m_dialogs))
+        return false;
+    return !product.isEmpty();
+}
+
+void Advertisements::scroll(QList<int> &tops, int panelHeight, int wrapAt)
+{
+    for (qsizetype i = 0; i < tops.size(); ++i) {
+        --tops[i];
+        if (tops[i] == wrapAt)
+            tops[i] = tops[i == 0 ? tops.size() - 1 : i - 1] + panelHeight;
+    }
+}
+
+} // namespace Shell

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+namespace Common {
+class Dialogs;
+}
+namespace Data {
+class TDM;
+}
+
+namespace Shell {
+
+// One advertisement of the main window's column.
+struct Advertisement
+{
+    int productId = 0;   // STOKID
+    QString caption;     // DETAIL
+    QImage picture;
+};
+
+// The advertisement column's data: which advertisements it shows with which pictures, the
+// product behind a click, and how the panels move.
+class Advertisements
+{
+public:
+    // pictureFolder: the program's "Temp" folder, where each product's picture is kept.
+    Advertisements(Common::Dialogs &dialogs, Data::TDM &dm, const QString &pictureFolder);
+
+    // Whether there is anything to read from: before the start-up sequence has given the data
+    // module its connection there is not, and the column waits instead of showing an error.
+    bool canRead() const;
+
+    struct Reading
+    {
+        QList<Advertisement> advertisements;
+        bool complete = true;   // false: a failure was shown and the list ends before it
+    };
+    // The column's advertisements in the order of `Reklam`, which is read once per run: an open
+    // dataset is not read again, so a later reload shows the same advertisements. A product's
+    // picture is saved from PIC into <folder>/<STOKID>.jpg only when that file is missing and
+    // is then always loaded from there, so it never changes during a run either. A picture
+    // that cannot be saved or loaded is shown as an error and the list stops there.
+    Reading read();
+
+    QString picturePath(int productId) const;
+
+    // Opens "reklamsearch;1" on `reklamurun` for the product, priced for the current customer's
+    // group (OZELGRUP5). False when it failed (the error was shown) or found no product.
+    bool findProduct(int productId);
+
+    // One step of the column: every panel, in creation order, goes up a pixel; one whose top
+    // reaches `wrapAt` goes directly under the panel before it (the first under the last, a
+    // lone panel under itself).
+    static void scroll(QList<int> &tops, int panelHeight, int wrapAt);
+
+private:
+    bool cachePicture(int productId, const QByteArray &picture, const QString &path);
+
+    Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
+    QString m_pictureFolder;
+};
+
+} // namespace Shell
