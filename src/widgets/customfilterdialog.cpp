@@ -5,6 +5,7 @@
 
 #include <common/formats.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -68,6 +69,7 @@ CustomFilterDialog::CustomFilterDialog(const GridColumn &column,
     joinRow->addStretch();
 
     for (int r = 0; r < 2; ++r) {
+        nameRow(m_rows[r], r + 1);
         const int gridRow = r == 0 ? 0 : 2;
         grid->addWidget(m_rows[r].op, gridRow, 0);
         grid->addWidget(m_rows[r].value, gridRow, 1);
@@ -138,6 +140,20 @@ void CustomFilterDialog::buildRow(Row &row, bool optional)
     row.secondValue = valueField();
     row.andLabel = new QLabel(GridTexts::text(u"and"_s), this);
     connect(row.op, &QComboBox::currentIndexChanged, this, [this, &row] { updateRow(row); });
+}
+
+void CustomFilterDialog::nameRow(Row &row, int number)
+{
+    // The boxes stand side by side without labels; a screen reader gets what each one is.
+    const auto name = [](QComboBox *box, const QString &text) {
+        box->setAccessibleName(text);
+        box->view()->setAccessibleName(text);   // the drop-down list takes the focus when open
+        if (QLineEdit *edit = box->lineEdit())
+            edit->setAccessibleName(text);
+    };
+    name(row.op, u"%1. koşul"_s.arg(number));
+    name(row.value, u"%1. koşulun değeri"_s.arg(number));
+    name(row.secondValue, u"%1. koşulun ikinci değeri"_s.arg(number));
 }
 
 FilterOperator CustomFilterDialog::operatorOf(const Row &row, bool *present) const

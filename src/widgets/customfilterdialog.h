@@ -46,6 +46,7 @@ private:
     };
 
     void buildRow(Row &row, bool optional);
+    void nameRow(Row &row, int number);
     void updateRow(Row &row);
     FilterOperator operatorOf(const Row &row, bool *present) const;
     bool parseValue(const QString &text, FilterOperator op, QVariant &value) const;

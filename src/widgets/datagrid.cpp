@@ -65,6 +65,7 @@ void DataGridPrivate::updateFilterBar()
     if (on) {
         const QString text = q->filterDescription();
         filterLabel->setToolTip(text);
+        filterLabel->setAccessibleName(text);   // whole, where the label shows it elided
         filterLabel->setText(filterLabel->fontMetrics().elidedText(
             text, Qt::ElideRight, qMax(40, q->width() - filterClear->sizeHint().width() - 12)));
     }

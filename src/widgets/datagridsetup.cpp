@@ -93,6 +93,7 @@ void DataGridPrivate::setUp()
     filterClear->setAutoRaise(true);
     filterClear->setText(u"✕"_s);
     filterClear->setToolTip(GridTexts::text(u"Clear Filter"_s));
+    filterClear->setAccessibleName(filterClear->toolTip());   // "✕" says nothing read aloud
     filterLabel = new QLabel(filterBar);
     filterLabel->setMinimumWidth(1);
     barLayout->addWidget(filterClear);
@@ -105,6 +106,8 @@ void DataGridPrivate::setUp()
     customiseButton->setIconSize(QSize(10, 10));
     customiseButton->setFocusPolicy(Qt::NoFocus);
     customiseButton->setToolTip(GridTexts::text(u"Click here to show/hide/move columns"_s));
+    customiseButton->setAccessibleName(GridTexts::text(u"Customization"_s));
+    customiseButton->setAccessibleDescription(customiseButton->toolTip());
 
     auto *layout = new QVBoxLayout(q);
     layout->setContentsMargins(0, 0, 0, 0);

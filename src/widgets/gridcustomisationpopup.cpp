@@ -35,6 +35,7 @@ GridCustomisationPopup::GridCustomisationPopup(const GridFilterModel &model, con
     layout->addWidget(title);
     layout->addWidget(m_list);
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setAccessibleName(title->text());   // item views take no name from a label
 
     int width = title->sizeHint().width();
     for (int c = 0; c < model.columnCount(); ++c) {

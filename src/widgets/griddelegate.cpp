@@ -221,16 +221,21 @@ QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
+    QWidget *editor = nullptr;
     if (kindOf(index) == GridColumn::Kind::Memo) {
-        auto *editor = new QPlainTextEdit(parent);
-        editor->setTabChangesFocus(true);
-        editor->setFrameShape(QFrame::Box);
-        editor->setAutoFillBackground(true);
-        return editor;
+        auto *memo = new QPlainTextEdit(parent);
+        memo->setTabChangesFocus(true);
+        memo->setFrameShape(QFrame::Box);
+        memo->setAutoFillBackground(true);
+        editor = memo;
+    } else {
+        editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setFrame(false);
     }
-    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto *line = qobject_cast<QLineEdit *>(editor))
-        line->setFrame(false);
+    // A screen reader names the editor by its column, as the header shows it.
+    if (const GridColumn *column = columnOf(index); editor && column)
+        editor->setAccessibleName(column->displayCaption());
     return editor;
 }
 

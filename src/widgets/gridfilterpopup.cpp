@@ -84,6 +84,7 @@ GridFilterPopup::GridFilterPopup(const GridColumn &column,
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setMouseTracking(true);
     m_list->setIconSize(QSize(16, 16));
+    m_list->setAccessibleName(GridTexts::text(u"Filter"_s) + u": "_s + column.displayCaption());
 
     // Mark the entry that stands for the column's present filter.
     int currentEntry = 0;

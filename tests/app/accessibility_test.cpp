@@ -119,7 +119,6 @@ class DealerWindows : public DevDbTest::SmallErp
 protected:
     void TearDown() override
     {
-        m_popups.clear();
         m_window.reset();
     }
 
@@ -165,13 +164,15 @@ protected:
     {
         Data::Dataset &customers = *m_dm.General;
         customers.close();
-        customers.setSql(u"SELECT KOD, ADI, ID, 0 AS ONAY FROM CARI ORDER BY KOD"_s);
+        customers.setSql(u"SELECT KOD, ADI, ID, 0 AS ONAY, '' AS NOTU, ADI AS ACIKLAMA FROM CARI ORDER BY KOD"_s);
         EXPECT_TRUE(customers.open()) << qPrintable(customers.lastError().text);
         auto grid = std::make_unique<Widgets::DataGrid>();
         grid->setColumns({Widgets::GridColumn::text(u"Cari Kodu"_s, u"KOD"_s),
                           Widgets::GridColumn::text(u"Ünvanı"_s, u"ADI"_s),
                           Widgets::GridColumn::number(u"No"_s, u"ID"_s),
                           Widgets::GridColumn::checkBox(u"Onay?"_s, u"ONAY"_s).setEditable(),
+                          Widgets::GridColumn::text(u"Not"_s, u"NOTU"_s).setEditable(),
+                          Widgets::GridColumn::memo(u"Açıklama"_s, u"ACIKLAMA"_s).setEditable(),
                           Widgets::GridColumn::button(u"Seç"_s)});
         grid->setSummaries({Widgets::GridSummary::count(u"KOD"_s)});
         grid->setQuickCustomisation(true);
@@ -180,14 +181,52 @@ protected:
         return grid;
     }
 
-    // The grid's own pop-ups are controls of the grid too.
-    void openGridPopups()
+    // What opens over the grid is the grid's too: its header filter and column list, the
+    // editor of a cell and the custom filter window. Each part's unnamed controls, by part.
+    QStringList unnamedInGridParts()
     {
         auto *grid = static_cast<Widgets::DataGrid *>(m_window.get());
-        if (QWidget *filter = grid->showFilterPopup(0))
-            m_popups << filter;
-        if (QWidget *customisation = grid->showCustomisation())
-            m_popups << customisation;
+        QStringList unnamed;
+        const auto note = [&unnamed](const char *part, const QStringList &found) {
+            for (const QString &control : found)
+                unnamed << QString::fromLatin1(part) + u": "_s + control;
+        };
+        QPointer<QWidget> filter = grid->showFilterPopup(0);
+        EXPECT_FALSE(filter.isNull());
+        if (filter) {
+            note("filter list", unnamedControls(filter));
+            filter->close();
+        }
+        QPointer<QWidget> columns = grid->showCustomisation();
+        EXPECT_FALSE(columns.isNull());
+        if (columns) {
+            note("column list", unnamedControls(columns));
+            columns->close();
+        }
+        for (const QString &field : {u"NOTU"_s, u"ACIKLAMA"_s}) {
+            const QModelIndex cell = grid->view()->model()->index(0, grid->columnIndex(field));
+            grid->view()->setCurrentIndex(cell);
+            grid->view()->edit(cell);
+            QWidget *editor = QApplication::focusWidget();
+            if (!editor || editor == grid->view()) {
+                unnamed << u"no editor for "_s + field;
+                continue;
+            }
+            note("cell editor", unnamedControls(editor));
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
+        bool customShown = false;
+        QTimer::singleShot(0, grid, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            const ModalGuard closeAtEnd(dialog);
+            customShown = true;
+            note("custom filter", unnamedControls(dialog));
+        });
+        grid->showCustomFilter(0);
+        EXPECT_TRUE(customShown);
+        return unnamed;
     }
 
     ScriptedDialogs m_dialogs;
@@ -199,7 +238,6 @@ protected:
     App::Registration m_registration{m_dm, m_dialogs, DevDbTest::testMachine()};
     App::PasswordChange m_passwordChange{m_dm, m_dialogs};
     std::unique_ptr<QWidget> m_window;
-    QList<QPointer<QWidget>> m_popups;
 };
 
 class EveryWindow : public DealerWindows, public ::testing::WithParamInterface<WindowCase>
@@ -235,14 +273,10 @@ TEST_P(EveryWindow, NamesEveryControlForAScreenReader)
     QWidget *window = make(GetParam().window);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    if (GetParam().window == Window::Grid)
-        openGridPopups();
 
     EXPECT_EQ(unnamedControls(window).join(u'\n').toStdString(), "");
-    for (const QPointer<QWidget> &popup : std::as_const(m_popups)) {
-        ASSERT_FALSE(popup.isNull());
-        EXPECT_EQ(unnamedControls(popup).join(u'\n').toStdString(), "")
-            << popup->metaObject()->className();
+    if (GetParam().window == Window::Grid) {
+        EXPECT_EQ(unnamedInGridParts().join(u'\n').toStdString(), "");
     }
     // The window itself says what it is.
     const QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
@@ -258,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"MainWindow", Window::Main},
                       WindowCase{"Themes", Window::Themes},
                       WindowCase{"About", Window::About},
-                      WindowCase{"Wait", Window::Wait}),
+                      WindowCase{"Wait", Window::Wait},
+                      WindowCase{"DataGrid", Window::Grid}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DealerWindows, EditBoxesAreNamedByTheLabelBesideThem)
