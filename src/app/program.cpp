@@ -162,7 +162,7 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
 
     d->mainWindow = d->create<Shell::TB2BMain>(d->dialogs, *d->dm, d->programFolder);
     d->qtDialogs.setParent(d->mainWindow.get());
-    d->searchForm = d->create<Catalogue::TSearchForm>();
+    d->searchForm = d->create<Catalogue::TSearchForm>(d->dialogs, *d->dm, d->mainWindow.get());
     d->basketForm = d->create<Orders::TBasketForm>(d->dialogs, *d->dm, d->mainWindow.get());
     d->extreForm = d->create<Account::TExtreForm>();
     // The picture lookups prepare the picture in the row of the user chosen at login.

@@ -53,8 +53,6 @@ inline const QString StockLimited = QStringLiteral("SINIRLI");
 inline const QString StockNone = QStringLiteral("YOK");
 inline const QString StockAvailable = QStringLiteral("VAR");
 inline const QString OnCampaign = QStringLiteral("KAMPANYALI");
-inline const QString NoPicture = QStringLiteral("RESİM YOK");
-inline const QString HasPicture = QStringLiteral("RESİM VAR");
 
 // --- the basket panel ---------------------------------------------------------------------------
 inline const QString QuantityPromptCaption = QStringLiteral("Sipariş Miktarı");

@@ -98,26 +98,29 @@ void drawCampaign(QPainter &painter)   // "KAMPANYALI": a per cent badge
     painter.drawEllipse(QPointF(10.1, 10.1), 1.1, 1.1);
 }
 
-void camera(QPainter &painter, const QColor &body)
+// A framed landscape: the product's photograph; clearer at 16 pixels than a camera.
+void photo(QPainter &painter, bool coloured)
 {
-    painter.setPen(QPen(body.darker(140), 0.9));
-    painter.setBrush(body);
-    painter.drawRoundedRect(QRectF(1.5, 4.5, 13, 9), 1.8, 1.8);
-    painter.drawRect(QRectF(5, 3, 4.5, 2));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QPointF(8, 9), 2.8, 2.8);
-    painter.setBrush(body.darker(120));
-    painter.drawEllipse(QPointF(8, 9), 1.4, 1.4);
+    const QColor frame = coloured ? QColor(0x3d, 0x5a, 0x80) : QColor(0xa8, 0xa8, 0xa8);
+    painter.setPen(QPen(frame, 1.2));
+    painter.setBrush(coloured ? QColor(0xdf, 0xee, 0xfb) : QColor(0xf2, 0xf2, 0xf2));
+    painter.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 1.5, 1.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(coloured ? QColor(0xf2, 0xb1, 0x1b) : QColor(0xc8, 0xc8, 0xc8));
+    painter.drawEllipse(QPointF(5.2, 5.9), 1.5, 1.5);
+    painter.setBrush(coloured ? QColor(0x3f, 0x9b, 0x4f) : QColor(0xb8, 0xb8, 0xb8));
+    painter.drawPolygon(QPolygonF({QPointF(2.3, 12.8), QPointF(6.6, 7.6), QPointF(9.2, 10.4),
+                                   QPointF(10.8, 8.6), QPointF(13.7, 12.8)}));
 }
 
 void drawPicture(QPainter &painter)   // "RESİM VAR"
 {
-    camera(painter, QColor(0x3d, 0x5a, 0x80));
+    photo(painter, true);
 }
 
-void drawNoPicture(QPainter &painter)   // "RESİM YOK": a struck-out grey camera
+void drawNoPicture(QPainter &painter)   // "RESİM YOK": a grey photograph struck out
 {
-    camera(painter, QColor(0xb4, 0xb4, 0xb4));
+    photo(painter, false);
     painter.setPen(QPen(QColor(0xd2, 0x3c, 0x3c), 1.8, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(2.5, 14), QPointF(13.5, 2.5));
 }

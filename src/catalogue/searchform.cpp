@@ -1,26 +1,395 @@
 #include "searchform.h"
 
+#include "catalogueconstants.h"
+#include "producticons.h"
+
+#include "common/dialogs.h"
+#include "common/formats.h"
+#include "data/dataset.h"
+#include "data/tdm.h"
+#include "widgets/datagrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStatusBar>
 #include <QVBoxLayout>
+
 
 using namespace Qt::StringLiterals;
 
 namespace Catalogue {
 
-TSearchForm::TSearchForm(QWidget *parent)
-    : QWidget(parent)
+namespace {
+
+const auto CodeColumn = u"KOD"_s;
+const auto AddToBasketColumn = u"Sepete Ekle"_s;
+const auto ChangeQuantityColumn = u"Miktar Değiştir"_s;
+const auto RemoveColumn = u"Sil"_s;
+// Starting widths the grid then shares out over its width; icon and number columns take their
+// caption's.
+constexpr int CodeWidth = 130;
+constexpr int NameWidth = 300;
+constexpr int ButtonWidth = 104;
+constexpr int OemWidth = 120;
+constexpr int BrandWidth = 110;
+constexpr int AdvertisementMinimumWidth = 260;
+constexpr int BasketPanelHeight = 240;
+constexpr int LegendIconSize = 16;
+
+QString patternOf(const QString &field)
 {
+    for (const FieldFormat &format : SearchFieldFormats) {
+        if (field == QStringView(format.field))
+            return QString::fromUtf16(format.pattern);
+    }
+    return {};
+}
+
+QList<Widgets::GridColumn> resultColumns()
+{
+    using Widgets::GridColumn;
+    namespace Icons = ProductIcons;
+    auto stock = [](const QString &caption, const QString &field) {
+        return GridColumn::icon(caption, field, Icons::stock(), Icons::stockIndex());
+    };
+    return {
+        stock(u"Ana Depo"_s, u"MIKTAR"_s).setCentredCell(),
+        stock(u"Şube"_s, u"MIKTAR2"_s),
+        stock(u"Şube 2"_s, u"MIKTAR3"_s),
+        GridColumn::icon(u"Kmpny"_s, u"KAMPANYADURUMU"_s, Icons::campaign(), Icons::campaignIndex())
+            .setCentredCell(),
+        GridColumn::text(u"Ürün Kodu"_s, CodeColumn).setWidth(CodeWidth),
+        GridColumn::text(u"Ürün Adı"_s, u"ADI"_s).setWidth(NameWidth),
+        GridColumn::text(u"Oem No"_s, u"OZELALAN1"_s).setWidth(OemWidth),
+        GridColumn::text(u"Oem No 2"_s, u"OZELALAN6"_s).setWidth(OemWidth),
+        GridColumn::number(u"Liste Fiyatı"_s, u"FIYATI"_s, patternOf(u"FIYATI"_s)).setHidden(),
+        GridColumn::text(u"Sembol"_s, u"SEMBOL"_s).setHidden(),
+        GridColumn::text(u"Stok Durumu"_s, u"MIKTAR"_s).setName(u"Stok Durumu"_s).setHidden(),
+        GridColumn::text(u"Marka"_s, u"MARKA"_s).setWidth(BrandWidth),
+        GridColumn::text(u"Birim"_s, u"BIRIM"_s).setHidden(),
+        GridColumn::number(u"1. İskonto Oranı %"_s, u"ISKONTO"_s),
+        GridColumn::number(u"2. İskonto Oranı %"_s, u"ISKONTO2"_s).setHidden(),
+        GridColumn::number(u"Net Fiyat (KDV Dahil)"_s, u"ISKONTOLUSU"_s, patternOf(u"ISKONTOLUSU"_s)),
+        GridColumn::icon(u"Resim"_s, u"RESIMDURUM"_s, Icons::picture(), Icons::pictureIndex()),
+        GridColumn::button(AddToBasketColumn).setWidth(ButtonWidth),
+        GridColumn::text(QString(), u"KAMPANYADURUMU"_s)
+            .setName(u"KAMPANYADURUMU_METIN"_s)
+            .setHidden()
+            .setNeverOffered(),
+    };
+}
+
+QList<Widgets::GridColumn> basketColumns()
+{
+    using Widgets::GridColumn;
+    return {
+        GridColumn::text(u"Ürün Kodu"_s, u"KODU"_s),
+        GridColumn::text(u"Ürün Adı"_s, u"STOKADI"_s),
+        GridColumn::number(u"Miktar"_s, u"MIKTAR"_s),
+        GridColumn::number(u"Fiyat"_s, u"FIYAT"_s),
+        GridColumn::number(u"Tutar"_s, u"TUTAR"_s),
+        GridColumn::date(u"Tarih-Saat"_s, u"SAAT"_s, u"dd.mm.yyyy hh:nn:ss"_s),
+        GridColumn::button(ChangeQuantityColumn),
+        GridColumn::button(RemoveColumn),
+    };
+}
+
+// The fields show and keep their text in upper case, as typed or pasted.
+void keepUpperCase(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = ProductSearch::upperCase(text);
+        if (upper == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(qMin(cursor, int(upper.size())));
+    });
+}
+
+// The chosen entry of a list; its blank first entry, or none, is no criterion.
+QString chosen(const QComboBox *list)
+{
+    return list->currentIndex() > 0 ? list->currentText() : QString();
+}
+
+void emptyList(QComboBox *list, bool withBlank)
+{
+    const QSignalBlocker blocker(list);
+    list->clear();
+    if (withBlank)
+        list->addItem(QString());
+}
+
+} // namespace
+
+TSearchForm::TSearchForm(Common::Dialogs &dialogs, Data::TDM &dm,
+                         Orders::IBasketCounterDisplay *counter, QWidget *parent)
+    : QWidget(parent)
+    , m_dialogs(dialogs)
+    , m_search(dialogs, dm)
+    , m_basket(dialogs, dm, counter)
+{
+    setObjectName(u"SearchForm"_s);
     setWindowTitle(u"SearchForm"_s);
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    m_basketButton = new QPushButton(u"Sepetim"_s, this);
-    m_basketButton->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(m_basketButton, 0, Qt::AlignRight);
-    auto *note = new QLabel(u"Ürün Arama\n\nBu pencere hazırlanıyor."_s, this);
-    note->setAlignment(Qt::AlignCenter);
-    layout->addWidget(note, 1);
+
+    // A main window inside the page, only so that "Sepetim" can dock, float and come back.
+    m_frame = new QMainWindow(this);
+    m_frame->setWindowFlags(Qt::Widget);   // its constructor always makes it a window of its own
+    m_frame->setDockOptions(QMainWindow::AnimatedDocks);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_frame);
+
+    auto *page = new QWidget(m_frame);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 0);
+    auto *upper = new QHBoxLayout;
+    upper->addWidget(buildCriteria(page), 0, Qt::AlignTop);
+    m_advertisementArea = new QWidget(page);
+    m_advertisementArea->setObjectName(u"advertisementArea"_s);
+    m_advertisementArea->setMinimumWidth(AdvertisementMinimumWidth);
+    upper->addWidget(m_advertisementArea, 1);
+    layout->addLayout(upper);
+    buildResultGrid(page);
+    layout->addWidget(m_grid, 1);
+    m_frame->setCentralWidget(page);
+
+    buildLegend();
+    buildBasketPanel();
+
+    m_progress = new QProgressDialog(this);
+    m_progress->setCancelButton(nullptr);
+    m_progress->setAutoReset(false);
+    m_progress->setAutoClose(false);
+    m_progress->setMinimumDuration(0);
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->reset();
+    m_progress->hide();
 }
+
+TSearchForm::~TSearchForm() = default;
+
+QWidget *TSearchForm::buildCriteria(QWidget *parent)
+{
+    auto *box = new QGroupBox(u"Arama Kriterleri"_s, parent);
+    auto *grid = new QGridLayout(box);
+    auto label = [box](const QString &text, QWidget *buddy) {
+        auto *caption = new QLabel(text, box);
+        caption->setBuddy(buddy);
+        return caption;
+    };
+    auto textField = [box](const QString &caption) {
+        auto *edit = new QLineEdit(box);
+        edit->setAccessibleName(caption.section(u':', 0, 0).trimmed());
+        keepUpperCase(edit);
+        return edit;
+    };
+
+    m_brand = new QComboBox(box);
+    m_brand->setAccessibleName(u"Ürün Markası"_s);
+    m_brand->setMinimumContentsLength(22);
+    m_group = new QComboBox(box);
+    m_group->setAccessibleName(u"Ürün Grubu"_s);
+    m_group->setMinimumContentsLength(22);
+    m_subModel = new QComboBox(box);
+    m_subModel->setAccessibleName(u"Araç Alt Modeli"_s);
+    connect(m_brand, &QComboBox::currentIndexChanged, this, &TSearchForm::brandChanged);
+
+    static const QString captions[CriteriaTextCount] = {
+        u"Oem Kodu 3     :"_s, u"OEM Kodu              :"_s, u"Oem Kodu 2     :"_s,
+        u"Ürün Kodu        :"_s, u"Ürün Adı           :"_s,
+    };
+    for (int i = 0; i < CriteriaTextCount; ++i)
+        m_criteria[i] = textField(captions[i]);
+    auto *oem3 = m_criteria[int(CriteriaText::Oem3)];
+    auto *oem1 = m_criteria[int(CriteriaText::Oem1)];
+    auto *oem2 = m_criteria[int(CriteriaText::Oem2)];
+    auto *code = m_criteria[int(CriteriaText::Code)];
+    auto *name = m_criteria[int(CriteriaText::Name)];
+
+    m_campaignOnly = new QCheckBox(u"Kampanyalı"_s, box);
+    auto *criteriaSearch = new QPushButton(u"Arama"_s, box);
+    connect(criteriaSearch, &QPushButton::clicked, this, &TSearchForm::searchCriteria);
+
+    // Left the lists and the product's own texts, right the OEM numbers and the button.
+    grid->addWidget(label(u"Ürün Markası       :"_s, m_brand), 0, 0);
+    grid->addWidget(m_brand, 0, 1);
+    grid->addWidget(label(u"Ürün Grubu           :"_s, m_group), 1, 0);
+    grid->addWidget(m_group, 1, 1);
+    grid->addWidget(label(u"Ürün Kodu        :"_s, code), 2, 0);
+    grid->addWidget(code, 2, 1);
+    grid->addWidget(label(u"Ürün Adı           :"_s, name), 3, 0);
+    grid->addWidget(name, 3, 1);
+    grid->addWidget(label(u"OEM Kodu              :"_s, oem1), 0, 2);
+    grid->addWidget(oem1, 0, 3);
+    grid->addWidget(label(u"Oem Kodu 2     :"_s, oem2), 1, 2);
+    grid->addWidget(oem2, 1, 3);
+    grid->addWidget(label(u"Oem Kodu 3     :"_s, oem3), 2, 2);
+    grid->addWidget(oem3, 2, 3);
+    grid->addWidget(criteriaSearch, 3, 3, Qt::AlignRight);
+    // Part of the window, never shown: their slots always go empty.
+    QLabel *subModelCaption = label(u"Araç Alt Modeli :"_s, m_subModel);
+    grid->addWidget(subModelCaption, 4, 0);
+    grid->addWidget(m_subModel, 4, 1);
+    grid->addWidget(m_campaignOnly, 4, 3);
+    subModelCaption->hide();
+    m_subModel->hide();
+    m_campaignOnly->hide();
+
+    auto *freeText = new QGroupBox(u"Arama"_s, box);
+    auto *row = new QHBoxLayout(freeText);
+    m_searchEdit = new QLineEdit(freeText);
+    m_searchEdit->setAccessibleName(u"Arama"_s);
+    keepUpperCase(m_searchEdit);
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, &TSearchForm::searchText);
+    row->addWidget(m_searchEdit, 1);
+    auto addButton = [freeText, row](const QString &caption) {
+        auto *button = new QPushButton(caption, freeText);
+        row->addWidget(button);
+        return button;
+    };
+    connect(addButton(u"Arama"_s), &QPushButton::clicked, this, &TSearchForm::searchText);
+    connect(addButton(u"Ürün  Detayları"_s), &QPushButton::clicked, this, &TSearchForm::openDetail);
+    m_basketButton = addButton(u"Sepetim"_s);
+    connect(m_basketButton, &QPushButton::clicked, this, &TSearchForm::showBasketPanel);
+    connect(addButton(u"Ekranı  Temizle"_s), &QPushButton::clicked, this, &TSearchForm::clearScreen);
+    m_precise = new QCheckBox(u"Hassas Arama"_s, freeText);
+    m_precise->setChecked(true);
+    m_precise->hide();
+    grid->addWidget(freeText, 5, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return box;
+}
+
+void TSearchForm::buildResultGrid(QWidget *parent)
+{
+    m_grid = new Widgets::DataGrid(parent);
+    m_grid->setAccessibleName(u"Arama Sonuçları"_s);
+    m_grid->setEmptyText(u"Arama Sonuçları"_s);
+    m_grid->setAutoWidth(true);
+    m_grid->setWrapRows(true);
+    m_grid->setHints(true);
+    m_grid->setIncrementalSearch(true);
+    m_grid->setFilterButtons(true);
+    m_grid->setQuickCustomisation(true);
+    setResultColumns();
+
+    connect(m_grid, &Widgets::DataGrid::rowDoubleClicked, this,
+            [this](int row, int) { openDetailOfRow(row); });
+    connect(m_grid, &Widgets::DataGrid::buttonClicked, this, [this](int row, int column) {
+        if (column == m_grid->columnIndex(AddToBasketColumn))
+            openDetailOfRow(row);
+    });
+
+    QMenu *menu = m_grid->contextMenu();
+    m_pictureAction = menu->addAction(u"Ürün Görseli"_s);
+    connect(m_pictureAction, &QAction::triggered, this, &TSearchForm::showPicture);
+    connect(menu->addAction(u"Sepete Ekle"_s), &QAction::triggered, this, &TSearchForm::openDetail);
+    m_stockAnalysisAction = menu->addAction(u"Stok Analizi"_s);
+    m_stockAnalysisAction->setEnabled(false);
+    connect(m_stockAnalysisAction, &QAction::triggered, this, &TSearchForm::openStockAnalysis);
+    connect(m_grid, &Widgets::DataGrid::contextMenuAboutToShow, this, [this](int row) {
+        const QVariant picture = m_grid->value(row, u"PROGRAM_ADI"_s);
+        m_pictureAction->setEnabled(bool(m_showPicture) && !picture.isNull() && picture.isValid());
+    });
+}
+
+void TSearchForm::buildLegend()
+{
+    // The grid's own icons explain themselves.
+    auto stock = [](const QString &state) {
+        return ProductIcons::stock().at(ProductIcons::stockIndex().value(state));
+    };
+    const struct
+    {
+        QIcon icon;
+        QString text;
+    } entries[] = {
+        {stock(StockAvailable), u"Ürün Var"_s},
+        {stock(StockNone), u"Ürün Yok"_s},
+        {stock(StockLimited), u"Sınırlı Sayıda"_s},
+        {ProductIcons::campaign().at(ProductIcons::campaignIndex().value(OnCampaign)), u"Kampanyalı"_s},
+        {stock(StockSupply), u"Sipariş Üzerine"_s},
+    };
+    QStatusBar *bar = m_frame->statusBar();
+    bar->setSizeGripEnabled(false);
+    for (const auto &entry : entries) {
+        auto *item = new QWidget(bar);
+        auto *row = new QHBoxLayout(item);
+        row->setContentsMargins(6, 0, 10, 0);
+        row->setSpacing(4);
+        auto *glyph = new QLabel(item);
+        glyph->setPixmap(entry.icon.pixmap(LegendIconSize, LegendIconSize));
+        row->addWidget(glyph);
+        row->addWidget(new QLabel(entry.text, item));
+        item->setAccessibleName(entry.text);
+        bar->addWidget(item);
+    }
+}
+
+void TSearchForm::buildBasketPanel()
+{
+    m_basketPanel = new QDockWidget(u"Sepetim"_s, m_frame);
+    m_basketPanel->setObjectName(u"basketPanel"_s);
+    m_basketPanel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                               | QDockWidget::DockWidgetFloatable);
+    m_basketGrid = new Widgets::DataGrid(m_basketPanel);
+    m_basketGrid->setAccessibleName(u"Sepetim"_s);
+    m_basketGrid->setColumns(basketColumns());
+    m_basketGrid->setSummaries({Widgets::GridSummary::sum(
+        u"TUTAR"_s, QString::fromUtf16(Common::ShortMoneyPattern))});
+    m_basketGrid->setAutoWidth(true);
+    m_basketGrid->setModel(&m_basket.dataset());
+    m_basketPanel->setWidget(m_basketGrid);
+    // Under the results, where its eight columns have the page's width.
+    m_frame->addDockWidget(Qt::BottomDockWidgetArea, m_basketPanel);
+    m_frame->resizeDocks({m_basketPanel}, {BasketPanelHeight}, Qt::Vertical);
+    m_basketPanel->hide();
+
+    connect(m_basketGrid, &Widgets::DataGrid::buttonClicked, this, [this](int row, int column) {
+        if (!m_basketGrid->setCurrentRow(row))
+            return;
+        if (column == m_basketGrid->columnIndex(ChangeQuantityColumn))
+            changeBasketQuantity();
+        else if (column == m_basketGrid->columnIndex(RemoveColumn))
+            removeBasketRow();
+    });
+    QMenu *menu = m_basketGrid->contextMenu();
+    connect(menu->addAction(u"Sil"_s), &QAction::triggered, this, &TSearchForm::removeBasketRow);
+    connect(menu->addAction(u"Miktar Değiştir"_s), &QAction::triggered, this,
+            &TSearchForm::changeBasketQuantity);
+}
+
+void TSearchForm::setResultColumns()
+{
+    m_grid->setColumns(resultColumns());
+    m_grid->setSummaries({Widgets::GridSummary::count(CodeColumn)});
+}
+
+QMenu *TSearchForm::resultMenu() const
+{
+    return m_grid->contextMenu();
+}
+
+// --- wiring --------------------------------------------------------------------------------
 
 void TSearchForm::setBasketCaption(const QString &caption)
 {
@@ -34,6 +403,224 @@ QString TSearchForm::basketCaption() const
 
 void TSearchForm::startAdvertisementWorker()
 {
+}
+
+void TSearchForm::setProductDetail(OpenProductDetail open)
+{
+    m_openDetail = std::move(open);
+}
+
+void TSearchForm::setPictureWindow(RowAction show)
+{
+    m_showPicture = std::move(show);
+}
+
+void TSearchForm::setStockAnalysis(RowAction open)
+{
+    m_openStockAnalysis = std::move(open);
+    m_stockAnalysisAction->setEnabled(bool(m_openStockAnalysis));
+}
+
+// --- showing ---------------------------------------------------------------------------------
+
+void TSearchForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A restored main window shows its children again; only a real opening counts.
+    if (event->spontaneous())
+        return;
+    setResultColumns();
+    m_basketPanel->hide();
+    {
+        const QSignalBlocker blocker(m_brand);
+        emptyList(m_brand, true);
+        m_brand->setCurrentIndex(0);
+    }
+    emptyList(m_group, true);
+    emptyList(m_subModel, true);
+    fillBrands();
+    m_searchEdit->setFocus();
+}
+
+void TSearchForm::fillBrands()
+{
+    const int fill = ++m_brandFill;
+    const std::optional<QStringList> brands = m_search.brands();
+    if (!brands)
+        return;
+    const QPointer<TSearchForm> self(this);
+    for (const QString &brand : *brands) {
+        {
+            const QSignalBlocker blocker(m_brand);
+            m_brand->addItem(ProductSearch::upperCase(brand));
+        }
+        // The window answers the user while the list fills.
+        QCoreApplication::processEvents();
+        if (!self || fill != m_brandFill)
+            return;
+    }
+}
+
+void TSearchForm::emptyGroups()
+{
+    ++m_groupFill;
+    emptyList(m_group, false);
+    emptyList(m_subModel, false);
+}
+
+void TSearchForm::brandChanged(int index)
+{
+    emptyGroups();
+    if (index <= 0)
+        return;
+    const int fill = m_groupFill;
+    const QString brand = m_brand->itemText(index);
+    const std::optional<QStringList> groups = m_search.groups(brand);
+    if (!groups)
+        return;
+    m_progress->setRange(0, int(groups->size()));
+    m_progress->setValue(0);
+    m_progress->setLabelText(GroupProgressText);
+    m_progress->setWindowTitle(brand + GroupProgressCaptionSuffix);
+    m_progress->show();
+    const QPointer<TSearchForm> self(this);
+    emptyList(m_group, true);
+    int done = 0;
+    for (const QString &group : *groups) {
+        {
+            const QSignalBlocker blocker(m_group);
+            m_group->addItem(ProductSearch::upperCase(group));
+        }
+        m_progress->setValue(++done);
+        QCoreApplication::processEvents();
+        if (!self)
+            return;
+        if (fill != m_groupFill)
+            break;
+    }
+    if (fill == m_groupFill)
+        m_progress->hide();
+}
+
+// --- searches --------------------------------------------------------------------------------
+
+void TSearchForm::searchText()
+{
+    const ProductSearch::FreeTextSearch search =
+        m_search.searchText(m_searchEdit->text(), m_precise->isChecked());
+    m_searchEdit->setText(search.text);
+    if (!search.dataset)
+        return;
+    showResult(search.dataset);
+    if (search.dataset->isEmpty())
+        m_dialogs.message(NothingFoundMessage);
+}
+
+SearchCriteria TSearchForm::criteria() const
+{
+    SearchCriteria given;
+    given.brand = chosen(m_brand);
+    given.group = chosen(m_group);
+    given.subModel = chosen(m_subModel);
+    given.oem3 = m_criteria[int(CriteriaText::Oem3)]->text();
+    given.oem1 = m_criteria[int(CriteriaText::Oem1)]->text();
+    given.oem2 = m_criteria[int(CriteriaText::Oem2)]->text();
+    given.campaignOnly = m_campaignOnly->isChecked();
+    given.code = m_criteria[int(CriteriaText::Code)]->text();
+    given.name = m_criteria[int(CriteriaText::Name)]->text();
+    return given;
+}
+
+void TSearchForm::searchCriteria()
+{
+    if (Data::Dataset *dataset = m_search.searchCriteria(criteria()))
+        showResult(dataset);
+}
+
+void TSearchForm::showResult(Data::Dataset *dataset)
+{
+    m_result = dataset;
+    m_grid->setModel(dataset);
+    setResultColumns();
+}
+
+// --- the focused product ---------------------------------------------------------------------
+
+Data::Dataset *TSearchForm::focusedProduct() const
+{
+    if (!m_result || !m_result->isOpen() || m_result->isEmpty())
+        return nullptr;
+    const int row = m_grid->currentRow();
+    if (row < 0 || !m_result->setCurrentRow(row))
+        return nullptr;
+    return m_result;
+}
+
+void TSearchForm::openDetail()
+{
+    openDetailOfRow(m_grid->currentRow());
+}
+
+void TSearchForm::openDetailOfRow(int sourceRow)
+{
+    if (!m_openDetail || sourceRow < 0)
+        return;
+    m_grid->setCurrentRow(sourceRow);
+    Data::Dataset *source = focusedProduct();
+    if (!source)
+        return;
+    const QPointer<TSearchForm> self(this);
+    const bool added = m_openDetail(DetailOrigin::Search, *source);
+    if (!self || !added || m_searchEdit->text().isEmpty())
+        return;
+    // Booked on the newest log row of the keyword, whichever search the row came from.
+    m_search.bookSuccess(m_searchEdit->text(), m_grid->currentValue(CodeColumn).toString());
+}
+
+void TSearchForm::showPicture()
+{
+    if (Data::Dataset *source = focusedProduct(); source && m_showPicture
+        && !source->fieldByName(u"PROGRAM_ADI"_s).isNull())
+        m_showPicture(*source);
+}
+
+void TSearchForm::openStockAnalysis()
+{
+    if (Data::Dataset *source = focusedProduct(); source && m_openStockAnalysis)
+        m_openStockAnalysis(*source);
+}
+
+// --- buttons -----------------------------------------------------------------------------------
+
+void TSearchForm::showBasketPanel()
+{
+    m_basketPanel->show();
+    m_basketPanel->raise();
+}
+
+void TSearchForm::clearScreen()
+{
+    if (m_result && m_result->isOpen())
+        m_result->close();
+    // The blank brand empties the group and sub-model lists through the brand change.
+    if (m_brand->count() > 0 && m_brand->currentIndex() != 0)
+        m_brand->setCurrentIndex(0);
+    else
+        emptyGroups();
+    m_searchEdit->clear();
+    for (QLineEdit *edit : m_criteria)
+        edit->clear();
+    m_campaignOnly->setChecked(false);
+}
+
+void TSearchForm::changeBasketQuantity()
+{
+    m_basket.changeQuantity(m_basketGrid->currentRow());
+}
+
+void TSearchForm::removeBasketRow()
+{
+    m_basket.removeRow(m_basketGrid->currentRow());
 }
 
 } // namespace Catalogue

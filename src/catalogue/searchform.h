@@ -1,17 +1,57 @@
 #pragma once
 
+#include "productdetail.h"
+#include "productsearch.h"
+#include "productsearchbasket.h"
+
 #include <QWidget>
 
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDockWidget;
+class QLineEdit;
+class QMainWindow;
+class QMenu;
+class QProgressDialog;
 class QPushButton;
+
+namespace Common {
+class Dialogs;
+}
+namespace Data {
+class Dataset;
+class TDM;
+}
+namespace Orders {
+class IBasketCounterDisplay;
+}
+namespace Widgets {
+class DataGrid;
+}
 
 namespace Catalogue {
 
-// The product search: a page of the main window's work area.
+// The product search: a page of the main window's work area with the criteria and free-text
+// searches, the result grid, the docked "Sepetim" panel and the place of the advertisement
+// pictures.
 class TSearchForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TSearchForm(QWidget *parent = nullptr);
+    // The five upper-case text fields of the criteria group.
+    enum class CriteriaText { Oem3, Oem1, Oem2, Code, Name };
+    static constexpr int CriteriaTextCount = int(CriteriaText::Name) + 1;
+
+    // Something done with the product of the focused result row: the row is made the
+    // dataset's current row before the call.
+    using RowAction = std::function<void(Data::Dataset &source)>;
+
+    TSearchForm(Common::Dialogs &dialogs, Data::TDM &dm,
+                Orders::IBasketCounterDisplay *counter = nullptr, QWidget *parent = nullptr);
+    ~TSearchForm() override;
 
     // The main window copies its basket button's caption here whenever it counts the basket.
     void setBasketCaption(const QString &caption);
@@ -21,8 +61,87 @@ public:
     // nothing happens while it already runs.
     void startAdvertisementWorker();
 
+    // The product detail (its OK books the search's success), the picture window ("Ürün
+    // Görseli") and the product history ("Stok Analizi"); an action not given stays disabled.
+    void setProductDetail(OpenProductDetail open);
+    void setPictureWindow(RowAction show);
+    void setStockAnalysis(RowAction open);
+
+    // --- controls (the main window, the advertisements and tests reach them) ----------------
+    ProductSearch &search() { return m_search; }
+    ProductSearchBasket &searchBasket() { return m_basket; }
+    Widgets::DataGrid *grid() const { return m_grid; }
+    Widgets::DataGrid *basketGrid() const { return m_basketGrid; }
+    Data::Dataset *resultDataset() const { return m_result; }
+    QLineEdit *searchEdit() const { return m_searchEdit; }
+    QComboBox *brandList() const { return m_brand; }
+    QComboBox *groupList() const { return m_group; }
+    QComboBox *subModelList() const { return m_subModel; }
+    QLineEdit *criteriaEdit(CriteriaText which) const { return m_criteria[int(which)]; }
+    QCheckBox *campaignOnlyBox() const { return m_campaignOnly; }
+    QCheckBox *preciseSearchBox() const { return m_precise; }
+    QPushButton *basketButton() const { return m_basketButton; }
+    QDockWidget *basketPanel() const { return m_basketPanel; }
+    QProgressDialog *groupProgress() const { return m_progress; }
+    // The upper right corner, where the advertisement pictures show.
+    QWidget *advertisementArea() const { return m_advertisementArea; }
+    QMenu *resultMenu() const;
+
+public Q_SLOTS:
+    void searchText();          // "Arama" of the free text, and Enter in its field
+    void searchCriteria();      // "Arama" of "Arama Kriterleri"
+    void openDetail();          // "Ürün  Detayları" and the menu's "Sepete Ekle"
+    void showBasketPanel();     // "Sepetim"
+    void clearScreen();         // "Ekranı  Temizle"
+    void showPicture();         // "Ürün Görseli"
+    void openStockAnalysis();   // "Stok Analizi"
+    void changeBasketQuantity();   // "Miktar Değiştir" of the focused basket row
+    void removeBasketRow();        // "Sil" of the focused basket row
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    QWidget *buildCriteria(QWidget *parent);
+    void buildResultGrid(QWidget *parent);
+    void buildBasketPanel();
+    void buildLegend();
+    void setResultColumns();
+    void showResult(Data::Dataset *dataset);
+    void fillBrands();
+    void brandChanged(int index);
+    void emptyGroups();
+    SearchCriteria criteria() const;
+    Data::Dataset *focusedProduct() const;
+    void openDetailOfRow(int sourceRow);
+
+    Common::Dialogs &m_dialogs;
+    ProductSearch m_search;
+    ProductSearchBasket m_basket;
+    OpenProductDetail m_openDetail;
+    RowAction m_showPicture;
+    RowAction m_openStockAnalysis;
+
+    QMainWindow *m_frame = nullptr;        // holds the page and lets the basket panel dock
+    QComboBox *m_brand = nullptr;
+    QComboBox *m_group = nullptr;
+    QComboBox *m_subModel = nullptr;
+    QLineEdit *m_criteria[CriteriaTextCount] = {};
+    QCheckBox *m_campaignOnly = nullptr;
+    QLineEdit *m_searchEdit = nullptr;
+    QCheckBox *m_precise = nullptr;
     QPushButton *m_basketButton = nullptr;
+    QWidget *m_advertisementArea = nullptr;
+    Widgets::DataGrid *m_grid = nullptr;
+    Data::Dataset *m_result = nullptr;     // the search the grid shows
+    QAction *m_pictureAction = nullptr;
+    QAction *m_stockAnalysisAction = nullptr;
+    QDockWidget *m_basketPanel = nullptr;
+    Widgets::DataGrid *m_basketGrid = nullptr;
+    QProgressDialog *m_progress = nullptr;
+    // A list fill processes events between rows; a newer fill makes an older one stop.
+    int m_brandFill = 0;
+    int m_groupFill = 0;
 };
 
 } // namespace Catalogue

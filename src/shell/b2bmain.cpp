@@ -233,7 +233,7 @@ QToolButton *TB2BMain::addButton(Button which, const QString &caption, QWidget *
 
 void TB2BMain::setDefaultWindows()
 {
-    m_windows.search = [] { return new Catalogue::TSearchForm; };
+    m_windows.search = [this] { return new Catalogue::TSearchForm(m_dialogs, m_dm, this); };
     m_windows.deals = [this] { return new Catalogue::TFirsatForm(m_dialogs, m_dm); };
     m_windows.basket = [this] { return new Orders::TBasketForm(m_dialogs, m_dm, this); };
     m_windows.statement = [] { return new Account::TExtreForm; };

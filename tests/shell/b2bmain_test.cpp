@@ -266,10 +266,12 @@ TEST_F(MainWindow, ToolbarButtonsShowAPictureAboveTheCaptionAndNeverTakeTheFocus
         EXPECT_FALSE(b->icon().isNull());
     }
     QTest::mouseClick(button(Button::Basket), Qt::LeftButton);
-    QTest::mouseClick(button(Button::Search), Qt::LeftButton);
     EXPECT_TRUE(m_main->page(Page::Basket));
-    EXPECT_TRUE(m_main->searchForm());
     EXPECT_EQ(QApplication::focusWidget(), field);
+    // The search window itself puts the focus in its free-text field when it opens.
+    QTest::mouseClick(button(Button::Search), Qt::LeftButton);
+    ASSERT_TRUE(m_main->searchForm());
+    EXPECT_EQ(QApplication::focusWidget(), m_main->searchForm()->searchEdit());
 }
 
 TEST_F(MainWindow, ButtonsStandInTheirOrderWithCariSecimiHiddenAtTheLeftAndCikisAtTheRight)
