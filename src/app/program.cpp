@@ -208,6 +208,17 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     d->detailOpener = std::make_unique<Catalogue::DetailOpener>(
         d->dialogs, *d->dm, userNumber, d->mainWindow.get(),
         [this] { return d->mainWindow->resmid; }, d->mainWindow.get());
+    // A click on an advertisement of the main window's column opens the advertised product.
+    d->mainWindow->setProductDetail(d->detailOpener->function());
+    windows.search = [this] {
+        auto *search = new Catalogue::TSearchForm(d->dialogs, *d->dm, d->mainWindow.get());
+        search->setProductDetail(d->detailOpener->function());
+        search->setPictureWindow([this](Data::Dataset &source) { d->gorsel->showFor(source); });
+        search->setStockAnalysis([this](Data::Dataset &source) {
+            d->stokAnaliz->showFor(Catalogue::HistoryOrigin::Search, source.fieldByName(u"ID"_s).toInt());
+        });
+        return search;
+    };
     windows.deals = [this] {
         auto *deals = new Catalogue::TFirsatForm(d->dialogs, *d->dm);
         deals->setOpenDetail(d->detailOpener->function());
