@@ -1,0 +1,216 @@
+// The search window's three searches on a 200,000-product development ERP, from the "Arama"
+// handler to the result grid bound and first painted, each against the stand-in procedure
+// alone (its statement run through the development ERP's own runner into a result set): what
+// is left above the floor is the window's, the data module's and the grid's own cost. The two
+// run alternately. The word search is measured once more under the shipped default theme.
+// SEARCHFORM_PHASES=1 prints each run's handler, row layout and paint times.
+//
+// The ERP is built once into a cache file beside this program (about half a minute).
+
+#include <catalogue/productsearch.h>
+#include <catalogue/searchform.h>
+#include <common/dialogs.h>
+#include <data/sharedstatements.h>
+#include <data/tdm.h>
+#include <devdb/democredentials.h>
+#include <devdb/demogenerator.h>
+#include <devdb/productsearch.h>
+#include <devdb/standins.h>
+#include <widgets/datagrid.h>
+#include <widgets/themes.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPixmap>
+#include <benchmark/benchmark.h>
+
+#include "pairedrun.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int CatalogueSize = 200000;
+constexpr int Pairs = 15;
+constexpr double RatioGoal = 1.3;
+constexpr QSize DealerScreen(1280, 800);
+
+// Nothing to answer in a benchmark; a text shown is reported, it means the run went wrong.
+class QuietDialogs : public Common::Dialogs
+{
+public:
+    void message(const QString &text) override { report(text); }
+    void error(const QString &text) override { report(text); }
+    Button question(const QString &text, const QString &, Icon, Buttons) override
+    {
+        report(text);
+        return Button::No;
+    }
+    bool input(const QString &, const QString &, QString &) override { return false; }
+    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
+
+private:
+    static void report(const QString &text) { std::fprintf(stderr, "shown: %s\n", qPrintable(text)); }
+};
+
+QuietDialogs dialogs;
+Data::TDM *dm = nullptr;
+Catalogue::TSearchForm *form = nullptr;
+int customerId = 0;
+
+enum class Kind { Text, Words, Criteria };
+
+struct Search
+{
+    const char *label;
+    Kind kind;
+    QString text;                      // the free text
+    Catalogue::SearchCriteria criteria;
+    bool themed = false;
+};
+
+QString cacheFile()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(u"searchform-bench-%1.sqlite"_s.arg(CatalogueSize));
+}
+
+bool openErp()
+{
+    const QString file = cacheFile();
+    if (!QFileInfo::exists(file)) {
+        std::fprintf(stderr, "Building the %d-product ERP into %s ...\n", CatalogueSize, qPrintable(file));
+        DevDb::DemoGenerator::Options options;
+        options.products = CatalogueSize;
+        QString error;
+        if (!DevDb::createDemoDatabase(file, options, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return false;
+        }
+    }
+    dm = new Data::TDM;
+    DM = dm;
+    dm->setConnectionString(u"Provider=SQLOLEDB.1;Initial Catalog=DEMO;Data Source="_s + file,
+                            Data::Backend::Sqlite);
+    if (!dm->open()) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm->lastError().text));
+        return false;
+    }
+    DevDb::registerStandIns(dm->standIns());
+    // The dealer logged in: the searches take the customer from Cari.
+    dm->Cari->setSql(Data::Statements::CustomerByCode);
+    dm->Cari->setParam(u"CODE"_s, QString::fromUtf16(DevDb::DemoCredentials::CustomerCode));
+    if (!dm->Cari->open() || dm->Cari->isEmpty())
+        return false;
+    customerId = dm->Cari->fieldByName(u"ID"_s).toInt();
+    return true;
+}
+
+// The handler of the "Arama" button the search belongs to, then the grid's first paint.
+double windowRun(const Search &search)
+{
+    if (search.themed && Widgets::Themes::current() != Widgets::Themes::defaultName())
+        Widgets::Themes::apply(Widgets::Themes::defaultName());
+    if (search.kind == Kind::Criteria) {
+        form->criteriaEdit(Catalogue::TSearchForm::CriteriaText::Name)->setText(search.criteria.name);
+        form->brandList()->setCurrentIndex(form->brandList()->findText(search.criteria.brand));
+    } else {
+        form->searchEdit()->setText(search.text);
+    }
+    double handler = 0;
+    double layout = 0;
+    double paint = 0;
+    const double total = Bench::measure([&] {
+        handler = Bench::measure([&] {
+            if (search.kind == Kind::Criteria)
+                form->searchCriteria();
+            else
+                form->searchText();
+        });
+        // Wrapped rows are laid out from the event loop before the first paint.
+        layout = Bench::measure([] { QCoreApplication::processEvents(); });
+        paint = Bench::measure([] {
+            const QPixmap painted = form->grid()->grab();
+            benchmark::DoNotOptimize(painted.cacheKey());
+        });
+    });
+    if (qEnvironmentVariableIsSet("SEARCHFORM_PHASES"))
+        std::fprintf(stderr, "%s: handler %.1f ms, row layout %.1f ms, paint %.1f ms, %d rows\n",
+                     search.label, 1000 * handler, 1000 * layout, 1000 * paint,
+                     form->grid()->visibleRowCount());
+    return total;
+}
+
+// The stand-in alone: the statement it builds for those slots, run into a result set.
+double standInRun(const Search &search)
+{
+    DevDb::ProductSearch::Statement statement;
+    switch (search.kind) {
+    case Kind::Text:
+        statement = DevDb::ProductSearch::byText(customerId, search.text);
+        break;
+    case Kind::Words:
+        statement = DevDb::ProductSearch::byWords(customerId, Catalogue::ProductSearch::wordSlots(search.text));
+        break;
+    case Kind::Criteria:
+        statement = DevDb::ProductSearch::byCriteria(customerId,
+                                                     Catalogue::ProductSearch::criteriaSlots(search.criteria));
+        break;
+    }
+    sqlite3 *db = dm->sqliteHandle();
+    return Bench::measure([&] {
+        Data::ResultSet result;
+        QString error;
+        if (!DevDb::ProductSearch::run(db, statement, result, &error))
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+        benchmark::DoNotOptimize(result.rowCount());
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!openErp())
+        return 1;
+    form = new Catalogue::TSearchForm(dialogs, *dm);
+    form->resize(DealerScreen);
+    form->show();   // fills the brand list, as a dealer's opening does
+    QCoreApplication::processEvents();
+
+    Catalogue::SearchCriteria brakes;
+    brakes.brand = u"BORSAN"_s;
+    brakes.name = u"FREN"_s;
+    const Search searches[] = {
+        {"searchform_text", Kind::Text, u"AMORTISOR"_s, {}},
+        {"searchform_words", Kind::Words, u"AMORTISOR CLIO"_s, {}},
+        {"searchform_criteria", Kind::Criteria, {}, brakes},
+        {"searchform_words_themed", Kind::Words, u"AMORTISOR CLIO"_s, {}, true},
+    };
+    // More pairs for a profiler: SEARCHFORM_PAIRS=300.
+    const int pairs = qEnvironmentVariableIntValue("SEARCHFORM_PAIRS") > 0
+                          ? qEnvironmentVariableIntValue("SEARCHFORM_PAIRS")
+                          : Pairs;
+    Bench::PairedCases cases;
+    for (const Search &search : searches) {
+        cases.add(search.label, RatioGoal, pairs, [&search] { return windowRun(search); },
+                  [&search] { return standInRun(search); });
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    cases.report();
+    benchmark::Shutdown();
+    delete form;
+    delete dm;
+    return 0;
+}
