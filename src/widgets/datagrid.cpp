@@ -1,4 +1,5 @@
 #include "datagrid_p.h"
+#include "plaintext.h"
 
 #include "customfilterdialog.h"
 #include "gridcustomisationpopup.h"
@@ -64,7 +65,7 @@ void DataGridPrivate::updateFilterBar()
     const bool on = model->hasFilter();
     if (on) {
         const QString text = q->filterDescription();
-        filterLabel->setToolTip(text);
+        filterLabel->setToolTip(plainToolTip(text));
         filterLabel->setAccessibleName(text);   // whole, where the label shows it elided
         filterLabel->setText(filterLabel->fontMetrics().elidedText(
             text, Qt::ElideRight, qMax(40, q->width() - filterClear->sizeHint().width() - 12)));

@@ -1,6 +1,7 @@
 #include "gridfiltermodel.h"
 
 #include "gridformat.h"
+#include "plaintext.h"
 
 #include <common/formats.h>
 
@@ -629,7 +630,7 @@ QVariant GridFilterModel::headerData(int section, Qt::Orientation orientation, i
     case Qt::DisplayRole:
         return column.displayCaption();
     case Qt::ToolTipRole:
-        return column.displayCaption();
+        return plainToolTip(column.displayCaption());
     case Qt::TextAlignmentRole: {
         const Qt::Alignment horizontal = column.headerAlignment & Qt::AlignHorizontal_Mask;
         return int((horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignVCenter);

@@ -1,5 +1,7 @@
 #include "gridview.h"
 
+#include "plaintext.h"
+
 #include "griddelegate.h"
 #include "gridfiltermodel.h"
 #include "gridformat.h"
@@ -312,7 +314,7 @@ bool GridView::viewportEvent(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex index = indexAt(help->pos());
         if (isTruncated(index)) {
-            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(),
+            QToolTip::showText(help->globalPos(), plainToolTip(index.data(Qt::DisplayRole).toString()),
                                viewport(), visualRect(index));
         } else {
             QToolTip::hideText();

@@ -2,6 +2,7 @@
 
 #include <widgets/customfilterdialog.h>
 #include <widgets/datagrid.h>
+#include <widgets/plaintext.h>
 #include <widgets/gridcustomisationpopup.h>
 #include <widgets/gridfilterpopup.h>
 #include <widgets/gridformat.h>
@@ -620,7 +621,8 @@ TEST_F(GridOnProducts, HintShowsTheWholeTextOfATruncatedCellOnly)
     };
     EXPECT_TRUE(hintAt(1, ColCode).isEmpty());   // "K0001" fits
     grid.setColumnWidth(ColName, 40);
-    EXPECT_EQ(hintAt(1, ColName), field(1, u"ADI"_s));
+    // The whole text, shown as plain text whatever it holds.
+    EXPECT_EQ(hintAt(1, ColName), Widgets::plainToolTip(field(1, u"ADI"_s)));
     QToolTip::hideText();
 }
 
