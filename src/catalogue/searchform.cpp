@@ -16,6 +16,7 @@
 #include <QDockWidget>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +29,6 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
-
 
 using namespace Qt::StringLiterals;
 
@@ -258,7 +258,8 @@ QWidget *TSearchForm::buildCriteria(QWidget *parent)
     m_searchEdit = new QLineEdit(freeText);
     m_searchEdit->setAccessibleName(u"Arama"_s);
     keepUpperCase(m_searchEdit);
-    connect(m_searchEdit, &QLineEdit::returnPressed, this, &TSearchForm::searchText);
+    // Enter searches and goes no further.
+    m_searchEdit->installEventFilter(this);
     row->addWidget(m_searchEdit, 1);
     auto addButton = [freeText, row](const QString &caption) {
         auto *button = new QPushButton(caption, freeText);
@@ -419,6 +420,18 @@ void TSearchForm::setStockAnalysis(RowAction open)
 {
     m_openStockAnalysis = std::move(open);
     m_stockAnalysisAction->setEnabled(bool(m_openStockAnalysis));
+}
+
+bool TSearchForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_searchEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            searchText();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- showing ---------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -294,9 +295,26 @@ TEST_F(SearchWindow, StateIconsAreDistinctAndUnknownValuesShowNone)
                                    u"Sipariş Üzerine"_s}));
 }
 
+// Counts the Enter keys that reach a widget.
+class EnterCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 TEST_F(SearchWindow, TheFieldShowsTheFoldedTextAndOnlyTheFreeTextSearchSaysNothingWasFound)
 {
+    EnterCounter beyondTheField;
+    m_form->installEventFilter(&beyondTheField);
     typeAndSearch(u"çelik şaft"_s);
+    EXPECT_EQ(beyondTheField.count, 0) << "Enter searches and goes no further";
+    m_form->removeEventFilter(&beyondTheField);
     EXPECT_EQ(m_form->searchEdit()->text(), u"CELIK SAFT"_s);
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
     EXPECT_EQ(loggedKeywords(), QStringList{u"CELIK SAFT"_s});
