@@ -214,6 +214,7 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
         auto *search = new Catalogue::TSearchForm(d->dialogs, *d->dm, d->mainWindow.get());
         search->setProductDetail(d->detailOpener->function());
         search->setPictureWindow([this](Data::Dataset &source) { d->gorsel->showFor(source); });
+        search->setAdvertisementChosen([this](int mediaId) { d->mainWindow->resmid = mediaId; });
         search->setStockAnalysis([this](Data::Dataset &source) {
             d->stokAnaliz->showFor(Catalogue::HistoryOrigin::Search, source.fieldByName(u"ID"_s).toInt());
         });

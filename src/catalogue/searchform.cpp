@@ -7,11 +7,15 @@
 #include "common/formats.h"
 #include "data/dataset.h"
 #include "data/tdm.h"
+#include "data/workerread.h"
 #include "widgets/datagrid.h"
+#include "widgets/picturetransition.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QGridLayout>
@@ -48,6 +52,7 @@ constexpr int ButtonWidth = 104;
 constexpr int OemWidth = 120;
 constexpr int BrandWidth = 110;
 constexpr int AdvertisementMinimumWidth = 260;
+constexpr auto AdvertisementPeriod = std::chrono::milliseconds{10000};
 constexpr int BasketPanelHeight = 240;
 constexpr int LegendIconSize = 16;
 
@@ -142,6 +147,7 @@ TSearchForm::TSearchForm(Common::Dialogs &dialogs, Data::TDM &dm,
                          Orders::IBasketCounterDisplay *counter, QWidget *parent)
     : QWidget(parent)
     , m_dialogs(dialogs)
+    , m_dm(dm)
     , m_search(dialogs, dm)
     , m_basket(dialogs, dm, counter)
 {
@@ -162,9 +168,15 @@ TSearchForm::TSearchForm(Common::Dialogs &dialogs, Data::TDM &dm,
     layout->setContentsMargins(4, 4, 4, 0);
     auto *upper = new QHBoxLayout;
     upper->addWidget(buildCriteria(page), 0, Qt::AlignTop);
-    m_advertisementArea = new QWidget(page);
+    m_advertisementArea = new Widgets::PictureTransition(page);
     m_advertisementArea->setObjectName(u"advertisementArea"_s);
+    m_advertisementArea->setAccessibleName(u"Reklam"_s);
     m_advertisementArea->setMinimumWidth(AdvertisementMinimumWidth);
+    connect(m_advertisementArea, &Widgets::PictureTransition::clicked, this,
+            &TSearchForm::advertisementClicked);
+    m_advertisementTimer.setSingleShot(true);
+    m_advertisementTimer.setInterval(AdvertisementPeriod);
+    connect(&m_advertisementTimer, &QTimer::timeout, this, &TSearchForm::advertisementStep);
     upper->addWidget(m_advertisementArea, 1);
     layout->addLayout(upper);
     buildResultGrid(page);
@@ -404,6 +416,77 @@ QString TSearchForm::basketCaption() const
 
 void TSearchForm::startAdvertisementWorker()
 {
+    // The cycle runs as long as the window lives; only an idle one is started.
+    if (m_advertisementReading || m_advertisementTimer.isActive())
+        return;
+    advertisementStep();
+}
+
+void TSearchForm::setAdvertisementChosen(std::function<void(int mediaId)> choose)
+{
+    m_chooseAdvertisement = std::move(choose);
+}
+
+namespace {
+struct AdvertisementReading
+{
+    bool ok = false;
+    QList<AdvertisementPictures::Advertisement> advertisements;
+    QString error;
+};
+} // namespace
+
+void TSearchForm::advertisementStep()
+{
+    m_advertisementTimer.stop();
+    const auto show = [this] {
+        const std::optional<AdvertisementPictures::Advertisement> shown = m_advertisements.current();
+        QPixmap picture;
+        if (shown)
+            picture.loadFromData(shown->picture);
+        m_advertisementArea->setPicture(picture);
+    };
+    if (m_advertisements.isLoaded()) {
+        m_advertisements.step();
+        show();
+        m_advertisementTimer.start();
+        return;
+    }
+    if (!m_dm.isConnected())
+        return;
+    // Every picture comes over the network at once: read off the window thread, on a
+    // connection of its own; the rest happens back here.
+    m_advertisementReading = true;
+    const Data::WorkerConnection connection(m_dm);
+    auto *watcher = new QFutureWatcher<AdvertisementReading>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, show] {
+        const AdvertisementReading reading = watcher->result();
+        watcher->deleteLater();
+        m_advertisementReading = false;
+        if (!reading.ok) {
+            m_dialogs.error(reading.error);
+            return;
+        }
+        m_advertisements.load(reading.advertisements);
+        show();
+        m_advertisementTimer.start();
+    });
+    watcher->setFuture(QtConcurrent::run([connection] {
+        AdvertisementReading reading;
+        reading.ok = AdvertisementPictures::read(connection, reading.advertisements, reading.error);
+        return reading;
+    }));
+}
+
+void TSearchForm::advertisementClicked()
+{
+    const std::optional<AdvertisementPictures::Advertisement> shown = m_advertisements.current();
+    if (!shown || !AdvertisementPictures::findProduct(m_dialogs, m_dm, shown->productId))
+        return;
+    if (m_chooseAdvertisement)
+        m_chooseAdvertisement(shown->id);
+    if (m_openDetail)
+        m_openDetail(DetailOrigin::Advertisement, *m_dm.reklamurun);
 }
 
 void TSearchForm::setProductDetail(OpenProductDetail open)

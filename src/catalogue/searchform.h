@@ -1,9 +1,11 @@
 #pragma once
 
+#include "advertisementpictures.h"
 #include "productdetail.h"
 #include "productsearch.h"
 #include "productsearchbasket.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +32,7 @@ class IBasketCounterDisplay;
 }
 namespace Widgets {
 class DataGrid;
+class PictureTransition;
 }
 
 namespace Catalogue {
@@ -66,6 +69,11 @@ public:
     void setProductDetail(OpenProductDetail open);
     void setPictureWindow(RowAction show);
     void setStockAnalysis(RowAction open);
+    // A click on an advertisement picture hands its REKLAM_MEDIA ID to the main window (resmid)
+    // before the detail opens.
+    void setAdvertisementChosen(std::function<void(int mediaId)> choose);
+    const AdvertisementPictures &advertisements() const { return m_advertisements; }
+    bool isReadingAdvertisements() const { return m_advertisementReading; }
 
     // --- controls (the main window, the advertisements and tests reach them) ----------------
     ProductSearch &search() { return m_search; }
@@ -84,7 +92,7 @@ public:
     QDockWidget *basketPanel() const { return m_basketPanel; }
     QProgressDialog *groupProgress() const { return m_progress; }
     // The upper right corner, where the advertisement pictures show.
-    QWidget *advertisementArea() const { return m_advertisementArea; }
+    Widgets::PictureTransition *advertisementArea() const { return m_advertisementArea; }
     QMenu *resultMenu() const;
 
 public Q_SLOTS:
@@ -97,6 +105,8 @@ public Q_SLOTS:
     void openStockAnalysis();   // "Stok Analizi"
     void changeBasketQuantity();   // "Miktar Değiştir" of the focused basket row
     void removeBasketRow();        // "Sil" of the focused basket row
+    void advertisementStep();      // one rotation step; the ten-second timer runs it again
+    void advertisementClicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -117,6 +127,7 @@ private:
     void openDetailOfRow(int sourceRow);
 
     Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
     ProductSearch m_search;
     ProductSearchBasket m_basket;
     OpenProductDetail m_openDetail;
@@ -132,7 +143,11 @@ private:
     QLineEdit *m_searchEdit = nullptr;
     QCheckBox *m_precise = nullptr;
     QPushButton *m_basketButton = nullptr;
-    QWidget *m_advertisementArea = nullptr;
+    Widgets::PictureTransition *m_advertisementArea = nullptr;
+    AdvertisementPictures m_advertisements;
+    QTimer m_advertisementTimer;
+    bool m_advertisementReading = false;
+    std::function<void(int mediaId)> m_chooseAdvertisement;
     Widgets::DataGrid *m_grid = nullptr;
     Data::Dataset *m_result = nullptr;     // the search the grid shows
     QAction *m_pictureAction = nullptr;
