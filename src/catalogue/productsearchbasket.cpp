@@ -65,15 +65,10 @@ bool ProductSearchBasket::removeRow(int row)
     const Data::Dataset &basket = dataset();
     if (row < 0 || row >= basket.recordCount())
         return false;
-    const QVariant id = basket.value(row, u"ID"_s);
     if (!m_dialogs.confirm(RemoveFromBasketQuestion, Orders::ConfirmCaption,
                            Common::Dialogs::Icon::Warning))
         return false;
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(Orders::DeleteBasketRow);
-    general.setParam(u"ID"_s, id.toInt());
-    if (!Data::executeOrReport(general, m_dialogs))
+    if (!m_basket.deleteRow(row))
         return false;
     const bool reopened = m_basket.reopen();
     if (m_counter)

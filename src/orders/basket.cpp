@@ -152,23 +152,29 @@ bool Basket::setMarked(int row, bool marked)
 
 bool Basket::removeRow(int row)
 {
-    Data::Dataset &basket = dataset();
-    if (row < 0 || row >= basket.recordCount())
+    if (row < 0 || row >= dataset().recordCount())
         return false;
-    const QVariant id = basket.value(row, u"ID"_s);
     if (!m_dialogs.confirm(RemoveQuestion, ConfirmCaption, Common::Dialogs::Icon::Warning))
         return false;
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(DeleteBasketRow);
-    general.setParam(u"ID"_s, id.toInt());
-    if (!Data::executeOrReport(general, m_dialogs))
+    if (!deleteRow(row))
         return false;
     if (m_counter)
         m_counter->refreshBasketCounter();
     const bool reopened = reopen();
     Q_EMIT changed();
     return reopened;
+}
+
+bool Basket::deleteRow(int row)
+{
+    const Data::Dataset &basket = dataset();
+    if (row < 0 || row >= basket.recordCount())
+        return false;
+    Data::Dataset &general = *m_dm.General;
+    general.close();
+    general.setSql(DeleteBasketRow);
+    general.setParam(u"ID"_s, basket.value(row, u"ID"_s).toInt());
+    return Data::executeOrReport(general, m_dialogs);
 }
 
 bool Basket::postEdit(int row, const QString &field, const QVariant &value)

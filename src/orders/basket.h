@@ -73,6 +73,9 @@ public:
     bool setMarked(int row, bool marked);
     // "Sil": asks first; only Yes deletes.
     bool removeRow(int row);
+    // Deletes a row of the current opening by its ID without asking (the caller asked its own
+    // question) and without reopening; false with the error shown.
+    bool deleteRow(int row);
     // A cell edited in a grid ("Miktar" text or "Onay?" 1/0), written to the row at once. A
     // quantity that is not a number is refused and nothing is written; a row that another user
     // removed meanwhile is reported and the basket reopened.

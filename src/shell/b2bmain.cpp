@@ -276,6 +276,7 @@ void TB2BMain::openProductSearch()
     if (m_search->parentWidget() != m_workArea)
         m_search->setParent(m_workArea);
     m_search->resize(m_workArea->size());
+    m_search->setBasketCaption(m_buttons[int(Button::Basket)]->text());
     m_search->show();
     m_search->raise();
     m_search->startAdvertisementWorker();
