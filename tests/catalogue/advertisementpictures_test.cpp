@@ -65,10 +65,7 @@ protected:
         SmallErp::SetUp();
         if (HasFatalFailure())
             return;
-        m_dm.Cari->close();
-        m_dm.Cari->setSql(Data::Statements::CustomerByCode);
-        m_dm.Cari->setParam(u"CODE"_s, u"120.01.001"_s);
-        ASSERT_TRUE(m_dm.Cari->open());
+        logInDemoDealer();
     }
 
     ScriptedDialogs m_dialogs;

@@ -131,10 +131,7 @@ protected:
         DealsOnErp::SetUp();
         if (HasFatalFailure())
             return;
-        m_dm.Cari->close();
-        m_dm.Cari->setSql(Data::Statements::CustomerByCode);
-        m_dm.Cari->setParam(u"CODE"_s, u"120.01.001"_s);
-        ASSERT_TRUE(m_dm.Cari->open());
+        logInDemoDealer();
         m_customer = demoCustomerId();
         m_product = run(u"INSERT INTO STOK (KOD, ADI) VALUES ('H-1', 'GEÇMİŞ ÜRÜN') ; SELECT SCOPE_IDENTITY()"_s).at(0, 0).toInt();
     }

@@ -5,6 +5,7 @@
 #include "data/sharedstatements.h"
 #include "devdb/devdbfixture.h"
 #include "orders/basketcounter.h"
+#include "support/recordingbasketcounter.h"
 #include "support/scripteddialogs.h"
 
 #include <QPushButton>
@@ -19,14 +20,7 @@ using Catalogue::ProductDetail;
 
 namespace {
 
-class CounterDisplay : public Orders::IBasketCounterDisplay
-{
-public:
-    void refreshBasketCounter() override { ++refreshed; }
-    void startBasketCounter() override { ++started; }
-    int refreshed = 0;
-    int started = 0;
-};
+using CounterDisplay = RecordingBasketCounter;
 
 // The demo dealer logged in; a source dataset shaped like a search, deals or advertisement row
 // of one product with prices the cases choose.
@@ -38,10 +32,7 @@ protected:
         SmallErp::SetUp();
         if (HasFatalFailure())
             return;
-        m_dm.Cari->close();
-        m_dm.Cari->setSql(Data::Statements::CustomerByCode);
-        m_dm.Cari->setParam(u"CODE"_s, u"120.01.001"_s);
-        ASSERT_TRUE(m_dm.Cari->open());
+        logInDemoDealer();
         run(u"UPDATE CARI SET ISKONTO=7, ISKONTO2=3 WHERE ID=:ID"_s, {{u"ID"_s, demoCustomerId()}});
         m_dm.Cari->close();
         ASSERT_TRUE(m_dm.Cari->open());

@@ -3,6 +3,7 @@
 #include "catalogue/catalogueconstants.h"
 #include "catalogue/productsearchbasket.h"
 #include "orders/basketcounter.h"
+#include "support/recordingbasketcounter.h"
 #include "orders/orderconstants.h"
 
 #include "searchfixture.h"
@@ -12,14 +13,7 @@ using Catalogue::ProductSearchBasket;
 
 namespace {
 
-class CounterDisplay : public Orders::IBasketCounterDisplay
-{
-public:
-    void refreshBasketCounter() override { ++refreshed; }
-    void startBasketCounter() override { ++started; }
-    int refreshed = 0;
-    int started = 0;
-};
+using CounterDisplay = RecordingBasketCounter;
 
 // Two marked rows in the dealer's basket, opened as the panel shows them.
 class SearchBasketPanel : public SearchTest::DealerSearch

@@ -21,11 +21,7 @@ protected:
         SmallErp::SetUp();
         if (HasFatalFailure())
             return;
-        m_dm.Cari->close();
-        m_dm.Cari->setSql(Data::Statements::CustomerByCode);
-        m_dm.Cari->setParam(u"CODE"_s, u"120.01.001"_s);
-        ASSERT_TRUE(m_dm.Cari->open()) << m_dm.Cari->lastError().text.toStdString();
-        ASSERT_EQ(m_dm.Cari->recordCount(), 1);
+        logInDemoDealer();
         m_customerId = m_dm.Cari->fieldByName(u"ID"_s).toInt();
         run(u"DELETE FROM B2B_SEARCHLOG"_s);
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));

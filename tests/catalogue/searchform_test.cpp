@@ -4,6 +4,7 @@
 #include "catalogue/catalogueconstants.h"
 #include "catalogue/searchform.h"
 #include "orders/basketcounter.h"
+#include "support/recordingbasketcounter.h"
 
 #include "searchfixture.h"
 #include "support/screenshot.h"
@@ -34,14 +35,7 @@ namespace {
 
 constexpr int WaitMs = 5000;
 
-class CounterDisplay : public Orders::IBasketCounterDisplay
-{
-public:
-    void refreshBasketCounter() override { ++refreshed; }
-    void startBasketCounter() override { ++started; }
-    int refreshed = 0;
-    int started = 0;
-};
+using CounterDisplay = RecordingBasketCounter;
 
 // The window shown at a dealer's size over the small ERP, with parts whose names the searches
 // need.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <data/sharedstatements.h>
 #include <data/tdm.h>
 #include <devdb/demogenerator.h>
 #include <devdb/standins.h>
@@ -82,6 +83,16 @@ protected:
     {
         const Data::ResultSet result = run(sql, params);
         return result.rowCount() > 0 ? result.at(0, 0) : QVariant();
+    }
+
+    // The demo dealer's CARI row open in the data module, as after his login.
+    void logInDemoDealer()
+    {
+        m_dm.Cari->close();
+        m_dm.Cari->setSql(Data::Statements::CustomerByCode);
+        m_dm.Cari->setParam(u"CODE"_s, u"120.01.001"_s);
+        ASSERT_TRUE(m_dm.Cari->open()) << m_dm.Cari->lastError().text.toStdString();
+        ASSERT_EQ(m_dm.Cari->recordCount(), 1);
     }
 
     int demoCustomerId()

@@ -105,10 +105,7 @@ protected:
         SmallErp::SetUp();
         if (HasFatalFailure())
             return;
-        m_dm.Cari->close();
-        m_dm.Cari->setSql(Data::Statements::CustomerByCode);
-        m_dm.Cari->setParam(u"CODE"_s, u"120.01.001"_s);
-        ASSERT_TRUE(m_dm.Cari->open());
+        logInDemoDealer();
         m_customerId = m_dm.Cari->fieldByName(u"ID"_s).toInt();
         m_dm.UserLogin->close();
         m_dm.UserLogin->setSql(u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=1"_s);

@@ -5,6 +5,7 @@
 
 #include "data/sharedstatements.h"
 #include "devdb/devdbfixture.h"
+#include "support/recordingbasketcounter.h"
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"
 
@@ -17,14 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class CounterDisplay : public Orders::IBasketCounterDisplay
-{
-public:
-    void refreshBasketCounter() override { ++refreshed; }
-    void startBasketCounter() override { ++started; }
-    int refreshed = 0;
-    int started = 0;
-};
+using CounterDisplay = RecordingBasketCounter;
 
 // The demo dealer logged in on a fresh development ERP, with three products of our own whose
 // prices and discounts the cases know: VAT 18 %, the dealer's group with 10 % and 5 % on the

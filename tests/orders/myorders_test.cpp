@@ -59,10 +59,7 @@ protected:
         SmallErp::SetUp();
         if (HasFatalFailure())
             return;
-        m_dm.Cari->close();
-        m_dm.Cari->setSql(Data::Statements::CustomerByCode);
-        m_dm.Cari->setParam(u"CODE"_s, u"120.01.001"_s);
-        ASSERT_TRUE(m_dm.Cari->open());
+        logInDemoDealer();
         m_customer = demoCustomerId();
         const int other = scalar(u"SELECT MIN(ID) FROM CARI WHERE ID <> :C"_s, {{u"C"_s, m_customer}}).toInt();
         const int pads = product(u"TST-BAL"_s, u"FREN BALATASI ÖN TAKIM"_s);

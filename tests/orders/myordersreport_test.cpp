@@ -29,10 +29,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(m_files.isValid());
-        m_dm.Cari->close();
-        m_dm.Cari->setSql(Data::Statements::CustomerByCode);
-        m_dm.Cari->setParam(u"CODE"_s, u"120.01.001"_s);
-        ASSERT_TRUE(m_dm.Cari->open());
+        logInDemoDealer();
         const int customer = demoCustomerId();
         const int pads = product(u"TST-BAL"_s, u"FREN BALATASI ÖN TAKIM"_s);
         const int filter = product(u"TST-FLT"_s, u"YAĞ FİLTRESİ"_s);

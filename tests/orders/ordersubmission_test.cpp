@@ -10,6 +10,7 @@
 #include "data/sharedstatements.h"
 #include "data/sqliterunner.h"
 #include "devdb/devdbfixture.h"
+#include "support/recordingbasketcounter.h"
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"
 
@@ -24,14 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class CounterDisplay : public Orders::IBasketCounterDisplay
-{
-public:
-    void refreshBasketCounter() override { ++refreshed; }
-    void startBasketCounter() override { ++started; }
-    int refreshed = 0;
-    int started = 0;
-};
+using CounterDisplay = RecordingBasketCounter;
 
 constexpr int DiscountedGroup = 9001;   // 10 % and 5 % for the dealer's customer group
 constexpr int PlainGroup = 9002;        // no matrix row

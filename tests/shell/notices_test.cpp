@@ -66,10 +66,7 @@ protected:
 
     void logIn()
     {
-        m_dm.Cari->close();
-        m_dm.Cari->setSql(Data::Statements::CustomerByCode);
-        m_dm.Cari->setParam(u"CODE"_s, u"120.01.001"_s);
-        ASSERT_TRUE(m_dm.Cari->open());
+        logInDemoDealer();
         m_dm.UserLogin->close();
         m_dm.UserLogin->setSql(u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=1"_s);
         m_dm.UserLogin->setParam(u"C"_s, m_dm.Cari->fieldByName(u"ID"_s).toInt());
