@@ -27,7 +27,7 @@ public:
     ~TDM() override;
 
     // --- connection --------------------------------------------------------------------
-    // The ADO-style connection string is the identity of the connection: assigning an equal
+    // The "Provider=…" connection string is the identity of the connection: assigning an equal
     // string (with the same backend) changes nothing; another one closes the connection.
     // Returns true when the string changed.
     bool setConnectionString(const QString &connectionString, Backend backend = Backend::SqlServer);
