@@ -223,7 +223,8 @@ GridFilterMatcher::GridFilterMatcher(const GridFilter &filter, GridColumn::Kind 
             m_needsText = true;
         for (const QVariant &v : c.values) {
             if (text || isTextKind(kind)) {
-                p.values.append(GridFormat::upper(v.toString()));
+                p.texts.append(GridFormat::upper(v.toString()));
+                p.values.append(p.texts.constLast());
             } else if (kind == GridColumn::Kind::Date) {
                 p.values.append(GridFormat::toDate(v));
             } else {
@@ -281,36 +282,49 @@ bool GridFilterMatcher::matchesOne(const Prepared &c, const QVariant &raw,
                                    const QString &folded) const
 {
     const bool blank = GridFormat::isBlank(raw);
-    // Comparisons of text columns use the folded display text as their raw value.
-    const QVariant subject = isTextKind(m_kind) ? QVariant(folded) : raw;
-    const QString first = c.values.value(0).toString();
+    // Comparisons of text columns use the folded display text as their raw value. The filter is
+    // run over every row, so text is compared as text, not through a QVariant per row.
+    const bool textKind = isTextKind(m_kind);
+    const auto compareValue = [&](const QVariant &value) {
+        return compareTo(raw, value);
+    };
+    const auto compareAt = [&](qsizetype i) {
+        if (!textKind)
+            return compareValue(c.values.value(i));
+        if (i >= c.texts.size())
+            return -2;
+        const int r = folded.compare(c.texts.at(i));
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    };
+    static const QString none;
+    const QString &first = c.texts.isEmpty() ? none : c.texts.constFirst();
     switch (c.op) {
     case FilterOperator::Blank:
         return blank;
     case FilterOperator::NotBlank:
         return !blank;
     case FilterOperator::Equals:
-        return !blank && compareTo(subject, c.values.value(0)) == 0;
+        return !blank && compareAt(0) == 0;
     case FilterOperator::NotEquals:
-        return blank || compareTo(subject, c.values.value(0)) != 0;
+        return blank || compareAt(0) != 0;
     case FilterOperator::Less:
-        return !blank && compareTo(subject, c.values.value(0)) == -1;
+        return !blank && compareAt(0) == -1;
     case FilterOperator::LessOrEqual: {
-        const int r = blank ? -2 : compareTo(subject, c.values.value(0));
+        const int r = blank ? -2 : compareAt(0);
         return r == -1 || r == 0;
     }
     case FilterOperator::Greater:
-        return !blank && compareTo(subject, c.values.value(0)) == 1;
+        return !blank && compareAt(0) == 1;
     case FilterOperator::GreaterOrEqual: {
-        const int r = blank ? -2 : compareTo(subject, c.values.value(0));
+        const int r = blank ? -2 : compareAt(0);
         return r == 1 || r == 0;
     }
     case FilterOperator::Between:
     case FilterOperator::NotBetween: {
         bool inside = false;
         if (!blank) {
-            const int low = compareTo(subject, c.values.value(0));
-            const int high = compareTo(subject, c.values.value(1));
+            const int low = compareAt(0);
+            const int high = compareAt(1);
             inside = (low == 0 || low == 1) && (high == 0 || high == -1);
         }
         return c.op == FilterOperator::Between ? inside : !inside;
@@ -319,12 +333,8 @@ bool GridFilterMatcher::matchesOne(const Prepared &c, const QVariant &raw,
     case FilterOperator::NotIn: {
         bool found = false;
         if (!blank) {
-            for (const QVariant &v : c.values) {
-                if (compareTo(subject, v) == 0) {
-                    found = true;
-                    break;
-                }
-            }
+            for (qsizetype i = 0; i < c.values.size() && !found; ++i)
+                found = compareAt(i) == 0;
         }
         return c.op == FilterOperator::In ? found : !found;
     }

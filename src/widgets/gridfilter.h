@@ -71,6 +71,7 @@ private:
     {
         FilterOperator op = FilterOperator::Equals;
         QVariantList values;        // numbers as double, dates as QDate, texts folded
+        QStringList texts;          // the folded texts again, compared without a QVariant per row
         QRegularExpression pattern; // Like / NotLike
         QDate from;                 // date periods
         QDate to;
