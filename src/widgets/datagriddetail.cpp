@@ -8,6 +8,7 @@
 #include "gridview.h"
 
 #include <QHBoxLayout>
+#include <QSet>
 #include <QScrollBar>
 
 // Row heights (wrapped rows are measured on screen only) and the master-detail rows: a detail
@@ -52,7 +53,9 @@ void DataGridPrivate::layoutRows()
     }
     if (!wrapRows || rows == 0)
         return;
-    // Only the rows on screen: their heights change which rows are on screen, so repeat.
+    // Only the rows on screen: their heights change which rows are on screen, so repeat; a row
+    // measured in an earlier pass has its height already and is not measured again.
+    QSet<int> measured;
     for (int pass = 0; pass < RowHeightPasses; ++pass) {
         const int first = view->rowAt(0);
         if (first < 0)
@@ -62,6 +65,9 @@ void DataGridPrivate::layoutRows()
             last = rows - 1;
         bool changed = false;
         for (int row = first; row <= last; ++row) {
+            if (measured.contains(row))
+                continue;
+            measured.insert(row);
             const int wanted = contentHeight(row) + (row == expandedRow ? expandedDetailHeight : 0);
             if (indicator->sectionSize(row) != wanted) {
                 indicator->resizeSection(row, wanted);
