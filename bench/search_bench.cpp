@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "benchmarkerp.h"
 #include "pairedrun.h"
 
 #include <cstdio>
@@ -46,33 +47,12 @@ const Query Queries[] = {
 Data::TDM *dm = nullptr;
 int customerId = 0;
 
-QString cacheFile()
-{
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(u"search-bench-%1.sqlite"_s.arg(CatalogueSize));
-}
-
 bool openErp()
 {
-    const QString file = cacheFile();
-    if (!QFileInfo::exists(file)) {
-        std::fprintf(stderr, "Building the %d-product ERP into %s ...\n", CatalogueSize, qPrintable(file));
-        DevDb::DemoGenerator::Options options;
-        options.products = CatalogueSize;
-        QString error;
-        if (!DevDb::createDemoDatabase(file, options, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return false;
-        }
-    }
-    dm = new Data::TDM;
-    dm->setConnectionString(u"Provider=SQLOLEDB.1;Initial Catalog=DEMO;Data Source="_s + file,
-                            Data::Backend::Sqlite);
-    if (!dm->open()) {
-        std::fprintf(stderr, "%s\n", qPrintable(dm->lastError().text));
+    // Kept to the end of the run, as the window thread's connection is.
+    dm = Bench::openBenchmarkErp(CatalogueSize).release();
+    if (!dm)
         return false;
-    }
-    DevDb::registerStandIns(dm->standIns());
     Data::ResultSet row;
     Data::DbError error;
     dm->run(u"SELECT ID FROM CARI WHERE KOD = :K"_s,

@@ -27,6 +27,7 @@
 #include <QPixmap>
 #include <benchmark/benchmark.h>
 
+#include "benchmarkerp.h"
 #include "pairedrun.h"
 
 #include <cstdio>
@@ -76,34 +77,13 @@ struct Search
     bool themed = false;
 };
 
-QString cacheFile()
-{
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(u"searchform-bench-%1.sqlite"_s.arg(CatalogueSize));
-}
-
 bool openErp()
 {
-    const QString file = cacheFile();
-    if (!QFileInfo::exists(file)) {
-        std::fprintf(stderr, "Building the %d-product ERP into %s ...\n", CatalogueSize, qPrintable(file));
-        DevDb::DemoGenerator::Options options;
-        options.products = CatalogueSize;
-        QString error;
-        if (!DevDb::createDemoDatabase(file, options, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return false;
-        }
-    }
-    dm = new Data::TDM;
-    DM = dm;
-    dm->setConnectionString(u"Provider=SQLOLEDB.1;Initial Catalog=DEMO;Data Source="_s + file,
-                            Data::Backend::Sqlite);
-    if (!dm->open()) {
-        std::fprintf(stderr, "%s\n", qPrintable(dm->lastError().text));
+    // Kept to the end of the run, as the window thread's connection is.
+    dm = Bench::openBenchmarkErp(CatalogueSize).release();
+    if (!dm)
         return false;
-    }
-    DevDb::registerStandIns(dm->standIns());
+    DM = dm;
     // The dealer logged in: the searches take the customer from Cari.
     dm->Cari->setSql(Data::Statements::CustomerByCode);
     dm->Cari->setParam(u"CODE"_s, QString::fromUtf16(DevDb::DemoCredentials::CustomerCode));

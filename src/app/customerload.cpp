@@ -7,6 +7,7 @@
 #include "data/errorreport.h"
 #include "data/sharedstatements.h"
 #include "data/tdm.h"
+#include "orders/basket.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,12 +36,7 @@ bool CustomerLoad::loadOpenCustomer()
     const Data::Dataset &cari = *m_dm.Cari;
     const int customerId = cari.fieldByName(u"ID"_s).toInt();
 
-    Data::Dataset &basket = *m_dm.BasketGet;
-    basket.close();
-    basket.setSql(Data::Statements::BasketQuery);
-    basket.setParam(u"CID"_s, customerId);
-    basket.setParam(u"CGI"_s, cari.fieldByName(u"OZELGRUP5"_s));
-    if (!Data::openOrReport(basket, m_dialogs))
+    if (!Orders::Basket(m_dialogs, m_dm).reopen())
         return false;
 
     Data::Dataset &balance = *m_dm.CariAylik;

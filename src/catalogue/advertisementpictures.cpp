@@ -64,14 +64,13 @@ std::optional<AdvertisementPictures::Advertisement> AdvertisementPictures::curre
     return m_advertisements.at(m_current);
 }
 
-bool AdvertisementPictures::findProduct(Common::Dialogs &dialogs, Data::TDM &dm, int productId)
+bool AdvertisementPictures::findProduct(Common::Dialogs &dialogs, Data::TDM &dm,
+                                        const QVariant &pricedFor, int productId)
 {
-    // The search window passes the customer's own ID.
-    const QVariant customer = dm.Cari->isOpen() ? dm.Cari->fieldByName(u"ID"_s) : QVariant();
     Data::Dataset &product = *dm.reklamurun;
     product.close();
-    product.setParam(u"@carigrupid"_s, customer.isValid() && !customer.isNull()
-                                           ? QVariant(customer.toInt())
+    product.setParam(u"@carigrupid"_s, pricedFor.isValid() && !pricedFor.isNull()
+                                           ? QVariant(pricedFor.toInt())
                                            : QVariant(QMetaType::fromType<int>()));
     product.setParam(u"@SFIELD"_s, productId);
     if (!Data::openOrReport(product, dialogs))

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -43,9 +44,12 @@ public:
     // The advertisement on show; none before loading or when the table is empty.
     std::optional<Advertisement> current() const;
 
-    // Opens "reklamsearch;1" on reklamurun for the advertised product, priced for the customer's
-    // ID. False when there is no such row (nothing happens then) or the call failed (shown).
-    static bool findProduct(Common::Dialogs &dialogs, Data::TDM &dm, int productId);
+    // Opens "reklamsearch;1" on reklamurun for the advertised product. `pricedFor` goes to
+    // @carigrupid as each caller passes it (the search window the customer's ID, the main
+    // window's column the customer's OZELGRUP5); a null value passes NULL. False when there is
+    // no such row (nothing happens then) or the call failed (shown).
+    static bool findProduct(Common::Dialogs &dialogs, Data::TDM &dm, const QVariant &pricedFor,
+                            int productId);
 
 private:
     QList<Advertisement> m_advertisements;

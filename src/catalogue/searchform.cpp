@@ -481,7 +481,11 @@ void TSearchForm::advertisementStep()
 void TSearchForm::advertisementClicked()
 {
     const std::optional<AdvertisementPictures::Advertisement> shown = m_advertisements.current();
-    if (!shown || !AdvertisementPictures::findProduct(m_dialogs, m_dm, shown->productId))
+    if (!shown)
+        return;
+    // The search window prices the advertised product for the customer's own ID.
+    const QVariant customer = m_dm.Cari->isOpen() ? m_dm.Cari->fieldByName(u"ID"_s) : QVariant();
+    if (!AdvertisementPictures::findProduct(m_dialogs, m_dm, customer, shown->productId))
         return;
     if (m_chooseAdvertisement)
         m_chooseAdvertisement(shown->id);

@@ -2,6 +2,8 @@
 
 #include "noticeconstants.h"
 
+#include "catalogue/advertisementpictures.h"
+
 #include "common/dialogs.h"
 #include "data/errorreport.h"
 #include "data/tdm.h"
@@ -82,15 +84,7 @@ bool Advertisements::findProduct(int productId)
 {
     // The column prices the product for the customer's group.
     const QVariant group = m_dm.Cari->isOpen() ? m_dm.Cari->fieldByName(u"OZELGRUP5"_s) : QVariant();
-    Data::Dataset &product = *m_dm.reklamurun;
-    product.close();
-    product.setParam(u"@carigrupid"_s, group.isNull() || !group.isValid()
-                                           ? QVariant(QMetaType::fromType<int>())
-                                           : QVariant(group.toInt()));
-    product.setParam(u"@SFIELD"_s, productId);
-    if (!Data::openOrReport(product, m_dialogs))
-        return false;
-    return !product.isEmpty();
+    return Catalogue::AdvertisementPictures::findProduct(m_dialogs, m_dm, group, productId);
 }
 
 void Advertisements::scroll(QList<int> &tops, int panelHeight, int wrapAt)

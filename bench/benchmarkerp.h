@@ -1,0 +1,46 @@
+#pragma once
+
+// The large development ERP the benchmarks search: built once into a cache file beside the
+// benchmark programs (about half a minute for 200,000 products), then opened by a data module
+// with the stand-in procedures, as the client opens the embedded default.
+
+#include <data/tdm.h>
+#include <devdb/demogenerator.h>
+#include <devdb/standins.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+
+namespace Bench {
+
+inline std::unique_ptr<Data::TDM> openBenchmarkErp(int products)
+{
+    using namespace Qt::StringLiterals;
+    const QString file = QDir(QCoreApplication::applicationDirPath())
+                              .filePath(u"benchmark-erp-%1.sqlite"_s.arg(products));
+    if (!QFileInfo::exists(file)) {
+        std::fprintf(stderr, "Building the %d-product ERP into %s ...\n", products, qPrintable(file));
+        DevDb::DemoGenerator::Options options;
+        options.products = products;
+        QString error;
+        if (!DevDb::createDemoDatabase(file, options, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return nullptr;
+        }
+    }
+    auto dm = std::make_unique<Data::TDM>();
+    dm->setConnectionString(u"Provider=SQLOLEDB.1;Initial Catalog=DEMO;Data Source="_s + file,
+                            Data::Backend::Sqlite);
+    if (!dm->open()) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm->lastError().text));
+        return nullptr;
+    }
+    DevDb::registerStandIns(dm->standIns());
+    return dm;
+}
+
+} // namespace Bench
