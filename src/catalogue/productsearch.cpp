@@ -141,7 +141,6 @@ ProductSearch::FreeTextSearch ProductSearch::searchText(const QString &fieldText
     Data::Dataset *dataset = nullptr;
     if (countBlanks(search.text) > 0 && precise) {
         dataset = m_dm.cumleayir;
-        dataset->close();
         dataset->setProcedureName(u"stoksearchALL;1"_s);
         dataset->setParam(u"@carigrupid"_s, *customer);
         const QStringList values = wordSlots(search.text);
@@ -149,7 +148,6 @@ ProductSearch::FreeTextSearch ProductSearch::searchText(const QString &fieldText
             dataset->setParam(u"@SFIELD%1"_s.arg(slot + 1), values.at(slot));
     } else {
         dataset = m_dm.TESTARA;
-        dataset->close();
         dataset->setProcedureName(u"stoksearch;1"_s);
         dataset->setParam(u"@carigrupid"_s, *customer);
         dataset->setParam(u"@SFIELD"_s, search.text);
@@ -165,7 +163,6 @@ Data::Dataset *ProductSearch::searchCriteria(const SearchCriteria &criteria)
     if (!customer)
         return nullptr;
     Data::Dataset *dataset = m_dm.categorysearch;
-    dataset->close();
     dataset->setProcedureName(u"stoksearchCATEGORY;1"_s);
     dataset->setParam(u"@carigrupid"_s, *customer);
     const QStringList values = criteriaSlots(criteria);

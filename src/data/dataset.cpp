@@ -43,14 +43,18 @@ void Dataset::close()
 
 void Dataset::setSql(const QString &sql)
 {
-    close();
+    // Rows of another command go; the same command keeps them until a run replaces them, so a
+    // grid bound to it does not pass through an empty state on every search.
+    if (sql != m_sql)
+        close();
     m_sql = sql;
     m_params.clear();
 }
 
 void Dataset::setProcedureName(const QString &name)
 {
-    close();
+    if (name != m_procedureName)
+        close();
     m_procedureName = name;
     m_params.clear();
     m_arguments.clear();
@@ -118,7 +122,9 @@ bool Dataset::execute()
 
 bool Dataset::run(bool wantRows)
 {
-    close();
+    // Rows are replaced in one reset when the new ones are there; a failure leaves none.
+    if (!wantRows)
+        close();
     m_error = DbError();
     ResultSet result;
     bool ok;
@@ -136,6 +142,7 @@ bool Dataset::run(bool wantRows)
     }
     if (!ok) {
         qCWarning(lcData).noquote() << m_name << m_error.text;
+        close();
         return false;
     }
     if (!wantRows) {

@@ -89,6 +89,44 @@ TEST_F(SmallErp, ReopenedWithAnotherStatementKeepsNoFieldsOfTheFormer)
     EXPECT_EQ(general.field(0), QVariant(2));   // a count is read by position
 }
 
+TEST_F(SmallErp, ReopeningReplacesTheRowsAtOnceAndAFailureLeavesNone)
+{
+    Dataset &general = *m_dm.General;
+    const QString above = u"SELECT * FROM CARI WHERE ID >= :FROM"_s;
+    general.setSql(above);
+    general.setParam(u"FROM"_s, 7);
+    ASSERT_TRUE(general.open());
+    ASSERT_EQ(general.recordCount(), 2);
+
+    // A view bound to it goes from the old rows to the new in one reset, never through none.
+    QList<int> rowsAtReset;
+    QObject context;
+    QObject::connect(&general, &QAbstractItemModel::modelReset, &context,
+                     [&] { rowsAtReset.append(general.rowCount()); });
+    general.setSql(above);
+    EXPECT_EQ(general.recordCount(), 2) << "the same statement keeps its rows until it runs";
+    general.setParam(u"FROM"_s, 8);
+    ASSERT_TRUE(general.open());
+    EXPECT_EQ(rowsAtReset, QList<int>{1});
+
+    // The run fails: no row of the former run is left to be taken for this one's.
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_file.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE CARI RENAME TO CARI_ESKI", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_FALSE(general.open());
+    EXPECT_FALSE(general.isOpen());
+    EXPECT_EQ(general.recordCount(), 0);
+
+    // Another statement closes at once.
+    general.setSql(u"SELECT * FROM CARI_ESKI"_s);
+    ASSERT_TRUE(general.open());
+    rowsAtReset.clear();
+    general.setSql(u"SELECT ID FROM CARI_ESKI"_s);
+    EXPECT_EQ(rowsAtReset, QList<int>{0});
+    EXPECT_FALSE(general.isOpen());
+}
+
 TEST_F(SmallErp, NullsKeepTheirColumnType)
 {
     Dataset &general = *m_dm.General;
