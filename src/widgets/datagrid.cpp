@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 
@@ -36,7 +37,13 @@ int DataGridPrivate::effectiveRowHeight() const
 
 void DataGridPrivate::applyRowHeight()
 {
-    indicator->setDefaultSectionSize(effectiveRowHeight());
+    {
+        // Every row goes back to the default height; the table view would repaint them from a
+        // timer, after the first paint of new rows.
+        const QSignalBlocker quietRows(indicator);
+        indicator->setDefaultSectionSize(effectiveRowHeight());
+    }
+    view->rowsResized();
 }
 
 int DataGridPrivate::contentHeight(int row) const
@@ -130,7 +137,7 @@ void DataGridPrivate::onModelReset()
     restoreCurrent(restoreSourceRow, restoreColumn);
     onCurrentChanged(view->currentIndex());
     updateFilterBar();
-    layoutTimer.start();
+    scheduleLayout();
 }
 
 void DataGridPrivate::applyFilter(int column, const GridFilter &filter)
@@ -211,7 +218,6 @@ DataGrid::DataGrid(QWidget *parent)
 DataGrid::~DataGrid()
 {
     // The view and the footer report to the private part while they go; let them go first.
-    d->layoutTimer.stop();
     delete d->view;
     delete d->footer;
 }
@@ -227,10 +233,13 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
         d->view->setColumnHidden(c, columns.at(c).hidden);
         const int width = d->initialWidth(c);
         d->baseWidths.append(width);
-        d->header->resizeSection(c, width);
+        // A spreading grid sizes its columns once, below: each resize repaints the rows.
+        if (!d->autoWidth)
+            d->header->resizeSection(c, width);
     }
     d->applyingWidths = false;
     d->updateEditTriggers();
+    d->appliedViewportWidth = -1;
     d->applyAutoWidth();
     d->updateFilterBar();
 }
@@ -276,7 +285,7 @@ void DataGrid::setRowHeight(int pixels)
 {
     d->rowHeight = pixels;
     d->applyRowHeight();
-    d->layoutTimer.start();
+    d->scheduleLayout();
 }
 
 int DataGrid::rowHeight() const
@@ -290,7 +299,7 @@ void DataGrid::setWrapRows(bool on)
     d->view->setWordWrap(on);
     if (!on)
         d->applyRowHeight();
-    d->layoutTimer.start();
+    d->scheduleLayout();
 }
 
 void DataGrid::setIncrementalSearch(bool on)

@@ -10,7 +10,6 @@
 
 #include <QList>
 #include <QPointer>
-#include <QTimer>
 
 class QAbstractItemModel;
 class QLabel;
@@ -58,6 +57,7 @@ public:
 
     // datagriddetail.cpp: row heights and the detail grid under the expanded row
     void layoutRows();
+    void scheduleLayout();
     void placeDetail();
     int detailHeight() const;
     void forgetExpandedRow();
@@ -90,7 +90,8 @@ public:
     int restoreSourceRow = -1;
     int restoreColumn = -1;
     int lastCurrentSource = -1;
-    QTimer layoutTimer;
+    bool layoutPending = false;
+    bool laidOutNow = false;   // the rows are being laid out: their own changes need no new layout
 
     DataGrid::DetailProvider detailProvider;
     QWidget *detailArea = nullptr;   // covers the expanded row's lower part; holds the detail

@@ -8,7 +8,9 @@
 #include "gridview.h"
 
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QScrollBar>
 
 // Row heights (wrapped rows are measured on screen only) and the master-detail rows: a detail
@@ -42,6 +44,10 @@ int DataGridPrivate::detailHeight() const
 
 void DataGridPrivate::layoutRows()
 {
+    // The view's own delayed layout of a new model comes after the first paint and repaints
+    // everything; run it now, inside this layout, so the rows are painted once.
+    const QScopedValueRollback<bool> layingOut(laidOutNow, true);
+    view->layoutPendingItems();
     const int rows = model->rowCount();
     const int expandedRow = expandedSource >= 0 ? model->rowOfSource(expandedSource) : -1;
     if (expandedRow >= 0) {
@@ -55,7 +61,11 @@ void DataGridPrivate::layoutRows()
         return;
     // Only the rows on screen: their heights change which rows are on screen, so repeat; a row
     // measured in an earlier pass has its height already and is not measured again.
+    // The table view would repaint resized rows from a timer, after the first paint; the rows
+    // are repainted once, here, instead.
     QSet<int> measured;
+    bool resized = false;
+    const QSignalBlocker quietRows(indicator);
     for (int pass = 0; pass < RowHeightPasses; ++pass) {
         const int first = view->rowAt(0);
         if (first < 0)
@@ -76,12 +86,28 @@ void DataGridPrivate::layoutRows()
         }
         if (!changed)
             break;
+        resized = true;
         // The scroll range follows at once, so a scroll right after sees the new heights.
         view->refreshGeometries();
     }
+    if (resized)
+        view->rowsResized();
     if (expandedRow >= 0)
         indicator->setExpandedRow(expandedRow, contentHeight(expandedRow));
     placeDetail();
+}
+
+void DataGridPrivate::scheduleLayout()
+{
+    // A queued call, not a timer: it runs before the window's low-priority update request, so
+    // the rows are laid out before they are painted, not painted twice.
+    if (layoutPending || laidOutNow)
+        return;
+    layoutPending = true;
+    QMetaObject::invokeMethod(q, [this] {
+        layoutPending = false;
+        layoutRows();
+    }, Qt::QueuedConnection);
 }
 
 void DataGridPrivate::placeDetail()

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -116,10 +117,6 @@ void DataGridPrivate::setUp()
     layout->addWidget(filterBar);
     layout->addWidget(footer);
 
-    layoutTimer.setSingleShot(true);
-    layoutTimer.setInterval(0);
-    QObject::connect(&layoutTimer, &QTimer::timeout, q, [this] { layoutRows(); });
-
     // The table view would fit a column to every row on a double click of the section edge.
     QObject::disconnect(header, &QHeaderView::sectionHandleDoubleClicked, view, nullptr);
     QObject::connect(header, &QHeaderView::sectionHandleDoubleClicked, q,
@@ -140,7 +137,7 @@ void DataGridPrivate::setUp()
                 QTimer::singleShot(0, q, [this, column] { applyAutoWidth(column); });
         }
         if (wrapRows)
-            layoutTimer.start();
+            scheduleLayout();
         placeDetail();
     });
     QObject::connect(header, &QWidget::customContextMenuRequested, q,
@@ -173,7 +170,7 @@ void DataGridPrivate::setUp()
         if (autoWidth && view->viewport()->width() != appliedViewportWidth)
             applyAutoWidth();
         if (wrapRows)
-            layoutTimer.start();
+            scheduleLayout();
     });
     QObject::connect(delegate, &GridDelegate::editorReturnPressed, q, [this] {
         Q_EMIT q->keyPressed(Qt::Key_Return, Qt::NoModifier);
@@ -198,11 +195,11 @@ void DataGridPrivate::setUp()
     QObject::connect(model, &QAbstractItemModel::rowsInserted, q, [this] {
         if (!view->currentIndex().isValid())
             restoreCurrent(-1, restoreColumn);
-        layoutTimer.start();
+        scheduleLayout();
     });
     QObject::connect(model, &QAbstractItemModel::dataChanged, q, [this] {
         if (wrapRows)
-            layoutTimer.start();
+            scheduleLayout();
     });
     QObject::connect(model, &GridFilterModel::filterChanged, q, [this] {
         updateFilterBar();

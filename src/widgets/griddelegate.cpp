@@ -9,8 +9,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QtMath>
 #include <QPlainTextEdit>
 #include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 namespace Widgets {
 
@@ -39,6 +43,31 @@ int textMargin(const QWidget *widget)
 {
     const QStyle *style = widget ? widget->style() : QApplication::style();
     return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+}
+
+bool isPlainTextKind(GridColumn::Kind kind)
+{
+    switch (kind) {
+    case GridColumn::Kind::Text:
+    case GridColumn::Kind::Number:
+    case GridColumn::Kind::Date:
+    case GridColumn::Kind::Memo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(QChar::LineSeparator);
+}
+
+QPalette::ColorGroup colourGroup(const QStyleOptionViewItem &option)
+{
+    if (!(option.state & QStyle::State_Enabled))
+        return QPalette::Disabled;
+    return (option.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
 }
 
 } // namespace
@@ -97,12 +126,84 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         paintCheckBox(painter, opt, index);
         return;
     default:
-        QStyledItemDelegate::paint(painter, opt, index);
-        if (m_searchLength > 0 && index == m_searchIndex) {
-            initStyleOption(&opt, index);
+        initStyleOption(&opt, index);
+        if (!paintPlainText(painter, opt))
+            QStyledItemDelegate::paint(painter, opt, index);
+        if (m_searchLength > 0 && index == m_searchIndex)
             paintSearchHighlight(painter, opt);
+    }
+}
+
+bool GridDelegate::isShort(const QString &text, const QStyleOptionViewItem &option, int width)
+{
+    // No glyph is wider than the font's widest: such a text fits without being measured.
+    return !hasLineBreak(text) && text.size() * option.fontMetrics.maxWidth() <= width;
+}
+
+Qt::Alignment GridDelegate::cellAlignment(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+    return alignment.isValid() ? Qt::Alignment(alignment.toInt()) : option.displayAlignment;
+}
+
+// Plain text, drawn here rather than by the style's general item layout, which lays the text out
+// several times per cell (to place it, to elide it, to draw it) and so dominates a grid's paint.
+// A text that needs eliding, and any decorated cell, is left to the style.
+bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem &option) const
+{
+    if (option.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator))
+        return false;
+    if (option.state & QStyle::State_Editing)
+        return false;
+    const QWidget *widget = option.widget;
+    const int margin = textMargin(widget);
+    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    const QString &text = option.text;
+    const Qt::Alignment horizontal = QStyle::visualAlignment(option.direction, option.displayAlignment)
+        & Qt::AlignHorizontal_Mask;
+    // A short left-aligned text is drawn straight away; any other from its laid-out lines.
+    const bool direct = text.isEmpty() || (horizontal == Qt::AlignLeft && isShort(text, option, textRect.width()));
+    const GridTextLayouts::Laid *laid = nullptr;
+    if (!direct) {
+        laid = &m_layouts.layout(text, option.font, textRect.width(), option.displayAlignment,
+                                 option.direction);
+        const bool wrap = option.features & QStyleOptionViewItem::WrapText;
+        if (laid->overflows || laid->size.height() > textRect.height()
+            || (!wrap && laid->layout.lineCount() > 1)) {
+            return false;
         }
     }
+
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+
+    if (!text.isEmpty()) {
+        const QPalette::ColorGroup group = colourGroup(option);
+        painter->setPen(option.palette.color(group, (option.state & QStyle::State_Selected)
+                                                        ? QPalette::HighlightedText
+                                                        : QPalette::Text));
+        painter->setFont(option.font);
+        const int height = laid ? qRound(laid->size.height()) : option.fontMetrics.height();
+        const int top = QStyle::alignedRect(Qt::LayoutDirectionAuto,
+                                            option.displayAlignment & Qt::AlignVertical_Mask,
+                                            QSize(textRect.width(), height), textRect).top();
+        if (laid)
+            laid->layout.draw(painter, QPointF(textRect.left(), top));
+        else
+            painter->drawText(QPoint(textRect.left(), top + option.fontMetrics.ascent()), text);
+    }
+
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &option, widget);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        focus.backgroundColor = option.palette.color(
+            colourGroup(option),
+            (option.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    return true;
 }
 
 void GridDelegate::paintIcon(QPainter *painter, const QStyleOptionViewItem &option) const
@@ -148,7 +249,31 @@ void GridDelegate::paintButton(QPainter *painter, const QStyleOptionViewItem &op
         button.state |= QStyle::State_Raised;
     if (option.state & QStyle::State_MouseOver)
         button.state |= QStyle::State_MouseOver;
-    style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+
+    // Every row shows the same button: drawn once, then copied.
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QString key = u"b2b-grid-button|%1|%2x%3|%4|%5|%6|%7"_s
+                            .arg(button.text)
+                            .arg(button.rect.width())
+                            .arg(button.rect.height())
+                            .arg(int(button.state))
+                            .arg(button.palette.cacheKey())
+                            .arg(quintptr(style))
+                            .arg(ratio);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(button.rect.size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QStyleOptionButton atOrigin = button;
+        atOrigin.rect.moveTopLeft({0, 0});
+        QPainter buttonPainter(&pixmap);
+        buttonPainter.setFont(painter->font());
+        style->drawControl(QStyle::CE_PushButton, &atOrigin, &buttonPainter, widget);
+        buttonPainter.end();
+        QPixmapCache::insert(key, pixmap);
+    }
+    painter->drawPixmap(button.rect.topLeft(), pixmap);
 }
 
 void GridDelegate::paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option,
@@ -214,8 +339,20 @@ QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
                 option.fontMetrics.height() + 2 * ButtonMargin + 6};
     }
     default:
-        return QStyledItemDelegate::sizeHint(option, index);
+        break;
     }
+    // The row-height measure of wrapped rows, laid out as the paint will draw it.
+    if ((option.features & QStyleOptionViewItem::WrapText) && option.rect.width() > 2 * margin
+        && isPlainTextKind(kindOf(index))) {
+        const QString text = displayText(index.data(Qt::DisplayRole), option.locale);
+        const int width = option.rect.width() - 2 * margin;
+        if (text.isEmpty() || isShort(text, option, width))
+            return {option.rect.width(), option.fontMetrics.height()};
+        const GridTextLayouts::Laid &laid = m_layouts.layout(text, option.font, width,
+                                                             cellAlignment(option, index), option.direction);
+        return {qCeil(laid.size.width()) + 2 * margin, qCeil(laid.size.height())};
+    }
+    return QStyledItemDelegate::sizeHint(option, index);
 }
 
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,

@@ -3,6 +3,8 @@
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
+#include "gridtextlayouts.h"
+
 namespace Widgets {
 
 // Paints every cell kind of the grid (icons, buttons and check boxes included) without a
@@ -49,12 +51,16 @@ private:
     void paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option,
                        const QModelIndex &index) const;
     void paintSearchHighlight(QPainter *painter, const QStyleOptionViewItem &option) const;
+    bool paintPlainText(QPainter *painter, const QStyleOptionViewItem &option) const;
+    static bool isShort(const QString &text, const QStyleOptionViewItem &option, int width);
+    static Qt::Alignment cellAlignment(const QStyleOptionViewItem &option, const QModelIndex &index);
 
     int m_detailRow = -1;
     int m_detailHeight = 0;
     QPersistentModelIndex m_pressedButton;
     QPersistentModelIndex m_searchIndex;
     int m_searchLength = 0;
+    mutable GridTextLayouts m_layouts;
 };
 
 } // namespace Widgets

@@ -47,9 +47,9 @@ void GridRowIndicator::setExpandedRow(int row, int contentHeight)
 
 QSize GridRowIndicator::sizeHint() const
 {
-    QSize size = QHeaderView::sizeHint();
-    size.setWidth(MarkWidth + (m_expandable ? ExpandWidth : 0));
-    return size;
+    // Only the width counts for a row header; the base would measure a sample of every row's
+    // caption (there are none) after each new set of rows.
+    return {MarkWidth + (m_expandable ? ExpandWidth : 0), defaultSectionSize()};
 }
 
 QRect GridRowIndicator::expandBox(const QRect &section, int logicalIndex) const

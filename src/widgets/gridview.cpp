@@ -348,6 +348,13 @@ void GridView::resizeEvent(QResizeEvent *event)
     Q_EMIT viewportChanged();
 }
 
+void GridView::rowsResized()
+{
+    updateGeometries();
+    updateEditorGeometries();
+    viewport()->update();
+}
+
 void GridView::updateGeometries()
 {
     QTableView::updateGeometries();

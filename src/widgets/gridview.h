@@ -37,6 +37,9 @@ public:
     int contentHeightOfRow(int row) const { return sizeHintForRow(row); }
     QStyleOptionViewItem itemOption() const;
     void refreshGeometries() { updateGeometries(); }
+    void layoutPendingItems() { executeDelayedItemsLayout(); }
+    // Rows resized without the row header's signals: what the table view would do after them.
+    void rowsResized();
 
 Q_SIGNALS:
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);

@@ -558,6 +558,46 @@ TEST_F(GridOnProducts, WrappedRowsGrowOnlyWhereTheyAreOnScreen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows->sectionSize(RowCount - 1) > grid.rowHeight(); }));
 }
 
+// Records the height of the first row each time the rows are painted.
+class RowPaints : public QObject
+{
+public:
+    explicit RowPaints(QHeaderView *rows) : m_rows(rows) {}
+    QList<int> firstRowHeights;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            firstRowHeights.append(m_rows->sectionSize(0));
+        return false;
+    }
+
+private:
+    QHeaderView *m_rows;
+};
+
+TEST_F(GridOnProducts, NewRowsAreLaidOutBeforeTheirFirstPaintAndPaintedOnce)
+{
+    grid.setColumnWidth(ColName, 140);
+    grid.setWrapRows(true);
+    QHeaderView *rows = grid.view()->verticalHeader();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->sectionSize(0) == grid.rowHeight(); }));
+    QTest::qWait(50);
+
+    RowPaints paints(rows);
+    grid.view()->viewport()->installEventFilter(&paints);
+    QList<QVariantList> longer = model.rows;
+    for (QVariantList &row : longer)
+        row[1] = QString(row[1].toString() + u" ÇOK UZUN BİR AÇIKLAMA METNİ"_s.repeated(3));
+    model.reset(longer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.firstRowHeights.isEmpty(); }));
+    QTest::qWait(100);   // a late second paint would come from a timer
+
+    ASSERT_EQ(paints.firstRowHeights.size(), 1);
+    EXPECT_GT(paints.firstRowHeights.first(), grid.rowHeight());
+}
+
 TEST_F(GridOnProducts, MasterRowExpandsToItsDetailRowsWithTheirOwnFooter)
 {
     TableModel lines;
