@@ -3,7 +3,8 @@
 // alone (its statement run through the development ERP's own runner into a result set): what
 // is left above the floor is the window's, the data module's and the grid's own cost. The two
 // run alternately. The word search is measured once more under the shipped default theme.
-// SEARCHFORM_PHASES=1 prints each run's handler, row layout and paint times.
+// SEARCHFORM_PHASES=1 prints each run's handler time, the time to the first paint and how many
+// times the grid painted (one is right: rows laid out after a paint show as a second).
 //
 // The ERP is built once into a cache file beside this program (about half a minute).
 
@@ -24,7 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPixmap>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 
 #include "benchmarkerp.h"
@@ -93,7 +94,25 @@ bool openErp()
     return true;
 }
 
-// The handler of the "Arama" button the search belongs to, then the grid's first paint.
+// Counts the paints of the result grid's rows, so a run can end at the first one.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+PaintCounter gridPaints;
+
+// The handler of the "Arama" button the search belongs to, then the window's own event loop up
+// to the grid's first paint (the rows are laid out there, as on a dealer's screen).
 double windowRun(const Search &search)
 {
     if (search.themed && Widgets::Themes::current() != Widgets::Themes::defaultName())
@@ -104,9 +123,11 @@ double windowRun(const Search &search)
     } else {
         form->searchEdit()->setText(search.text);
     }
+    QCoreApplication::processEvents();   // the typing's own repaint is not the search's
+    gridPaints.paints = 0;
     double handler = 0;
-    double layout = 0;
-    double paint = 0;
+    double painted = 0;
+    int rounds = 0;
     const double total = Bench::measure([&] {
         handler = Bench::measure([&] {
             if (search.kind == Kind::Criteria)
@@ -114,16 +135,20 @@ double windowRun(const Search &search)
             else
                 form->searchText();
         });
-        // Wrapped rows are laid out from the event loop before the first paint.
-        layout = Bench::measure([] { QCoreApplication::processEvents(); });
-        paint = Bench::measure([] {
-            const QPixmap painted = form->grid()->grab();
-            benchmark::DoNotOptimize(painted.cacheKey());
+        painted = Bench::measure([&] {
+            while (gridPaints.paints == 0 && rounds < 10) {
+                QCoreApplication::processEvents();
+                ++rounds;
+            }
         });
     });
+    if (gridPaints.paints == 0)
+        std::fprintf(stderr, "%s: the grid was not painted\n", search.label);
+    // A second paint straight after the first would be a fault of the grid (rows laid out late).
+    QCoreApplication::processEvents();
     if (qEnvironmentVariableIsSet("SEARCHFORM_PHASES"))
-        std::fprintf(stderr, "%s: handler %.1f ms, row layout %.1f ms, paint %.1f ms, %d rows\n",
-                     search.label, 1000 * handler, 1000 * layout, 1000 * paint,
+        std::fprintf(stderr, "%s: handler %.1f ms, layout and first paint %.1f ms, %d paints, %d rows\n",
+                     search.label, 1000 * handler, 1000 * painted, gridPaints.paints,
                      form->grid()->visibleRowCount());
     return total;
 }
@@ -168,6 +193,7 @@ int main(int argc, char **argv)
     form->resize(DealerScreen);
     form->show();   // fills the brand list, as a dealer's opening does
     QCoreApplication::processEvents();
+    form->grid()->view()->viewport()->installEventFilter(&gridPaints);
 
     Catalogue::SearchCriteria brakes;
     brakes.brand = u"BORSAN"_s;
