@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -21,6 +22,7 @@ namespace {
 // A pause in typing this long starts the incremental search afresh.
 constexpr auto IncrementalSearchPause = std::chrono::milliseconds{1500};
 constexpr int EmptyTextTopMargin = 8;
+constexpr int GridLineWidth = 1;
 
 bool isEnter(int key)
 {
@@ -41,6 +43,54 @@ GridView::GridView(QWidget *parent)
     m_searchPause.setInterval(IncrementalSearchPause);
     connect(&m_searchPause, &QTimer::timeout, this, &GridView::resetSearch);
     viewport()->setMouseTracking(true);
+    // The grid lines are drawn here as one-pixel fills (see paintGridLines): the table view's own
+    // lines go through the line stroker pixel by pixel and cost as much as the text of a page.
+    setShowGrid(false);
+}
+
+int GridView::contentHeightOfRow(int row) const
+{
+    return sizeHintForRow(row) + GridLineWidth;
+}
+
+void GridView::paintGridLines(const QRect &dirty)
+{
+    const QHeaderView *rows = verticalHeader();
+    const QHeaderView *columns = horizontalHeader();
+    if (!model() || rows->count() == 0 || columns->count() == 0)
+        return;
+    QStyleOptionViewItem option = itemOption();
+    const QColor colour = QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    QPainter painter(viewport());
+    const int firstRow = qMax(0, rows->visualIndexAt(dirty.top()));
+    int lastRow = rows->visualIndexAt(dirty.bottom());
+    if (lastRow < 0)
+        lastRow = rows->count() - 1;
+    int bottom = dirty.top();
+    for (int visual = firstRow; visual <= lastRow; ++visual) {
+        const int row = rows->logicalIndex(visual);
+        if (rows->isSectionHidden(row))
+            continue;
+        const int y = rowViewportPosition(row) + rowHeight(row) - GridLineWidth;
+        painter.fillRect(QRect(dirty.left(), y, dirty.width(), GridLineWidth), colour);
+        bottom = y + GridLineWidth;
+    }
+    // The columns' lines end with the last row, as the table view's do.
+    const int height = qMin(dirty.bottom() + 1, bottom) - dirty.top();
+    if (height <= 0)
+        return;
+    const bool rightToLeft = isRightToLeft();
+    for (int visual = 0; visual < columns->count(); ++visual) {
+        const int column = columns->logicalIndex(visual);
+        if (columns->isSectionHidden(column))
+            continue;
+        const int left = columnViewportPosition(column);
+        const int x = rightToLeft ? left : left + columnWidth(column) - GridLineWidth;
+        if (x + GridLineWidth <= dirty.left() || x > dirty.right())
+            continue;
+        painter.fillRect(QRect(x, dirty.top(), GridLineWidth, height), colour);
+    }
 }
 
 GridFilterModel *GridView::gridModel() const
@@ -328,6 +378,8 @@ bool GridView::viewportEvent(QEvent *event)
 void GridView::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
+    for (const QRect &dirty : event->region())
+        paintGridLines(dirty);
     if (m_emptyText.isEmpty() || (model() && model()->rowCount() > 0))
         return;
     QPainter painter(viewport());

@@ -34,7 +34,8 @@ public:
 
     // True when the cell's text does not fit its cell (the hint then shows it whole).
     bool isTruncated(const QModelIndex &index) const;
-    int contentHeightOfRow(int row) const { return sizeHintForRow(row); }
+    // The height a row needs for its cells and its grid line.
+    int contentHeightOfRow(int row) const;
     QStyleOptionViewItem itemOption() const;
     void refreshGeometries() { updateGeometries(); }
     void layoutPendingItems() { executeDelayedItemsLayout(); }
@@ -65,6 +66,7 @@ private:
     bool searchFor(const QString &text, int fromRow);
     int searchColumn() const;
     void updateSearchHighlight();
+    void paintGridLines(const QRect &dirty);
 
     GridDelegate *m_delegate = nullptr;
     QString m_emptyText;
