@@ -10,9 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QtMath>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QtMath>
 
 using namespace Qt::StringLiterals;
 
@@ -252,14 +252,15 @@ void GridDelegate::paintButton(QPainter *painter, const QStyleOptionViewItem &op
 
     // Every row shows the same button: drawn once, then copied.
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QString key = u"b2b-grid-button|%1|%2x%3|%4|%5|%6|%7"_s
+    const QString key = u"b2b-grid-button|%1|%2x%3|%4|%5|%6|%7|%8"_s
                             .arg(button.text)
                             .arg(button.rect.width())
                             .arg(button.rect.height())
                             .arg(int(button.state))
                             .arg(button.palette.cacheKey())
                             .arg(quintptr(style))
-                            .arg(ratio);
+                            .arg(ratio)
+                            .arg(painter->font().key());
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
         pixmap = QPixmap(button.rect.size() * ratio);
