@@ -9,12 +9,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtMath>
-
-using namespace Qt::StringLiterals;
 
 namespace Widgets {
 
@@ -235,46 +232,49 @@ void GridDelegate::paintButton(QPainter *painter, const QStyleOptionViewItem &op
     panel.text.clear();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
 
+    QStyle::State state = QStyle::State_Enabled;
+    state |= index == m_pressedButton ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (option.state & QStyle::State_MouseOver)
+        state |= QStyle::State_MouseOver;
+    const QRect rect = buttonRect(option.rect, option.fontMetrics);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(rect.topLeft(), buttonPicture(option, rect.size(), state, ratio));
+}
+
+// Every row shows the same button: drawn once, then copied.
+QPixmap GridDelegate::buttonPicture(const QStyleOptionViewItem &option, QSize size,
+                                    QStyle::State state, qreal ratio) const
+{
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    for (const ButtonPicture &picture : std::as_const(m_buttonPictures)) {
+        if (picture.text == option.text && picture.size == size && picture.state == state
+            && picture.palette == option.palette.cacheKey() && picture.style == style
+            && picture.ratio == ratio && picture.font == option.font) {
+            return picture.pixmap;
+        }
+    }
     QStyleOptionButton button;
-    button.rect = buttonRect(option.rect, option.fontMetrics);
+    button.rect = QRect(QPoint(0, 0), size);
     button.text = option.fontMetrics.elidedText(option.text, Qt::ElideRight,
-                                                button.rect.width() - 2 * textMargin(widget));
+                                                size.width() - 2 * textMargin(widget));
     button.palette = option.palette;
     button.fontMetrics = option.fontMetrics;
     button.direction = option.direction;
-    button.state = QStyle::State_Enabled;
-    if (index == m_pressedButton)
-        button.state |= QStyle::State_Sunken;
-    else
-        button.state |= QStyle::State_Raised;
-    if (option.state & QStyle::State_MouseOver)
-        button.state |= QStyle::State_MouseOver;
-
-    // Every row shows the same button: drawn once, then copied.
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QString key = u"b2b-grid-button|%1|%2x%3|%4|%5|%6|%7|%8"_s
-                            .arg(button.text)
-                            .arg(button.rect.width())
-                            .arg(button.rect.height())
-                            .arg(int(button.state))
-                            .arg(button.palette.cacheKey())
-                            .arg(quintptr(style))
-                            .arg(ratio)
-                            .arg(painter->font().key());
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = QPixmap(button.rect.size() * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QStyleOptionButton atOrigin = button;
-        atOrigin.rect.moveTopLeft({0, 0});
-        QPainter buttonPainter(&pixmap);
-        buttonPainter.setFont(painter->font());
-        style->drawControl(QStyle::CE_PushButton, &atOrigin, &buttonPainter, widget);
-        buttonPainter.end();
-        QPixmapCache::insert(key, pixmap);
-    }
-    painter->drawPixmap(button.rect.topLeft(), pixmap);
+    button.state = state;
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setFont(option.font);
+    style->drawControl(QStyle::CE_PushButton, &button, &painter, widget);
+    painter.end();
+    // A few captions in a few states; a new theme or font leaves the old pictures behind.
+    if (m_buttonPictures.size() >= MaxButtonPictures)
+        m_buttonPictures.removeFirst();
+    m_buttonPictures.append({option.text, size, state, option.palette.cacheKey(), style, ratio,
+                             option.font, pixmap});
+    return pixmap;
 }
 
 void GridDelegate::paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QPersistentModelIndex>
+#include <QPixmap>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "gridtextlayouts.h"
@@ -51,6 +54,8 @@ private:
     void paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option,
                        const QModelIndex &index) const;
     void paintSearchHighlight(QPainter *painter, const QStyleOptionViewItem &option) const;
+    QPixmap buttonPicture(const QStyleOptionViewItem &option, QSize size, QStyle::State state,
+                          qreal ratio) const;
     bool paintPlainText(QPainter *painter, const QStyleOptionViewItem &option) const;
     static bool isShort(const QString &text, const QStyleOptionViewItem &option, int width);
     static Qt::Alignment cellAlignment(const QStyleOptionViewItem &option, const QModelIndex &index);
@@ -61,6 +66,20 @@ private:
     QPersistentModelIndex m_searchIndex;
     int m_searchLength = 0;
     mutable GridTextLayouts m_layouts;
+
+    struct ButtonPicture
+    {
+        QString text;
+        QSize size;
+        QStyle::State state;
+        qint64 palette;
+        const QStyle *style;
+        qreal ratio;
+        QFont font;
+        QPixmap pixmap;
+    };
+    static constexpr qsizetype MaxButtonPictures = 16;
+    mutable QList<ButtonPicture> m_buttonPictures;
 };
 
 } // namespace Widgets
