@@ -41,8 +41,9 @@ private:
         size_t operator()(const Key &key) const noexcept;
     };
 
-    // A screenful of cells many times over; past it the oldest screens go all at once.
-    static constexpr size_t MaxLaid = 4096;
+    // A few screens of cells: a laid-out text keeps its glyphs, about 2.5 KB for a 40-letter
+    // name, so a grid holds at most a few megabytes of them; past that they all go at once.
+    static constexpr size_t MaxLaid = 1024;
 
     QFont m_font;
     std::unordered_map<Key, std::unique_ptr<Laid>, KeyHash> m_laid;
