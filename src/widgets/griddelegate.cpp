@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace Widgets {
 
 namespace {
@@ -21,6 +23,7 @@ constexpr int ButtonMargin = 2;
 constexpr int ButtonTextPadding = 10;
 constexpr int MemoEditorLines = 6;
 constexpr int MemoEditorMinWidth = 260;
+constexpr char16_t LastLatinLetter = 0x0250;   // end of Latin Extended-B
 
 const GridColumn *columnOf(const QModelIndex &index)
 {
@@ -53,11 +56,6 @@ bool isPlainTextKind(GridColumn::Kind kind)
     default:
         return false;
     }
-}
-
-bool hasLineBreak(const QString &text)
-{
-    return text.contains(u'\n') || text.contains(QChar::LineSeparator);
 }
 
 QPalette::ColorGroup colourGroup(const QStyleOptionViewItem &option)
@@ -133,8 +131,14 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
 bool GridDelegate::isShort(const QString &text, const QStyleOptionViewItem &option, int width)
 {
-    // No glyph is wider than the font's widest: such a text fits without being measured.
-    return !hasLineBreak(text) && text.size() * option.fontMetrics.maxWidth() <= width;
+    // No glyph is wider than the font's widest: such a text fits without being measured. Only
+    // for Latin letters (Turkish ones included), which the font itself draws; another script may
+    // come from a wider fallback font.
+    if (text.size() * option.fontMetrics.maxWidth() > width)
+        return false;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < LastLatinLetter && c != u'\n';
+    });
 }
 
 Qt::Alignment GridDelegate::cellAlignment(const QStyleOptionViewItem &option, const QModelIndex &index)

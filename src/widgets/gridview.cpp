@@ -63,7 +63,9 @@ void GridView::paintGridLines(const QRect &dirty)
     const QColor colour = QColor::fromRgba(
         static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
     QPainter painter(viewport());
-    const int firstRow = qMax(0, rows->visualIndexAt(dirty.top()));
+    const int firstRow = rows->visualIndexAt(dirty.top());
+    if (firstRow < 0)
+        return;   // below the last row
     int lastRow = rows->visualIndexAt(dirty.bottom());
     if (lastRow < 0)
         lastRow = rows->count() - 1;

@@ -161,6 +161,7 @@ TEST_P(CellDrawing, TextStandsWhereTheStyleDrawsIt)
 INSTANTIATE_TEST_SUITE_P(Cells, CellDrawing, ::testing::Values(
     CellCase{"short_word", u"VAR"_s, 120, 30},
     CellCase{"turkish_letters", u"ŞİŞE ÇĞÜÖ"_s, 160, 30},
+    CellCase{"another_script", u"ΦΡΕΝΟ ДИСК"_s, 160, 30},
     CellCase{"two_lines", u"AMORTİSÖR ÖN SAĞ RENAULT CLIO"_s, 120, 60},
     CellCase{"three_lines", u"FREN BALATASI ARKA TAKIM DİSKLİ TİP UZUN AÇIKLAMA"_s, 110, 90},
     CellCase{"line_break", u"BİRİNCİ SATIR\nİKİNCİ"_s, 200, 60},
