@@ -505,6 +505,36 @@ TEST_F(GridOnProducts, RowButtonReportsTheProductOfItsRowThroughAFilter)
     EXPECT_EQ(grid.currentRow(), grid.sourceRow(2));   // the window reads the focused row
 }
 
+TEST(GridLines, UnderEachRowAndRightOfEachColumnDownToTheLastRow)
+{
+    TableModel model;
+    model.fields = {u"KODU"_s, u"ADI"_s};
+    model.rows = {{u"A"_s, u"BİR"_s}, {u"B"_s, u"İKİ"_s}, {u"C"_s, u"ÜÇ"_s}};
+    DataGrid grid;
+    grid.setColumns({GridColumn::text(u"Ürün Kodu"_s, u"KODU"_s), GridColumn::text(u"Ürün Adı"_s, u"ADI"_s)});
+    grid.setModel(&model);
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QTableView *view = grid.view();
+    const QImage image = view->viewport()->grab().toImage();
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    const QRgb line = QColor::fromRgba(static_cast<QRgb>(
+        view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view))).rgb();
+    const auto at = [&](int x, int y) { return QColor(image.pixel(x, y)).rgb(); };
+
+    const int right = view->columnViewportPosition(0) + view->columnWidth(0) - 1;
+    for (int row = 0; row < 3; ++row) {
+        const int bottom = view->rowViewportPosition(row) + view->rowHeight(row) - 1;
+        EXPECT_EQ(at(right + 20, bottom), line) << "under row " << row;
+        EXPECT_EQ(at(right, bottom - 2), line) << "right of the first column, row " << row;
+    }
+    const int belowRows = view->rowViewportPosition(2) + view->rowHeight(2) + 10;
+    ASSERT_LT(belowRows, image.height());
+    EXPECT_NE(at(right, belowRows), line) << "no column line below the last row";
+}
+
 TEST(GridEditing, EditedTextIsPostedAndEnterIsReported)
 {
     const QLocale saved;
