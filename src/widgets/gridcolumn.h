@@ -48,6 +48,12 @@ struct GridColumn
     static GridColumn checkBox(const QString &caption, const QString &field);
     static GridColumn memo(const QString &caption, const QString &field);
 
+    // The cell shows its value as text (not an icon, a button or a check box).
+    static bool showsText(Kind kind)
+    {
+        return kind == Kind::Text || kind == Kind::Number || kind == Kind::Date || kind == Kind::Memo;
+    }
+
     // Chained settings, for declarations such as text(...).setHidden().setCentredCell().
     GridColumn &setEditable(bool on = true) { editable = on; return *this; }
     GridColumn &setHidden(bool on = true) { hidden = on; return *this; }

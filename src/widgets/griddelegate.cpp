@@ -45,19 +45,6 @@ int textMargin(const QWidget *widget)
     return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
 }
 
-bool isPlainTextKind(GridColumn::Kind kind)
-{
-    switch (kind) {
-    case GridColumn::Kind::Text:
-    case GridColumn::Kind::Number:
-    case GridColumn::Kind::Date:
-    case GridColumn::Kind::Memo:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QPalette::ColorGroup colourGroup(const QStyleOptionViewItem &option)
 {
     if (!(option.state & QStyle::State_Enabled))
@@ -348,7 +335,7 @@ QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     }
     // The row-height measure of wrapped rows, laid out as the paint will draw it.
     if ((option.features & QStyleOptionViewItem::WrapText) && option.rect.width() > 2 * margin
-        && isPlainTextKind(kindOf(index))) {
+        && GridColumn::showsText(kindOf(index))) {
         const QString text = displayText(index.data(Qt::DisplayRole), option.locale);
         const int width = option.rect.width() - 2 * margin;
         if (text.isEmpty() || isShort(text, option, width))

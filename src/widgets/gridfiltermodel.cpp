@@ -608,17 +608,9 @@ Qt::ItemFlags GridFilterModel::flags(const QModelIndex &index) const
     const GridColumn &column = m_columns.at(index.column());
     if (!column.editable || sourceColumn(index.column()) < 0)
         return result;
-    switch (column.kind) {
-    case GridColumn::Kind::CheckBox:
+    if (column.kind == GridColumn::Kind::CheckBox)
         return result | Qt::ItemIsUserCheckable;
-    case GridColumn::Kind::Text:
-    case GridColumn::Kind::Number:
-    case GridColumn::Kind::Date:
-    case GridColumn::Kind::Memo:
-        return result | Qt::ItemIsEditable;
-    default:
-        return result;
-    }
+    return GridColumn::showsText(column.kind) ? result | Qt::ItemIsEditable : result;
 }
 
 QVariant GridFilterModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -334,15 +334,8 @@ bool GridView::isTruncated(const QModelIndex &index) const
     const GridFilterModel *grid = gridModel();
     if (!grid || !index.isValid() || !m_delegate)
         return false;
-    switch (grid->column(index.column()).kind) {
-    case GridColumn::Kind::Text:
-    case GridColumn::Kind::Number:
-    case GridColumn::Kind::Date:
-    case GridColumn::Kind::Memo:
-        break;
-    default:
+    if (!GridColumn::showsText(grid->column(index.column()).kind))
         return false;
-    }
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty())
         return false;
