@@ -115,11 +115,12 @@ HttpReply httpGet(const QUrl &url, const HttpLimits &limits, Redirects redirects
         take();
     if (stopped) {
         result.outcome = *stopped;
-    } else if (reply->error() != QNetworkReply::NoError && result.status == 0) {
+    } else if (result.status != 0 && result.status != 200) {
+        result.outcome = HttpReply::Outcome::HttpStatus;   // Qt reports it as an error too
+    } else if (reply->error() != QNetworkReply::NoError || result.status == 0) {
+        // Whatever the status said: a body cut short after a 200 is no page.
         result.outcome = HttpReply::Outcome::NetworkError;
         result.detail = reply->errorString();
-    } else if (result.status != 200) {
-        result.outcome = HttpReply::Outcome::HttpStatus;
     } else {
         result.outcome = HttpReply::Outcome::Ok;
         result.body = body;

@@ -26,7 +26,7 @@ struct HttpReply
         TimedOut,        // the time-out ended the exchange
         TooLarge,        // the body is (or was announced) above the limit
         HttpStatus,      // the site answered with another status
-        NetworkError,    // no answer: refused, reset, unknown host, TLS …
+        NetworkError,    // no answer (refused, unknown host, TLS …) or one cut short, even after a 200
     };
 
     Outcome outcome = Outcome::InvalidAddress;

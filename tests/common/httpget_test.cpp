@@ -1,5 +1,5 @@
 // The one HTTP GET against a loopback site that answers, stalls, streams for ever, lies about
-// its length or redirects.
+// its length, cuts its body short or redirects.
 
 #include "common/httpget.h"
 #include "support/loopbacksite.h"
@@ -22,7 +22,11 @@ namespace {
 
 constexpr qint64 Limit = 1000;
 
-enum class Path { Page, Missing, Redirect, ClosingPort, NotHttp };
+enum class Path { Page, Missing, Redirect, ClosingPort, ShortBody, NotHttp };
+
+// Announced and sent bytes of the page that is cut short.
+constexpr int AnnouncedBytes = 100;
+constexpr int SentBytes = 12;
 
 struct GetCase
 {
@@ -64,6 +68,24 @@ TEST_P(HttpGetTable, EndsWithTheRightOutcome)
             socket->abort();
     });
 
+    // A port that answers 200 with a length it does not keep: part of the body, then it hangs up.
+    QTcpServer cutting;
+    ASSERT_TRUE(cutting.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&cutting, &QTcpServer::newConnection, &cutting, [&] {
+        while (QTcpSocket *socket = cutting.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (!socket->peek(socket->bytesAvailable()).contains("\r\n\r\n"))
+                    return;
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                              "Content-Length: "
+                              + QByteArray::number(AnnouncedBytes) + "\r\n\r\n"
+                              + QByteArray(SentBytes, 'b'));
+                socket->disconnectFromHost();
+            });
+        }
+    });
+
     QUrl url;
     switch (c.path) {
     case Path::Page:
@@ -77,6 +99,9 @@ TEST_P(HttpGetTable, EndsWithTheRightOutcome)
         break;
     case Path::ClosingPort:
         url = QUrl(u"http://127.0.0.1:%1/page"_s.arg(closing.serverPort()));
+        break;
+    case Path::ShortBody:
+        url = QUrl(u"http://127.0.0.1:%1/page"_s.arg(cutting.serverPort()));
         break;
     case Path::NotHttp:
         url = QUrl(u"file:///etc/hostname"_s);
@@ -121,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                 10s, Outcome::HttpStatus, 302},
         GetCase{"ConnectionClosedAtOnce", Path::ClosingPort, Behaviour::Serve, 10,
                 Redirects::NotFollowed, 10s, Outcome::NetworkError, 0},
+        // a 200 whose body ends before its announced length is a broken download, not a page
+        GetCase{"BodyCutShortAfterItsStatus", Path::ShortBody, Behaviour::Serve, 10,
+                Redirects::NotFollowed, 10s, Outcome::NetworkError, 200},
         GetCase{"NotAnHttpAddress", Path::NotHttp, Behaviour::Serve, 10, Redirects::NotFollowed,
                 10s, Outcome::InvalidAddress, 0}),
     [](const auto &info) { return std::string(info.param.name); });
