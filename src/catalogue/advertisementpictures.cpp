@@ -3,11 +3,28 @@
 #include "data/dataset.h"
 #include "data/errorreport.h"
 #include "data/tdm.h"
-#include "data/workerread.h"
+#include "data/workerconnection.h"
+
+#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
 
 namespace Catalogue {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAdvertisements, "dealer.catalogue.advertisements")
+
+int fieldIndex(const QStringList &fields, const QString &name)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
 
 const QString &AdvertisementPictures::query()
 {
@@ -18,20 +35,36 @@ const QString &AdvertisementPictures::query()
 bool AdvertisementPictures::read(const Data::WorkerConnection &connection,
                                  QList<Advertisement> &advertisements, QString &error)
 {
-    Data::ResultSet rows;
+    QList<Advertisement> read;
+    bool named = false;
+    int id = -1;
+    int product = -1;
+    int picture = -1;
+    const auto take = [&](const QStringList &fields, const QVariantList &values) {
+        if (!named) {
+            named = true;
+            id = fieldIndex(fields, u"ID"_s);
+            product = fieldIndex(fields, u"STOKID"_s);
+            picture = fieldIndex(fields, u"PICTURE"_s);
+        }
+        Advertisement advertisement{id >= 0 ? values.at(id).toInt() : 0,
+                                    product >= 0 ? values.at(product).toInt() : 0,
+                                    picture >= 0 ? values.at(picture).toByteArray() : QByteArray()};
+        if (advertisement.picture.size() > MaxPictureBytes) {
+            // Runs on the worker: the log, never a window.
+            qCWarning(lcAdvertisements).noquote()
+                << "advertisement" << advertisement.id << "left out: its picture has"
+                << advertisement.picture.size() << "bytes, above the limit of" << MaxPictureBytes;
+            return;
+        }
+        read << std::move(advertisement);
+    };
     Data::DbError failure;
-    if (!connection.read(query(), rows, failure)) {
+    if (!connection.read(query(), take, failure)) {
         error = failure.text;
         return false;
     }
-    const int id = rows.fieldIndex(u"ID"_s);
-    const int product = rows.fieldIndex(u"STOKID"_s);
-    const int picture = rows.fieldIndex(u"PICTURE"_s);
-    advertisements.clear();
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        advertisements << Advertisement{rows.at(row, id).toInt(), rows.at(row, product).toInt(),
-                                        picture >= 0 ? rows.at(row, picture).toByteArray() : QByteArray()};
-    }
+    advertisements = std::move(read);
     return true;
 }
 

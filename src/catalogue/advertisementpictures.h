@@ -13,7 +13,6 @@ class Dialogs;
 namespace Data {
 class TDM;
 class WorkerConnection;
-struct ResultSet;
 }
 
 namespace Catalogue {
@@ -30,6 +29,10 @@ public:
         int productId = 0;   // STOKID
         QByteArray picture;
     };
+
+    // Every picture stays in memory while the window lives: a larger one is left out (logged),
+    // its advertisement with it.
+    static constexpr qsizetype MaxPictureBytes = 8 * 1024 * 1024;
 
     static const QString &query();   // "select * FROM REKLAM_MEDIA"
     // On the worker: every advertisement with its picture, on a connection of its own.

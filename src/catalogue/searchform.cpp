@@ -14,8 +14,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QGridLayout>
@@ -33,6 +31,8 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -457,25 +457,23 @@ void TSearchForm::advertisementStep()
     // Every picture comes over the network at once: read off the window thread, on a
     // connection of its own; the rest happens back here.
     m_advertisementReading = true;
-    const Data::WorkerConnection connection(m_dm);
-    auto *watcher = new QFutureWatcher<AdvertisementReading>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, show] {
-        const AdvertisementReading reading = watcher->result();
-        watcher->deleteLater();
+    // A child of the window: closing the window (or the program) stops it within its bound.
+    auto *worker = new Data::WorkerRead(Data::WorkerConnection(m_dm), this);
+    const auto reading = std::make_shared<AdvertisementReading>();
+    connect(worker, &Data::WorkerRead::finished, this, [this, worker, reading, show] {
+        worker->deleteLater();
         m_advertisementReading = false;
-        if (!reading.ok) {
-            m_dialogs.error(reading.error);
+        if (!reading->ok) {
+            m_dialogs.error(reading->error);
             return;
         }
-        m_advertisements.load(reading.advertisements);
+        m_advertisements.load(reading->advertisements);
         show();
         m_advertisementTimer.start();
     });
-    watcher->setFuture(QtConcurrent::run([connection] {
-        AdvertisementReading reading;
-        reading.ok = AdvertisementPictures::read(connection, reading.advertisements, reading.error);
-        return reading;
-    }));
+    worker->start([reading](const Data::WorkerConnection &connection) {
+        reading->ok = AdvertisementPictures::read(connection, reading->advertisements, reading->error);
+    });
 }
 
 void TSearchForm::advertisementClicked()

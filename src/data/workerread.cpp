@@ -1,58 +1,75 @@
 #include "workerread.h"
 
-#include "tdm.h"
+#include "datalog.h"
 
-#include <QAtomicInt>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QCoreApplication>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
 namespace Data {
 
-namespace {
-QAtomicInt cloneCounter;
+WorkerRead::WorkerRead(const WorkerConnection &connection, QObject *parent)
+    : QObject(parent)
+    , m_connection(connection)
+{
+    // The program's end is bounded even when the owner is destroyed late or not at all.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &WorkerRead::cancel);
 }
 
-WorkerConnection::WorkerConnection(const TDM &dm)
-    : m_connectionName(dm.database().connectionName())
+WorkerRead::~WorkerRead()
 {
-}
-
-bool WorkerConnection::read(const QString &sql, ResultSet &result, DbError &error) const
-{
-    result = ResultSet();
-    const QString name = u"%1-worker-%2"_s.arg(m_connectionName).arg(cloneCounter.fetchAndAddOrdered(1));
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::cloneDatabase(m_connectionName, name);
-        if (!db.open()) {
-            error = DbError{db.lastError().text(), sql};
-        } else {
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            if (!query.exec(sql)) {
-                error = DbError{query.lastError().text(), sql};
-            } else {
-                const QSqlRecord record = query.record();
-                for (int i = 0; i < record.count(); ++i)
-                    result.fields << record.fieldName(i);
-                while (query.next()) {
-                    for (int i = 0; i < record.count(); ++i)
-                        result.values << query.value(i);
-                }
-                // A driver error while stepping is never a complete result.
-                ok = !query.lastError().isValid();
-                if (!ok)
-                    error = DbError{query.lastError().text(), sql};
-            }
-            db.close();
-        }
+    if (!m_thread)
+        return;
+    if (stop()) {
+        delete m_thread;
+        return;
     }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+    // Left running: the thread object goes once the thread has ended. It may have ended just
+    // now, before the connection was made.
+    QThread *thread = m_thread;
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    if (thread->wait(0))
+        delete thread;
+}
+
+void WorkerRead::start(Job job)
+{
+    Q_ASSERT(!m_thread);
+    if (m_thread)
+        return;
+    m_thread = QThread::create([connection = m_connection, job = std::move(job)] { job(connection); });
+    m_thread->setObjectName(u"WorkerRead"_s);
+    connect(m_thread, &QThread::finished, this, [this] {
+        if (!m_cancelled)
+            Q_EMIT finished();
+    });
+    m_thread->start();
+}
+
+bool WorkerRead::isRunning() const
+{
+    return m_thread && !m_thread->isFinished();
+}
+
+void WorkerRead::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    m_stopDeadline = QDeadlineTimer(WorkerStopWait);
+    m_connection.cancel();
+}
+
+bool WorkerRead::stop()
+{
+    cancel();
+    if (!m_thread || m_thread->wait(m_stopDeadline))
+        return true;
+    qCWarning(lcData) << "worker read still running" << WorkerStopWait.count()
+                      << "ms after its stop; left to end at its time-out";
+    return false;
 }
 
 } // namespace Data
