@@ -237,6 +237,14 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
         return basket;
     };
 
+    // A reconnect after a lost link holds the window thread up to its time-out: the wait window
+    // says why. It is painted at once, without an event loop that could start another statement.
+    connect(d->dm.get(), &Data::TDM::reconnecting, this, [this] {
+        d->bekle->show();
+        d->bekle->repaint();
+    });
+    connect(d->dm.get(), &Data::TDM::reconnectFinished, this, [this] { d->bekle->hide(); });
+
     StartupEnvironment environment = StartupEnvironment::current();
     environment.programFolder = d->programFolder;
     d->startup = std::make_unique<StartupSequence>(*d->dm, d->startupDialogs, d->settings,

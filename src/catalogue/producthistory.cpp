@@ -3,6 +3,7 @@
 #include "common/dialogs.h"
 #include "data/dataset.h"
 #include "data/errorreport.h"
+#include "data/logincontext.h"
 #include "data/tdm.h"
 
 using namespace Qt::StringLiterals;
@@ -52,10 +53,16 @@ Data::Dataset &ProductHistory::dataset() const
 bool ProductHistory::open(int productId)
 {
     Data::Dataset &history = dataset();
+    const std::optional<int> customer = Data::currentCustomerId(m_dm);
+    if (!customer) {
+        // Without a customer the history would read as empty rather than unknown.
+        history.close();
+        m_dialogs.error(u"Cari seçilmeden ürün geçmişi açılamaz."_s);
+        return false;
+    }
     history.close();
     history.setSql(HistoryQuery);
-    // The customer is the login context's CARI row; its ID is the row's first column.
-    history.setParam(u"CARIID"_s, m_dm.Cari->isOpen() ? m_dm.Cari->field(0).toInt() : 0);
+    history.setParam(u"CARIID"_s, *customer);
     history.setParam(u"KARTID"_s, productId);
     return Data::openOrReport(history, m_dialogs);
 }

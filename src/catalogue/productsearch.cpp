@@ -5,6 +5,7 @@
 #include "common/dialogs.h"
 #include "data/dataset.h"
 #include "data/errorreport.h"
+#include "data/logincontext.h"
 #include "data/tdm.h"
 
 #include <QDateTime>
@@ -113,11 +114,7 @@ QStringList ProductSearch::criteriaSlots(const SearchCriteria &criteria)
 
 std::optional<int> ProductSearch::customerId() const
 {
-    const Data::Dataset &cari = *m_dm.Cari;
-    const QVariant id = cari.isOpen() ? cari.fieldByName(u"ID"_s) : QVariant();
-    if (!id.isValid() || id.isNull())
-        return std::nullopt;
-    return id.toInt();
+    return Data::currentCustomerId(m_dm);
 }
 
 std::optional<int> ProductSearch::requireCustomer()

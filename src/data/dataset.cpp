@@ -3,6 +3,8 @@
 #include "datalog.h"
 #include "tdm.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Data {
@@ -120,6 +122,58 @@ bool Dataset::execute()
     return run(false);
 }
 
+bool Dataset::runStatement(ResultSet &result, DbError &error) const
+{
+    if (m_kind != Kind::Procedure)
+        return m_dm.run(m_sql, m_params, result, error, m_commandTimeout);
+    ProcedureCall call(m_procedureName);
+    for (const QVariant &argument : std::as_const(m_arguments))
+        call.arg(argument);
+    for (const auto &param : m_params)
+        call.in(param.first, param.second);
+    for (const auto &output : m_outputs)
+        call.out(output.first, output.second);
+    return m_dm.callProcedure(call, result, error, m_commandTimeout);
+}
+
+bool Dataset::executeCounted()
+{
+    close();
+    m_error = DbError();
+    if (m_kind == Kind::Procedure) {
+        m_error = DbError{u"Saklı yordamın değiştirdiği satırlar bu yolla sayılamaz."_s, m_procedureName};
+        return false;
+    }
+    int changed = -1;
+    if (!m_dm.runCounted(m_sql, m_params, changed, m_error, m_commandTimeout)) {
+        qCWarning(lcData).noquote() << m_name << m_error.text;
+        return false;
+    }
+    m_result.rowsAffected = changed;
+    return true;
+}
+
+bool Dataset::refresh()
+{
+    if (!m_open)
+        return open();
+    const int current = m_current;
+    ResultSet result;
+    DbError error;
+    if (!runStatement(result, error)) {
+        m_error = error;
+        return false;
+    }
+    m_error = DbError();
+    beginResetModel();
+    m_result = std::move(result);
+    m_current = m_result.rowCount() == 0 ? -1 : std::clamp(current, 0, m_result.rowCount() - 1);
+    endResetModel();
+    Q_EMIT opened();
+    Q_EMIT currentRowChanged(m_current);
+    return true;
+}
+
 bool Dataset::run(bool wantRows)
 {
     // Rows are replaced in one reset when the new ones are there; a failure leaves none.
@@ -127,20 +181,7 @@ bool Dataset::run(bool wantRows)
         close();
     m_error = DbError();
     ResultSet result;
-    bool ok;
-    if (m_kind == Kind::Procedure) {
-        ProcedureCall call(m_procedureName);
-        for (const QVariant &argument : std::as_const(m_arguments))
-            call.arg(argument);
-        for (const auto &param : m_params)
-            call.in(param.first, param.second);
-        for (const auto &output : m_outputs)
-            call.out(output.first, output.second);
-        ok = m_dm.callProcedure(call, result, m_error, m_commandTimeout);
-    } else {
-        ok = m_dm.run(m_sql, m_params, result, m_error, m_commandTimeout);
-    }
-    if (!ok) {
+    if (!runStatement(result, m_error)) {
         qCWarning(lcData).noquote() << m_name << m_error.text;
         close();
         return false;

@@ -60,6 +60,13 @@ public:
 
     bool open();      // runs the statement and fetches all rows; false with lastError() set
     bool execute();   // runs a statement that returns no rows (or ignores them)
+    // A write decided by its row count: rowsAffected() is then the statement's own count (see
+    // TDM::runCounted). Statements only, not procedures.
+    bool executeCounted();
+    // Runs the open statement again with its parameters; the current row stays where it was when
+    // it still exists. A failure keeps the rows as they were (the login context after a lost
+    // link) and returns false with lastError() set.
+    bool refresh();
     bool isOpen() const { return m_open; }
     const DbError &lastError() const { return m_error; }
     int rowsAffected() const { return m_result.rowsAffected; }
@@ -102,6 +109,7 @@ Q_SIGNALS:
 
 private:
     bool run(bool wantRows);
+    bool runStatement(ResultSet &result, DbError &error) const;
 
     TDM &m_dm;
     QString m_name;

@@ -215,6 +215,11 @@ QString TDM::odbcConnectionText(const QString &connectionString)
 
 bool TDM::open()
 {
+    return openConnection(ConnectionTimeout);
+}
+
+bool TDM::openConnection(std::chrono::seconds loginTimeout)
+{
     if (isConnected())
         return true;
     m_error = DbError();
@@ -238,7 +243,7 @@ bool TDM::open()
     } else {
         db = QSqlDatabase::addDatabase(u"QODBC"_s, m_connectionName);
         db.setDatabaseName(m_driverText);
-        db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT=%1"_s.arg(ConnectionTimeout.count()));
+        db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT=%1"_s.arg(loginTimeout.count()));
     }
     if (!db.open()) {
         m_error = DbError{db.lastError().text(), {}};
@@ -254,10 +259,25 @@ bool TDM::open()
 
 void TDM::close()
 {
+    m_linkLost = false;
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     for (Dataset *dataset : std::as_const(m_datasets))
         dataset->close();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    Q_EMIT connectionClosed();
+}
+
+void TDM::linkLost()
+{
+    qCWarning(lcData) << "link to the database lost; the connection is closed and reopens at the next statement";
+    m_linkLost = true;
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -301,11 +321,46 @@ bool TDM::ensureConnected(const QString &what, DbError &error)
         error = DbError{u"Veritabanı bağlantısı açık değil."_s, what};
         return false;
     }
+    if (m_linkLost)
+        return reconnect(what, error);
     if (!open()) {
         error = DbError{m_error.text, what};
         return false;
     }
     return true;
+}
+
+bool TDM::reconnect(const QString &what, DbError &error)
+{
+    Q_EMIT reconnecting();
+    const bool connected = openConnection(m_reconnectTimeout);
+    if (connected)
+        m_linkLost = false;
+    Q_EMIT reconnectFinished(connected);
+    if (!connected) {
+        // Still lost: the next statement tries again, within the same bound.
+        error = DbError{u"Veritabanı bağlantısı koptu ve yeniden kurulamadı: %1"_s.arg(m_error.text), what};
+        return false;
+    }
+    reopenLoginContext();
+    if (!isConnected()) {
+        error = DbError{u"Veritabanı bağlantısı yeniden kurulduktan hemen sonra tekrar koptu."_s, what};
+        return false;
+    }
+    return true;
+}
+
+// The login context is read again as it was opened; a refresh that fails keeps the rows it had,
+// so a second loss cannot log the dealer out either.
+void TDM::reopenLoginContext()
+{
+    for (Dataset *context : {Cari, UserLogin, Plasiyer, CariAylik}) {
+        if (context->isOpen() && !context->refresh())
+            qCWarning(lcData).noquote() << context->name() << "kept its rows; not read again:"
+                                        << context->lastError().text;
+        if (!isConnected())
+            return;
+    }
 }
 
 bool TDM::run(const QString &sql, const QList<QPair<QString, QVariant>> &params, ResultSet &result,
@@ -318,33 +373,66 @@ bool TDM::run(const QString &sql, const QList<QPair<QString, QVariant>> &params,
     Dialect::positionalPlaceholders(sql, &batchNames);
     if (!checkParameters(batchNames, params, sql, error) || !ensureConnected(sql, error))
         return fail(error);
+    BatchResults results;
+    if (!runBatch(sql, params, timeout, false, results, error))
+        return fail(error);
+    // As on SQL Server, a batch gives the rows of its first statement that returns any.
+    result = statementResult(results);
+    return true;
+}
+
+bool TDM::runCounted(const QString &sql, const QList<QPair<QString, QVariant>> &params,
+                     int &rowsChanged, DbError &error, std::chrono::seconds timeout)
+{
+    rowsChanged = -1;
+    QStringList batchNames;
+    Dialect::positionalPlaceholders(sql, &batchNames);
+    if (!checkParameters(batchNames, params, sql, error) || !ensureConnected(sql, error))
+        return fail(error);
+    BatchResults results;
+    if (!runBatch(sql, params, timeout, true, results, error) || !ownRowCount(results, rowsChanged, error))
+        return fail(error);
+    return true;
+}
+
+bool TDM::runBatch(const QString &sql, const QList<QPair<QString, QVariant>> &params,
+                   std::chrono::seconds timeout, bool ownCount, BatchResults &results,
+                   DbError &error)
+{
     auto bindsFor = [&params](const QStringList &names) {
         QVariantList binds;
         for (const QString &name : names)
             binds << valueOf(params, name);
         return binds;
     };
-    BatchResults results;
     if (m_backend == Backend::SqlServer) {
         QStringList names;
-        const QString positional = Dialect::positionalPlaceholders(sql, &names);
-        if (!runSqlServer(positional, bindsFor(names), timeout, results, error))
-            return fail(error);
-    } else {
-        sqlite3 *db = sqliteHandle();
-        sqlite3_busy_timeout(db, milliseconds(timeout));
-        for (const QString &statement : Dialect::statements(sql, Backend::Sqlite)) {
-            QStringList names;
-            const QString positional = Dialect::positionalPlaceholders(statement, &names);
-            ResultSet part;
-            if (!SqliteRunner::run(db, positional, bindsFor(names), part, &error))
-                return fail(error);
-            results << (part.fields.isEmpty() ? StatementResult::ofCount(part.rowsAffected)
-                                              : StatementResult::ofRows(std::move(part)));
+        QString positional = Dialect::positionalPlaceholders(sql, &names);
+        if (ownCount) {
+            while (!positional.isEmpty() && (positional.back().isSpace() || positional.back() == u';'))
+                positional.chop(1);
+            positional += u";\nSELECT @@ROWCOUNT AS "_s + QString::fromLatin1(OwnRowCountColumn);
         }
+        return runSqlServer(positional, bindsFor(names), timeout, results, error);
     }
-    // As on SQL Server, a batch gives the rows of its first statement that returns any.
-    result = statementResult(results);
+    sqlite3 *db = sqliteHandle();
+    sqlite3_busy_timeout(db, milliseconds(timeout));
+    for (const QString &statement : Dialect::statements(sql, Backend::Sqlite)) {
+        QStringList names;
+        const QString positional = Dialect::positionalPlaceholders(statement, &names);
+        ResultSet part;
+        if (!SqliteRunner::run(db, positional, bindsFor(names), part, &error))
+            return false;
+        results << (part.fields.isEmpty() ? StatementResult::ofCount(part.rowsAffected)
+                                          : StatementResult::ofRows(std::move(part)));
+    }
+    // SQLite's count of a statement is its own already (no trigger adds to it).
+    if (ownCount) {
+        ResultSet count;
+        count.fields << QString::fromLatin1(OwnRowCountColumn);
+        count.values << (results.isEmpty() ? 0 : results.last().rowsAffected);
+        results << StatementResult::ofRows(std::move(count));
+    }
     return true;
 }
 
@@ -373,9 +461,8 @@ bool TDM::runSqlServer(const QString &sql, const QVariantList &binds, std::chron
         error.details += u" [SQLSTATE %1]"_s.arg(sqlState);
     }
     if (isConnectionFailure(sqlState)) {
-        qCWarning(lcData).noquote() << "connection lost, closed for the next use to reconnect:"
-                                    << error.text;
-        close();
+        qCWarning(lcData).noquote() << "connection lost:" << error.text;
+        linkLost();
     }
     return false;
 }

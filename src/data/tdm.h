@@ -40,7 +40,15 @@ public:
     // Opens the connection described by the string (already open: nothing happens). Statements
     // open it too when it was closed after a lost link.
     bool open();
+    // Closes the connection and every dataset (another database, or the program's end).
     void close();
+    // The link to the server is gone: only the connection closes. Every dataset keeps its rows,
+    // so the login context (customer, user, representative) survives; the next statement
+    // reconnects within the reconnect time-out and reopens the login context's datasets with
+    // their own statements and parameters.
+    void linkLost();
+    bool isLinkLost() const { return m_linkLost; }
+    void setReconnectTimeout(std::chrono::seconds timeout) { m_reconnectTimeout = timeout; }
     bool isConnected() const;
     const DbError &lastError() const { return m_error; }
     QSqlDatabase database() const;
@@ -58,6 +66,12 @@ public:
     // closes the connection; the next statement opens it again.
     bool run(const QString &sql, const QList<QPair<QString, QVariant>> &params, ResultSet &result,
              DbError &error, std::chrono::seconds timeout = DefaultCommandTimeout);
+    // A write whose outcome is decided by its row count: the count is the one the server keeps
+    // for this statement (on SQL Server @@ROWCOUNT selected right after it in the same batch),
+    // never the first count the batch reports, which NOCOUNT removes and a trigger may precede.
+    bool runCounted(const QString &sql, const QList<QPair<QString, QVariant>> &params,
+                    int &rowsChanged, DbError &error,
+                    std::chrono::seconds timeout = DefaultCommandTimeout);
     // Calls a stored procedure by name; the one function every procedure call goes through.
     bool callProcedure(const ProcedureCall &call, ResultSet &result, DbError &error,
                        std::chrono::seconds timeout = DefaultCommandTimeout);
@@ -106,10 +120,20 @@ public:
 
 Q_SIGNALS:
     void connectionClosed();
+    // Around a reconnect after a lost link, which holds the window thread up to the reconnect
+    // time-out: the program shows its wait window meanwhile.
+    void reconnecting();
+    void reconnectFinished(bool connected);
 
 private:
     Dataset *add(const QString &name, Dataset::Kind kind, const QString &text = {});
+    bool openConnection(std::chrono::seconds loginTimeout);
     bool ensureConnected(const QString &what, DbError &error);
+    bool reconnect(const QString &what, DbError &error);
+    void reopenLoginContext();
+    bool runBatch(const QString &sql, const QList<QPair<QString, QVariant>> &params,
+                  std::chrono::seconds timeout, bool ownCount, BatchResults &results,
+                  DbError &error);
     bool runSqlServer(const QString &sql, const QVariantList &binds, std::chrono::seconds timeout,
                       BatchResults &results, DbError &error);
     bool fail(const DbError &error) const;   // logs it; false
@@ -122,6 +146,8 @@ private:
     DbError m_error;
     QList<Dataset *> m_datasets;
     bool m_inTransaction = false;
+    bool m_linkLost = false;
+    std::chrono::seconds m_reconnectTimeout = ReconnectTimeout;
 };
 
 } // namespace Data

@@ -25,5 +25,8 @@ inline constexpr char16_t StoredLineBreak[] = u"\r\n";
 
 inline constexpr char16_t SubjectTooShort[] = u"Lütfen konu başlığı belirleyiniz.";
 inline constexpr char16_t TextTooShort[] = u"Mesajınız en az 20 karakterden oluşmalıdır.";
+// A message belongs to a customer and a dealer's user: without both it is neither listed nor sent.
+inline constexpr char16_t NoUserMessage[] =
+    u"Cari ve kullanıcı seçilmeden öneri veya şikayet gönderilemez ve listelenemez.";
 
 } // namespace Messages

@@ -4,29 +4,13 @@
 
 #include "common/dialogs.h"
 #include "data/errorreport.h"
+#include "data/logincontext.h"
 #include "data/tdm.h"
 
 using namespace Qt::StringLiterals;
 
 namespace Messages {
 
-namespace {
-
-// The user of the login context: the customer's ID and the user row's full name.
-QVariant customerId(const Data::TDM &dm)
-{
-    return dm.Cari->isOpen() ? QVariant(dm.Cari->fieldByName(u"ID"_s).toInt())
-                             : QVariant(QMetaType::fromType<int>());
-}
-
-QVariant userName(const Data::TDM &dm)
-{
-    const QVariant name = dm.UserLogin->isOpen() ? dm.UserLogin->fieldByName(u"ADISOYADI"_s) : QVariant();
-    return name.isValid() && !name.isNull() ? QVariant(name.toString())
-                                            : QVariant(QMetaType::fromType<QString>());
-}
-
-} // namespace
 
 Suggestions::Suggestions(Common::Dialogs &dialogs, Data::TDM &dm)
     : m_dialogs(dialogs)
@@ -38,17 +22,30 @@ Suggestions::Suggestions(Common::Dialogs &dialogs, Data::TDM &dm)
 
 bool Suggestions::refresh()
 {
+    const std::optional<int> customer = Data::currentCustomerId(m_dm);
+    const std::optional<QString> user = Data::currentUserName(m_dm);
     m_list.close();
-    m_list.setParam(u"ID"_s, customerId(m_dm));
-    m_list.setParam(u"NM"_s, userName(m_dm));
+    if (!customer || !user) {
+        m_dialogs.error(QString::fromUtf16(NoUserMessage));
+        return false;
+    }
+    m_list.setParam(u"ID"_s, *customer);
+    m_list.setParam(u"NM"_s, *user);
     return Data::openOrReport(m_list, m_dialogs);
 }
 
 bool Suggestions::write(const QString &subject, const QStringList &lines, const QDateTime &moment)
 {
+    // A message without its customer and user would belong to nobody and never be answered.
+    const std::optional<int> customer = Data::currentCustomerId(m_dm);
+    const std::optional<QString> user = Data::currentUserName(m_dm);
+    if (!customer || !user) {
+        m_dialogs.error(QString::fromUtf16(NoUserMessage));
+        return false;
+    }
     m_insert.close();
-    m_insert.setParam(u"CARIID"_s, customerId(m_dm));
-    m_insert.setParam(u"USERNAME"_s, userName(m_dm));
+    m_insert.setParam(u"CARIID"_s, *customer);
+    m_insert.setParam(u"USERNAME"_s, *user);
     m_insert.setParam(u"TARIHSAAT"_s, moment);
     m_insert.setParam(u"BASLIK"_s, subject);
     m_insert.setParam(u"KONU"_s, storedText(lines));

@@ -4,6 +4,7 @@
 
 #include "common/dialogs.h"
 #include "data/errorreport.h"
+#include "data/logincontext.h"
 #include "data/tdm.h"
 
 using namespace Qt::StringLiterals;
@@ -18,14 +19,14 @@ BasketCounter::BasketCounter(Common::Dialogs &dialogs, Data::TDM &dm)
 
 std::optional<int> BasketCounter::count()
 {
-    const QVariant customerId = m_dm.Cari->isOpen() ? m_dm.Cari->fieldByName(u"ID"_s) : QVariant();
-    if (!customerId.isValid())
+    const std::optional<int> customerId = Data::currentCustomerId(m_dm);
+    if (!customerId)
         return std::nullopt;
 
     Data::Dataset &basketCount = *m_dm.BasketCount;
     basketCount.close();
     basketCount.setSql(BasketCountQuery);
-    basketCount.setParam(u"PAR"_s, customerId.toInt());
+    basketCount.setParam(u"PAR"_s, *customerId);
     if (!Data::openOrReport(basketCount, m_dialogs))
         return std::nullopt;
     return basketCount.field(0).toInt();

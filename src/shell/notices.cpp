@@ -4,6 +4,7 @@
 
 #include "common/dialogs.h"
 #include "data/errorreport.h"
+#include "data/logincontext.h"
 #include "data/tdm.h"
 
 using namespace Qt::StringLiterals;
@@ -64,8 +65,9 @@ Notices::ReplyCheck Notices::checkReplies(int &seen)
     if (!m_dm.Cari->isOpen())
         return ReplyCheck::NoNewReply;
     const std::optional<int> count = answeredCount();
+    // A lost link is not the end of the watch: the next tick counts again after the reconnect.
     if (!count)
-        return ReplyCheck::Failed;
+        return m_dm.isLinkLost() ? ReplyCheck::NoNewReply : ReplyCheck::Failed;
     // A count that fell (messages removed) is not kept: an answer then alerts only once the
     // count passes the highest one seen.
     if (*count <= seen)
@@ -77,14 +79,15 @@ Notices::ReplyCheck Notices::checkReplies(int &seen)
 std::optional<int> Notices::answeredCount()
 {
     // A representative's login leaves the user row closed: there is no user to watch for.
-    const Data::Dataset &user = *m_dm.UserLogin;
-    if (!user.isOpen() || !user.hasField(u"ADISOYADI"_s))
+    const std::optional<int> customer = Data::currentCustomerId(m_dm);
+    const std::optional<QString> user = Data::currentUserName(m_dm);
+    if (!customer || !user)
         return std::nullopt;
     Data::Dataset &count = *m_dm.Oneri_Sikayet_Kontrol;
     count.close();
     count.setSql(Statements::AnsweredMessages);
-    count.setParam(u"ID"_s, m_dm.Cari->fieldByName(u"ID"_s).toInt());
-    count.setParam(u"NM"_s, user.fieldByName(u"ADISOYADI"_s).toString());
+    count.setParam(u"ID"_s, *customer);
+    count.setParam(u"NM"_s, *user);
     if (!count.open() || count.isEmpty())
         return std::nullopt;
     bool ok = false;

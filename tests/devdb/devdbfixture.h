@@ -95,6 +95,17 @@ protected:
         ASSERT_EQ(m_dm.Cari->recordCount(), 1);
     }
 
+    // The demo dealer's first user row open as after his login; its full name.
+    QString logInDemoUser()
+    {
+        Data::Dataset &user = *m_dm.UserLogin;
+        user.close();
+        user.setSql(u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=1"_s);
+        user.setParam(u"C"_s, demoCustomerId());
+        EXPECT_TRUE(user.open()) << user.lastError().text.toStdString();
+        return user.fieldByName(u"ADISOYADI"_s).toString();
+    }
+
     int demoCustomerId()
     {
         return scalar(u"SELECT ID FROM CARI WHERE KOD = :K"_s, {{u"K"_s, u"120.01.001"_s}}).toInt();

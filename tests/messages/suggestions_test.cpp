@@ -107,11 +107,7 @@ protected:
             return;
         logInDemoDealer();
         m_customerId = m_dm.Cari->fieldByName(u"ID"_s).toInt();
-        m_dm.UserLogin->close();
-        m_dm.UserLogin->setSql(u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=1"_s);
-        m_dm.UserLogin->setParam(u"C"_s, m_customerId);
-        ASSERT_TRUE(m_dm.UserLogin->open());
-        m_user = m_dm.UserLogin->fieldByName(u"ADISOYADI"_s).toString();
+        m_user = logInDemoUser();
         ASSERT_FALSE(m_user.isEmpty());
         m_window = std::make_unique<TOneriSikayet>(m_dialogs, m_dm);
         m_dialog = std::make_unique<TSO_Yaz>(m_dialogs);

@@ -7,14 +7,16 @@
 
 using namespace Qt::StringLiterals;
 
-DeadPort::DeadPort()
+DeadPort::DeadPort(Behaviour behaviour)
 {
     QSemaphore ready;
-    m_thread.reset(QThread::create([this, &ready] {
+    m_thread.reset(QThread::create([this, &ready, behaviour] {
         QEventLoop loop;
         QTcpServer server;
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, behaviour] {
             while (QTcpSocket *socket = server.nextPendingConnection()) {
+                if (behaviour == Behaviour::NeverAnswer)
+                    continue;   // kept open, owned by the server, never read nor answered
                 socket->abort();
                 delete socket;
             }

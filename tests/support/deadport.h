@@ -15,7 +15,12 @@ class QEventLoop;
 class DeadPort
 {
 public:
-    DeadPort();
+    enum class Behaviour {
+        CloseAtOnce,   // a host that refuses
+        NeverAnswer,   // a host that drops every packet after the handshake: connections stay open, silent
+    };
+
+    explicit DeadPort(Behaviour behaviour = Behaviour::CloseAtOnce);
     ~DeadPort();
 
     Q_DISABLE_COPY_MOVE(DeadPort)

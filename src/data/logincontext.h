@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace Data {
+
+class TDM;
+
+// The login context as the data module holds it: the current customer's CARI row (`Cari`) and
+// the dealer's user row (`UserLogin`, not opened for a sales representative). A statement that
+// needs the customer or the user asks here and does not run without one: a missing context is
+// never bound as NULL or 0.
+std::optional<int> currentCustomerId(const TDM &dm);
+// OZELGRUP5: the customer group of the discount matrix; null without a customer.
+QVariant currentCustomerGroup(const TDM &dm);
+// ADISOYADI of the dealer's user row; none for a representative or before a login.
+std::optional<QString> currentUserName(const TDM &dm);
+
+} // namespace Data
