@@ -58,7 +58,7 @@ PasswordChange::Outcome PasswordChange::change(const QString &current, const QSt
     general.setSql(Statements::PasswordUpdate);
     general.setParam(u"PASSWORD"_s, encoded);
     general.setParam(u"ID"_s, userId.toInt());
-    if (!Data::executeOrReport(general, m_dialogs))
+    if (!Data::executeCountedOrReport(general, m_dialogs))
         return Outcome::Failed;
     // The row was deleted since the login, or its ID is no longer one row's.
     if (general.rowsAffected() != 1) {

@@ -83,6 +83,26 @@ ResultSet statementResult(const BatchResults &results)
     return none;
 }
 
+bool ownRowCount(const BatchResults &results, int &count, DbError &error)
+{
+    count = -1;
+    const QString column = QString::fromLatin1(OwnRowCountColumn);
+    if (results.isEmpty() || !results.last().hasRows
+        || results.last().rows.fields != QStringList{column} || results.last().rows.rowCount() != 1) {
+        error = DbError{u"Yazma işleminin sonucu okunamadı; değişiklik yapılıp yapılmadığı bilinmiyor."_s,
+                        u"the batch does not end in the SELECT of %1"_s.arg(column)};
+        return false;
+    }
+    bool ok = false;
+    count = results.last().rows.at(0, 0).toInt(&ok);
+    if (!ok) {
+        error = DbError{u"Yazma işleminin sonucu okunamadı; değişiklik yapılıp yapılmadığı bilinmiyor."_s,
+                        u"%1 is not a number"_s.arg(column)};
+        return false;
+    }
+    return true;
+}
+
 bool procedureResult(const ProcedureCall &call, const BatchResults &results, ResultSet &result,
                      DbError &error)
 {

@@ -37,6 +37,14 @@ ResultSet statementResult(const BatchResults &results);
 // SELECT that reads them back (ProcedureCall::toTSql): it must be there, with one row and the
 // columns the call declares, or the call failed. The results before it are split as a
 // statement's are.
+// The column of the SELECT that a counted write ends with (TDM::runCounted): the row count the
+// server keeps for that one statement, whatever counts its triggers or NOCOUNT left in the batch.
+inline constexpr char OwnRowCountColumn[] = "B2B_ROWS_CHANGED";
+
+// The count of a counted write: the trailing SELECT must be there, with one row and the one
+// column, or the write's outcome is unknown and the call failed.
+bool ownRowCount(const BatchResults &results, int &count, DbError &error);
+
 bool procedureResult(const ProcedureCall &call, const BatchResults &results, ResultSet &result,
                      DbError &error);
 

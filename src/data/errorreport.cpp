@@ -23,6 +23,14 @@ bool executeOrReport(Dataset &dataset, Common::Dialogs &dialogs)
     return false;
 }
 
+bool executeCountedOrReport(Dataset &dataset, Common::Dialogs &dialogs)
+{
+    if (dataset.executeCounted())
+        return true;
+    report(dataset.lastError(), dialogs);
+    return false;
+}
+
 void report(const DbError &error, Common::Dialogs &dialogs)
 {
     qCWarning(lcData).noquote() << "shown:" << error.text << "|" << error.details;

@@ -15,6 +15,8 @@ class Dataset;
 // result is false, so the handler ends.
 bool openOrReport(Dataset &dataset, Common::Dialogs &dialogs);
 bool executeOrReport(Dataset &dataset, Common::Dialogs &dialogs);
+// The same for a write decided by its own row count (Dataset::executeCounted).
+bool executeCountedOrReport(Dataset &dataset, Common::Dialogs &dialogs);
 
 // Shows a failure in the error box and logs its details.
 void report(const DbError &error, Common::Dialogs &dialogs);

@@ -43,14 +43,14 @@ TableWriter::Outcome TableWriter::post(Dataset &dataset, int row, const QString 
     const QString &column = m_writableFields.at(declared);
     const QString sql =
         u"UPDATE %1 SET %2=:VALUE WHERE %3=:KEY"_s.arg(m_table, column, m_keyField);
-    ResultSet result;
-    if (!m_dm.run(sql, {{u"VALUE"_s, value}, {u"KEY"_s, key}}, result, error))
+    int changed = -1;
+    if (!m_dm.runCounted(sql, {{u"VALUE"_s, value}, {u"KEY"_s, key}}, changed, error))
         return Outcome::Failed;
-    if (result.rowsAffected == 0)
+    if (changed == 0)
         return Outcome::RowGone;
-    if (result.rowsAffected > 1) {
+    if (changed > 1) {
         error = DbError{u"Beklenmeyen sayıda satır değişti."_s,
-                        u"%1: %2 rows for key %3"_s.arg(sql).arg(result.rowsAffected).arg(key.toString())};
+                        u"%1: %2 rows for key %3"_s.arg(sql).arg(changed).arg(key.toString())};
         return Outcome::Failed;
     }
     dataset.setValue(row, column, value);

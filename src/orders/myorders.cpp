@@ -207,7 +207,7 @@ MyOrders::NoteResult MyOrders::saveLineNote(int lineRow, const QString &editorTe
     general.setParam(u"AC"_s, noteText(editorText));
     general.setParam(u"ID"_s, line.toInt());
     // A line that is no longer there takes no note: that is a failure, not a saved note.
-    if (!general.execute() || general.rowsAffected() != 1)
+    if (!general.executeCounted() || general.rowsAffected() != 1)
         return failed();
     // The lines are refreshed with the same order and the focus stays on the line.
     detail.close();

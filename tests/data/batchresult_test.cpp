@@ -74,6 +74,49 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"nothing_at_all", {}, {}, 0, -1}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// --- counted writes -----------------------------------------------------------------------------
+
+struct OwnCountCase
+{
+    const char *name;
+    BatchResults results;
+    bool ok;
+    int count;
+};
+
+class OwnCount : public ::testing::TestWithParam<OwnCountCase> {};
+
+// A write is decided by the count it asked for about itself, never by the first count the batch
+// happens to carry.
+TEST_P(OwnCount, IsTheTrailingSelectsCountWhateverCameBefore)
+{
+    const OwnCountCase &c = GetParam();
+    int count = -2;
+    Data::DbError error;
+    ASSERT_EQ(Data::ownRowCount(c.results, count, error), c.ok) << error.text.toStdString();
+    if (c.ok)
+        EXPECT_EQ(count, c.count);
+    else
+        EXPECT_FALSE(error.text.isEmpty());
+}
+
+const QStringList OwnCountColumn{QString::fromLatin1(Data::OwnRowCountColumn)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, OwnCount,
+    ::testing::Values(
+        OwnCountCase{"statement_count_then_own", {count(1), rows(OwnCountColumn, {1})}, true, 1},
+        // SET NOCOUNT ON: the server reports no count at all.
+        OwnCountCase{"no_count_under_nocount", {rows(OwnCountColumn, {1})}, true, 1},
+        // A trigger's count arrives before the statement's own.
+        OwnCountCase{"trigger_count_first", {count(7), count(0), rows(OwnCountColumn, {0})}, true, 0},
+        OwnCountCase{"two_counts", {count(2), count(3), rows(OwnCountColumn, {3})}, true, 3},
+        OwnCountCase{"no_trailing_select", {count(1)}, false, 0},
+        OwnCountCase{"another_select_last", {count(1), rows({u"ID"_s}, {1})}, false, 0},
+        OwnCountCase{"two_rows", {rows(OwnCountColumn, {1, 2})}, false, 0},
+        OwnCountCase{"nothing_at_all", {}, false, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // --- procedures ---------------------------------------------------------------------------------
 
 struct ProcedureCase
