@@ -62,7 +62,7 @@ double ProductDetail::price() const
 
 ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText)
 {
-    const std::optional<double> quantity = Common::quantityFromText(quantityText);
+    const std::optional<double> quantity = Common::orderQuantityFromText(quantityText);
     if (!quantity) {
         m_dialogs.message(QuantityNotNumber);
         return AddOutcome::NotANumber;

@@ -32,7 +32,7 @@ double ProductSearchBasket::askQuantity()
         if (!m_dialogs.input(QuantityPromptCaption, QuantityPromptText, answer))
             answer = QuantityPromptDefault;
         // One rule for the check and the number: the user's decimal separator or the point.
-        if (const std::optional<double> quantity = Common::quantityFromText(answer))
+        if (const std::optional<double> quantity = Common::orderQuantityFromText(answer))
             return *quantity;
         m_dialogs.message(Orders::QuantityNotNumber);
     }

@@ -401,4 +401,22 @@ std::optional<double> quantityFromText(const QString &text, const QLocale &local
     return value;
 }
 
+bool isOrderQuantity(double quantity)
+{
+    return std::isfinite(quantity) && quantity > 0;
+}
+
+std::optional<double> orderQuantityFromText(const QString &text, const QLocale &locale)
+{
+    const std::optional<double> quantity = quantityFromText(text, locale);
+    if (!quantity || !isOrderQuantity(*quantity))
+        return std::nullopt;
+    return quantity;
+}
+
+QString quantityText(double quantity, const QLocale &locale)
+{
+    return locale.toString(quantity, 'g', QLocale::FloatingPointShortest);
+}
+
 } // namespace Common

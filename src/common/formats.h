@@ -72,5 +72,11 @@ bool isQuantityText(QStringView text);
 // "1.5" are one and a half under Turkish); nullopt when it is not a quantity text or its value
 // is not finite ("1e999").
 std::optional<double> quantityFromText(const QString &text, const QLocale &locale = QLocale());
+// What may be ordered or kept in the basket: a finite quantity above zero.
+bool isOrderQuantity(double quantity);
+// The quantity of an order or basket row: a quantity text whose value may be ordered.
+std::optional<double> orderQuantityFromText(const QString &text, const QLocale &locale = QLocale());
+// A quantity as a message names it: the locale's decimal separator, no needless zeros.
+QString quantityText(double quantity, const QLocale &locale = QLocale());
 
 } // namespace Common

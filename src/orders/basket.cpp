@@ -7,6 +7,7 @@
 #include "common/formats.h"
 #include "data/errorreport.h"
 #include "data/dataset.h"
+#include "data/logincontext.h"
 #include "data/sharedstatements.h"
 #include "data/tdm.h"
 
@@ -44,11 +45,7 @@ Data::Dataset &Basket::dataset() const
 
 std::optional<int> Basket::customerId() const
 {
-    const Data::Dataset &cari = *m_dm.Cari;
-    const QVariant id = cari.isOpen() ? cari.fieldByName(u"ID"_s) : QVariant();
-    if (!id.isValid() || id.isNull())
-        return std::nullopt;
-    return id.toInt();
+    return Data::currentCustomerId(m_dm);
 }
 
 bool Basket::fail(const QString &text)
@@ -67,7 +64,7 @@ bool Basket::reopen(Rows rows)
     basket.setSql(rows == Rows::MarkedOnly ? Data::Statements::BasketQuery + MarkedRowsFilter
                                            : Data::Statements::BasketQuery);
     basket.setParam(u"CID"_s, *customer);
-    basket.setParam(u"CGI"_s, m_dm.Cari->fieldByName(u"OZELGRUP5"_s));
+    basket.setParam(u"CGI"_s, Data::currentCustomerGroup(m_dm));
     if (!Data::openOrReport(basket, m_dialogs))
         return false;
     return true;
@@ -75,6 +72,8 @@ bool Basket::reopen(Rows rows)
 
 bool Basket::write(const BasketRowWrite &row)
 {
+    if (!Common::isOrderQuantity(row.quantity))
+        return fail(QuantityNotNumber);
     Data::Dataset &procedure = *m_dm.BasketInsert;
     procedure.setProcedureName(BasketProcedure);
     procedure.setParam(u"@INSUPD"_s, int(row.mode));
@@ -100,9 +99,17 @@ bool Basket::write(const BasketRowWrite &row)
     procedure.declareOutput(u"@RETURNSTKHARID"_s, QMetaType::Int);
     if (!Data::executeOrReport(procedure, m_dialogs))
         return false;
+    // The procedure's own counts say nothing reliable (NOCOUNT, triggers): the row is read back.
     // An update of a row that is no longer there writes nothing; never report it as done.
-    if (row.mode == BasketRowWrite::Mode::Update && procedure.rowsAffected() == 0)
-        return fail(RowGoneMessage);
+    Data::Dataset &general = *m_dm.General;
+    general.close();
+    general.setSql(BasketRowReadBack);
+    general.setParam(u"CARIID"_s, row.customerId);
+    general.setParam(u"STOKID"_s, row.productId);
+    if (!Data::openOrReport(general, m_dialogs))
+        return false;
+    if (general.isEmpty())
+        return fail(row.mode == BasketRowWrite::Mode::Update ? RowGoneMessage : BasketRowNotWrittenMessage);
     return true;
 }
 
@@ -186,8 +193,8 @@ bool Basket::postEdit(int row, const QString &field, const QVariant &value)
     if (field.compare(QuantityField, Qt::CaseInsensitive) == 0) {
         const std::optional<double> quantity =
             value.typeId() == QMetaType::Double ? std::optional<double>(value.toDouble())
-                                                : Common::quantityFromText(value.toString());
-        if (!quantity || !std::isfinite(*quantity)) {
+                                                : Common::orderQuantityFromText(value.toString());
+        if (!quantity || !Common::isOrderQuantity(*quantity)) {
             // The grid keeps showing the stored quantity.
             m_dialogs.error(QuantityNotNumber);
             Q_EMIT basket.dataChanged(basket.index(row, 0), basket.index(row, basket.columnCount() - 1));

@@ -85,8 +85,10 @@ void TBasketForm::buildGrid(QVBoxLayout *layout)
 
     connect(m_grid, &Widgets::DataGrid::valueEdited, this,
             [this](int row, const QString &field, const QVariant &value) {
-                m_basket->postEdit(row, field, value);
+                m_editRefused = !m_basket->postEdit(row, field, value);
             });
+    connect(m_grid, &Widgets::DataGrid::currentRowChanged, this, [this] { m_editRefused = false; });
+    connect(&m_basket->dataset(), &Data::Dataset::opened, this, [this] { m_editRefused = false; });
     connect(m_grid, &Widgets::DataGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             m_basket->recalculate();
@@ -186,16 +188,24 @@ void TBasketForm::setStockAnalysis(std::function<void()> openStockAnalysis)
 
 void TBasketForm::sendOrder()
 {
-    commitOpenEditor();
+    // The refusal has been shown; the row shows what is stored, and nothing is sent.
+    const bool refused = m_editRefused || !commitOpenEditor();
+    m_editRefused = false;
+    if (refused)
+        return;
     m_submission->submit(deliveryMethodTag(), m_note->toPlainText());
 }
 
 // A quantity still in its cell editor is posted before the order reads the basket.
-void TBasketForm::commitOpenEditor()
+bool TBasketForm::commitOpenEditor()
 {
     QTableView *view = m_grid->view();
-    if (QWidget *editor = view->indexWidget(view->currentIndex()))
-        QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
+    QWidget *editor = view->indexWidget(view->currentIndex());
+    if (!editor)
+        return true;
+    m_editRefused = false;
+    QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
+    return !m_editRefused;
 }
 
 void TBasketForm::markCurrent()

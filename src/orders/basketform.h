@@ -66,7 +66,8 @@ private:
     void buildGrid(QVBoxLayout *layout);
     void buildOrderGroup(QVBoxLayout *layout);
     void loadDeliveryMethods();
-    void commitOpenEditor();
+    // Posts a value still in its cell editor; false when the edit was refused.
+    bool commitOpenEditor();
 
     Common::Dialogs &m_dialogs;
     Basket *m_basket;
@@ -77,6 +78,10 @@ private:
     QButtonGroup *m_delivery = nullptr;
     QPlainTextEdit *m_note = nullptr;
     QAction *m_stockAnalysisAction = nullptr;
+    // An edit refused (not a number, or not written) since the last accepted edit, cell change
+    // or reopening: "Sipariş Gönder" must not order around it. A press on the button moves the
+    // focus out of the editor, which commits it, before the click arrives.
+    bool m_editRefused = false;
     std::function<void()> m_sendOrder;
     std::function<void()> m_openStockAnalysis;
 };

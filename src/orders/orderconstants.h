@@ -11,6 +11,9 @@ inline const QString BasketTable = QStringLiteral("TVK_BASKET");
 // Appended to the basket query when only the marked rows are wanted (the order submission).
 inline const QString MarkedRowsFilter = QStringLiteral(" AND TVK_BASKET.ONAY=1");
 inline const QString DeleteBasketRow = QStringLiteral("DELETE FROM TVK_BASKET WHERE ID=:ID");
+// A row just written by the basket procedure, read back to know it is there.
+inline const QString BasketRowReadBack =
+    QStringLiteral("SELECT ID FROM TVK_BASKET WHERE CARIID=:CARIID AND STOKID=:STOKID");
 // The main window's basket counter; PAR is the customer's ID.
 inline const QString BasketCountQuery = QStringLiteral("Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR");
 // The ERP's code table of delivery methods; two blanks before TIP as the ERP was always asked.
@@ -21,6 +24,8 @@ inline const QString RemoveQuestion =
 inline const QString ConfirmCaption = QStringLiteral("Onay");
 inline const QString QuantityNotNumber =
     QStringLiteral("Lütfen Miktar Alanına Sayısal Değer Yazınız");
+inline const QString BasketRowNotWrittenMessage = QStringLiteral(
+    "Ürün sepete yazılamadı; veritabanı kaydı oluşturmadı. Lütfen tekrar deneyin.");
 inline const QString RowGoneMessage = QStringLiteral(
     "Bu ürün sepetten başka bir kullanıcı tarafından çıkarılmış; değişiklik kaydedilmedi. "
     "Sepetiniz yenilendi.");
@@ -42,8 +47,9 @@ inline const QString OrderNoteUpdate =
     QStringLiteral("UPDATE SIPARIS SET ODURUMU=0,NOTLAR=:P WHERE FISNO=:FN");
 inline const QString BaseUnitQuery = QStringLiteral(
     "SELECT BIRIMID,KATSAYI FROM STK_BIRIM WHERE STK_BIRIM.STOKID=:STKID AND STK_BIRIM.SIRANO=0");
-inline const QString DeleteSentRows =
-    QStringLiteral("DELETE FROM TVK_BASKET WHERE CARIID=:CARIID AND ONAY=1");
+// One sent row, by the ID the order read; still the customer's and still marked.
+inline const QString DeleteSentRow =
+    QStringLiteral("DELETE FROM TVK_BASKET WHERE ID=:ID AND CARIID=:CARIID AND ONAY=1");
 
 inline const QString OrderNumberPrefix = QStringLiteral("B2B-");
 inline const QString OrderSourceMark = QStringLiteral("B2B");   // @OZELALAN1 of the header
@@ -70,6 +76,10 @@ inline const QString BasketChangedMessage = QStringLiteral(
     "sepetinizi kontrol edip tekrar deneyin.");
 inline const QString NoDeliveryMethodMessage = QStringLiteral(
     "Teslimat şekli seçilmedi. Sipariş gönderilmedi; lütfen bir teslimat şekli seçin.");
+// %1: the product code, %2: the stored quantity.
+inline const QString NotPositiveQuantityMessage = QStringLiteral(
+    "Sepetteki %1 kodlu ürünün miktarı (%2) sıfırdan büyük değil. Sipariş gönderilmedi; lütfen "
+    "miktarı düzeltin.");
 // %1: the product code.
 inline const QString NoVatRateMessage = QStringLiteral(
     "Sepetteki %1 kodlu ürünün KDV oranı bulunamadı. Sipariş gönderilmedi; lütfen firmamızla "

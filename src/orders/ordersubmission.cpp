@@ -5,6 +5,7 @@
 #include "orderconstants.h"
 
 #include "common/dialogs.h"
+#include "common/formats.h"
 #include "data/dataset.h"
 #include "data/errorreport.h"
 #include "data/tdm.h"
@@ -45,6 +46,19 @@ bool failWith(Common::Error &error, const Data::Dataset &dataset)
     return false;
 }
 
+// A marked row whose stored quantity cannot be ordered (zero or below, written before such
+// quantities were refused) names its product.
+std::optional<QString> quantityRefusal(const Data::Dataset &marked)
+{
+    for (int row = 0; row < marked.recordCount(); ++row) {
+        const double quantity = marked.value(row, u"MIKTAR"_s).toDouble();
+        if (!Common::isOrderQuantity(quantity))
+            return NotPositiveQuantityMessage.arg(marked.value(row, u"KODU"_s).toString(),
+                                                  Common::quantityText(quantity));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 // --- pure parts ----------------------------------------------------------------------------
@@ -52,6 +66,7 @@ bool failWith(Common::Error &error, const Data::Dataset &dataset)
 OrderRow OrderRow::fromBasket(const Data::Dataset &basket, int row)
 {
     OrderRow r;
+    r.basketId = basket.value(row, u"ID"_s).toInt();
     r.productId = basket.value(row, u"STOKID"_s).toInt();
     r.code = basket.value(row, u"KODU"_s).toString();
     r.quantity = basket.value(row, u"MIKTAR"_s).toDouble();
@@ -76,7 +91,7 @@ OrderTotals orderTotals(const QList<OrderRow> &rows)
         totals.discount += row.discountTotal();
         // Every product at its own rate: one rate for the whole order taxes a 10 % or 20 %
         // product wrongly.
-        totals.vat += (row.stockTotal - row.discountTotal()) * row.vatRate.value_or(0) / 100.0;
+        totals.vat += row.lineVat();
     }
     totals.subtotal = totals.stock - totals.discount;
     totals.total = totals.subtotal + totals.vat;
@@ -139,6 +154,14 @@ std::optional<int> OrderSubmission::submit(int deliveryMethod, const QString &no
         return std::nullopt;
     if (m_basket.dataset().isEmpty()) {
         m_dialogs.message(NoMarkedRowsMessage);
+        // The dealer must see the rows he can mark.
+        m_basket.reopen();
+        return std::nullopt;
+    }
+    // Before the recalculation, which would stop at such a row without naming it.
+    if (const std::optional<QString> refusal = quantityRefusal(m_basket.dataset())) {
+        m_basket.reopen();
+        m_dialogs.error(*refusal);
         return std::nullopt;
     }
     // Amounts follow the quantities as they are now (a quantity typed without Enter).
@@ -163,6 +186,8 @@ std::optional<int> OrderSubmission::submit(int deliveryMethod, const QString &no
         if (!row.vatRate)
             return refused(NoVatRateMessage.arg(row.code));
     }
+    if (const std::optional<QString> refusal = quantityRefusal(marked))
+        return refused(*refusal);
     if (deliveryMethod < 0)
         return refused(NoDeliveryMethodMessage);
     const std::optional<int> customer = m_basket.customerId();
@@ -202,23 +227,14 @@ bool OrderSubmission::write(int customerId, const QList<OrderRow> &rows, int del
                             const QString &note, int &orderId, QString &number,
                             Common::Error &error)
 {
-    // The number is read inside the transaction: on the embedded database the write lock is
-    // held from here, so two submissions cannot take the same one.
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(LastOrderNumberQuery);
-    general.setParam(u"PARAM"_s, QString(OrderNumberPrefix + QString::number(customerId) + u"-%"_s));
-    if (!general.open())
-        return failWith(error, general);
-    const OrderNumber next = nextOrderNumber(customerId, general.isEmpty() ? QVariant() : general.field(0));
-    if (!next.error.isEmpty())
-        return failWith(error, next.error);
-    number = next.number;
+    if (!takeFreeNumber(customerId, number, error))
+        return false;
 
     if (!writeHeader(customerId, number, rows, deliveryMethod, orderId, error))
         return false;
 
     // The note finds its order by number: that number must be this order's alone.
+    Data::Dataset &general = *m_dm.General;
     general.close();
     general.setSql(OrderNumberCount);
     general.setParam(u"FN"_s, number);
@@ -232,8 +248,10 @@ bool OrderSubmission::write(int customerId, const QList<OrderRow> &rows, int del
     state.setSql(OrderNoteUpdate);
     state.setParam(u"P"_s, orderNoteText(note));
     state.setParam(u"FN"_s, number);
-    if (!state.execute())
+    if (!state.executeCounted())
         return failWith(error, state);
+    if (state.rowsAffected() != 1)
+        return failWith(error, OrderNumberTakenMessage.arg(number));
 
     int lineNumber = 0;
     for (const OrderRow &row : rows) {
@@ -241,14 +259,55 @@ bool OrderSubmission::write(int customerId, const QList<OrderRow> &rows, int del
             return false;
     }
 
+    return removeSentRows(customerId, rows, error);
+}
+
+// The number is read inside the transaction: on the embedded database the write lock is held from
+// here, so two submissions cannot take the same one. Numbers given out of sequence (the newest
+// order is not the highest number) are stepped over, a bounded number of times.
+bool OrderSubmission::takeFreeNumber(int customerId, QString &number, Common::Error &error)
+{
+    Data::Dataset &general = *m_dm.General;
     general.close();
-    general.setSql(DeleteSentRows);
-    general.setParam(u"CARIID"_s, customerId);
-    if (!general.execute())
+    general.setSql(LastOrderNumberQuery);
+    general.setParam(u"PARAM"_s, QString(OrderNumberPrefix + QString::number(customerId) + u"-%"_s));
+    if (!general.open())
         return failWith(error, general);
-    // A row marked or removed by another user meanwhile would be lost or ordered unseen.
-    if (general.rowsAffected() != rows.size())
-        return failWith(error, BasketChangedMessage);
+    OrderNumber next = nextOrderNumber(customerId, general.isEmpty() ? QVariant() : general.field(0));
+    for (int probe = 0; probe < MaxOrderNumberProbes; ++probe) {
+        if (!next.error.isEmpty())
+            return failWith(error, next.error);
+        general.close();
+        general.setSql(OrderNumberCount);
+        general.setParam(u"FN"_s, next.number);
+        if (!general.open())
+            return failWith(error, general);
+        if (general.field(0).toInt() == 0) {
+            number = next.number;
+            return true;
+        }
+        next = nextOrderNumber(customerId, next.number);
+    }
+    return failWith(error, OrderNumberTakenMessage.arg(next.number));
+}
+
+// Exactly the rows this order read leave the basket. A row marked by another user meanwhile was
+// not read and stays; a row that is gone or unmarked meanwhile stops the whole order, which would
+// otherwise carry a line the basket no longer asks for.
+bool OrderSubmission::removeSentRows(int customerId, const QList<OrderRow> &rows,
+                                     Common::Error &error)
+{
+    Data::Dataset &general = *m_dm.General;
+    for (const OrderRow &row : rows) {
+        general.close();
+        general.setSql(DeleteSentRow);
+        general.setParam(u"ID"_s, row.basketId);
+        general.setParam(u"CARIID"_s, customerId);
+        if (!general.executeCounted())
+            return failWith(error, general);
+        if (general.rowsAffected() != 1)
+            return failWith(error, BasketChangedMessage);
+    }
     return true;
 }
 
@@ -376,7 +435,7 @@ bool OrderSubmission::writeLine(int orderId, int lineNumber, const OrderRow &row
         row.lineAmount(),           // @DTUTAR
         row.vatRate.value_or(0),    // @KDVORANI: the product's own rate
         row.vatBase(),              // @KDVMATRAHI
-        row.containedVat,           // @KDVTUTARI
+        row.lineVat(),              // @KDVTUTARI
         row.discount1,              // @ISKONTO1
         row.discount2,              // @ISKONTO2
         0.0,                        // @ISKONTO3

@@ -26,6 +26,7 @@ class IBasketCounterDisplay;
 // One marked basket row as the order takes it from the basket query.
 struct OrderRow
 {
+    int basketId = 0;               // TVK_BASKET.ID: the row that leaves the basket with the order
     int productId = 0;              // STOKID
     QString code;                   // KODU, for messages
     double quantity = 0;            // MIKTAR
@@ -43,6 +44,9 @@ struct OrderRow
     double discountTotal() const { return discount1Total + discount2Total; }
     double lineAmount() const { return netPrice * quantity; }            // @TUTAR
     double vatBase() const { return lineAmount() - discountTotal(); }    // @KDVMATRAHI
+    // @KDVTUTARI: the VAT of the discounted amount at the product's own rate, so that the lines
+    // add up to the header's VAT.
+    double lineVat() const { return vatBase() * vatRate.value_or(0) / 100.0; }
 };
 
 // The header's totals over the marked rows.
@@ -56,6 +60,10 @@ struct OrderTotals
 };
 
 OrderTotals orderTotals(const QList<OrderRow> &rows);
+
+// How many numbers past the newest one an order tries before it gives up: orders entered out of
+// sequence may have taken the next few.
+inline constexpr int MaxOrderNumberProbes = 100;
 
 // The number after the customer's newest "B2B-<ID>-" order (`lastNumber`, null when there is
 // none): the sequence plus one, at least four digits, more after 9999 while the number fits
@@ -95,6 +103,8 @@ private:
     bool writeHeader(int customerId, const QString &number, const QList<OrderRow> &rows,
                      int deliveryMethod, int &orderId, Common::Error &error);
     bool writeLine(int orderId, int lineNumber, const OrderRow &row, Common::Error &error);
+    bool takeFreeNumber(int customerId, QString &number, Common::Error &error);
+    bool removeSentRows(int customerId, const QList<OrderRow> &rows, Common::Error &error);
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;

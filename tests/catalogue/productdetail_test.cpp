@@ -154,8 +154,8 @@ TEST_P(DetailQuantity, FollowsTheOneQuantityRule)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DetailQuantity,
-    ::testing::Values(QuantityCase{"zero_is_written", u"0", true, 0},
-                      QuantityCase{"negative_is_written", u"-2", true, -2},
+    ::testing::Values(QuantityCase{"zero_is_refused", u"0", false, 0},
+                      QuantityCase{"negative_is_refused", u"-2", false, 0},
                       QuantityCase{"decimal_comma", u"1,5", true, 1.5},
                       QuantityCase{"empty", u"", false, 0},
                       QuantityCase{"word", u"iki", false, 0}),

@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         QuantityCase{"the decimal point", {u"2.25"_s}, 2.25, 0},
         QuantityCase{"a cancelled prompt means one", {std::nullopt}, 1, 0},
         QuantityCase{"a text is refused and asked again", {u"iki"_s, u" 4"_s}, 4, 1},
-        QuantityCase{"blanks after the number are refused too", {u"5 "_s, u""_s, u"5"_s}, 5, 2}),
+        QuantityCase{"blanks after the number are refused too", {u"5 "_s, u""_s, u"5"_s}, 5, 2},
+        QuantityCase{"zero and below are refused", {u"0"_s, u"-2"_s, u"-0,5"_s, u"2"_s}, 2, 3}),
     [](const auto &info) {
         std::string name = info.param.name;
         for (char &c : name)

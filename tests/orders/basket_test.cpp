@@ -272,7 +272,7 @@ TEST_P(RefusedQuantity, IsNotWrittenAndTheRowKeepsItsQuantity)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, RefusedQuantity,
-                         ::testing::Values(u"abc", u"1e999", u"", u"2 adet", u"1,5,0"));
+                         ::testing::Values(u"abc", u"1e999", u"", u"2 adet", u"1,5,0", u"0", u"-2", u"-0,5"));
 
 TEST_F(DealerBasket, FieldsOutsideTheEditableOnesAreNeverWritten)
 {

@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -172,7 +174,7 @@ struct LineCase
     bool discounted;     // 10 % then 5 % of the rest
     double amount;       // @TUTAR
     double vatBase;      // @KDVMATRAHI
-    double containedVat; // @KDVTUTARI: the VAT the basket price contains
+    double lineVat;      // @KDVTUTARI: the VAT of the discounted amount, at the product's rate
 };
 
 struct AmountCase
@@ -226,7 +228,7 @@ TEST_P(OrderAmounts, HeaderTotalsAndLinesFollowEachProductsOwnRate)
         EXPECT_NEAR(field(sent, row, u"DTUTAR"_s).toDouble(), line.amount, 1e-9);
         EXPECT_DOUBLE_EQ(field(sent, row, u"KDVORANI"_s).toDouble(), line.vatRate);
         EXPECT_NEAR(field(sent, row, u"KDVMATRAHI"_s).toDouble(), line.vatBase, 1e-9);
-        EXPECT_NEAR(field(sent, row, u"KDVTUTARI"_s).toDouble(), line.containedVat, 1e-9);
+        EXPECT_NEAR(field(sent, row, u"KDVTUTARI"_s).toDouble(), line.lineVat, 1e-9);
         EXPECT_DOUBLE_EQ(field(sent, row, u"ISKONTO1"_s).toDouble(), line.discounted ? 10.0 : 0.0);
         EXPECT_DOUBLE_EQ(field(sent, row, u"ISKONTO2"_s).toDouble(), line.discounted ? 5.0 : 0.0);
     }
@@ -235,13 +237,14 @@ TEST_P(OrderAmounts, HeaderTotalsAndLinesFollowEachProductsOwnRate)
 INSTANTIATE_TEST_SUITE_P(
     Examples, OrderAmounts,
     ::testing::Values(
-        // 100 without VAT, twice: discounts 20 and 9 (5 % of the 90 left), VAT 18 % of 171.
-        AmountCase{"one_row_at_18", {{118, 18, 2, true, 200, 171, 36}}, 200, 29, 171, 30.78, 201.78},
+        // 100 without VAT, twice: discounts 20 and 9 (5 % of the 90 left), VAT 18 % of 171 on the
+        // header and on the line alike (not the 36 the undiscounted basket price contains).
+        AmountCase{"one_row_at_18", {{118, 18, 2, true, 200, 171, 30.78}}, 200, 29, 171, 30.78, 201.78},
         // The same row at today's 20 %: the old fixed 18 % would give 30.78 again.
-        AmountCase{"same_row_at_20", {{120, 20, 2, true, 200, 171, 40}}, 200, 29, 171, 34.20, 205.20},
-        // 34.20 on the first row and 10 % of 50 on the second.
+        AmountCase{"same_row_at_20", {{120, 20, 2, true, 200, 171, 34.20}}, 200, 29, 171, 34.20, 205.20},
+        // 34.20 on the first row and 10 % of 50 on the second: the lines add up to the header.
         AmountCase{"rows_at_20_and_10",
-                   {{120, 20, 2, true, 200, 171, 40}, {55, 10, 1, false, 50, 50, 5}},
+                   {{120, 20, 2, true, 200, 171, 34.20}, {55, 10, 1, false, 50, 50, 5}},
                    250, 29, 221, 39.20, 260.20}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -446,11 +449,12 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Son siparişinizin numarası (%1) okunamadığı için yeni sipariş numarası verilemedi. "
                    u"Sipariş gönderilmedi; lütfen firmamızla görüşün.",
                    u"B2B-201-00A1"},
-        // The newest order is not the highest number: the next one is taken already.
-        NumberCase{"next_number_taken", 201, {{u"B2B-201-0006", 201}, {u"B2B-201-0005", 201}}, u"",
-                   u"%1 numarası başka bir siparişte de kayıtlı. Sipariş gönderilmedi; lütfen tekrar "
-                   u"deneyin.",
-                   u"B2B-201-0006"}),
+        // The newest order is not the highest number: the taken ones are stepped over.
+        NumberCase{"next_number_taken", 201, {{u"B2B-201-0006", 201}, {u"B2B-201-0005", 201}},
+                   u"B2B-201-0007", nullptr, nullptr},
+        NumberCase{"several_taken_past_9999", 201,
+                   {{u"B2B-201-10000", 201}, {u"B2B-201-10001", 201}, {u"B2B-201-9999", 201}},
+                   u"B2B-201-10002", nullptr, nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- failures leave nothing written ----------------------------------------------------------
@@ -545,9 +549,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"basket_delete_last", Injection::BasketDeleteRefused, u"sepet silinemedi"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(OrderSubmissionTest, ARowMarkedByAnotherUserMeanwhileStopsTheOrder)
+TEST_F(OrderSubmissionTest, ARowMarkedByAnotherUserWhileTheLinesAreWrittenStaysInTheBasket)
 {
-    putInBasket(addProduct(18, true), 2, 118);
+    const int ordered = addProduct(18, true);
+    putInBasket(ordered, 2, 118);
     const int unseen = addProduct(18, false);
     putInBasket(unseen, 1, 59, false);
     // Another user marks a row while the lines are written: deleting the marked rows would
@@ -558,6 +563,30 @@ TEST_F(OrderSubmissionTest, ARowMarkedByAnotherUserMeanwhileStopsTheOrder)
                                        Data::DbError &error) {
                             Data::SqliteRunner::exec(db, u"UPDATE TVK_BASKET SET ONAY = 1 WHERE STOKID = ?"_s,
                                                      {unseen});
+                            return real(db, call, result, error);
+                        });
+    const std::optional<int> id = submit();
+    ASSERT_TRUE(id) << m_dialogs.texts().join(u'\n').toStdString();
+    const Data::ResultSet sent = lines(*id);
+    ASSERT_EQ(sent.rowCount(), 1);
+    EXPECT_EQ(field(sent, 0, u"KARTID"_s).toInt(), ordered);
+    const Data::ResultSet left = run(u"SELECT STOKID, ONAY FROM TVK_BASKET"_s);
+    ASSERT_EQ(left.rowCount(), 1);
+    EXPECT_EQ(left.at(0, 0).toInt(), unseen);
+    EXPECT_EQ(left.at(0, 1).toInt(), 1);
+}
+
+TEST_F(OrderSubmissionTest, ARowGoneWhileTheLinesAreWrittenStopsTheOrder)
+{
+    const int product = addProduct(18, true);
+    putInBasket(product, 2, 118);
+    putInBasket(addProduct(20, false), 1, 12);
+    // Another user removes a row this order carries: the order would ask for it once more.
+    const Data::StandIn real = *m_dm.standIns().find(Orders::OrderLineProcedure);
+    m_dm.standIns().add(Orders::OrderLineProcedure,
+                        [real, product](sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
+                                        Data::DbError &error) {
+                            Data::SqliteRunner::exec(db, u"DELETE FROM TVK_BASKET WHERE STOKID = ?"_s, {product});
                             return real(db, call, result, error);
                         });
     const QStringList before = snapshot();
@@ -637,6 +666,158 @@ TEST_F(OrderSubmissionTest, WindowSendsTheQuantityStillInItsEditorWithTheChosenD
     // The grid shows what stays in the basket.
     EXPECT_EQ(view->model()->rowCount(), 1);
     EXPECT_EQ(m_counter.started, 1);
+}
+
+
+// --- faults a dealer meets -------------------------------------------------------------------
+
+enum class Fault { ZeroQuantity, NegativeQuantity, NothingMarked, NumberTakenOutOfOrder, MarkedByAnotherConnection };
+
+struct FaultCase
+{
+    const char *name;
+    Fault fault;
+    bool ordered;
+    const char16_t *shown;        // the one text shown; %1 the marked product's code
+    QList<int> basketMarksAfter;  // ONAY of the rows left, the marked product's row first
+};
+
+void PrintTo(const FaultCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SubmissionFault : public OrderSubmissionTest, public ::testing::WithParamInterface<FaultCase>
+{
+protected:
+    // The other user works through a connection of his own, as on the distributor's server.
+    void markThroughAnotherConnection(int product)
+    {
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(m_file.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        Data::DbError error;
+        EXPECT_EQ(Data::SqliteRunner::exec(other, u"UPDATE TVK_BASKET SET ONAY = 1 WHERE STOKID = ?"_s, {product},
+                                           &error), 1)
+            << error.text.toStdString();
+        sqlite3_close(other);
+    }
+};
+
+TEST_P(SubmissionFault, LeavesTheErpAndTheBasketAsTheDealerExpects)
+{
+    const FaultCase &c = GetParam();
+    const int marked = addProduct(18, true);
+    const int waiting = addProduct(20, false);
+    putInBasket(marked, 2, 118);
+    putInBasket(waiting, 1, 12, false);
+    const QString code = scalar(u"SELECT KOD FROM STOK WHERE ID = :S"_s, {{u"S"_s, marked}}).toString();
+    QString number = u"B2B-%1-0003"_s.arg(m_customerId);   // the demo dealer has sent 0001 and 0002
+
+    switch (c.fault) {
+    case Fault::ZeroQuantity:
+        run(u"UPDATE TVK_BASKET SET MIKTAR = 0 WHERE STOKID = :S"_s, {{u"S"_s, marked}});
+        break;
+    case Fault::NegativeQuantity:
+        run(u"UPDATE TVK_BASKET SET MIKTAR = -2 WHERE STOKID = :S"_s, {{u"S"_s, marked}});
+        break;
+    case Fault::NothingMarked:
+        run(u"UPDATE TVK_BASKET SET ONAY = 0"_s);
+        break;
+    case Fault::NumberTakenOutOfOrder:
+        // Typed in the ERP out of sequence: the newest B2B order is not the highest number.
+        addOrder(u"B2B-%1-0004"_s.arg(m_customerId), m_customerId);
+        addOrder(u"B2B-%1-0003"_s.arg(m_customerId), m_customerId);
+        number = u"B2B-%1-0005"_s.arg(m_customerId);
+        break;
+    case Fault::MarkedByAnotherConnection:
+        // Right after the order has read its marked rows for the last time.
+        QObject::connect(&m_basket.dataset(), &Data::Dataset::opened, &m_basket, [this, waiting, reads = 0]() mutable {
+            if (m_basket.dataset().sql().endsWith(Orders::MarkedRowsFilter) && ++reads == 2)
+                markThroughAnotherConnection(waiting);
+        });
+        break;
+    }
+    const int ordersBefore = scalar(u"SELECT COUNT(*) FROM SIPARIS"_s).toInt();
+    const int linesBefore = scalar(u"SELECT COUNT(*) FROM SIP_HAR"_s).toInt();
+
+    const std::optional<int> id = submit();
+
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QString::fromUtf16(c.shown).arg(code)});
+    EXPECT_EQ(bool(id), c.ordered);
+    EXPECT_FALSE(m_dm.inTransaction());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SIPARIS"_s).toInt(), ordersBefore + (c.ordered ? 1 : 0));
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SIP_HAR"_s).toInt(), linesBefore + (c.ordered ? 1 : 0));
+    if (id) {
+        EXPECT_EQ(field(order(*id), 0, u"FISNO"_s).toString(), number);
+        EXPECT_EQ(field(lines(*id), 0, u"KARTID"_s).toInt(), marked);
+    }
+    const Data::ResultSet left =
+        run(u"SELECT ONAY FROM TVK_BASKET ORDER BY STOKID <> :S, ID"_s, {{u"S"_s, marked}});
+    QList<int> marks;
+    for (int row = 0; row < left.rowCount(); ++row)
+        marks << left.at(row, 0).toInt();
+    EXPECT_EQ(marks, c.basketMarksAfter);
+    // Whatever happened, the grid shows the whole basket.
+    EXPECT_EQ(m_basket.dataset().recordCount(), left.rowCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SubmissionFault,
+    ::testing::Values(
+        FaultCase{"zero_quantity", Fault::ZeroQuantity, false,
+                  u"Sepetteki %1 kodlu ürünün miktarı (0) sıfırdan büyük değil. Sipariş gönderilmedi; lütfen "
+                  u"miktarı düzeltin.",
+                  {1, 0}},
+        FaultCase{"negative_quantity", Fault::NegativeQuantity, false,
+                  u"Sepetteki %1 kodlu ürünün miktarı (-2) sıfırdan büyük değil. Sipariş gönderilmedi; lütfen "
+                  u"miktarı düzeltin.",
+                  {1, 0}},
+        FaultCase{"nothing_marked", Fault::NothingMarked, false,
+                  u"Lütfen sepete ürün ekleyin ya da sepetteki ürünlerden sipariş etmek istediklerinize onay "
+                  u"verin.",
+                  {0, 0}},
+        FaultCase{"number_taken_out_of_order", Fault::NumberTakenOutOfOrder, true, u"Sipariş Tamamlandı", {0}},
+        FaultCase{"marked_by_another_connection", Fault::MarkedByAnotherConnection, true, u"Sipariş Tamamlandı",
+                  {1}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// "5 adet" typed into the quantity cell and refused: the order does not go around it, whether the
+// press on the button commits the editor or the click does.
+TEST_F(OrderSubmissionTest, ARefusedQuantityEditStopsTheOrder)
+{
+    const int product = addProduct(20, true);
+    putInBasket(product, 2, 120);
+    Orders::TBasketForm form(m_dialogs, m_dm, &m_counter);
+    form.resize(1000, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QStringList before = snapshot();
+
+    Widgets::DataGrid *grid = form.grid();
+    QTableView *view = grid->view();
+    const QModelIndex quantity = view->model()->index(0, grid->columnIndex(u"Miktar"_s));
+    for (const bool pressMovesFocus : {false, true}) {
+        SCOPED_TRACE(pressMovesFocus ? "mouse press on the button" : "click without focus change");
+        m_dialogs.clear();
+        view->setFocus();
+        view->setCurrentIndex(quantity);
+        if (!view->indexWidget(quantity))
+            view->edit(quantity);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(quantity));
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, u"5 adet"_s);
+        if (pressMovesFocus)
+            QTest::mouseClick(form.sendButton(), Qt::LeftButton);
+        else
+            form.sendButton()->click();
+
+        EXPECT_EQ(m_dialogs.texts(), QStringList{u"Lütfen Miktar Alanına Sayısal Değer Yazınız"_s});
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_DOUBLE_EQ(form.basket().dataset().value(0, u"MIKTAR"_s).toDouble(), 2.0);
+    }
+    EXPECT_EQ(m_counter.started, 0);
 }
 
 } // namespace
