@@ -143,17 +143,17 @@ int main(int argc, char **argv)
     Shell::TB2BMain main(dialogs, dm, folder.path());
     main.resize(1280, 800);
     main.show();
-    main.reloadAdvertisements();
-    main.refreshAnnouncement();
-    if (main.advertisementPanels().size() != Advertisements || dialogs.shown > 0) {
+    main.noticeTicker().reloadAdvertisements();
+    main.noticeTicker().refreshAnnouncement();
+    if (main.noticeTicker().advertisementPanels().size() != Advertisements || dialogs.shown > 0) {
         std::fprintf(stderr, "%lld advertisements in the column\n",
-                     static_cast<long long>(main.advertisementPanels().size()));
+                     static_cast<long long>(main.noticeTicker().advertisementPanels().size()));
         return 1;
     }
-    QTimer &scroll = main.noticeTimer(Shell::TB2BMain::NoticeTimer::AdvertisementScroll);
+    QTimer &scroll = main.noticeTicker().timer(Shell::NoticeTicker::Timer::AdvertisementScroll);
     // Into view first, then once round the warm-up.
     for (int i = 0; i < main.advertisementColumn()->height(); ++i)
-        main.scrollAdvertisements();
+        main.noticeTicker().scrollAdvertisements();
     idleShare(1000);
 
     std::vector<double> subject;

@@ -25,4 +25,36 @@ for folder in "${!rank[@]}"; do
         fi
     done < <(grep -rHE '^#include *[<"][a-z]+/' "$dir" --include='*.h' --include='*.cpp' || true)
 done
+
+# The shell hosts the features without knowing them: it reaches catalogue/, orders/, account/
+# and messages/ only through their interfaces (i*.h).
+while IFS= read -r line; do
+    file="${line%%:*}"
+    header="$(sed -E 's/.*#include *[<"]([a-z]+\/[^">]+)[">].*/\1/' <<<"$line")"
+    case "$(basename "$header")" in
+        i*.h) ;;
+        *) echo "shell knows a feature: ${file#"$ROOT"/} includes $header"; status=1 ;;
+    esac
+done < <(grep -rHE '^#include *[<"](catalogue|orders|account|messages)/' "$ROOT/src/shell" \
+             --include='*.h' --include='*.cpp' || true)
+
+# Logic never sees a widget, however the header is spelt: the logic library has no Qt Widgets
+# include path, but <QtWidgets/...> would still resolve through Qt's common one. Windows are the
+# sources src/CMakeLists.txt lists; everything below widgets/ is logic too.
+windows="$(sed -n '/set(window_stems/,/)/p' "$ROOT/src/CMakeLists.txt" | tr -s ' ()' '\n' | grep / || true)"
+is_window() {
+    local stem="${1#"$ROOT"/src/}"
+    stem="${stem%.*}"
+    [ "$stem" = app/main ] && return 0
+    grep -qxF "$stem" <<<"$windows"
+}
+while IFS= read -r line; do
+    file="${line%%:*}"
+    is_window "$file" && continue
+    echo "logic includes a widget header: ${file#"$ROOT"/}: ${line#*:}"
+    status=1
+done < <(grep -rHE '^#include *[<"]Qt(Widgets|PrintSupport|WebEngineWidgets)/' \
+             "$ROOT/src/app" "$ROOT/src/shell" "$ROOT/src/catalogue" "$ROOT/src/orders" \
+             "$ROOT/src/account" "$ROOT/src/messages" "$ROOT/src/common" "$ROOT/src/platform" \
+             "$ROOT/src/data" "$ROOT/devdb" --include='*.h' --include='*.cpp' || true)
 exit $status

@@ -9,6 +9,7 @@
 #include "registration.h"
 #include "sifredegistir.h"
 #include "startupsequence.h"
+#include "shellwindows.h"
 #include "terminalkayit.h"
 
 #include "account/bankahesap.h"
@@ -137,6 +138,8 @@ public:
     std::unique_ptr<Shell::TBekle> bekle;
     std::unique_ptr<Account::TCari> cari;
     std::unique_ptr<StartupSequence> startup;
+    // Last: it leaves the main window before the windows it hands out go.
+    std::unique_ptr<ShellWindows> shellWindows;
     bool skipNextActivation = false;
     bool terminating = false;
 
@@ -195,47 +198,22 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     d->bekle = d->create<Shell::TBekle>();
     d->cari = d->create<Account::TCari>();
 
-    // The modal windows behind the toolbar are the ones made here, shown again at each click.
-    Shell::TB2BMain::Windows &windows = d->mainWindow->windows();
-    windows.themes = [this] { return d->themeForm.get(); };
-    windows.about = [this] { return d->aboutBox.get(); };
-    windows.bankAccounts = [this] { return d->bankaHesap.get(); };
-    windows.suggestions = [this] { return d->oneriSikayet.get(); };
-    windows.banner = [this] { return d->banner.get(); };
     d->themeForm->setPasswordChange([this] { d->sifreDegistir->exec(); });
 
-    // The product detail and history windows, as the catalogue and basket pages open them.
+    // What the toolbar opens: the pages anew at each opening, the modal windows made here.
     d->detailOpener = std::make_unique<Catalogue::DetailOpener>(
         d->dialogs, *d->dm, userNumber, d->mainWindow.get(),
         [this] { return d->mainWindow->resmid; }, d->mainWindow.get());
-    // A click on an advertisement of the main window's column opens the advertised product.
-    d->mainWindow->setProductDetail(d->detailOpener->function());
-    windows.search = [this] {
-        auto *search = new Catalogue::TSearchForm(d->dialogs, *d->dm, d->mainWindow.get());
-        search->setProductDetail(d->detailOpener->function());
-        search->setPictureWindow([this](Data::Dataset &source) { d->gorsel->showFor(source); });
-        search->setAdvertisementChosen([this](int mediaId) { d->mainWindow->resmid = mediaId; });
-        search->setStockAnalysis([this](Data::Dataset &source) {
-            d->stokAnaliz->showFor(Catalogue::HistoryOrigin::Search, source.fieldByName(u"ID"_s).toInt());
-        });
-        return search;
-    };
-    windows.deals = [this] {
-        auto *deals = new Catalogue::TFirsatForm(d->dialogs, *d->dm);
-        deals->setOpenDetail(d->detailOpener->function());
-        deals->setOpenHistory([this](int productId) {
-            d->stokAnaliz->showFor(Catalogue::HistoryOrigin::Deals, productId);
-        });
-        return deals;
-    };
-    windows.basket = [this] {
-        auto *basket = new Orders::TBasketForm(d->dialogs, *d->dm, d->mainWindow.get());
-        basket->setStockAnalysis([this, basket] {
-            const QVariant product = basket->grid()->currentValue(u"STOKID"_s);
-            d->stokAnaliz->showFor(Catalogue::HistoryOrigin::Basket, product.toInt());
-        });
-        return basket;
-    };
+    ShellWindows::Made made;
+    made.themes = d->themeForm.get();
+    made.about = d->aboutBox.get();
+    made.bankAccounts = d->bankaHesap.get();
+    made.suggestions = d->oneriSikayet.get();
+    made.banner = d->banner.get();
+    made.picture = d->gorsel.get();
+    made.history = d->stokAnaliz.get();
+    d->shellWindows = std::make_unique<ShellWindows>(d->dialogs, *d->dm, *d->mainWindow, made);
+    d->shellWindows->setProductDetail(d->detailOpener->function());
 
     // A reconnect after a lost link holds the window thread up to its time-out: the wait window
     // says why. It is painted at once, without an event loop that could start another statement.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ibasketcounterdisplay.h"
+
 #include <QString>
 
 #include <optional>
@@ -12,18 +14,6 @@ class TDM;
 }
 
 namespace Orders {
-
-// The main window's basket button, as the basket operations see it.
-class IBasketCounterDisplay
-{
-public:
-    virtual ~IBasketCounterDisplay() = default;
-
-    // Counts now and shows "Sepetim(n)".
-    virtual void refreshBasketCounter() = 0;
-    // Starts the one-shot counter timer (a change that does not refresh directly).
-    virtual void startBasketCounter() = 0;
-};
 
 // The basket button's counter: how many basket rows the current customer has.
 class BasketCounter

@@ -2,8 +2,6 @@
 
 #include "noticeconstants.h"
 
-#include "catalogue/advertisementpictures.h"
-
 #include "common/dialogs.h"
 #include "data/errorreport.h"
 #include "data/tdm.h"
@@ -58,8 +56,8 @@ Advertisements::Reading Advertisements::read()
             reading.complete = false;
             break;
         }
-        reading.advertisements << Advertisement{productId, reklam.value(row, u"DETAIL"_s).toString(),
-                                                picture};
+        reading.advertisements << ColumnAdvertisement{
+            productId, reklam.value(row, u"DETAIL"_s).toString(), picture};
     }
     return reading;
 }
@@ -78,13 +76,6 @@ bool Advertisements::cachePicture(int productId, const QByteArray &picture, cons
         return false;
     }
     return true;
-}
-
-bool Advertisements::findProduct(int productId)
-{
-    // The column prices the product for the customer's group.
-    const QVariant group = m_dm.Cari->isOpen() ? m_dm.Cari->fieldByName(u"OZELGRUP5"_s) : QVariant();
-    return Catalogue::AdvertisementPictures::findProduct(m_dialogs, m_dm, group, productId);
 }
 
 void Advertisements::scroll(QList<int> &tops, int panelHeight, int wrapAt)

@@ -13,8 +13,9 @@ class TDM;
 
 namespace Shell {
 
-// One advertisement of the main window's column.
-struct Advertisement
+// One advertisement of the main window's column: a row of TVK_PARAMETRE with its caption and
+// the product's picture (the search window's rotating pictures are another table's rows).
+struct ColumnAdvertisement
 {
     int productId = 0;   // STOKID
     QString caption;     // DETAIL
@@ -35,7 +36,7 @@ public:
 
     struct Reading
     {
-        QList<Advertisement> advertisements;
+        QList<ColumnAdvertisement> advertisements;
         bool complete = true;   // false: a failure was shown and the list ends before it
     };
     // The column's advertisements in the order of `Reklam`, which is read once per run: an open
@@ -46,10 +47,6 @@ public:
     Reading read();
 
     QString picturePath(int productId) const;
-
-    // Opens "reklamsearch;1" on `reklamurun` for the product, priced for the current customer's
-    // group (OZELGRUP5). False when it failed (the error was shown) or found no product.
-    bool findProduct(int productId);
 
     // One step of the column: every panel, in creation order, goes up a pixel; one whose top
     // reaches `wrapAt` goes directly under the panel before it (the first under the last, a

@@ -1,32 +1,22 @@
 #include "b2bmain.h"
 
-#include "aboutbox.h"
 #include "fbanner.h"
-#include "noticeconstants.h"
+#include "pagehost.h"
 #include "shellconstants.h"
 #include "statuspanel.h"
 #include "workarea.h"
 
-#include "account/bankahesap.h"
-#include "account/extreform.h"
-#include "catalogue/firsatform.h"
-#include "catalogue/searchform.h"
 #include "common/dialogs.h"
-#include "data/tdm.h"
-#include "messages/onerisikayet.h"
-#include "orders/basketform.h"
-#include "orders/myordersform.h"
 #include "platform/capslock.h"
-#include "widgets/desktopalertstack.h"
 #include "widgets/marquee.h"
 #include "widgets/panelbutton.h"
 #include "widgets/panelstatusbar.h"
 #include "widgets/pictures.h"
-#include "widgets/picturepanel.h"
 #include "widgets/themedpanel.h"
 #include "widgets/themes.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QScreen>
 #include <QDir>
@@ -49,43 +39,19 @@ constexpr int ToolbarButtonMinimumWidth = 76;
 constexpr int AnnouncementPaddingX = 8;
 constexpr int AnnouncementPaddingY = 2;
 
-template<typename T, typename Make>
-T *once(QPointer<T> &instance, Make make)
-{
-    if (!instance)
-        instance = make();
-    return instance;
-}
-
-// Marks a timer's tick as running for as long as it lasts.
-class TickScope
-{
-public:
-    explicit TickScope(bool &running) : m_running(running) { m_running = true; }
-    ~TickScope() { m_running = false; }
-    Q_DISABLE_COPY_MOVE(TickScope)
-
-private:
-    bool &m_running;
-};
-
-constexpr int AlertPictureSize = 48;
-
 } // namespace
 
 TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &programFolder,
                    QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs)
-    , m_dm(dm)
-    , m_basketCounter(dialogs, dm)
     , m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
-    , m_advertisements(dialogs, dm, tempFolder())
-    , m_notices(dialogs, dm)
 {
     Widgets::Themes::apply(Widgets::Themes::defaultName());
     buildWindow();
-    setDefaultWindows();
+    m_pages = std::make_unique<PageHost>(*m_workArea);
+    m_ticker = new NoticeTicker(dialogs, dm, tempFolder(), *m_workArea->advertisementColumn(),
+                                *m_announcementStrip, *this, cevapsayi, m_tickGate, this);
 
     // Part codes are typed in upper case.
     Platform::CapsLock::switchOnAtStart();
@@ -98,19 +64,6 @@ TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &progr
     m_campaignTimer.setInterval(CampaignBlinkInterval);
     connect(&m_campaignTimer, &QTimer::timeout, this, &TB2BMain::blinkCampaign);
     m_campaignTimer.start();
-
-    // The advertisement column runs from the start, behind the login; the announcement and the
-    // reply check start with the first showing.
-    m_advertisementReloadTimer.setInterval(AdvertisementFirstReload);
-    connect(&m_advertisementReloadTimer, &QTimer::timeout, this, &TB2BMain::reloadAdvertisements);
-    m_advertisementReloadTimer.start();
-    m_advertisementScrollTimer.setInterval(AdvertisementScrollInterval);
-    connect(&m_advertisementScrollTimer, &QTimer::timeout, this, &TB2BMain::scrollAdvertisements);
-    m_announcementTimer.setInterval(AnnouncementFirstRefresh);
-    connect(&m_announcementTimer, &QTimer::timeout, this, &TB2BMain::refreshAnnouncement);
-    m_replyTimer.setInterval(ReplyCheckInterval);
-    connect(&m_replyTimer, &QTimer::timeout, this, &TB2BMain::checkReplies);
-    m_alerts = new Widgets::DesktopAlertStack(this);
 
     // Reaches the window before whichever control has the focus.
     auto *statementKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11), this);
@@ -138,6 +91,20 @@ void TB2BMain::buildWindow()
     stripLayout->addWidget(m_announcementStrip);
     column->addWidget(strip);
 
+    buildToolbar(central);
+
+    m_workArea = new WorkArea(central);
+    column->addWidget(m_workArea, 1);
+    connect(m_workArea, &WorkArea::resized, this, [this] {
+        if (!isMinimized())
+            m_pages->fitAll();
+    });
+    setCentralWidget(central);
+    buildStatusBar();
+}
+
+void TB2BMain::buildToolbar(QWidget *central)
+{
     auto *toolbar = new Widgets::ThemedPanel(Widgets::Themes::Panel::Bar, Qt::BottomEdge, central);
     toolbar->setObjectName(u"b2bToolbar"_s);
     auto *toolbarLayout = new QHBoxLayout(toolbar);
@@ -167,7 +134,7 @@ void TB2BMain::buildWindow()
     rowLayout->addStretch(1);
     rowLayout->addWidget(addButton(Button::Exit, u"Çıkış"_s, m_buttonRow));
     toolbarLayout->addWidget(m_buttonRow, 1);
-    column->addWidget(toolbar);
+    central->layout()->addWidget(toolbar);
 
     // The payment flow is built in but not offered in this layout.
     m_buttons[int(Button::VirtualPos)]->hide();
@@ -177,25 +144,6 @@ void TB2BMain::buildWindow()
     campaign->setObjectName(u"campaignButton"_s);
     campaign->setRestingBackground(true);
     paintCampaignButton();
-
-    m_workArea = new WorkArea(central);
-    column->addWidget(m_workArea, 1);
-    connect(m_workArea, &WorkArea::resized, this, [this] {
-        if (!isMinimized())
-            fitPages();
-    });
-    setCentralWidget(central);
-
-    auto *bar = new Widgets::PanelStatusBar(this);
-    setStatusBar(bar);
-    bar->setSizeGripEnabled(false);
-    for (auto &panel : m_statusPanels)
-        panel = new StatusPanel(bar);
-    m_statusPanels[0]->setFixedWidth(CustomerCodePanelWidth);
-    m_statusPanels[1]->setFixedWidth(CustomerNamePanelWidth);
-    bar->addWidget(m_statusPanels[0]);
-    bar->addWidget(m_statusPanels[1]);
-    bar->addWidget(m_statusPanels[2], 1);
 
     connect(m_buttons[int(Button::CustomerSelection)], &QToolButton::clicked, this, &TB2BMain::selectCustomer);
     connect(m_buttons[int(Button::Search)], &QToolButton::clicked, this, &TB2BMain::openProductSearch);
@@ -209,6 +157,20 @@ void TB2BMain::buildWindow()
     connect(m_buttons[int(Button::About)], &QToolButton::clicked, this, &TB2BMain::openAbout);
     connect(m_buttons[int(Button::Themes)], &QToolButton::clicked, this, &TB2BMain::openThemes);
     connect(m_buttons[int(Button::Exit)], &QToolButton::clicked, this, &TB2BMain::confirmExit);
+}
+
+void TB2BMain::buildStatusBar()
+{
+    auto *bar = new Widgets::PanelStatusBar(this);
+    setStatusBar(bar);
+    bar->setSizeGripEnabled(false);
+    for (auto &panel : m_statusPanels)
+        panel = new StatusPanel(bar);
+    m_statusPanels[0]->setFixedWidth(CustomerCodePanelWidth);
+    m_statusPanels[1]->setFixedWidth(CustomerNamePanelWidth);
+    bar->addWidget(m_statusPanels[0]);
+    bar->addWidget(m_statusPanels[1]);
+    bar->addWidget(m_statusPanels[2], 1);
 }
 
 QToolButton *TB2BMain::addButton(Button which, const QString &caption, QWidget *row)
@@ -231,21 +193,9 @@ QToolButton *TB2BMain::addButton(Button which, const QString &caption, QWidget *
     return button;
 }
 
-void TB2BMain::setDefaultWindows()
+void TB2BMain::setWindows(IShellWindows *windows)
 {
-    m_windows.search = [this] { return new Catalogue::TSearchForm(m_dialogs, m_dm, this); };
-    m_windows.deals = [this] { return new Catalogue::TFirsatForm(m_dialogs, m_dm); };
-    m_windows.basket = [this] { return new Orders::TBasketForm(m_dialogs, m_dm, this); };
-    m_windows.statement = [] { return new Account::TExtreForm; };
-    m_windows.myOrders = [this] { return new Orders::TMyOrdersForm(m_dialogs, m_dm); };
-    m_windows.bankAccounts = [this] {
-        return once(m_bankAccounts, [this] { return new Account::TBankaHesap(this); });
-    };
-    m_windows.suggestions = [this] {
-        return once(m_suggestions, [this] { return new Messages::TOneriSikayet(m_dialogs, m_dm, this); });
-    };
-    m_windows.about = [this] { return once(m_about, [this] { return new TAboutBox(this); }); };
-    m_windows.banner = [this] { return once(m_banner, [this] { return new TFBanner(this); }); };
+    m_windows = windows;
 }
 
 // --- Shell::IMainShell ---------------------------------------------------------------------
@@ -268,18 +218,9 @@ void TB2BMain::openProductSearch()
 {
     // "Visible" means shown in the work area, whether or not the main window itself is shown
     // yet. A search window that was hidden is replaced, and the old one goes.
-    if (!m_search || m_search->isHidden()) {
-        if (m_search)
-            m_search->deleteLater();
-        m_search = m_windows.search();
-    }
-    if (m_search->parentWidget() != m_workArea)
-        m_search->setParent(m_workArea);
-    m_search->resize(m_workArea->size());
-    m_search->setBasketCaption(m_buttons[int(Button::Basket)]->text());
-    m_search->show();
-    m_search->raise();
-    m_search->startAdvertisementWorker();
+    const auto create = [this] { return m_windows ? m_windows->createPage(Page::Search) : nullptr; };
+    if (QWidget *search = m_pages->open(Page::Search, create, PageHost::Opening::KeepShown))
+        m_windows->pageShown(Page::Search, search);
 }
 
 void TB2BMain::setButtonRowEnabled(bool enabled)
@@ -321,10 +262,10 @@ void TB2BMain::refreshBasketCounter()
 
 void TB2BMain::showBanner()
 {
-    TFBanner *banner = m_windows.banner ? m_windows.banner() : nullptr;
+    TFBanner *banner = m_windows ? m_windows->banner() : nullptr;
     if (!banner)
         return;
-    const std::optional<QImage> picture = m_notices.bannerPicture();
+    const std::optional<QImage> picture = m_ticker->bannerPicture();
     if (!picture)
         return;
     banner->setPicture(*picture);
@@ -333,26 +274,6 @@ void TB2BMain::showBanner()
 }
 
 // --- accessors ---------------------------------------------------------------------------
-
-void TB2BMain::setProductDetail(Catalogue::OpenProductDetail open)
-{
-    m_openDetail = std::move(open);
-}
-
-QTimer &TB2BMain::noticeTimer(NoticeTimer which)
-{
-    switch (which) {
-    case NoticeTimer::AdvertisementScroll:
-        return m_advertisementScrollTimer;
-    case NoticeTimer::AdvertisementReload:
-        return m_advertisementReloadTimer;
-    case NoticeTimer::Announcement:
-        return m_announcementTimer;
-    case NoticeTimer::ReplyCheck:
-        break;
-    }
-    return m_replyTimer;
-}
 
 void TB2BMain::setHeaderPicture(const QPixmap &picture)
 {
@@ -376,14 +297,12 @@ QWidget *TB2BMain::advertisementColumn() const
 
 QWidget *TB2BMain::page(Page which) const
 {
-    if (which == Page::Search)
-        return m_search;
-    return m_pages[int(which)];
+    return m_pages->page(which);
 }
 
-Catalogue::TSearchForm *TB2BMain::searchForm() const
+QString TB2BMain::basketCaption() const
 {
-    return m_search;
+    return m_buttons[int(Button::Basket)]->text();
 }
 
 QString TB2BMain::statusText(int panel) const
@@ -393,83 +312,75 @@ QString TB2BMain::statusText(int panel) const
 
 // --- buttons -----------------------------------------------------------------------------
 
-QWidget *TB2BMain::openPage(Page page, const std::function<QWidget *()> &create, bool fitToWorkArea)
+void TB2BMain::openPage(Page page, bool fitToWorkArea)
 {
-    // The page it replaces goes, shown or not.
-    QPointer<QWidget> &current = m_pages[int(page)];
-    if (current) {
-        current->hide();
-        current->deleteLater();
-    }
-    QWidget *window = create();
-    current = window;
-    window->setParent(m_workArea);
-    if (fitToWorkArea)
-        window->resize(m_workArea->size());
-    window->show();
-    window->raise();
-    return window;
+    const auto create = [this, page] { return m_windows ? m_windows->createPage(page) : nullptr; };
+    if (QWidget *window = m_pages->open(page, create, PageHost::Opening::New, fitToWorkArea))
+        m_windows->pageShown(page, window);
+}
+
+void TB2BMain::openDialog(IShellWindows::Dialog which)
+{
+    if (QDialog *window = m_windows ? m_windows->dialog(which) : nullptr)
+        window->exec();
 }
 
 void TB2BMain::openDeals()
 {
-    openPage(Page::Deals, m_windows.deals, true);
+    openPage(Page::Deals);
 }
 
 void TB2BMain::openBasket()
 {
-    openPage(Page::Basket, m_windows.basket, true);
+    openPage(Page::Basket);
 }
 
 void TB2BMain::openStatement()
 {
-    openPage(Page::Statement, m_windows.statement, true);
+    openPage(Page::Statement);
 }
 
 void TB2BMain::openMyOrders()
 {
-    openPage(Page::MyOrders, m_windows.myOrders, true);
+    openPage(Page::MyOrders);
 }
 
+// A new statement window that keeps its own size.
 void TB2BMain::openStatementByKey()
 {
-    openPage(Page::Statement, m_windows.statement, false);
+    openPage(Page::Statement, false);
 }
 
 void TB2BMain::openBankAccounts()
 {
-    if (QDialog *window = m_windows.bankAccounts ? m_windows.bankAccounts() : nullptr)
-        window->exec();
+    openDialog(IShellWindows::Dialog::BankAccounts);
 }
 
 void TB2BMain::openSuggestions()
 {
-    if (QDialog *window = m_windows.suggestions ? m_windows.suggestions() : nullptr)
-        window->exec();
+    openDialog(IShellWindows::Dialog::Suggestions);
 }
 
 void TB2BMain::openAbout()
 {
-    if (QDialog *window = m_windows.about ? m_windows.about() : nullptr)
-        window->exec();
+    openDialog(IShellWindows::Dialog::About);
 }
 
 void TB2BMain::openThemes()
 {
-    if (QDialog *window = m_windows.themes ? m_windows.themes() : nullptr)
-        window->exec();
+    openDialog(IShellWindows::Dialog::Themes);
 }
 
 void TB2BMain::selectCustomer()
 {
-    if (m_windows.selectCustomer)
-        m_windows.selectCustomer();
+    if (m_windows)
+        m_windows->selectCustomer();
 }
 
 void TB2BMain::startVirtualPos()
 {
-    if (m_windows.virtualPos)
-        m_windows.virtualPos();
+    if (m_windows)
+        m_windows->startVirtualPos();
 }
 
 void TB2BMain::confirmExit()
@@ -495,7 +406,7 @@ void TB2BMain::showEvent(QShowEvent *event)
     // Shown by the login; a window restored from the task bar is not a new showing.
     if (!event->spontaneous() && !m_noticesStarted) {
         m_noticesStarted = true;
-        startNotices();
+        m_ticker->start();
     }
     m_workArea->setPicture(m_headerPicture.isNull() ? Widgets::Pictures::header() : m_headerPicture);
 }
@@ -505,7 +416,7 @@ void TB2BMain::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     // Sizes that changed while minimised are caught up on restoring.
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
-        fitPages();
+        m_pages->fitAll();
 }
 
 void TB2BMain::closeEvent(QCloseEvent *event)
@@ -519,38 +430,27 @@ void TB2BMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TB2BMain::fitPages()
-{
-    for (int i = 0; i < PageCount; ++i) {
-        QWidget *window = page(Page(i));
-        if (window && !window->isHidden())
-            window->resize(m_workArea->size());
-    }
-}
-
 // --- timers ------------------------------------------------------------------------------
 
 void TB2BMain::countBasket()
 {
     // Not while another tick waits on its message box: the count comes a moment later.
-    if (m_inTick) {
+    if (m_tickGate.isBusy()) {
         m_basketTimer.start();
         return;
     }
-    const TickScope tick(m_inTick);
+    const TickGate::Scope tick(m_tickGate);
     m_basketTimer.stop();
-    const std::optional<int> count = m_basketCounter.count();
-    if (!count)
+    const std::optional<QString> caption = m_windows ? m_windows->countBasket() : std::nullopt;
+    if (!caption)
         return;
-    const QString caption = Orders::BasketCounter::caption(*count);
-    m_buttons[int(Button::Basket)]->setText(caption);
-    if (m_search && !m_search->isHidden())
-        m_search->setBasketCaption(caption);
+    m_buttons[int(Button::Basket)]->setText(*caption);
+    Q_EMIT basketCaptionChanged(*caption);
 }
 
 void TB2BMain::blinkCampaign()
 {
-    if (m_inTick)
+    if (m_tickGate.isBusy())
         return;
     m_campaignTimer.stop();
     m_campaignRed = !m_campaignRed;
@@ -563,119 +463,6 @@ void TB2BMain::paintCampaignButton()
     const QColor color = m_campaignRed ? QColor(Qt::red) : Widgets::Themes::campaignDefaultTextColor();
     // A palette, not a style sheet: re-setting a sheet every second repolishes the button.
     m_buttons[int(Button::Campaign)]->setPalette(Widgets::Themes::campaignButtonPalette(color));
-}
-
-// --- notices -----------------------------------------------------------------------------
-
-void TB2BMain::startNotices()
-{
-    // A failure to count (a representative has no user row) ends the reply checks at once.
-    if (m_notices.takeReplyCount(cevapsayi))
-        m_replyTimer.start();
-    m_announcementTimer.start();
-}
-
-// A tick that finds another one running, or nothing to read from yet, does nothing: its timer
-// runs on and it comes again at the next timeout.
-void TB2BMain::reloadAdvertisements()
-{
-    if (m_inTick || !m_advertisements.canRead())
-        return;
-    const TickScope tick(m_inTick);
-    m_advertisementReloadTimer.setInterval(AdvertisementReloadInterval);
-    removeAdvertisementPanels();
-    const Advertisements::Reading reading = m_advertisements.read();
-    QWidget *column = advertisementColumn();
-    int k = 0;
-    for (const Advertisement &advertisement : reading.advertisements) {
-        ++k;
-        auto *panel = new Widgets::PicturePanel(
-            advertisement.picture, advertisement.caption,
-            QSize(AdvertisementPanelWidth, AdvertisementPanelHeight), AdvertisementPictureHeight,
-            AdvertisementCaptionPointSize, column);
-        panel->setObjectName(u"stok"_s + QString::number(advertisement.productId));
-        // Below the visible column, one under the other.
-        panel->move(AdvertisementPanelLeft, column->height() + k * AdvertisementPanelHeight);
-        panel->show();
-        // Queued: the detail window is modal, and a reload meanwhile may remove this panel.
-        const int productId = advertisement.productId;
-        connect(panel, &Widgets::PicturePanel::pictureClicked, this,
-                [this, productId] { openAdvertisement(productId); }, Qt::QueuedConnection);
-        m_advertisementPanels.append(panel);
-    }
-    // The panels made before a picture that failed still go round.
-    m_advertisementScrollTimer.start();
-}
-
-void TB2BMain::removeAdvertisementPanels()
-{
-    for (Widgets::PicturePanel *panel : std::as_const(m_advertisementPanels)) {
-        panel->hide();
-        panel->deleteLater();
-    }
-    m_advertisementPanels.clear();
-}
-
-void TB2BMain::scrollAdvertisements()
-{
-    if (m_inTick || m_advertisementPanels.isEmpty())
-        return;
-    const TickScope tick(m_inTick);
-    QList<int> tops;
-    tops.reserve(m_advertisementPanels.size());
-    for (const Widgets::PicturePanel *panel : std::as_const(m_advertisementPanels))
-        tops << panel->y();
-    Advertisements::scroll(tops, AdvertisementPanelHeight,
-                           advertisementColumn()->y() - AdvertisementWrapDistance);
-    for (qsizetype i = 0; i < tops.size(); ++i)
-        m_advertisementPanels[i]->move(AdvertisementPanelLeft, tops[i]);
-}
-
-void TB2BMain::openAdvertisement(int productId)
-{
-    // The column's click leaves resmid alone: that is the search window's advertisement.
-    if (!m_advertisements.findProduct(productId))
-        return;
-    if (m_openDetail)
-        m_openDetail(Catalogue::DetailOrigin::Advertisement, *m_dm.reklamurun);
-}
-
-void TB2BMain::refreshAnnouncement()
-{
-    if (m_inTick || !m_notices.canRead())
-        return;
-    const TickScope tick(m_inTick);
-    m_announcementTimer.stop();
-    const Notices::AnnouncementRead read = m_notices.announcement();
-    // A failure was shown and ends the refreshes, as any failing handler ends.
-    if (read.failed)
-        return;
-    // An equal text is left alone, or the strip would start again from its right edge.
-    if (read.text && (!m_announcementStrip->hasItem() || m_announcementStrip->text() != *read.text))
-        m_announcementStrip->setText(*read.text);
-    m_announcementTimer.setInterval(AnnouncementInterval);
-    m_announcementTimer.start();
-}
-
-void TB2BMain::checkReplies()
-{
-    if (m_inTick)
-        return;
-    const TickScope tick(m_inTick);
-    m_replyTimer.stop();
-    switch (m_notices.checkReplies(cevapsayi)) {
-    case Notices::ReplyCheck::Failed:
-        // Silently, and for the rest of the run.
-        return;
-    case Notices::ReplyCheck::NewReply:
-        m_alerts->popUp(QString::fromUtf16(ReplyAlertHeader), QString::fromUtf16(ReplyAlertText),
-                        Widgets::Pictures::icon(Widgets::Pictures::Icon::Suggestions)
-                            .pixmap(AlertPictureSize, AlertPictureSize));
-        break;
-    case Notices::ReplyCheck::NoNewReply:
-        break;
-    }
-    m_replyTimer.start();
 }
 
 } // namespace Shell

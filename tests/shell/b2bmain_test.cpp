@@ -1,5 +1,7 @@
 #include "shell/b2bmain.h"
 
+#include "app/shellwindows.h"
+
 #include "catalogue/searchform.h"
 #include "data/tdm.h"
 #include "widgets/themes.h"
@@ -53,6 +55,7 @@ protected:
         ASSERT_TRUE(m_dm.Cari->open());
 
         m_main = std::make_unique<TB2BMain>(m_dialogs, m_dm, m_dir.path());
+        m_windows = std::make_unique<App::ShellWindows>(m_dialogs, m_dm, *m_main);
         m_main->resize(1000, 700);
         m_main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
@@ -60,6 +63,7 @@ protected:
 
     void TearDown() override
     {
+        m_windows.reset();
         m_main.reset();
         sqlite3_close(m_db);
     }
@@ -67,6 +71,10 @@ protected:
     void exec(const char *sql) { ASSERT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
 
     QToolButton *button(Button which) const { return m_main->button(which); }
+    Catalogue::TSearchForm *searchForm() const
+    {
+        return qobject_cast<Catalogue::TSearchForm *>(m_main->page(Page::Search));
+    }
     QSize workAreaSize() const { return m_main->workArea()->size(); }
 
     QTemporaryDir m_dir;
@@ -74,6 +82,24 @@ protected:
     Data::TDM m_dm;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<TB2BMain> m_main;
+    std::unique_ptr<App::ShellWindows> m_windows;
+};
+
+// The program's pages, but a deals page whose text field can take the focus, as the search
+// window's code field would.
+class TextFieldDeals : public App::ShellWindows
+{
+public:
+    using ShellWindows::ShellWindows;
+
+    QWidget *createPage(Page page) override
+    {
+        if (page != Page::Deals)
+            return ShellWindows::createPage(page);
+        auto *window = new QWidget;
+        new QLineEdit(window);
+        return window;
+    }
 };
 
 } // namespace
@@ -88,13 +114,13 @@ TEST_F(MainWindow, TheCounterCaptionsAnEmptyBasketSepetimZeroAndCopiesItToTheSea
     m_main->startBasketCounter();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_main->isBasketCounterRunning(); }, WaitMs));
     EXPECT_EQ(button(Button::Basket)->text(), u"Sepetim(0)"_s);
-    EXPECT_EQ(m_main->searchForm()->basketCaption(), u"Sepetim(0)"_s);
+    EXPECT_EQ(searchForm()->basketCaption(), u"Sepetim(0)"_s);
 
     exec("INSERT INTO TVK_BASKET (CARIID, STOKID) VALUES (7, 1), (7, 2)");
     m_main->startBasketCounter();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_main->isBasketCounterRunning(); }, WaitMs));
     EXPECT_EQ(button(Button::Basket)->text(), u"Sepetim(2)"_s);
-    EXPECT_EQ(m_main->searchForm()->basketCaption(), u"Sepetim(2)"_s);
+    EXPECT_EQ(searchForm()->basketCaption(), u"Sepetim(2)"_s);
 }
 
 TEST_F(MainWindow, AFailingCountLeavesTheCaptionAsItWas)
@@ -146,14 +172,14 @@ TEST_F(MainWindow, EachClickMakesANewFullSizeWindowAndDestroysTheShowingOne)
 TEST_F(MainWindow, TheShowingSearchWindowIsKeptAndBroughtToTheFront)
 {
     button(Button::Search)->click();
-    QPointer<Catalogue::TSearchForm> search = m_main->searchForm();
+    QPointer<Catalogue::TSearchForm> search = searchForm();
     ASSERT_TRUE(search);
     EXPECT_EQ(search->size(), workAreaSize());
 
     button(Button::Basket)->click();
     button(Button::Search)->click();
     processDeletions();
-    EXPECT_EQ(m_main->searchForm(), search.data());
+    EXPECT_EQ(searchForm(), search.data());
     EXPECT_EQ(m_main->workArea()->children().constLast(), search.data());   // raised above the basket
 }
 
@@ -185,18 +211,18 @@ TEST_F(MainWindow, TheSearchWindowIsKeptWhileTheMainWindowIsHiddenAndAClosedOneI
 {
     m_main->hide();
     m_main->openProductSearch();
-    QPointer<Catalogue::TSearchForm> first = m_main->searchForm();
+    QPointer<Catalogue::TSearchForm> first = searchForm();
     ASSERT_TRUE(first);
     m_main->openProductSearch();
     processDeletions();
-    EXPECT_EQ(m_main->searchForm(), first.data());
+    EXPECT_EQ(searchForm(), first.data());
 
     first->hide();
     m_main->openProductSearch();
     processDeletions();
     EXPECT_FALSE(first);
-    ASSERT_TRUE(m_main->searchForm());
-    EXPECT_FALSE(m_main->searchForm()->isHidden());
+    ASSERT_TRUE(searchForm());
+    EXPECT_FALSE(searchForm()->isHidden());
 }
 
 TEST_F(MainWindow, EmbeddedWindowsFollowTheWindowExceptWhileMinimised)
@@ -244,12 +270,8 @@ TEST_F(MainWindow, CtrlF11OpensANewStatementWindowWithoutSizingIt)
 
 TEST_F(MainWindow, ToolbarButtonsShowAPictureAboveTheCaptionAndNeverTakeTheFocus)
 {
-    // A page with a text field that has the focus, as the search window's code field would.
-    m_main->windows().deals = [] {
-        auto *page = new QWidget;
-        new QLineEdit(page);
-        return page;
-    };
+    m_windows.reset();
+    m_windows = std::make_unique<TextFieldDeals>(m_dialogs, m_dm, *m_main);
     button(Button::Campaign)->click();
     auto *field = m_main->page(Page::Deals)->findChild<QLineEdit *>();
     m_main->activateWindow();
@@ -270,8 +292,8 @@ TEST_F(MainWindow, ToolbarButtonsShowAPictureAboveTheCaptionAndNeverTakeTheFocus
     EXPECT_EQ(QApplication::focusWidget(), field);
     // The search window itself puts the focus in its free-text field when it opens.
     QTest::mouseClick(button(Button::Search), Qt::LeftButton);
-    ASSERT_TRUE(m_main->searchForm());
-    EXPECT_EQ(QApplication::focusWidget(), m_main->searchForm()->searchEdit());
+    ASSERT_TRUE(searchForm());
+    EXPECT_EQ(QApplication::focusWidget(), searchForm()->searchEdit());
 }
 
 TEST_F(MainWindow, ButtonsStandInTheirOrderWithCariSecimiHiddenAtTheLeftAndCikisAtTheRight)

@@ -1,3 +1,4 @@
+#include "app/shellwindows.h"
 #include "shell/advertisements.h"
 #include "shell/b2bmain.h"
 #include "shell/fbanner.h"
@@ -23,7 +24,7 @@
 
 using namespace Qt::StringLiterals;
 using Shell::TB2BMain;
-using Timer = TB2BMain::NoticeTimer;
+using Timer = Shell::NoticeTicker::Timer;
 
 namespace {
 
@@ -58,11 +59,16 @@ protected:
             return;
         logIn();
         m_main = std::make_unique<TB2BMain>(m_dialogs, m_dm, m_dir.path());
+        m_windows = std::make_unique<App::ShellWindows>(m_dialogs, m_dm, *m_main);
         m_main->resize(1000, 700);
         m_customerId = demoCustomerId();
     }
 
-    void TearDown() override { m_main.reset(); }
+    void TearDown() override
+    {
+        m_windows.reset();
+        m_main.reset();
+    }
 
     void logIn()
     {
@@ -84,7 +90,7 @@ protected:
     {
         for (const Timer which : {Timer::AdvertisementScroll, Timer::AdvertisementReload,
                                   Timer::Announcement, Timer::ReplyCheck})
-            m_main->noticeTimer(which).stop();
+            m_main->noticeTicker().timer(which).stop();
     }
 
     QWidget *column() const { return m_main->advertisementColumn(); }
@@ -93,7 +99,7 @@ protected:
     QStringList panelNames() const
     {
         QStringList names;
-        for (const Widgets::PicturePanel *panel : m_main->advertisementPanels())
+        for (const Widgets::PicturePanel *panel : m_main->noticeTicker().advertisementPanels())
             names << panel->objectName();
         return names;
     }
@@ -115,6 +121,7 @@ protected:
 
     ScriptedDialogs m_dialogs;
     std::unique_ptr<TB2BMain> m_main;
+    std::unique_ptr<App::ShellWindows> m_windows;
     int m_customerId = 0;
 };
 
@@ -125,28 +132,28 @@ protected:
 TEST_F(DealerMainWindow, TimersStartWhereTheirTableSaysAndTakeTheirLongIntervalsAfterTheFirstTick)
 {
     // From creation: only the reload, one second away.
-    EXPECT_TRUE(m_main->noticeTimer(Timer::AdvertisementReload).isActive());
-    EXPECT_EQ(m_main->noticeTimer(Timer::AdvertisementReload).interval(), 1000);
+    EXPECT_TRUE(m_main->noticeTicker().timer(Timer::AdvertisementReload).isActive());
+    EXPECT_EQ(m_main->noticeTicker().timer(Timer::AdvertisementReload).interval(), 1000);
     for (const Timer idle : {Timer::AdvertisementScroll, Timer::Announcement, Timer::ReplyCheck})
-        EXPECT_FALSE(m_main->noticeTimer(idle).isActive()) << int(idle);
+        EXPECT_FALSE(m_main->noticeTicker().timer(idle).isActive()) << int(idle);
 
-    m_main->reloadAdvertisements();
-    EXPECT_EQ(m_main->noticeTimer(Timer::AdvertisementReload).interval(), 900000);
-    EXPECT_TRUE(m_main->noticeTimer(Timer::AdvertisementScroll).isActive());
-    EXPECT_EQ(m_main->noticeTimer(Timer::AdvertisementScroll).interval(), 20);
+    m_main->noticeTicker().reloadAdvertisements();
+    EXPECT_EQ(m_main->noticeTicker().timer(Timer::AdvertisementReload).interval(), 900000);
+    EXPECT_TRUE(m_main->noticeTicker().timer(Timer::AdvertisementScroll).isActive());
+    EXPECT_EQ(m_main->noticeTicker().timer(Timer::AdvertisementScroll).interval(), 20);
 
     // The first showing starts the announcement a second later and the reply check.
     show();
-    EXPECT_TRUE(m_main->noticeTimer(Timer::Announcement).isActive());
-    EXPECT_EQ(m_main->noticeTimer(Timer::Announcement).interval(), 1000);
-    EXPECT_TRUE(m_main->noticeTimer(Timer::ReplyCheck).isActive());
-    EXPECT_EQ(m_main->noticeTimer(Timer::ReplyCheck).interval(), 60000);
+    EXPECT_TRUE(m_main->noticeTicker().timer(Timer::Announcement).isActive());
+    EXPECT_EQ(m_main->noticeTicker().timer(Timer::Announcement).interval(), 1000);
+    EXPECT_TRUE(m_main->noticeTicker().timer(Timer::ReplyCheck).isActive());
+    EXPECT_EQ(m_main->noticeTicker().timer(Timer::ReplyCheck).interval(), 60000);
 
-    m_main->refreshAnnouncement();
-    EXPECT_TRUE(m_main->noticeTimer(Timer::Announcement).isActive());
-    EXPECT_EQ(m_main->noticeTimer(Timer::Announcement).interval(), 180000);
-    m_main->checkReplies();
-    EXPECT_TRUE(m_main->noticeTimer(Timer::ReplyCheck).isActive());
+    m_main->noticeTicker().refreshAnnouncement();
+    EXPECT_TRUE(m_main->noticeTicker().timer(Timer::Announcement).isActive());
+    EXPECT_EQ(m_main->noticeTicker().timer(Timer::Announcement).interval(), 180000);
+    m_main->noticeTicker().checkReplies();
+    EXPECT_TRUE(m_main->noticeTicker().timer(Timer::ReplyCheck).isActive());
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
 
@@ -154,9 +161,9 @@ TEST_F(DealerMainWindow, BeforeTheConnectionIsGivenTheColumnWaitsWithoutAnError)
 {
     Data::TDM unconnected;
     TB2BMain early(m_dialogs, unconnected, m_dir.path());
-    early.reloadAdvertisements();
-    EXPECT_TRUE(early.advertisementPanels().isEmpty());
-    EXPECT_EQ(early.noticeTimer(Timer::AdvertisementReload).interval(), 1000);   // tries again
+    early.noticeTicker().reloadAdvertisements();
+    EXPECT_TRUE(early.noticeTicker().advertisementPanels().isEmpty());
+    EXPECT_EQ(early.noticeTicker().timer(Timer::AdvertisementReload).interval(), 1000);   // tries again
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
 
@@ -171,7 +178,7 @@ TEST_F(DealerMainWindow, AnnouncementNewTextReplacesEqualTextKeepsScrollingNoRow
     const QString first = scalar(u"SELECT REKLAMTEXT FROM REKLAM"_s).toString();
     ASSERT_FALSE(first.isEmpty());
 
-    m_main->refreshAnnouncement();
+    m_main->noticeTicker().refreshAnnouncement();
     ASSERT_TRUE(strip->hasItem());
     EXPECT_EQ(strip->text(), first);
     EXPECT_TRUE(strip->isRunning());
@@ -179,25 +186,25 @@ TEST_F(DealerMainWindow, AnnouncementNewTextReplacesEqualTextKeepsScrollingNoRow
         strip->advance();
     ASSERT_EQ(strip->offset(), 7);
 
-    m_main->refreshAnnouncement();   // the same text: the strip goes on where it was
+    m_main->noticeTicker().refreshAnnouncement();   // the same text: the strip goes on where it was
     EXPECT_EQ(strip->offset(), 7);
     for (int i = 0; i < strip->width() / 2; ++i)
         strip->advance();
     EXPECT_FALSE(saveScreenshot(*m_main, m_dir.path(), u"b2b-announcement.png"_s).isEmpty());
     const int scrolled = strip->offset();
-    m_main->refreshAnnouncement();
+    m_main->noticeTicker().refreshAnnouncement();
     EXPECT_EQ(strip->offset(), scrolled);
 
     run(u"UPDATE REKLAM SET REKLAMTEXT = '<b>Yeni</b> duyuru'"_s);
-    m_main->refreshAnnouncement();
+    m_main->noticeTicker().refreshAnnouncement();
     EXPECT_EQ(strip->text(), u"<b>Yeni</b> duyuru"_s);
     EXPECT_EQ(strip->offset(), 0);
     EXPECT_EQ(strip->accessibleName(), u"Yeni duyuru"_s);
 
     run(u"DELETE FROM REKLAM"_s);
-    m_main->refreshAnnouncement();
+    m_main->noticeTicker().refreshAnnouncement();
     EXPECT_EQ(strip->text(), u"<b>Yeni</b> duyuru"_s);
-    EXPECT_TRUE(m_main->noticeTimer(Timer::Announcement).isActive());
+    EXPECT_TRUE(m_main->noticeTicker().timer(Timer::Announcement).isActive());
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
 
@@ -205,11 +212,11 @@ TEST_F(DealerMainWindow, AnnouncementThatFailsIsShownAndEndsTheRefreshes)
 {
     show();
     holdTimers();
-    m_main->noticeTimer(Timer::Announcement).start();
+    m_main->noticeTicker().timer(Timer::Announcement).start();
     run(u"DROP TABLE REKLAM"_s);
-    m_main->refreshAnnouncement();
+    m_main->noticeTicker().refreshAnnouncement();
     EXPECT_EQ(m_dialogs.errors().size(), 1);
-    EXPECT_FALSE(m_main->noticeTimer(Timer::Announcement).isActive());
+    EXPECT_FALSE(m_main->noticeTicker().timer(Timer::Announcement).isActive());
 }
 
 TEST_F(DealerMainWindow, MarqueeTextComesInAtTheRightAndStartsAgainOnceGoneAtTheLeft)
@@ -232,8 +239,8 @@ TEST_F(DealerMainWindow, ReloadBuildsAPanelPerAdvertisementBelowTheColumnWithIts
 {
     show();
     holdTimers();
-    m_main->reloadAdvertisements();
-    const QList<Widgets::PicturePanel *> panels = m_main->advertisementPanels();
+    m_main->noticeTicker().reloadAdvertisements();
+    const QList<Widgets::PicturePanel *> panels = m_main->noticeTicker().advertisementPanels();
     ASSERT_EQ(panels.size(), columnAdvertisements());
     ASSERT_GE(panels.size(), 2);
 
@@ -255,7 +262,7 @@ TEST_F(DealerMainWindow, ReloadBuildsAPanelPerAdvertisementBelowTheColumnWithIts
 
     // Scrolled into view, the column shows the pictures with their captions.
     for (int i = 0; i < column()->height() + PanelHeight - 20; ++i)
-        m_main->scrollAdvertisements();
+        m_main->noticeTicker().scrollAdvertisements();
     EXPECT_FALSE(saveScreenshot(*m_main, m_dir.path(), u"b2b-advertisements.png"_s).isEmpty());
 }
 
@@ -265,18 +272,18 @@ TEST_F(DealerMainWindow, OneAdvertisementComesBackDirectlyUnderItself)
     show();
     holdTimers();
     run(u"DELETE FROM TVK_PARAMETRE WHERE ID <> (SELECT MIN(ID) FROM TVK_PARAMETRE WHERE START IS NULL)"_s);
-    m_main->reloadAdvertisements();
-    ASSERT_EQ(m_main->advertisementPanels().size(), 1);
-    const Widgets::PicturePanel *panel = m_main->advertisementPanels().first();
+    m_main->noticeTicker().reloadAdvertisements();
+    ASSERT_EQ(m_main->noticeTicker().advertisementPanels().size(), 1);
+    const Widgets::PicturePanel *panel = m_main->noticeTicker().advertisementPanels().first();
     const int start = column()->height() + PanelHeight;
     ASSERT_EQ(panel->y(), start);
 
     for (int step = 0; step < start - wrapAt() - 1; ++step)
-        m_main->scrollAdvertisements();
+        m_main->noticeTicker().scrollAdvertisements();
     ASSERT_EQ(panel->y(), wrapAt() + 1);
-    m_main->scrollAdvertisements();
+    m_main->noticeTicker().scrollAdvertisements();
     EXPECT_EQ(panel->y(), wrapAt() + PanelHeight);   // its own top plus its height
-    m_main->scrollAdvertisements();
+    m_main->noticeTicker().scrollAdvertisements();
     EXPECT_EQ(panel->y(), wrapAt() + PanelHeight - 1);
 }
 
@@ -324,15 +331,15 @@ TEST_F(DealerMainWindow, ASecondReloadShowsTheSameCachedPicturesEvenAfterTheTabl
 {
     show();
     holdTimers();
-    m_main->reloadAdvertisements();
+    m_main->noticeTicker().reloadAdvertisements();
     const QStringList names = panelNames();
     QList<QImage> pictures;
     QStringList captions;
-    for (const Widgets::PicturePanel *panel : m_main->advertisementPanels()) {
+    for (const Widgets::PicturePanel *panel : m_main->noticeTicker().advertisementPanels()) {
         pictures << panel->picture();
         captions << panel->caption();
     }
-    QPointer<Widgets::PicturePanel> old = m_main->advertisementPanels().first();
+    QPointer<Widgets::PicturePanel> old = m_main->noticeTicker().advertisementPanels().first();
 
     const QByteArray red = jpeg(Qt::red);
     run(u"UPDATE TVK_PARAMETRE SET PIC = :P, DETAIL = 'DEĞİŞTİ'"_s, {{u"P"_s, red}});
@@ -340,24 +347,24 @@ TEST_F(DealerMainWindow, ASecondReloadShowsTheSameCachedPicturesEvenAfterTheTabl
     run(u"INSERT INTO TVK_PARAMETRE (STOKID, DETAIL, PIC) VALUES (:S, 'YENİ', :P)"_s,
         {{u"S"_s, newProduct}, {u"P"_s, red}});
 
-    m_main->reloadAdvertisements();   // fifteen minutes later
+    m_main->noticeTicker().reloadAdvertisements();   // fifteen minutes later
     processDeletions();
     EXPECT_FALSE(old);
     EXPECT_EQ(panelNames(), names);
     for (int k = 0; k < names.size(); ++k) {
-        EXPECT_EQ(m_main->advertisementPanels()[k]->picture(), pictures[k]) << k;
-        EXPECT_EQ(m_main->advertisementPanels()[k]->caption(), captions[k]) << k;
+        EXPECT_EQ(m_main->noticeTicker().advertisementPanels()[k]->picture(), pictures[k]) << k;
+        EXPECT_EQ(m_main->noticeTicker().advertisementPanels()[k]->caption(), captions[k]) << k;
     }
 
     // Even a run that reads the table anew keeps the pictures it has cached.
     m_dm.Reklam->close();
-    m_main->reloadAdvertisements();
-    ASSERT_EQ(m_main->advertisementPanels().size(), names.size() + 1);
+    m_main->noticeTicker().reloadAdvertisements();
+    ASSERT_EQ(m_main->noticeTicker().advertisementPanels().size(), names.size() + 1);
     for (int k = 0; k < names.size(); ++k) {
-        EXPECT_EQ(m_main->advertisementPanels()[k]->picture(), pictures[k]) << k;
-        EXPECT_EQ(m_main->advertisementPanels()[k]->caption(), u"DEĞİŞTİ"_s);
+        EXPECT_EQ(m_main->noticeTicker().advertisementPanels()[k]->picture(), pictures[k]) << k;
+        EXPECT_EQ(m_main->noticeTicker().advertisementPanels()[k]->caption(), u"DEĞİŞTİ"_s);
     }
-    const QImage fresh = m_main->advertisementPanels().last()->picture();
+    const QImage fresh = m_main->noticeTicker().advertisementPanels().last()->picture();
     EXPECT_GT(QColor(fresh.pixel(10, 10)).red(), 200);
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
@@ -371,13 +378,13 @@ TEST_F(DealerMainWindow, APictureThatCannotBeLoadedIsShownAndTheRebuildStopsTher
     ASSERT_GE(rows.rowCount(), 3);
     run(u"UPDATE TVK_PARAMETRE SET PIC = NULL WHERE ID = :I"_s, {{u"I"_s, rows.at(2, 0)}});
 
-    m_main->reloadAdvertisements();
+    m_main->noticeTicker().reloadAdvertisements();
     ASSERT_EQ(m_dialogs.errors().size(), 1);
     EXPECT_TRUE(m_dialogs.errors().first().contains(rows.at(2, 1).toString()))
         << qPrintable(m_dialogs.errors().first());
-    EXPECT_EQ(m_main->advertisementPanels().size(), 2);
+    EXPECT_EQ(m_main->noticeTicker().advertisementPanels().size(), 2);
     EXPECT_FALSE(QFile::exists(QDir(m_main->tempFolder()).filePath(u"%1.jpg"_s.arg(rows.at(2, 1).toInt()))));
-    EXPECT_TRUE(m_main->noticeTimer(Timer::AdvertisementScroll).isActive());
+    EXPECT_TRUE(m_main->noticeTicker().timer(Timer::AdvertisementScroll).isActive());
 
     // A cached file that is no picture fails the same way.
     m_dialogs.clear();
@@ -386,9 +393,9 @@ TEST_F(DealerMainWindow, APictureThatCannotBeLoadedIsShownAndTheRebuildStopsTher
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
     broken.write("no picture");
     broken.close();
-    m_main->reloadAdvertisements();
+    m_main->noticeTicker().reloadAdvertisements();
     EXPECT_EQ(m_dialogs.errors().size(), 1);
-    EXPECT_TRUE(m_main->advertisementPanels().isEmpty());
+    EXPECT_TRUE(m_main->noticeTicker().advertisementPanels().isEmpty());
 }
 
 // --- advertisement click -------------------------------------------------------------------
@@ -401,7 +408,7 @@ protected:
         DealerMainWindow::SetUp();
         if (HasFatalFailure())
             return;
-        m_main->setProductDetail([this](Catalogue::DetailOrigin origin, Data::Dataset &source) {
+        m_windows->setProductDetail([this](Catalogue::DetailOrigin origin, Data::Dataset &source) {
             EXPECT_EQ(origin, Catalogue::DetailOrigin::Advertisement);
             EXPECT_EQ(&source, m_dm.reklamurun);
             m_opened << source.fieldByName(u"ID"_s).toInt();
@@ -435,8 +442,8 @@ TEST_F(AdvertisementClick, AClickOnThePictureOpensTheDetailOfTheProductAtTheDeal
     show();
     holdTimers();
     m_main->resmid = 77;
-    m_main->reloadAdvertisements();
-    Widgets::PicturePanel *panel = m_main->advertisementPanels().at(1);
+    m_main->noticeTicker().reloadAdvertisements();
+    Widgets::PicturePanel *panel = m_main->noticeTicker().advertisementPanels().at(1);
     const int product = panel->objectName().mid(4).toInt();
     panel->move(24, 10);   // in view
 
@@ -455,7 +462,7 @@ TEST_F(AdvertisementClick, AClickOnThePictureOpensTheDetailOfTheProductAtTheDeal
 
 TEST_F(AdvertisementClick, AProductTheProcedureDoesNotReturnOpensNothing)
 {
-    m_main->openAdvertisement(999999);
+    m_main->noticeTicker().openAdvertisement(999999);
     EXPECT_TRUE(m_opened.isEmpty());
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
@@ -515,7 +522,7 @@ TEST_P(AdvertisedPrice, IsTheSearchPriceOfTheCustomerWhoseGroupItIs)
     EXPECT_DOUBLE_EQ(advertised.fieldByName(u"ISKONTOLUSU"_s).toDouble(), searchPrice(pricedAs, product));
 
     if (GetParam().caller == Caller::ColumnPassesTheGroup) {
-        m_main->openAdvertisement(product);
+        m_main->noticeTicker().openAdvertisement(product);
         ASSERT_EQ(m_prices.size(), 1);
         EXPECT_DOUBLE_EQ(m_prices.first(), searchPrice(m_customerId, product));
     }
@@ -539,36 +546,36 @@ TEST_F(DealerMainWindow, TheAlertIsRaisedOnlyWhenTheAnsweredCountPassesTheHighes
     ASSERT_GE(answered, 1);
     EXPECT_EQ(m_main->cevapsayi, answered);   // taken when the window was shown
 
-    m_main->checkReplies();
-    EXPECT_TRUE(m_main->alerts()->alerts().isEmpty());
+    m_main->noticeTicker().checkReplies();
+    EXPECT_TRUE(m_main->noticeTicker().alerts()->alerts().isEmpty());
 
     // Another user of the customer, or the same name at another customer: nothing for this user.
     addMessage(u"MEHMET YILMAZ"_s, true);
     addMessage(userName(), true, scalar(u"SELECT MAX(ID) FROM CARI"_s).toInt());
     addMessage(userName(), false);
-    m_main->checkReplies();
-    EXPECT_TRUE(m_main->alerts()->alerts().isEmpty());
+    m_main->noticeTicker().checkReplies();
+    EXPECT_TRUE(m_main->noticeTicker().alerts()->alerts().isEmpty());
     EXPECT_EQ(m_main->cevapsayi, answered);
 
     addMessage(userName(), true);
-    m_main->checkReplies();
-    ASSERT_EQ(m_main->alerts()->alerts().size(), 1);
+    m_main->noticeTicker().checkReplies();
+    ASSERT_EQ(m_main->noticeTicker().alerts()->alerts().size(), 1);
     EXPECT_EQ(m_main->cevapsayi, answered + 1);
-    const Widgets::DesktopAlert *alert = m_main->alerts()->alerts().first();
+    const Widgets::DesktopAlert *alert = m_main->noticeTicker().alerts()->alerts().first();
     EXPECT_EQ(alert->header(), u"Kestan Oto Şikayet-Önerinizi cevapladı."_s);
     EXPECT_EQ(alert->text(), u"Görüntülemek için tıklayınız."_s);
-    EXPECT_TRUE(m_main->noticeTimer(Timer::ReplyCheck).isActive());
+    EXPECT_TRUE(m_main->noticeTicker().timer(Timer::ReplyCheck).isActive());
 
     // A count that falls is not kept: the next answer alerts only past the highest seen.
     run(u"DELETE FROM B2B_ONERI_SIKAYET WHERE ID = (SELECT MAX(ID) FROM B2B_ONERI_SIKAYET)"_s);
-    m_main->checkReplies();
+    m_main->noticeTicker().checkReplies();
     EXPECT_EQ(m_main->cevapsayi, answered + 1);
     addMessage(userName(), true);
-    m_main->checkReplies();
-    EXPECT_EQ(m_main->alerts()->alerts().size(), 1);
+    m_main->noticeTicker().checkReplies();
+    EXPECT_EQ(m_main->noticeTicker().alerts()->alerts().size(), 1);
     addMessage(userName(), true);
-    m_main->checkReplies();
-    EXPECT_EQ(m_main->alerts()->alerts().size(), 2);
+    m_main->noticeTicker().checkReplies();
+    EXPECT_EQ(m_main->noticeTicker().alerts()->alerts().size(), 2);
     EXPECT_EQ(m_main->cevapsayi, answered + 2);
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
@@ -577,13 +584,13 @@ TEST_F(DealerMainWindow, AReplyCheckThatFailsStopsTheChecksSilently)
 {
     show();
     holdTimers();
-    m_main->noticeTimer(Timer::ReplyCheck).start();
+    m_main->noticeTicker().timer(Timer::ReplyCheck).start();
     const int seen = m_main->cevapsayi;
     run(u"DROP TABLE B2B_ONERI_SIKAYET"_s);
-    m_main->checkReplies();
-    EXPECT_FALSE(m_main->noticeTimer(Timer::ReplyCheck).isActive());
+    m_main->noticeTicker().checkReplies();
+    EXPECT_FALSE(m_main->noticeTicker().timer(Timer::ReplyCheck).isActive());
     EXPECT_EQ(m_main->cevapsayi, seen);
-    EXPECT_TRUE(m_main->alerts()->alerts().isEmpty());
+    EXPECT_TRUE(m_main->noticeTicker().alerts()->alerts().isEmpty());
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
 
@@ -592,7 +599,7 @@ TEST_F(DealerMainWindow, WithoutAUserRowTheReplyChecksNeverStart)
 {
     m_dm.UserLogin->close();
     show();
-    EXPECT_FALSE(m_main->noticeTimer(Timer::ReplyCheck).isActive());
+    EXPECT_FALSE(m_main->noticeTicker().timer(Timer::ReplyCheck).isActive());
     EXPECT_EQ(m_main->cevapsayi, 0);
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
@@ -601,13 +608,13 @@ TEST_F(DealerMainWindow, TheDesktopAlertIsAFramelessPictureWithTextsNearTheCorne
 {
     show();
     holdTimers();
-    Widgets::DesktopAlertStack *stack = m_main->alerts();
+    Widgets::DesktopAlertStack *stack = m_main->noticeTicker().alerts();
     stack->setDisplayTime(std::chrono::milliseconds{200});
     stack->setFadeTime(std::chrono::milliseconds{100});
     addMessage(userName(), true);
-    m_main->checkReplies();
+    m_main->noticeTicker().checkReplies();
     addMessage(userName(), true);
-    m_main->checkReplies();
+    m_main->noticeTicker().checkReplies();
     ASSERT_EQ(stack->alerts().size(), 2);
     QPointer<Widgets::DesktopAlert> lower = stack->alerts().at(0);
     QPointer<Widgets::DesktopAlert> upper = stack->alerts().at(1);
@@ -669,7 +676,7 @@ TEST_F(DealerMainWindow, TheBannerShowsTheFirstBannerPictureBorderlessWithItsClo
     show();
     holdTimers();
     Shell::TFBanner banner;
-    m_main->windows().banner = [&banner] { return &banner; };
+    m_windows->made().banner = &banner;
     m_main->showBanner();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&banner));
 

@@ -1,0 +1,186 @@
+#include "shellwindows.h"
+
+#include "account/bankahesap.h"
+#include "account/extreform.h"
+#include "catalogue/advertisementpictures.h"
+#include "catalogue/firsatform.h"
+#include "catalogue/gorsel.h"
+#include "catalogue/searchform.h"
+#include "catalogue/stokanaliz.h"
+#include "data/logincontext.h"
+#include "data/tdm.h"
+#include "messages/onerisikayet.h"
+#include "orders/basketform.h"
+#include "orders/myordersform.h"
+#include "shell/aboutbox.h"
+#include "shell/b2bmain.h"
+#include "shell/fbanner.h"
+#include "widgets/datagrid.h"
+
+using namespace Qt::StringLiterals;
+
+namespace App {
+
+namespace {
+
+template<typename T, typename Make>
+T *once(QPointer<T> &instance, Make make)
+{
+    if (!instance)
+        instance = make();
+    return instance;
+}
+
+} // namespace
+
+ShellWindows::ShellWindows(Common::Dialogs &dialogs, Data::TDM &dm, Shell::TB2BMain &main,
+                           const Made &made)
+    : m_dialogs(dialogs)
+    , m_dm(dm)
+    , m_main(main)
+    , m_mainAlive(&main)
+    , m_made(made)
+    , m_basketCounter(dialogs, dm)
+{
+    m_main.setWindows(this);
+    m_main.noticeTicker().setOpenProduct([this](int productId) { openAdvertisedProduct(productId); });
+}
+
+ShellWindows::ShellWindows(Common::Dialogs &dialogs, Data::TDM &dm, Shell::TB2BMain &main)
+    : ShellWindows(dialogs, dm, main, Made{})
+{
+}
+
+ShellWindows::~ShellWindows()
+{
+    if (!m_mainAlive)
+        return;
+    m_main.noticeTicker().setOpenProduct({});
+    m_main.setWindows(nullptr);
+}
+
+void ShellWindows::setProductDetail(Catalogue::OpenProductDetail open)
+{
+    m_openDetail = std::move(open);
+}
+
+void ShellWindows::openAdvertisedProduct(int productId)
+{
+    // The column prices the product for the customer's group; its click leaves resmid alone,
+    // which is the search window's advertisement.
+    if (!Catalogue::AdvertisementPictures::findProduct(m_dialogs, m_dm, Data::currentCustomerGroup(m_dm),
+                                                       productId))
+        return;
+    if (m_openDetail)
+        m_openDetail(Catalogue::DetailOrigin::Advertisement, *m_dm.reklamurun);
+}
+
+QWidget *ShellWindows::createPage(Page page)
+{
+    switch (page) {
+    case Page::Search:
+        return createSearch();
+    case Page::Deals:
+        return createDeals();
+    case Page::Basket:
+        return createBasket();
+    case Page::Statement:
+        return new Account::TExtreForm;
+    case Page::MyOrders:
+        return new Orders::TMyOrdersForm(m_dialogs, m_dm);
+    }
+    return nullptr;
+}
+
+QWidget *ShellWindows::createSearch()
+{
+    auto *search = new Catalogue::TSearchForm(m_dialogs, m_dm, &m_main);
+    if (m_openDetail)
+        search->setProductDetail(m_openDetail);
+    if (Catalogue::TGorsel *picture = m_made.picture)
+        search->setPictureWindow([picture](Data::Dataset &source) { picture->showFor(source); });
+    search->setAdvertisementChosen([this](int mediaId) { m_main.resmid = mediaId; });
+    if (Catalogue::TStokAnaliz *history = m_made.history) {
+        search->setStockAnalysis([history](Data::Dataset &source) {
+            history->showFor(Catalogue::HistoryOrigin::Search, source.fieldByName(u"ID"_s).toInt());
+        });
+    }
+    QObject::connect(&m_main, &Shell::TB2BMain::basketCaptionChanged, search,
+                     &Catalogue::TSearchForm::setBasketCaption);
+    return search;
+}
+
+QWidget *ShellWindows::createDeals()
+{
+    auto *deals = new Catalogue::TFirsatForm(m_dialogs, m_dm);
+    if (m_openDetail)
+        deals->setOpenDetail(m_openDetail);
+    if (Catalogue::TStokAnaliz *history = m_made.history) {
+        deals->setOpenHistory([history](int productId) {
+            history->showFor(Catalogue::HistoryOrigin::Deals, productId);
+        });
+    }
+    return deals;
+}
+
+QWidget *ShellWindows::createBasket()
+{
+    auto *basket = new Orders::TBasketForm(m_dialogs, m_dm, &m_main);
+    if (Catalogue::TStokAnaliz *history = m_made.history) {
+        basket->setStockAnalysis([history, basket] {
+            const QVariant product = basket->grid()->currentValue(u"STOKID"_s);
+            history->showFor(Catalogue::HistoryOrigin::Basket, product.toInt());
+        });
+    }
+    return basket;
+}
+
+void ShellWindows::pageShown(Page page, QWidget *window)
+{
+    if (page != Page::Search)
+        return;
+    auto *search = static_cast<Catalogue::TSearchForm *>(window);
+    search->setBasketCaption(m_main.basketCaption());
+    search->startAdvertisementWorker();
+}
+
+QDialog *ShellWindows::dialog(Dialog which)
+{
+    switch (which) {
+    case Dialog::BankAccounts:
+        return m_made.bankAccounts ? m_made.bankAccounts
+                                   : once(m_bankAccounts, [this] { return new Account::TBankaHesap(&m_main); });
+    case Dialog::Suggestions:
+        return m_made.suggestions ? m_made.suggestions : once(m_suggestions, [this] {
+            return new Messages::TOneriSikayet(m_dialogs, m_dm, &m_main);
+        });
+    case Dialog::About:
+        return m_made.about ? m_made.about : once(m_about, [this] { return new Shell::TAboutBox(&m_main); });
+    case Dialog::Themes:
+        return m_made.themes;
+    }
+    return nullptr;
+}
+
+Shell::TFBanner *ShellWindows::banner()
+{
+    return m_made.banner ? m_made.banner : once(m_banner, [this] { return new Shell::TFBanner(&m_main); });
+}
+
+std::optional<QString> ShellWindows::countBasket()
+{
+    const std::optional<int> count = m_basketCounter.count();
+    if (!count)
+        return std::nullopt;
+    return Orders::BasketCounter::caption(*count);
+}
+
+void ShellWindows::selectCustomer()
+{
+}
+
+void ShellWindows::startVirtualPos()
+{
+}
+
+} // namespace App

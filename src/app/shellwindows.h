@@ -1,0 +1,86 @@
+#pragma once
+
+#include "catalogue/productdetail.h"
+#include "orders/basketcounter.h"
+#include "shell/ishellwindows.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace Catalogue {
+class TGorsel;
+class TStokAnaliz;
+}
+namespace Common {
+class Dialogs;
+}
+namespace Data {
+class TDM;
+}
+namespace Shell {
+class TB2BMain;
+}
+
+namespace App {
+
+// Every window the main window opens, made as the program makes them: the pages anew at each
+// opening with their hooks to the detail, picture and history windows, the modal windows once.
+// It gives itself to the main window for as long as it lives.
+class ShellWindows : public Shell::IShellWindows
+{
+public:
+    // The windows the program made at start. A modal window left null is made on first use
+    // (bank accounts, suggestions, about, banner) or not offered (themes); a page's hook to a
+    // window left null is not set.
+    struct Made
+    {
+        QDialog *themes = nullptr;
+        QDialog *about = nullptr;
+        QDialog *bankAccounts = nullptr;
+        QDialog *suggestions = nullptr;
+        Shell::TFBanner *banner = nullptr;
+        Catalogue::TGorsel *picture = nullptr;
+        Catalogue::TStokAnaliz *history = nullptr;
+    };
+
+    ShellWindows(Common::Dialogs &dialogs, Data::TDM &dm, Shell::TB2BMain &main, const Made &made);
+    ShellWindows(Common::Dialogs &dialogs, Data::TDM &dm, Shell::TB2BMain &main);
+    ~ShellWindows() override;
+    Q_DISABLE_COPY_MOVE(ShellWindows)
+
+    Made &made() { return m_made; }
+    // The product detail window the pages and the advertisement column open.
+    void setProductDetail(Catalogue::OpenProductDetail open);
+    // A click on an advertisement of the main window's column: the product priced for the
+    // customer's group, then its detail.
+    void openAdvertisedProduct(int productId);
+
+    QWidget *createPage(Page page) override;
+    void pageShown(Page page, QWidget *window) override;
+    QDialog *dialog(Dialog which) override;
+    Shell::TFBanner *banner() override;
+    std::optional<QString> countBasket() override;
+    void selectCustomer() override;
+    void startVirtualPos() override;
+
+private:
+    QWidget *createSearch();
+    QWidget *createDeals();
+    QWidget *createBasket();
+
+    Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
+    Shell::TB2BMain &m_main;
+    QPointer<Shell::TB2BMain> m_mainAlive;   // the main window may go first
+    Made m_made;
+    Catalogue::OpenProductDetail m_openDetail;
+    Orders::BasketCounter m_basketCounter;
+    // Made here on first use when the program made none.
+    QPointer<QDialog> m_bankAccounts;
+    QPointer<QDialog> m_suggestions;
+    QPointer<QDialog> m_about;
+    QPointer<Shell::TFBanner> m_banner;
+};
+
+} // namespace App
