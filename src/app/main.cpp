@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "widgets/qttranslations.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Avrel Otomotiv B2B"_s);
     QApplication::setOrganizationName(u"Avrel Otomotiv"_s);
+    Widgets::installQtTranslations();
     // The login window hides itself after a login; only a terminate request ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -52,6 +52,8 @@ struct BoxButton
     QString caption;
 };
 
+// The system's own captions, set on every box: never the ones of Qt's Turkish catalogue ("&Evet",
+// with a shortcut mark), so a box reads the same whether that catalogue is installed or not.
 QList<BoxButton> boxButtons(Dialogs::Buttons buttons)
 {
     const BoxButton ok{Dialogs::Button::Ok, QMessageBox::Ok, u"Tamam"_s};
