@@ -1,13 +1,17 @@
-// A local update site for the client's updater fetch and its signature check.
+// A local update site for the client's updater fetch and its manifest check.
 //
 //   b2b-updatesite keygen <secret-key-file>
 //       makes an Ed25519 key pair, writes the secret key (base64, mode 0600) and prints the
 //       public key for the build: cmake -DB2B_UPDATER_PUBLIC_KEY=<printed key>
-//   b2b-updatesite sign <file> <secret-key-file>
-//       writes <file>.sig, the 64-byte detached signature the client checks
+//   b2b-updatesite sign <file> <version> <secret-key-file>
+//       writes <file>.manifest (file name, the program version the updater brings, size and
+//       SHA-256 of <file>) and <file>.manifest.sig, the 64-byte detached signature of the
+//       manifest that the client checks; the client refuses a version older than its own
 //   b2b-updatesite serve <folder> [port]
 //       serves every file of <folder> at "/<name>" on 127.0.0.1 (port 0 or none: a free one)
 //       and prints the address for b2b.ini: [Update] Site=<printed address>
+
+#include "app/updatersignature.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,7 +46,7 @@ QTextStream &err()
 int usage()
 {
     err() << "usage: b2b-updatesite keygen <secret-key-file>\n"
-             "       b2b-updatesite sign <file> <secret-key-file>\n"
+             "       b2b-updatesite sign <file> <version> <secret-key-file>\n"
              "       b2b-updatesite serve <folder> [port]\n";
     return 2;
 }
@@ -69,8 +73,23 @@ int keygen(const QString &secretKeyFile)
     return 0;
 }
 
-int sign(const QString &path, const QString &secretKeyFile)
+bool writeFile(const QString &path, const QByteArray &bytes)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        err() << "cannot write " << path << ": " << file.errorString() << '\n';
+        return false;
+    }
+    out() << path << '\n';
+    return true;
+}
+
+int sign(const QString &path, const QString &version, const QString &secretKeyFile)
+{
+    if (!App::UpdaterSignature::compareVersions(version, version)) {
+        err() << version << " is no <major>.<minor> version.\n";
+        return 1;
+    }
     QFile keyFile(secretKeyFile);
     if (!keyFile.open(QIODevice::ReadOnly)) {
         err() << "cannot read " << secretKeyFile << ": " << keyFile.errorString() << '\n';
@@ -86,20 +105,18 @@ int sign(const QString &path, const QString &secretKeyFile)
         err() << "cannot read " << path << ": " << file.errorString() << '\n';
         return 1;
     }
-    const QByteArray data = file.readAll();
+    const QByteArray manifest =
+        App::UpdaterManifest::of(QFileInfo(path).fileName(), version, file.readAll()).text();
     QByteArray signature(crypto_sign_BYTES, '\0');
     crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
-                         reinterpret_cast<const unsigned char *>(data.constData()),
-                         quint64(data.size()),
+                         reinterpret_cast<const unsigned char *>(manifest.constData()),
+                         quint64(manifest.size()),
                          reinterpret_cast<const unsigned char *>(secretKey.constData()));
     sodium_memzero(secretKey.data(), size_t(secretKey.size()));
-    QFile sigFile(path + u".sig"_s);
-    if (!sigFile.open(QIODevice::WriteOnly | QIODevice::Truncate) || sigFile.write(signature) < 0) {
-        err() << "cannot write " << sigFile.fileName() << ": " << sigFile.errorString() << '\n';
-        return 1;
-    }
-    out() << sigFile.fileName() << '\n';
-    return 0;
+    return writeFile(path + u".manifest"_s, manifest)
+            && writeFile(path + u".manifest.sig"_s, signature)
+        ? 0
+        : 1;
 }
 
 int serve(QCoreApplication &app, const QString &folder, quint16 port)
@@ -141,8 +158,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == u"keygen"_s)
         return keygen(args[1]);
-    if (args.size() == 3 && args[0] == u"sign"_s)
-        return sign(args[1], args[2]);
+    if (args.size() == 4 && args[0] == u"sign"_s)
+        return sign(args[1], args[2], args[3]);
     if ((args.size() == 2 || args.size() == 3) && args[0] == u"serve"_s) {
         bool ok = true;
         const uint port = args.size() == 3 ? args[2].toUInt(&ok) : 0;

@@ -6,23 +6,15 @@ using namespace Qt::StringLiterals;
 
 namespace App {
 
-QStringList ProcessStarter::arguments(const QString &parameters)
-{
-    return parameters.split(u' ', Qt::SkipEmptyParts);
-}
-
-bool ProcessStarter::start(const QString &verb, const QString &file, const QString &parameters)
+bool ProcessStarter::start(const QString &verb, const QString &file, const QStringList &arguments)
 {
     if (verb != u"open"_s)
         return false;
     QProcess process;
     process.setProgram(file);
-#ifdef Q_OS_WIN
-    // The text goes to the program exactly as given, the way the shell passes it.
-    process.setNativeArguments(parameters);
-#else
-    process.setArguments(arguments(parameters));
-#endif
+    // Each argument is passed on its own; on Windows it is quoted into the command line so that
+    // the program's own parsing gives it back whole.
+    process.setArguments(arguments);
     return process.startDetached();
 }
 

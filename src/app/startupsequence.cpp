@@ -192,7 +192,8 @@ void StartupSequence::probeWritable()
 
 UpdaterClient StartupSequence::updaterClient() const
 {
-    return UpdaterClient(m_settings.updateSite(), m_environment.updaterPublicKey, m_limits.updater);
+    return UpdaterClient(m_settings.updateSite(), m_environment.updaterPublicKey,
+                         QString::fromLatin1(Common::Build::VersionText), m_limits.updater);
 }
 
 bool StartupSequence::fetchUpdater()
@@ -263,7 +264,8 @@ void StartupSequence::startUpdater(const QString &updaterPath, const QString &up
     }
     if (check != UpdaterClient::Check::Verified) {
         qCWarning(lcStartup).noquote() << "updater not verified:" << error;
-        // A file that fails the check goes, so that the next start fetches it again.
+        // A file that is not the one the signed manifest describes goes, so that the next start
+        // fetches it again; a manifest that is refused says nothing about the file, which stays.
         if (check == UpdaterClient::Check::Mismatch)
             QFile::remove(updaterPath);
         m_dialogs.message(text(UpdaterNotVerifiedMessage));
@@ -272,11 +274,13 @@ void StartupSequence::startUpdater(const QString &updaterPath, const QString &up
 
     const QString base = m_environment.privateFolderBase.isEmpty() ? QDir::tempPath()
                                                                    : m_environment.privateFolderBase;
+    // The updater reads the distributor's two words, the program's file name and the update
+    // address as its arguments; the address goes as one, whatever blanks or quotes it holds.
+    const QStringList arguments = text(Distributor).split(u' ')
+        << m_environment.programFileName << upUrl;
     QString copy;
     if (!UpdaterClient::privateCopy(bytes, base, text(UpdaterFile), copy, error)
-        || !m_processStarter.start(u"open"_s, QDir::toNativeSeparators(copy),
-                                   text(Distributor) + u' ' + m_environment.programFileName + u' '
-                                       + upUrl)) {
+        || !m_processStarter.start(u"open"_s, QDir::toNativeSeparators(copy), arguments)) {
         qCWarning(lcStartup).noquote() << "updater not started:" << copy << error;
         m_dialogs.message(text(UpdaterNotStartedMessage));
     }

@@ -1,7 +1,5 @@
 #include "updaterclient.h"
 
-#include "updatersignature.h"
-
 #include "common/httpget.h"
 
 #include <QDir>
@@ -13,10 +11,37 @@ using namespace Qt::StringLiterals;
 
 namespace App {
 
+namespace {
+
+QString reason(UpdaterSignature::Check check, const UpdaterManifest &manifest,
+               const QString &runningVersion)
+{
+    switch (check) {
+    case UpdaterSignature::Check::Verified:
+        return {};
+    case UpdaterSignature::Check::BadSignature:
+        return u"güncelleme bildiriminin imzası doğrulanamadı"_s;
+    case UpdaterSignature::Check::Malformed:
+        return u"güncelleme bildirimi okunamadı"_s;
+    case UpdaterSignature::Check::OtherFile:
+        return u"güncelleme bildirimi başka bir dosya için"_s;
+    case UpdaterSignature::Check::OlderVersion:
+        return u"güncelleme, çalışan sürümden (%1) eski bir sürüm için"_s.arg(runningVersion);
+    case UpdaterSignature::Check::SizeDiffers:
+        return u"güncelleme programının boyutu bildirimdekinden (%1 bayt) farklı"_s.arg(manifest.size);
+    case UpdaterSignature::Check::HashDiffers:
+        return u"güncelleme programının SHA-256 özeti bildirimdekinden farklı"_s;
+    }
+    return {};
+}
+
+} // namespace
+
 UpdaterClient::UpdaterClient(const QString &site, const QString &publicKey,
-                             const UpdaterLimits &limits)
+                             const QString &runningVersion, const UpdaterLimits &limits)
     : m_site(site)
     , m_publicKey(publicKey)
+    , m_runningVersion(runningVersion)
     , m_limits(limits)
 {
 }
@@ -39,14 +64,43 @@ bool UpdaterClient::fetch(const char *path, qint64 maxBytes, QByteArray &body, Q
     return true;
 }
 
+UpdaterClient::Check UpdaterClient::fetchManifest(UpdaterManifest &manifest, QString &error) const
+{
+    QByteArray text;
+    QByteArray signature;
+    if (!fetch(ManifestPath, m_limits.maxManifestBytes, text, error)
+        || !fetch(ManifestSignaturePath, m_limits.maxManifestBytes, signature, error)) {
+        return Check::Unavailable;
+    }
+    const UpdaterSignature::Check check = UpdaterSignature::checkManifest(
+        text, signature, m_publicKey, QString::fromLatin1(UpdaterFileName), m_runningVersion,
+        &manifest);
+    if (check != UpdaterSignature::Check::Verified) {
+        error = reason(check, manifest, m_runningVersion);
+        return Check::Refused;
+    }
+    if (manifest.size > m_limits.maxUpdaterBytes) {
+        error = u"güncelleme programı izin verilenden büyük"_s;
+        return Check::Refused;
+    }
+    return Check::Verified;
+}
+
 bool UpdaterClient::download(QByteArray &updater, QString &error) const
 {
     updater.clear();
+    // The manifest first: no more than it announces is ever fetched.
+    UpdaterManifest manifest;
+    if (fetchManifest(manifest, error) != Check::Verified)
+        return false;
     QByteArray body;
-    if (!fetch(UpdaterPath, m_limits.maxUpdaterBytes, body, error))
+    if (!fetch(UpdaterPath, qMax(manifest.size, qint64(1)), body, error))
         return false;
-    if (verify(body, error) != Check::Verified)
+    if (const auto check = UpdaterSignature::checkFile(manifest, body);
+        check != UpdaterSignature::Check::Verified) {
+        error = reason(check, manifest, m_runningVersion);
         return false;
+    }
     updater = body;
     return true;
 }
@@ -57,11 +111,12 @@ UpdaterClient::Check UpdaterClient::verify(const QByteArray &updater, QString &e
         error = u"güncelleme programı izin verilenden büyük"_s;
         return Check::Mismatch;
     }
-    QByteArray signature;
-    if (!fetch(SignaturePath, m_limits.maxSignatureBytes, signature, error))
-        return Check::Unavailable;
-    if (!UpdaterSignature::verify(updater, signature, m_publicKey)) {
-        error = u"güncelleme programının imzası doğrulanamadı"_s;
+    UpdaterManifest manifest;
+    if (const Check check = fetchManifest(manifest, error); check != Check::Verified)
+        return check;
+    if (const auto check = UpdaterSignature::checkFile(manifest, updater);
+        check != UpdaterSignature::Check::Verified) {
+        error = reason(check, manifest, m_runningVersion);
         return Check::Mismatch;
     }
     return Check::Verified;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "updatersignature.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,30 +14,38 @@ struct UpdaterLimits
 {
     std::chrono::milliseconds timeout{std::chrono::seconds{60}};
     qint64 maxUpdaterBytes = 64 * 1024 * 1024;
-    // A signature is 64 bytes, or 88 as base64 text with a line end.
-    qint64 maxSignatureBytes = 1024;
+    // The manifest is four short lines; its signature 64 bytes, or 88 as base64 text.
+    qint64 maxManifestBytes = 1024;
 };
 
-// The updater program of the update site: fetched with its Ed25519 signature, checked against
-// the key the program was built with, and started only as a private copy of the checked bytes.
+// The updater program of the update site: described by a manifest (file name, version, size,
+// SHA-256) that carries an Ed25519 signature, checked against the key the program was built
+// with; an updater for an older version than the running one is refused, and one that passes
+// is started only as a private copy of the checked bytes.
 class UpdaterClient
 {
 public:
+    static constexpr char UpdaterFileName[] = "Update.exe";
     static constexpr char UpdaterPath[] = "/Update.exe";
-    static constexpr char SignaturePath[] = "/Update.exe.sig";
+    static constexpr char ManifestPath[] = "/Update.exe.manifest";
+    static constexpr char ManifestSignaturePath[] = "/Update.exe.manifest.sig";
 
     enum class Check {
         Verified,
-        Mismatch,     // the signature, or the file's size, says these are not the signed bytes
-        Unavailable,  // the signature could not be fetched: nothing is known about the bytes
+        Mismatch,     // the signed manifest describes other bytes than these
+        Refused,      // the site's manifest is not one to trust (signature, file, older version):
+                      // it says nothing about the bytes
+        Unavailable,  // the manifest could not be fetched: nothing is known about the bytes
     };
 
     // site: the update site's address, e.g. "http://guncelleme.example.com".
-    UpdaterClient(const QString &site, const QString &publicKey, const UpdaterLimits &limits);
+    // runningVersion: the program's own version, <major>.<minor>.
+    UpdaterClient(const QString &site, const QString &publicKey, const QString &runningVersion,
+                  const UpdaterLimits &limits);
 
     // The updater's bytes, fetched and verified; false with a Turkish reason otherwise.
     bool download(QByteArray &updater, QString &error) const;
-    // Fetches the signature and checks the given bytes against it.
+    // Fetches the manifest and checks the given bytes against it.
     Check verify(const QByteArray &updater, QString &error) const;
 
     // Writes bytes as <fresh folder>/<fileName>, in a folder made under base that only this user
@@ -46,9 +56,11 @@ public:
 
 private:
     bool fetch(const char *path, qint64 maxBytes, QByteArray &body, QString &error) const;
+    Check fetchManifest(UpdaterManifest &manifest, QString &error) const;
 
     QString m_site;
     QString m_publicKey;
+    QString m_runningVersion;
     UpdaterLimits m_limits;
 };
 

@@ -12,7 +12,7 @@ namespace {
 
 #ifndef Q_OS_WIN
 // A stand-in updater that writes each argument it receives on a line of its own.
-TEST(ProcessStarter, UpdaterSeesTheParameterTextAsBlankSeparatedArguments)
+TEST(ProcessStarter, EachArgumentReachesTheProgramWhole)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -25,16 +25,16 @@ TEST(ProcessStarter, UpdaterSeesTheParameterTextAsBlankSeparatedArguments)
                      "mv \"$0.part\" \"" + out.toUtf8() + "\"\n");
         script.setPermissions(script.permissions() | QFile::ExeOwner);
     }
+    const QStringList arguments{u"Avrel"_s, u"Oto"_s, u"b2b"_s,
+                                u"http://guncelleme.avrel.test/yeni sürüm?ad=\"b2b\" 'x' \\"_s, QString()};
 
     App::ProcessStarter starter;
-    ASSERT_TRUE(starter.start(u"open"_s, updater,
-                              u"Avrel Oto b2b http://guncelleme.avrel.test/b2b?s=2.80"_s));
+    ASSERT_TRUE(starter.start(u"open"_s, updater, arguments));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(out); }, 10000));
     QFile result(out);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(result.readAll()),
-              u"Avrel\nOto\nb2b\nhttp://guncelleme.avrel.test/b2b?s=2.80\n"_s);
+    EXPECT_EQ(QString::fromUtf8(result.readAll()), arguments.join(u'\n') + u'\n');
 }
 
 #endif
@@ -43,7 +43,7 @@ TEST(ProcessStarter, MissingProgramIsReportedNotStarted)
 {
     QTemporaryDir dir;
     App::ProcessStarter starter;
-    EXPECT_FALSE(starter.start(u"open"_s, dir.filePath(u"Update.exe"_s), u"Avrel Oto b2b x"_s));
+    EXPECT_FALSE(starter.start(u"open"_s, dir.filePath(u"Update.exe"_s), {u"Avrel"_s, u"Oto"_s}));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "support/scripteddialogs.h"
 #include "support/loopbacksite.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,7 @@ namespace {
 const QString Workstation = u"BAYI-PC"_s;
 const QString UpUrl = u"http://guncelleme.avrel.test/b2b"_s;
 const QByteArray UpdaterBody = "updater program v2.80";
+const QByteArray UpdaterVersion = "2.80";
 const QString FallbackPassword = u"Yedek-Parola-7"_s;
 
 QString text(const char *utf8)
@@ -51,18 +53,18 @@ struct Call
 {
     QString verb;
     QString file;
-    QString parameters;
+    QStringList arguments;
     QByteArray bytes;   // what the file held when it was started
 };
 
 class RecordingStarter : public App::IProcessStarter
 {
 public:
-    bool start(const QString &verb, const QString &file, const QString &parameters) override
+    bool start(const QString &verb, const QString &file, const QStringList &arguments) override
     {
         QFile started(file);
         started.open(QIODevice::ReadOnly);
-        calls.append({verb, file, parameters, started.readAll()});
+        calls.append({verb, file, arguments, started.readAll()});
         return true;
     }
     QList<Call> calls;
@@ -88,6 +90,16 @@ struct KeyPair
         return signature;
     }
 };
+
+// The manifest as the update site's tool writes it: the genuine one of body unless told.
+QByteArray manifestOf(const QByteArray &body, const QByteArray &version = UpdaterVersion,
+                      qint64 size = -1, const QByteArray &hashedBytes = {})
+{
+    const QByteArray hashed = hashedBytes.isNull() ? body : hashedBytes;
+    return "file=Update.exe\nversion=" + version + "\nsize="
+        + QByteArray::number(size < 0 ? body.size() : size) + "\nsha256="
+        + QCryptographicHash::hash(hashed, QCryptographicHash::Sha256).toHex() + "\n";
+}
 
 struct SettingsValues
 {
@@ -121,7 +133,7 @@ protected:
         ASSERT_TRUE(makeErp(path(u"override.sqlite"_s), u"override"_s));
         ASSERT_TRUE(makeErp(path(u"fallback.sqlite"_s), u"fallback"_s));
 
-        serveUpdater(UpdaterBody, m_key.sign(UpdaterBody));
+        serveUpdater(UpdaterBody);
         writeSettings();
     }
 
@@ -179,17 +191,22 @@ protected:
         writeFile(programFolder() + u"/b2b.ini"_s, ini);
     }
 
-    void serveUpdater(const QByteArray &body, const std::optional<QByteArray> &signature)
+    // The update site: the updater, its manifest and the manifest's signature by signer (none
+    // when nullptr).
+    void serveUpdater(const QByteArray &body, const QByteArray &manifest, const KeyPair *signer)
     {
         m_site.setFile(u"Update.exe"_s, body);
-        if (signature)
-            m_site.setFile(u"Update.exe.sig"_s, *signature);
+        m_site.setFile(u"Update.exe.manifest"_s, manifest);
+        if (signer)
+            m_site.setFile(u"Update.exe.manifest.sig"_s, signer->sign(manifest));
         else
-            m_site.removeFile(u"Update.exe.sig"_s);
+            m_site.removeFile(u"Update.exe.manifest.sig"_s);
     }
+    void serveUpdater(const QByteArray &body) { serveUpdater(body, manifestOf(body), &m_key); }
 
     // The distributor's row; erpHost is the SERVER_IP, the file <host>\MAIN,1433 is the ERP.
-    void setDirectoryRow(const QString &erpHost, const QVariant &appVersion = 2.71)
+    void setDirectoryRow(const QString &erpHost, const QVariant &appVersion = 2.71,
+                         const QString &upUrl = UpUrl)
     {
         DirectoryServer::Row row;
         row.serverIp = erpHost;
@@ -199,7 +216,7 @@ protected:
         row.sqlUser = u"b2bkullanici"_s;
         row.sqlPassword = u"Gizli-Şifre1"_s;
         row.appVersion = appVersion;
-        row.upUrl = UpUrl;
+        row.upUrl = upUrl;
         ASSERT_TRUE(m_directoryServer.clear()) << qPrintable(m_directoryServer.errorText());
         ASSERT_TRUE(m_directoryServer.insert(row)) << qPrintable(m_directoryServer.errorText());
     }
@@ -340,10 +357,11 @@ TEST_P(StartupFailureTable, OpensTheRightConnectionShowsTheRightMessagesAndEndsW
         putUpdater(UpdaterBody);
     if (c.site == Site::NotFound)
         m_site.removeFile(u"Update.exe"_s);
+    const KeyPair otherKey;
     if (c.signature == Signature::Bad)
-        serveUpdater(UpdaterBody, KeyPair().sign(UpdaterBody));
+        serveUpdater(UpdaterBody, manifestOf(UpdaterBody), &otherKey);
     if (c.signature == Signature::Missing)
-        serveUpdater(UpdaterBody, std::nullopt);
+        serveUpdater(UpdaterBody, manifestOf(UpdaterBody), nullptr);
 
     const StartupOutcome outcome = sequence().run();
 
@@ -428,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StartupSequenceTest, TamperedUpdaterIsNotStarted)
 {
     setDirectoryRow(path(u"erp"_s), 2.80);
-    putUpdater(UpdaterBody + "!");   // the site's signature is of the genuine body
+    putUpdater(UpdaterBody + "!");   // the site's manifest is of the genuine body
 
     const StartupOutcome outcome = sequence().run();
 
@@ -446,13 +464,13 @@ TEST_F(StartupSequenceTest, TamperedUpdaterIsNotStarted)
     EXPECT_TRUE(m_dialogs.texts().isEmpty()) << qPrintable(m_dialogs.texts().join(u" | "_s));
 }
 
-// A newer version waits and the site cannot give the signature now: nothing is known against
-// the present file, so it stays for the next start.
+// A newer version waits and the site cannot give the manifest's signature now: nothing is known
+// against the present file, so it stays for the next start.
 TEST_F(StartupSequenceTest, UpdaterIsKeptWhenTheSignatureCannotBeFetched)
 {
     setDirectoryRow(path(u"erp"_s), 2.80);
     putUpdater(UpdaterBody);
-    m_site.removeFile(u"Update.exe.sig"_s);
+    m_site.removeFile(u"Update.exe.manifest.sig"_s);
 
     EXPECT_TRUE(sequence().run().terminateRequested);
     EXPECT_EQ(m_dialogs.messages(), NotVerified);
@@ -460,7 +478,7 @@ TEST_F(StartupSequenceTest, UpdaterIsKeptWhenTheSignatureCannotBeFetched)
     EXPECT_TRUE(QFile::exists(updaterPath()));
 }
 
-// Bytes that do not match the signature are never written into the program folder.
+// Bytes that do not match the signed manifest are never written into the program folder.
 TEST_F(StartupSequenceTest, DownloadThatFailsTheCheckIsNotKept)
 {
     setDirectoryRow(path(u"erp"_s), 2.80);
@@ -496,7 +514,7 @@ TEST_F(StartupSequenceTest, KeyInTheSettingsFileIsIgnored)
     ASSERT_TRUE(ini.open(QIODevice::Append));
     ini.write("PublicKey=" + attacker.publicKeyText().toLatin1() + "\n");
     ini.close();
-    serveUpdater(forged, attacker.sign(forged));
+    serveUpdater(forged, manifestOf(forged), &attacker);
     putUpdater(forged);
     setDirectoryRow(path(u"erp"_s), 2.80);
 
@@ -504,6 +522,110 @@ TEST_F(StartupSequenceTest, KeyInTheSettingsFileIsIgnored)
     EXPECT_TRUE(m_starter.calls.isEmpty());
     EXPECT_EQ(m_dialogs.messages(), NotVerified);
 }
+
+// --- the signed manifest ---------------------------------------------------------------------
+
+// What the update site serves beside the updater, always signed with the program's key.
+enum class Served {
+    Genuine,        // the manifest of the updater served
+    OlderRelease,   // an earlier release's updater with its own genuine manifest: a roll-back
+    SizeDiffers,    // a manifest that announces one byte more than the updater has
+    HashDiffers,    // a manifest with the digest of other bytes of the same size
+};
+enum class Stage {
+    Fetch,   // Update.exe is missing and is fetched
+    Start,   // Update.exe, the site's very bytes, is present when a newer version waits
+};
+
+struct ManifestCase
+{
+    const char *name;
+    Served served;
+    Stage stage;
+    // what must happen
+    bool started;
+    bool kept;                  // Update.exe is in the program folder afterwards
+    const char *errorStart;     // the error box begins so; nullptr: no error box
+    QStringList messages;
+};
+
+void PrintTo(const ManifestCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StartupManifestCheck : public StartupSequenceTest,
+                             public ::testing::WithParamInterface<ManifestCase>
+{
+};
+
+TEST_P(StartupManifestCheck, StartsOnlyTheUpdaterItsSignedManifestDescribes)
+{
+    const ManifestCase &c = GetParam();
+    const QByteArray older = "updater program v2.70";
+    const QByteArray otherBytes = QByteArray(UpdaterBody.size(), 'x');
+    QByteArray served = UpdaterBody;
+    switch (c.served) {
+    case Served::Genuine:
+        serveUpdater(UpdaterBody);
+        break;
+    case Served::OlderRelease:
+        served = older;
+        serveUpdater(older, manifestOf(older, "2.70"), &m_key);
+        break;
+    case Served::SizeDiffers:
+        serveUpdater(UpdaterBody, manifestOf(UpdaterBody, UpdaterVersion, UpdaterBody.size() + 1), &m_key);
+        break;
+    case Served::HashDiffers:
+        serveUpdater(UpdaterBody, manifestOf(UpdaterBody, UpdaterVersion, -1, otherBytes), &m_key);
+        break;
+    }
+    if (c.stage == Stage::Start)
+        putUpdater(served);
+    setDirectoryRow(path(u"erp"_s), 2.80);
+
+    const StartupOutcome outcome = sequence().run();
+
+    ASSERT_EQ(m_starter.calls.size(), c.started ? 1 : 0);
+    if (c.started) {
+        EXPECT_EQ(m_starter.calls[0].bytes, served);
+    }
+    EXPECT_EQ(QFile::exists(updaterPath()), c.kept);
+    if (c.errorStart) {
+        ASSERT_EQ(m_dialogs.errors().size(), 1);
+        EXPECT_TRUE(m_dialogs.errors()[0].startsWith(QString::fromUtf8(c.errorStart)))
+            << qPrintable(m_dialogs.errors()[0]);
+    } else {
+        EXPECT_TRUE(m_dialogs.errors().isEmpty()) << qPrintable(m_dialogs.errors().join(u" | "_s));
+    }
+    EXPECT_EQ(m_dialogs.messages(), c.messages);
+    // A failed fetch skips the version check; otherwise the newer version ends the program.
+    EXPECT_EQ(outcome.terminateRequested, c.stage == Stage::Start || c.started);
+}
+
+const QStringList NotVerifiedMessage{text(StartupSequence::UpdaterNotVerifiedMessage)};
+const char DownloadRefused[] = "Güncelleme programı indirilemedi.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Manifests, StartupManifestCheck,
+    ::testing::Values(
+        // name, what the site serves, stage | started, Update.exe kept, error box, messages
+        ManifestCase{"GenuineFetched", Served::Genuine, Stage::Fetch, true, true, nullptr, {}},
+        ManifestCase{"GenuinePresent", Served::Genuine, Stage::Start, true, true, nullptr, {}},
+        ManifestCase{"OlderReleaseFetched", Served::OlderRelease, Stage::Fetch, false, false,
+                     DownloadRefused, {}},
+        // The refused manifest says nothing about the file in the folder: it stays, unstarted.
+        ManifestCase{"OlderReleasePresent", Served::OlderRelease, Stage::Start, false, true, nullptr,
+                     NotVerifiedMessage},
+        ManifestCase{"SizeDiffersFetched", Served::SizeDiffers, Stage::Fetch, false, false,
+                     DownloadRefused, {}},
+        ManifestCase{"SizeDiffersPresent", Served::SizeDiffers, Stage::Start, false, false, nullptr,
+                     NotVerifiedMessage},
+        ManifestCase{"HashDiffersFetched", Served::HashDiffers, Stage::Fetch, false, false,
+                     DownloadRefused, {}},
+        ManifestCase{"HashDiffersPresent", Served::HashDiffers, Stage::Start, false, false, nullptr,
+                     NotVerifiedMessage}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct VersionCase
 {
@@ -550,7 +672,7 @@ TEST_P(StartupVersionCheck, StartsTheUpdaterOnlyForANewerVersion)
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
                   | QFile::WriteUser | QFile::ExeUser);
     EXPECT_EQ(m_starter.calls[0].bytes, UpdaterBody);
-    EXPECT_EQ(m_starter.calls[0].parameters, u"Avrel Oto b2b "_s + UpUrl);
+    EXPECT_EQ(m_starter.calls[0].arguments, (QStringList{u"Avrel"_s, u"Oto"_s, u"b2b"_s, UpUrl}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -698,9 +820,10 @@ enum class Stall {
     UpdaterSilent,        // the update site takes the request for Update.exe and says nothing
     UpdaterEndless,       // … or sends a body that never ends
     UpdaterIsAPage,       // … or answers with a web page
-    SignatureSilent,      // the signature's request hangs while the updater is fetched
+    ManifestSilent,       // the manifest's request hangs before the updater is fetched
+    SignatureSilent,      // the manifest signature's request hangs before the updater is fetched
     SignatureEndless,
-    CheckSignatureSilent, // the signature's request hangs at the version check
+    CheckSignatureSilent, // the manifest signature's request hangs at the version check
     DirectorySilent,      // the directory server takes the connection and says nothing
     DirectoryQueryHangs,  // the directory's query waits on a lock for ever
 };
@@ -748,15 +871,18 @@ TEST_P(StartupStalledNetwork, EndsInTheFailurePathInsteadOfWaitingForEver)
     case Stall::UpdaterIsAPage:
         m_site.setFile(u"Update.exe"_s, "<html><body>Bakımdayız</body></html>", "text/html");
         break;
+    case Stall::ManifestSilent:
+        m_site.setBehaviour(u"Update.exe.manifest"_s, B::Stall);
+        break;
     case Stall::SignatureSilent:
-        m_site.setBehaviour(u"Update.exe.sig"_s, B::Stall);
+        m_site.setBehaviour(u"Update.exe.manifest.sig"_s, B::Stall);
         break;
     case Stall::SignatureEndless:
-        m_site.setBehaviour(u"Update.exe.sig"_s, B::EndlessBody);
+        m_site.setBehaviour(u"Update.exe.manifest.sig"_s, B::EndlessBody);
         break;
     case Stall::CheckSignatureSilent:
         putUpdater(UpdaterBody);
-        m_site.setBehaviour(u"Update.exe.sig"_s, B::Stall);
+        m_site.setBehaviour(u"Update.exe.manifest.sig"_s, B::Stall);
         break;
     case Stall::DirectorySilent: {
         putUpdater(UpdaterBody);
@@ -801,6 +927,7 @@ INSTANTIATE_TEST_SUITE_P(
         StallCase{"UpdaterSilent", Stall::UpdaterSilent, "directory", DownloadFailed, None, false, false},
         StallCase{"UpdaterEndless", Stall::UpdaterEndless, "directory", DownloadFailed, None, false, false},
         StallCase{"UpdaterIsAPage", Stall::UpdaterIsAPage, "directory", DownloadFailed, None, false, false},
+        StallCase{"ManifestSilent", Stall::ManifestSilent, "directory", DownloadFailed, None, false, false},
         StallCase{"SignatureSilent", Stall::SignatureSilent, "directory", DownloadFailed, None, false, false},
         StallCase{"SignatureEndless", Stall::SignatureEndless, "directory", DownloadFailed, None, false,
                   false},
@@ -908,14 +1035,31 @@ TEST_F(StartupSequenceTest, DirectoryValuesReachTheServerWhole)
 // --- starting the updater for real ------------------------------------------------------------
 
 #ifndef Q_OS_WIN
-// A signed shell script as the updater: it writes where it runs from and what it was given.
-TEST_F(StartupSequenceTest, VerifiedUpdaterRunsFromItsPrivateCopy)
+struct AddressCase
 {
+    const char *name;
+    const char *upUrl;
+};
+
+void PrintTo(const AddressCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StartupUpdaterRun : public StartupSequenceTest, public ::testing::WithParamInterface<AddressCase>
+{
+};
+
+// A signed shell script as the updater: it writes where it runs from and each argument it was
+// given on a line of its own. The update address arrives as one argument, whatever it holds.
+TEST_P(StartupUpdaterRun, VerifiedUpdaterRunsFromItsPrivateCopyWithTheAddressAsOneArgument)
+{
+    const QString upUrl = QString::fromUtf8(GetParam().upUrl);
     const QString out = path(u"updater-ran.txt"_s);
     const QByteArray script = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"" + out.toUtf8()
         + ".part\"\nmv \"" + out.toUtf8() + ".part\" \"" + out.toUtf8() + "\"\n";
-    serveUpdater(script, m_key.sign(script));
-    setDirectoryRow(path(u"erp"_s), 2.80);
+    serveUpdater(script);
+    setDirectoryRow(path(u"erp"_s), 2.80, upUrl);
     App::ProcessStarter starter;
 
     const StartupOutcome outcome = sequence(&starter).run();
@@ -925,12 +1069,22 @@ TEST_F(StartupSequenceTest, VerifiedUpdaterRunsFromItsPrivateCopy)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(out); }, 10000));
     QFile ran(out);
     ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(ran.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList lines = QString::fromUtf8(ran.readAll()).split(u'\n');
+    ASSERT_EQ(lines.takeLast(), QString());   // after the last line end
     ASSERT_EQ(lines.size(), 5) << qPrintable(lines.join(u" | "_s));
     EXPECT_TRUE(lines[0].startsWith(privateBase() + u"/b2b-updater-"_s)) << qPrintable(lines[0]);
     EXPECT_TRUE(lines[0].endsWith(u"/Update.exe"_s)) << qPrintable(lines[0]);
-    EXPECT_EQ(lines.mid(1), (QStringList{u"Avrel"_s, u"Oto"_s, u"b2b"_s, UpUrl}));
+    EXPECT_EQ(lines.mid(1), (QStringList{u"Avrel"_s, u"Oto"_s, u"b2b"_s, upUrl}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, StartupUpdaterRun,
+    ::testing::Values(AddressCase{"Plain", "http://guncelleme.avrel.test/b2b"},
+                      AddressCase{"Blanks", "http://guncelleme.avrel.test/yeni sürüm/b2b  kurulum"},
+                      AddressCase{"Quotes", "http://guncelleme.avrel.test/b2b?ad=\"yeni sürüm\"&not='2.80'"},
+                      AddressCase{"BackslashesAndQuotes", "http://guncelleme.avrel.test/a\\\" b\\"},
+                      AddressCase{"Empty", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Verified bytes that are no program: the user is told before the program ends.
 TEST_F(StartupSequenceTest, UpdaterThatCannotBeStartedSaysSo)
