@@ -10,8 +10,10 @@
 #include "widgets/datagrid.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -324,26 +326,50 @@ TEST_F(DealerBasket, WindowShowsTheRowsFooterDeliveryMethodsAndMenu)
     EXPECT_EQ(form.deliveryMethodButtons().size(), methods.rowCount());
 }
 
-TEST_F(DealerBasket, WindowPostsAnEditedQuantityAndEnterRecalculates)
+// The dealer's way: type the new quantity in "Miktar" and press Enter. The quantity is posted
+// first, then every row's amount is rewritten at its current quantity; Enter on a cell that is
+// not being edited recalculates too.
+TEST_F(DealerBasket, WindowPostsATypedQuantityAndTheEnterKeyRecalculates)
 {
     ASSERT_TRUE(m_basket.write(row(m_plain, 2, 59)));
+    ASSERT_TRUE(m_basket.write(row(m_third, 1, 10.5)));
+    run(u"UPDATE TVK_BASKET SET TUTAR = 1 WHERE STOKID = :S"_s, {{u"S"_s, m_third}});
     Orders::TBasketForm form(m_dialogs, m_dm, &m_counter);
     form.resize(1000, 700);
     form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
     Widgets::DataGrid *grid = form.grid();
-    QAbstractItemModel *model = grid->view()->model();
-    const QModelIndex quantity = model->index(0, grid->columnIndex(u"Miktar"_s));
-    ASSERT_TRUE(model->setData(quantity, u"3"_s, Qt::EditRole));
-    EXPECT_EQ(stored(m_plain, u"MIKTAR"_s).toDouble(), 3.0);
-    EXPECT_EQ(stored(m_plain, u"TUTAR"_s).toDouble(), 118.0);
-
-    const QModelIndex mark = model->index(0, grid->columnIndex(u"Onay?"_s));
+    QTableView *view = grid->view();
+    QAbstractItemModel *model = view->model();
+    const int plainRow = rowOf(m_plain);
+    const QModelIndex mark = model->index(plainRow, grid->columnIndex(u"Onay?"_s));
     model->setData(mark, Qt::Unchecked, Qt::CheckStateRole);
-    EXPECT_EQ(stored(m_plain, u"ONAY"_s).toInt(), 0);
+    ASSERT_EQ(stored(m_plain, u"ONAY"_s).toInt(), 0);
 
-    Q_EMIT grid->keyPressed(Qt::Key_Return, Qt::NoModifier);
-    EXPECT_EQ(stored(m_plain, u"TUTAR"_s).toDouble(), 177.0);
+    const QModelIndex quantity = model->index(plainRow, grid->columnIndex(u"Miktar"_s));
+    view->setFocus();
+    view->setCurrentIndex(quantity);
+    if (!view->indexWidget(quantity))
+        view->edit(quantity);
+    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(quantity));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, u"3"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(m_plain, u"TUTAR"_s).toDouble() == 177.0; }))
+        << "TUTAR " << stored(m_plain, u"TUTAR"_s).toDouble();
+    EXPECT_EQ(stored(m_plain, u"MIKTAR"_s).toDouble(), 3.0);
+    EXPECT_EQ(stored(m_third, u"TUTAR"_s).toDouble(), 10.5);   // every row, not only the edited one
+    EXPECT_EQ(stored(m_plain, u"ONAY"_s).toInt(), 0);          // the mark is kept
+
+    // Enter on a cell that has no editor: the grid's own key.
+    run(u"UPDATE TVK_BASKET SET TUTAR = 1 WHERE STOKID = :S"_s, {{u"S"_s, m_third}});
+    view->setCurrentIndex(model->index(rowOf(m_third), grid->columnIndex(u"Ürün Kodu"_s)));
+    ASSERT_EQ(view->indexWidget(view->currentIndex()), nullptr);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(m_third, u"TUTAR"_s).toDouble() == 10.5; }));
     EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
 }
 

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QTimer>
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,13 @@ using Reports::ReportElement;
 namespace {
 
 constexpr int MovementCount = 50;
+// The ledger's pages, worked out by hand: A4 landscape leaves 190 mm between the margins; every
+// page loses 16 mm to its header and footer, the first 10 mm more to the title (164 mm of rows,
+// then 174). Five movements take 53 mm (four rows of 7, an invoice row of 7 with its 6 mm
+// product header and two 6 mm lines). Page 1 takes movements 1-15 (159 mm), page 2 16-32
+// (3 x 53 + 2 x 7 = 173), page 3 33-49 (2 x 7 + 25 + 2 x 53 + 4 x 7 = 173); invoice 50 with its
+// header and first line (19 mm) does not fit the 1 mm left, so page 4 has it and the summary.
+constexpr int LedgerPages = 4;
 
 // A ledger of 50 movements on A4 landscape: movement n has debit n * 100.25 and credit 10;
 // every fifth movement is an invoice with two product lines. Enough rows for three pages.
@@ -120,9 +128,7 @@ TEST_F(Ledger, PdfPagesCarryTitleHeadersFootersRowsAndTotals)
     QString error;
     ASSERT_TRUE(Reports::writePdf(m_report, file, &error)) << error.toStdString();
     const QStringList pages = ReportReader::pdfPages(file);
-    const int expected = Reports::ReportRenderer(m_report).pageCount();
-    ASSERT_GE(expected, 3);
-    ASSERT_EQ(pages.size(), expected);
+    ASSERT_EQ(pages.size(), LedgerPages);
 
     EXPECT_TRUE(pages.first().contains(u"Hesap Ekstresi"_s));
     static const QRegularExpression stamp(u"\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d"_s);
@@ -130,7 +136,7 @@ TEST_F(Ledger, PdfPagesCarryTitleHeadersFootersRowsAndTotals)
         const QString &text = pages.at(page);
         EXPECT_EQ(text.contains(u"Hesap Ekstresi"_s), page == 0) << page;
         EXPECT_TRUE(text.contains(u"Evrak No"_s)) << page;
-        EXPECT_TRUE(text.contains(u"Page %1 / %2"_s.arg(page + 1).arg(expected))) << page;
+        EXPECT_TRUE(text.contains(u"Page %1 / %2"_s.arg(page + 1).arg(LedgerPages))) << page;
         EXPECT_TRUE(text.contains(stamp)) << page;
     }
     const QString all = pages.join(u'\n');
@@ -142,11 +148,13 @@ TEST_F(Ledger, PdfPagesCarryTitleHeadersFootersRowsAndTotals)
     EXPECT_TRUE(all.contains(u"YAĞ FİLTRESİ 50"_s));
     EXPECT_FALSE(all.contains(u"FREN BALATASI 6"_s));   // no 6, 60 to 69: not invoices
     EXPECT_EQ(all.count(u"Ürün Adı"_s), MovementCount / 5);
-    // The summary on the last page: count, sum and difference of the master rows.
-    EXPECT_TRUE(pages.last().contains(u"127.818,75"_s));
-    EXPECT_TRUE(pages.last().contains(u"127.318,75"_s));
-    EXPECT_TRUE(pages.last().contains(u"İşlem Sayısı"_s));
-    EXPECT_TRUE(pages.last().contains(u"50"_s));
+    // The summary on the last page, each value on its label's line: count, sum and difference
+    // of the master rows. (A bare "50" is on that page anyway, in "EV0050".)
+    static const QRegularExpression lineEnd(u"\r?\n"_s);
+    const QStringList lastPage = pages.last().split(lineEnd);
+    EXPECT_TRUE(lastPage.contains(u"İşlem Sayısı : 50"_s)) << pages.last().toStdString();
+    EXPECT_TRUE(lastPage.contains(u"Toplam Borç 127.818,75"_s)) << pages.last().toStdString();
+    EXPECT_TRUE(lastPage.contains(u"Bakiye 127.318,75"_s)) << pages.last().toStdString();
 }
 
 TEST_F(Ledger, SpreadsheetHoldsNumbersAsNumbersAndTextsAsTexts)
@@ -242,7 +250,10 @@ TEST_F(Ledger, PreviewShowsThePagesAndOffersTheCallersExports)
                                          {[&] { ++pdfExports; }, [&] { ++spreadsheetExports; }});
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-    EXPECT_EQ(preview.pageCount(), Reports::ReportRenderer(m_report).pageCount());
+    // The pages the preview was actually given to show, not the renderer's own count again.
+    const auto *pages = preview.findChild<QPrintPreviewWidget *>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->pageCount(), LedgerPages);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
     ASSERT_NE(preview.pdfAction(), nullptr);
     ASSERT_NE(preview.spreadsheetAction(), nullptr);
