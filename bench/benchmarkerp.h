@@ -6,7 +6,7 @@
 
 #include <data/tdm.h>
 #include <devdb/demogenerator.h>
-#include <devdb/standins.h>
+#include <devdb/embeddedprocedures.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,13 +33,12 @@ inline std::unique_ptr<Data::TDM> openBenchmarkErp(int products)
         }
     }
     auto dm = std::make_unique<Data::TDM>();
-    dm->setConnectionString(u"Provider=SQLOLEDB.1;Initial Catalog=DEMO;Data Source="_s + file,
-                            Data::Backend::Sqlite);
+    dm->setSqliteConnection(u"Provider=SQLOLEDB.1;Initial Catalog=DEMO;Data Source="_s + file);
     if (!dm->open()) {
         std::fprintf(stderr, "%s\n", qPrintable(dm->lastError().text));
         return nullptr;
     }
-    DevDb::registerStandIns(dm->standIns());
+    DevDb::registerEmbeddedProcedures(dm->standIns());
     return dm;
 }
 

@@ -11,7 +11,7 @@
 #include "data/sharedstatements.h"
 #include "data/tdm.h"
 #include "devdb/demogenerator.h"
-#include "devdb/standins.h"
+#include "devdb/embeddedprocedures.h"
 #include "shell/b2bmain.h"
 #include "widgets/picturepanel.h"
 
@@ -117,10 +117,10 @@ int main(int argc, char **argv)
         return 1;
     }
     Data::TDM dm;
-    dm.setConnectionString(u"Provider=SQLOLEDB.1;Data Source="_s + erp + u";"_s, Data::Backend::Sqlite);
+    dm.setSqliteConnection(u"Provider=SQLOLEDB.1;Data Source="_s + erp + u";"_s);
     if (!dm.open())
         return 1;
-    DevDb::registerStandIns(dm.standIns());
+    DevDb::registerEmbeddedProcedures(dm.standIns());
 
     // Twenty advertisements of twenty products, with the demo's pictures.
     if (!run(dm, u"INSERT INTO TVK_PARAMETRE (ISSTOK, STOKID, DETAIL, PIC) "

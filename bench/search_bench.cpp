@@ -9,7 +9,7 @@
 #include <devdb/democredentials.h>
 #include <devdb/demogenerator.h>
 #include <devdb/productsearch.h>
-#include <devdb/standins.h>
+#include <devdb/embeddedprocedures.h>
 
 #include <QDir>
 #include <QFileInfo>

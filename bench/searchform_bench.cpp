@@ -16,7 +16,7 @@
 #include <devdb/democredentials.h>
 #include <devdb/demogenerator.h>
 #include <devdb/productsearch.h>
-#include <devdb/standins.h>
+#include <devdb/embeddedprocedures.h>
 #include <widgets/datagrid.h>
 #include <widgets/themes.h>
 

@@ -16,6 +16,7 @@
 #include "account/cari.h"
 #include "account/extreform.h"
 #include "account/fatdetay.h"
+#include "catalogue/detailopener.h"
 #include "catalogue/firsatform.h"
 #include "catalogue/gorsel.h"
 #include "catalogue/searchform.h"
@@ -23,7 +24,7 @@
 #include "catalogue/stokincele.h"
 #include "common/settings.h"
 #include "data/tdm.h"
-#include "devdb/standins.h"
+#include "devdb/embeddedprocedures.h"
 #include "messages/onerisikayet.h"
 #include "messages/soyaz.h"
 #include "orders/basketform.h"
@@ -161,7 +162,7 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
 {
     d->dm = d->create<Data::TDM>();
     DM = d->dm.get();
-    DevDb::registerStandIns(d->dm->standIns());
+    DevDb::registerEmbeddedProcedures(d->dm->standIns());
 
     d->mainWindow = d->create<Shell::TB2BMain>(d->dialogs, *d->dm, d->programFolder);
     d->qtDialogs.setParent(d->mainWindow.get());

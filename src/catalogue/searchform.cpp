@@ -2,12 +2,14 @@
 
 #include "catalogueconstants.h"
 #include "producticons.h"
+#include "searchbasketpanel.h"
+#include "searchcolumns.h"
 
 #include "common/dialogs.h"
 #include "common/formats.h"
 #include "data/dataset.h"
+#include "data/logincontext.h"
 #include "data/tdm.h"
-#include "data/workerread.h"
 #include "widgets/datagrid.h"
 #include "widgets/picturetransition.h"
 
@@ -15,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDockWidget>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -32,87 +33,16 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace Catalogue {
 
 namespace {
 
-const auto CodeColumn = u"KOD"_s;
-const auto AddToBasketColumn = u"Sepete Ekle"_s;
-const auto ChangeQuantityColumn = u"Miktar Değiştir"_s;
-const auto RemoveColumn = u"Sil"_s;
-// Starting widths the grid then shares out over its width; icon and number columns take their
-// caption's.
-constexpr int CodeWidth = 130;
-constexpr int NameWidth = 300;
-constexpr int ButtonWidth = 104;
-constexpr int OemWidth = 120;
-constexpr int BrandWidth = 110;
+using SearchColumns::CodeField;
 constexpr int AdvertisementMinimumWidth = 260;
-constexpr auto AdvertisementPeriod = std::chrono::milliseconds{10000};
 constexpr int BasketPanelHeight = 240;
 constexpr int LegendIconSize = 16;
-
-QString patternOf(const QString &field)
-{
-    for (const FieldFormat &format : SearchFieldFormats) {
-        if (field == QStringView(format.field))
-            return QString::fromUtf16(format.pattern);
-    }
-    return {};
-}
-
-QList<Widgets::GridColumn> resultColumns()
-{
-    using Widgets::GridColumn;
-    namespace Icons = ProductIcons;
-    auto stock = [](const QString &caption, const QString &field) {
-        return GridColumn::icon(caption, field, Icons::stock(), Icons::stockIndex());
-    };
-    return {
-        stock(u"Ana Depo"_s, u"MIKTAR"_s).setCentredCell(),
-        stock(u"Şube"_s, u"MIKTAR2"_s),
-        stock(u"Şube 2"_s, u"MIKTAR3"_s),
-        GridColumn::icon(u"Kmpny"_s, u"KAMPANYADURUMU"_s, Icons::campaign(), Icons::campaignIndex())
-            .setCentredCell(),
-        GridColumn::text(u"Ürün Kodu"_s, CodeColumn).setWidth(CodeWidth),
-        GridColumn::text(u"Ürün Adı"_s, u"ADI"_s).setWidth(NameWidth),
-        GridColumn::text(u"Oem No"_s, u"OZELALAN1"_s).setWidth(OemWidth),
-        GridColumn::text(u"Oem No 2"_s, u"OZELALAN6"_s).setWidth(OemWidth),
-        GridColumn::number(u"Liste Fiyatı"_s, u"FIYATI"_s, patternOf(u"FIYATI"_s)).setHidden(),
-        GridColumn::text(u"Sembol"_s, u"SEMBOL"_s).setHidden(),
-        GridColumn::text(u"Stok Durumu"_s, u"MIKTAR"_s).setName(u"Stok Durumu"_s).setHidden(),
-        GridColumn::text(u"Marka"_s, u"MARKA"_s).setWidth(BrandWidth),
-        GridColumn::text(u"Birim"_s, u"BIRIM"_s).setHidden(),
-        GridColumn::number(u"1. İskonto Oranı %"_s, u"ISKONTO"_s),
-        GridColumn::number(u"2. İskonto Oranı %"_s, u"ISKONTO2"_s).setHidden(),
-        GridColumn::number(u"Net Fiyat (KDV Dahil)"_s, u"ISKONTOLUSU"_s, patternOf(u"ISKONTOLUSU"_s)),
-        GridColumn::icon(u"Resim"_s, u"RESIMDURUM"_s, Icons::picture(), Icons::pictureIndex()),
-        GridColumn::button(AddToBasketColumn).setWidth(ButtonWidth),
-        GridColumn::text(QString(), u"KAMPANYADURUMU"_s)
-            .setName(u"KAMPANYADURUMU_METIN"_s)
-            .setHidden()
-            .setNeverOffered(),
-    };
-}
-
-QList<Widgets::GridColumn> basketColumns()
-{
-    using Widgets::GridColumn;
-    return {
-        GridColumn::text(u"Ürün Kodu"_s, u"KODU"_s),
-        GridColumn::text(u"Ürün Adı"_s, u"STOKADI"_s),
-        GridColumn::number(u"Miktar"_s, u"MIKTAR"_s),
-        GridColumn::number(u"Fiyat"_s, u"FIYAT"_s),
-        GridColumn::number(u"Tutar"_s, u"TUTAR"_s),
-        GridColumn::date(u"Tarih-Saat"_s, u"SAAT"_s, u"dd.mm.yyyy hh:nn:ss"_s),
-        GridColumn::button(ChangeQuantityColumn),
-        GridColumn::button(RemoveColumn),
-    };
-}
 
 // The fields show and keep their text in upper case, as typed or pasted.
 void keepUpperCase(QLineEdit *edit)
@@ -150,6 +80,7 @@ TSearchForm::TSearchForm(Common::Dialogs &dialogs, Data::TDM &dm,
     , m_dm(dm)
     , m_search(dialogs, dm)
     , m_basket(dialogs, dm, counter)
+    , m_rotator(dialogs, dm)
 {
     setObjectName(u"SearchForm"_s);
     setWindowTitle(u"SearchForm"_s);
@@ -174,9 +105,8 @@ TSearchForm::TSearchForm(Common::Dialogs &dialogs, Data::TDM &dm,
     m_advertisementArea->setMinimumWidth(AdvertisementMinimumWidth);
     connect(m_advertisementArea, &Widgets::PictureTransition::clicked, this,
             &TSearchForm::advertisementClicked);
-    m_advertisementTimer.setSingleShot(true);
-    m_advertisementTimer.setInterval(AdvertisementPeriod);
-    connect(&m_advertisementTimer, &QTimer::timeout, this, &TSearchForm::advertisementStep);
+    connect(&m_rotator, &AdvertisementRotator::pictureChanged, m_advertisementArea,
+            &Widgets::PictureTransition::setPicture);
     upper->addWidget(m_advertisementArea, 1);
     layout->addLayout(upper);
     buildResultGrid(page);
@@ -308,7 +238,7 @@ void TSearchForm::buildResultGrid(QWidget *parent)
     connect(m_grid, &Widgets::DataGrid::rowDoubleClicked, this,
             [this](int row, int) { openDetailOfRow(row); });
     connect(m_grid, &Widgets::DataGrid::buttonClicked, this, [this](int row, int column) {
-        if (column == m_grid->columnIndex(AddToBasketColumn))
+        if (column == m_grid->columnIndex(SearchColumns::AddToBasket))
             openDetailOfRow(row);
     });
 
@@ -360,41 +290,22 @@ void TSearchForm::buildLegend()
 
 void TSearchForm::buildBasketPanel()
 {
-    m_basketPanel = new QDockWidget(u"Sepetim"_s, m_frame);
-    m_basketPanel->setObjectName(u"basketPanel"_s);
-    m_basketPanel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
-                               | QDockWidget::DockWidgetFloatable);
-    m_basketGrid = new Widgets::DataGrid(m_basketPanel);
-    m_basketGrid->setAccessibleName(u"Sepetim"_s);
-    m_basketGrid->setColumns(basketColumns());
-    m_basketGrid->setSummaries({Widgets::GridSummary::sum(
-        u"TUTAR"_s, QString::fromUtf16(Common::ShortMoneyPattern))});
-    m_basketGrid->setAutoWidth(true);
-    m_basketGrid->setModel(&m_basket.dataset());
-    m_basketPanel->setWidget(m_basketGrid);
+    m_basketPanel = new SearchBasketPanel(m_basket, m_frame);
     // Under the results, where its eight columns have the page's width.
     m_frame->addDockWidget(Qt::BottomDockWidgetArea, m_basketPanel);
     m_frame->resizeDocks({m_basketPanel}, {BasketPanelHeight}, Qt::Vertical);
     m_basketPanel->hide();
-
-    connect(m_basketGrid, &Widgets::DataGrid::buttonClicked, this, [this](int row, int column) {
-        if (!m_basketGrid->setCurrentRow(row))
-            return;
-        if (column == m_basketGrid->columnIndex(ChangeQuantityColumn))
-            changeBasketQuantity();
-        else if (column == m_basketGrid->columnIndex(RemoveColumn))
-            removeBasketRow();
-    });
-    QMenu *menu = m_basketGrid->contextMenu();
-    connect(menu->addAction(u"Sil"_s), &QAction::triggered, this, &TSearchForm::removeBasketRow);
-    connect(menu->addAction(u"Miktar Değiştir"_s), &QAction::triggered, this,
-            &TSearchForm::changeBasketQuantity);
 }
 
 void TSearchForm::setResultColumns()
 {
-    m_grid->setColumns(resultColumns());
-    m_grid->setSummaries({Widgets::GridSummary::count(CodeColumn)});
+    m_grid->setColumns(SearchColumns::results());
+    m_grid->setSummaries({Widgets::GridSummary::count(CodeField)});
+}
+
+Widgets::DataGrid *TSearchForm::basketGrid() const
+{
+    return m_basketPanel->grid();
 }
 
 QMenu *TSearchForm::resultMenu() const
@@ -416,10 +327,7 @@ QString TSearchForm::basketCaption() const
 
 void TSearchForm::startAdvertisementWorker()
 {
-    // The cycle runs as long as the window lives; only an idle one is started.
-    if (m_advertisementReading || m_advertisementTimer.isActive())
-        return;
-    advertisementStep();
+    m_rotator.start();
 }
 
 void TSearchForm::setAdvertisementChosen(std::function<void(int mediaId)> choose)
@@ -427,63 +335,20 @@ void TSearchForm::setAdvertisementChosen(std::function<void(int mediaId)> choose
     m_chooseAdvertisement = std::move(choose);
 }
 
-namespace {
-struct AdvertisementReading
-{
-    bool ok = false;
-    QList<AdvertisementPictures::Advertisement> advertisements;
-    QString error;
-};
-} // namespace
-
 void TSearchForm::advertisementStep()
 {
-    m_advertisementTimer.stop();
-    const auto show = [this] {
-        const std::optional<AdvertisementPictures::Advertisement> shown = m_advertisements.current();
-        QPixmap picture;
-        if (shown)
-            picture.loadFromData(shown->picture);
-        m_advertisementArea->setPicture(picture);
-    };
-    if (m_advertisements.isLoaded()) {
-        m_advertisements.step();
-        show();
-        m_advertisementTimer.start();
-        return;
-    }
-    if (!m_dm.isConnected())
-        return;
-    // Every picture comes over the network at once: read off the window thread, on a
-    // connection of its own; the rest happens back here.
-    m_advertisementReading = true;
-    // A child of the window: closing the window (or the program) stops it within its bound.
-    auto *worker = new Data::WorkerRead(Data::WorkerConnection(m_dm), this);
-    const auto reading = std::make_shared<AdvertisementReading>();
-    connect(worker, &Data::WorkerRead::finished, this, [this, worker, reading, show] {
-        worker->deleteLater();
-        m_advertisementReading = false;
-        if (!reading->ok) {
-            m_dialogs.error(reading->error);
-            return;
-        }
-        m_advertisements.load(reading->advertisements);
-        show();
-        m_advertisementTimer.start();
-    });
-    worker->start([reading](const Data::WorkerConnection &connection) {
-        reading->ok = AdvertisementPictures::read(connection, reading->advertisements, reading->error);
-    });
+    m_rotator.step();
 }
 
 void TSearchForm::advertisementClicked()
 {
-    const std::optional<AdvertisementPictures::Advertisement> shown = m_advertisements.current();
+    const std::optional<AdvertisementPictures::Advertisement> shown = m_rotator.pictures().current();
     if (!shown)
         return;
     // The search window prices the advertised product for the customer's own ID.
-    const QVariant customer = m_dm.Cari->isOpen() ? m_dm.Cari->fieldByName(u"ID"_s) : QVariant();
-    if (!AdvertisementPictures::findProduct(m_dialogs, m_dm, customer, shown->productId))
+    const std::optional<int> customer = Data::currentCustomerId(m_dm);
+    if (!AdvertisementPictures::findProduct(m_dialogs, m_dm, customer ? QVariant(*customer) : QVariant(),
+                                            shown->productId))
         return;
     if (m_chooseAdvertisement)
         m_chooseAdvertisement(shown->id);
@@ -672,7 +537,7 @@ void TSearchForm::openDetailOfRow(int sourceRow)
     if (!self || !added || m_searchEdit->text().isEmpty())
         return;
     // Booked on the newest log row of the keyword, whichever search the row came from.
-    m_search.bookSuccess(m_searchEdit->text(), m_grid->currentValue(CodeColumn).toString());
+    m_search.bookSuccess(m_searchEdit->text(), m_grid->currentValue(CodeField).toString());
 }
 
 void TSearchForm::showPicture()
@@ -713,12 +578,12 @@ void TSearchForm::clearScreen()
 
 void TSearchForm::changeBasketQuantity()
 {
-    m_basket.changeQuantity(m_basketGrid->currentRow());
+    m_basketPanel->changeQuantity();
 }
 
 void TSearchForm::removeBasketRow()
 {
-    m_basket.removeRow(m_basketGrid->currentRow());
+    m_basketPanel->removeRow();
 }
 
 } // namespace Catalogue

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "advertisementpictures.h"
+#include "advertisementrotator.h"
 #include "productdetail.h"
 #include "productsearch.h"
 #include "productsearchbasket.h"
+#include "searchbasketpanel.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -13,7 +13,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDockWidget;
 class QLineEdit;
 class QMainWindow;
 class QMenu;
@@ -72,14 +71,15 @@ public:
     // A click on an advertisement picture hands its REKLAM_MEDIA ID to the main window (resmid)
     // before the detail opens.
     void setAdvertisementChosen(std::function<void(int mediaId)> choose);
-    const AdvertisementPictures &advertisements() const { return m_advertisements; }
-    bool isReadingAdvertisements() const { return m_advertisementReading; }
+    const AdvertisementRotator &advertisementRotator() const { return m_rotator; }
+    const AdvertisementPictures &advertisements() const { return m_rotator.pictures(); }
+    bool isReadingAdvertisements() const { return m_rotator.isReading(); }
 
     // --- controls (the main window, the advertisements and tests reach them) ----------------
     ProductSearch &search() { return m_search; }
     ProductSearchBasket &searchBasket() { return m_basket; }
     Widgets::DataGrid *grid() const { return m_grid; }
-    Widgets::DataGrid *basketGrid() const { return m_basketGrid; }
+    Widgets::DataGrid *basketGrid() const;
     Data::Dataset *resultDataset() const { return m_result; }
     QLineEdit *searchEdit() const { return m_searchEdit; }
     QComboBox *brandList() const { return m_brand; }
@@ -89,7 +89,7 @@ public:
     QCheckBox *campaignOnlyBox() const { return m_campaignOnly; }
     QCheckBox *preciseSearchBox() const { return m_precise; }
     QPushButton *basketButton() const { return m_basketButton; }
-    QDockWidget *basketPanel() const { return m_basketPanel; }
+    SearchBasketPanel *basketPanel() const { return m_basketPanel; }
     QProgressDialog *groupProgress() const { return m_progress; }
     // The upper right corner, where the advertisement pictures show.
     Widgets::PictureTransition *advertisementArea() const { return m_advertisementArea; }
@@ -144,16 +144,13 @@ private:
     QCheckBox *m_precise = nullptr;
     QPushButton *m_basketButton = nullptr;
     Widgets::PictureTransition *m_advertisementArea = nullptr;
-    AdvertisementPictures m_advertisements;
-    QTimer m_advertisementTimer;
-    bool m_advertisementReading = false;
+    AdvertisementRotator m_rotator;
     std::function<void(int mediaId)> m_chooseAdvertisement;
     Widgets::DataGrid *m_grid = nullptr;
     Data::Dataset *m_result = nullptr;     // the search the grid shows
     QAction *m_pictureAction = nullptr;
     QAction *m_stockAnalysisAction = nullptr;
-    QDockWidget *m_basketPanel = nullptr;
-    Widgets::DataGrid *m_basketGrid = nullptr;
+    SearchBasketPanel *m_basketPanel = nullptr;
     QProgressDialog *m_progress = nullptr;
     // A list fill processes events between rows; a newer fill makes an older one stop.
     int m_brandFill = 0;

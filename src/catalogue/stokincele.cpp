@@ -220,32 +220,4 @@ void TStokIncele::done(int result)
         m_counter->startBasketCounter();
 }
 
-// --- opener ------------------------------------------------------------------------------------
-
-DetailOpener::DetailOpener(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber,
-                           Orders::IBasketCounterDisplay *counter,
-                           std::function<int()> advertisementPicture, QWidget *parent)
-    : m_dialogs(dialogs)
-    , m_dm(dm)
-    , m_userNumber(std::move(userNumber))
-    , m_counter(counter)
-    , m_advertisementPicture(std::move(advertisementPicture))
-    , m_parent(parent)
-{
-}
-
-bool DetailOpener::open(DetailOrigin origin, Data::Dataset &source)
-{
-    if (source.eof())
-        return false;
-    if (m_current && m_current->isVisible())
-        delete m_current.data();
-    else if (m_current)
-        m_current->deleteLater();
-    auto *window = new TStokIncele(m_dialogs, m_dm, m_userNumber, m_counter, m_parent);
-    m_current = window;
-    window->setProduct(origin, source, m_advertisementPicture ? m_advertisementPicture() : 0);
-    return window->exec() == QDialog::Accepted;
-}
-
 } // namespace Catalogue

@@ -30,18 +30,6 @@ int milliseconds(std::chrono::seconds timeout)
         std::chrono::milliseconds(timeout).count(), std::numeric_limits<int>::max()));
 }
 
-QString odbcValue(const QString &value)
-{
-    // Values with separators are braced, with '}' doubled, so they cannot add keywords.
-    if (value.contains(u';') || value.contains(u'{') || value.contains(u'}') || value.contains(u'=')
-        || value.startsWith(u' ') || value.endsWith(u' ')) {
-        QString escaped = value;
-        escaped.replace(u"}"_s, u"}}"_s);
-        return u'{' + escaped + u'}';
-    }
-    return value;
-}
-
 QVariant valueOf(const QList<QPair<QString, QVariant>> &params, const QString &name)
 {
     for (const auto &param : params) {
@@ -150,13 +138,10 @@ Dataset *TDM::add(const QString &name, Dataset::Kind kind, const QString &text)
     return dataset;
 }
 
-bool TDM::setConnectionString(const QString &connectionString, Backend backend)
+bool TDM::setSqliteConnection(const QString &connectionString)
 {
-    return setConnection(connectionString,
-                         backend == Backend::Sqlite
-                             ? connectionValue(connectionString, u"Data Source"_s)
-                             : odbcConnectionText(connectionString),
-                         backend);
+    return setConnection(connectionString, connectionValue(connectionString, u"Data Source"_s),
+                         Backend::Sqlite);
 }
 
 bool TDM::setConnection(const QString &connectionString, const QString &driverText, Backend backend)
@@ -178,39 +163,6 @@ QString TDM::connectionValue(const QString &connectionString, const QString &key
             return piece.mid(eq + 1);
     }
     return {};
-}
-
-// Data Source is "host\instance,port" (or any part of it).
-QString TDM::odbcConnectionText(const QString &connectionString)
-{
-    const QString dataSource = connectionValue(connectionString, u"Data Source"_s);
-    QString host = dataSource;
-    QString port;
-    const qsizetype comma = host.lastIndexOf(u',');
-    if (comma >= 0) {
-        port = host.mid(comma + 1).trimmed();
-        host = host.left(comma);
-    }
-#ifdef Q_OS_WIN
-    QString text = u"DRIVER={ODBC Driver 17 for SQL Server};SERVER="_s
-                   + odbcValue(port.isEmpty() ? host : host + u',' + port) + u';';
-#else
-    // FreeTDS reaches a named instance through its port when one is given.
-    QString server = host;
-    if (!port.isEmpty() && port != u"0"_s)
-        server = host.section(u'\\', 0, 0);
-    QString text = u"DRIVER={FreeTDS};SERVER="_s + odbcValue(server) + u';';
-    if (!port.isEmpty() && port != u"0"_s)
-        text += u"PORT="_s + odbcValue(port) + u';';
-    text += u"TDS_Version=7.4;ClientCharset=UTF-8;"_s;
-#endif
-    text += u"DATABASE="_s + odbcValue(connectionValue(connectionString, u"Initial Catalog"_s)) + u';';
-    text += u"UID="_s + odbcValue(connectionValue(connectionString, u"User ID"_s)) + u';';
-    text += u"PWD="_s + odbcValue(connectionValue(connectionString, u"Password"_s)) + u';';
-    const QString workstation = connectionValue(connectionString, u"Workstation ID"_s);
-    if (!workstation.isEmpty())
-        text += u"WSID="_s + odbcValue(workstation) + u';';
-    return text;
 }
 
 bool TDM::open()

@@ -27,14 +27,14 @@ public:
     ~TDM() override;
 
     // --- connection --------------------------------------------------------------------
-    // The "Provider=…" connection string is the identity of the connection: assigning an equal
-    // string (with the same backend) changes nothing; another one closes the connection.
-    // Returns true when the string changed.
-    bool setConnectionString(const QString &connectionString, Backend backend = Backend::SqlServer);
-    // The same, with the text the driver gets built apart from the identity, straight from the
-    // connection's values (ODBC keywords with braced values; the file for SQLite): the identity
-    // is then never parsed, so no value can add a keyword to what the driver reads.
+    // The "Provider=…" connection string is the identity of the connection; the text the driver
+    // gets is built apart from it, straight from the connection's values (ODBC keywords with
+    // braced values; the file for SQLite), so it is never parsed and no value can add a keyword to
+    // what the driver reads. An equal pair (with the same backend) changes nothing; another one
+    // closes the connection. Returns true when it changed.
     bool setConnection(const QString &connectionString, const QString &driverText, Backend backend);
+    // The embedded ERP, its file named by the connection string's Data Source.
+    bool setSqliteConnection(const QString &connectionString);
     const QString &connectionString() const { return m_connectionString; }
     Backend backend() const { return m_backend; }
     // Opens the connection described by the string (already open: nothing happens). Statements
@@ -54,9 +54,6 @@ public:
     QSqlDatabase database() const;
     sqlite3 *sqliteHandle() const;    // nullptr unless the SQLite backend is open
 
-    // Driver-level connection derived from the connection string:
-    // ODBC keywords for SQL Server, the file for SQLite.
-    static QString odbcConnectionText(const QString &connectionString);
     static QString connectionValue(const QString &connectionString, const QString &key);
 
     // --- statements ----------------------------------------------------------------------

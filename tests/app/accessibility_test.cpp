@@ -6,7 +6,7 @@
 #include "app/registration.h"
 #include "app/sifredegistir.h"
 #include "app/terminalkayit.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "shell/aboutbox.h"
 #include "shell/b2bmain.h"
 #include "shell/bekle.h"

@@ -1,6 +1,6 @@
 #include "app/customerload.h"
 #include "devdb/democredentials.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "support/recordingshell.h"
 #include "support/scripteddialogs.h"
 

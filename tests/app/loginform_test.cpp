@@ -7,7 +7,7 @@
 #include "common/inifile.h"
 #include "data/tdm.h"
 #include "devdb/democredentials.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "support/fixedmachineidentity.h"
 #include "widgets/themes.h"
 #include "support/deadport.h"

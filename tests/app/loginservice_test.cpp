@@ -6,7 +6,7 @@
 #include "common/credentialcodec.h"
 #include "common/inifile.h"
 #include "devdb/democredentials.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "support/deadport.h"
 #include "support/recordingshell.h"
 #include "support/scripteddialogs.h"

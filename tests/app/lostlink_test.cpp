@@ -2,6 +2,7 @@
 // statement reconnects within its bound, and nothing that needs the customer or the user runs
 // without one.
 
+#include "app/connectionstring.h"
 #include "catalogue/producthistory.h"
 #include "catalogue/productsearch.h"
 #include "messages/messagesconstants.h"
@@ -11,7 +12,7 @@
 #include "orders/ordersubmission.h"
 
 #include "data/logincontext.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "support/deadport.h"
 #include "support/recordingbasketcounter.h"
 #include "support/scripteddialogs.h"
@@ -149,9 +150,12 @@ TEST(Reconnect, ToASilentServerEndsWithinItsBound)
     const DeadPort silent(DeadPort::Behaviour::NeverAnswer);
     ASSERT_TRUE(silent.isListening());
     Data::TDM dm;
-    dm.setConnectionString(u"Provider=SQLOLEDB.1;Password=x;Persist Security Info=True;User ID=b2b;"
-                           "Initial Catalog=ERP;Data Source=127.0.0.1,%1"_s.arg(silent.port()),
-                           Data::Backend::SqlServer);
+    const App::ConnectionValues values{u"x"_s, u"b2b"_s, u"ERP"_s, u"127.0.0.1,%1"_s.arg(silent.port())};
+    const std::optional<QString> driverText =
+        App::ConnectionString::driverText(values, u"BAYI-PC"_s, Data::Backend::SqlServer);
+    ASSERT_TRUE(driverText);
+    dm.setConnection(App::ConnectionString::build(values, u"BAYI-PC"_s), *driverText,
+                     Data::Backend::SqlServer);
     constexpr std::chrono::seconds Bound{2};
     dm.setReconnectTimeout(Bound);
     dm.linkLost();

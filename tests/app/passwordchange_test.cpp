@@ -2,7 +2,7 @@
 #include "app/sifredegistir.h"
 #include "common/credentialcodec.h"
 #include "devdb/democredentials.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "support/scripteddialogs.h"
 #include "support/screenshot.h"
 

@@ -1,7 +1,7 @@
 #include "app/program.h"
 #include "data/tdm.h"
 #include "devdb/democredentials.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "shell/b2bmain.h"
 #include "support/scripteddialogs.h"
 

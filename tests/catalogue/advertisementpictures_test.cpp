@@ -1,9 +1,10 @@
 #include "catalogue/advertisementpictures.h"
+#include "app/connectionstring.h"
 #include "catalogue/searchform.h"
 
 #include "data/sharedstatements.h"
 #include "data/workerread.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "support/scripteddialogs.h"
 #include "support/sqlitelock.h"
 #include "widgets/picturetransition.h"
@@ -251,9 +252,9 @@ TEST(WorkerOnSilentServer, StoppingReturnsWithinItsBoundAndTheThreadEndsAtItsTim
 {
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-    const QString driverText = Data::TDM::odbcConnectionText(
-        u"Provider=SQLOLEDB.1;Initial Catalog=B2B;User ID=b2b;Password=x;Data Source=127.0.0.1,%1"_s.arg(
-            silent.serverPort()));
+    const QString driverText = *App::ConnectionString::driverText(
+        {u"x"_s, u"b2b"_s, u"B2B"_s, u"127.0.0.1,%1"_s.arg(silent.serverPort())}, u"BAYI-PC"_s,
+        Data::Backend::SqlServer);
     // Longer than the stop wait, so the stop has to give up on it.
     const auto timeOut = std::chrono::milliseconds(Data::WorkerStopWait) + 2s;
     auto worker = std::make_unique<Data::WorkerRead>(

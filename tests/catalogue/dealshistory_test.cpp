@@ -4,7 +4,7 @@
 #include "catalogue/stokanaliz.h"
 
 #include "data/sharedstatements.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"
 

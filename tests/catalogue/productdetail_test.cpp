@@ -3,7 +3,7 @@
 #include "catalogue/stokincele.h"
 
 #include "data/sharedstatements.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "orders/basketcounter.h"
 #include "support/recordingbasketcounter.h"
 #include "support/scripteddialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/sharedstatements.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "support/scripteddialogs.h"
 
 #include <QLocale>

@@ -36,7 +36,7 @@ protected:
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
-        m_dm.setConnectionString(u"Data Source="_s + file, Data::Backend::Sqlite);
+        m_dm.setSqliteConnection(u"Data Source="_s + file);
         ASSERT_TRUE(m_dm.open());
     }
 

@@ -46,7 +46,7 @@ protected:
             ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         }
         sqlite3_close(db);
-        m_dm.setConnectionString(connectionStringFor(m_file), Backend::Sqlite);
+        m_dm.setSqliteConnection(connectionStringFor(m_file));
         ASSERT_TRUE(m_dm.open()) << m_dm.lastError().text.toStdString();
     }
 
@@ -176,11 +176,11 @@ TEST_F(SmallErp, AnEqualConnectionStringLeavesConnectionAndDatasetsAlone)
     Dataset &cari = *m_dm.Cari;
     cari.setSql(u"SELECT * FROM CARI"_s);
     ASSERT_TRUE(cari.open());
-    EXPECT_FALSE(m_dm.setConnectionString(connectionStringFor(m_file), Backend::Sqlite));
+    EXPECT_FALSE(m_dm.setSqliteConnection(connectionStringFor(m_file)));
     EXPECT_TRUE(m_dm.isConnected());
     EXPECT_TRUE(cari.isOpen());
 
-    EXPECT_TRUE(m_dm.setConnectionString(connectionStringFor(m_file + u"x"_s), Backend::Sqlite));
+    EXPECT_TRUE(m_dm.setSqliteConnection(connectionStringFor(m_file + u"x"_s)));
     EXPECT_FALSE(m_dm.isConnected());
     EXPECT_FALSE(cari.isOpen());
     EXPECT_FALSE(m_dm.open());   // missing file: refused, not created
@@ -214,17 +214,6 @@ TEST(DataModule, OpeningBeforeTheConnectionIsMadeFails)
     dm.Cari->setSql(u"SELECT 1"_s);
     EXPECT_FALSE(dm.Cari->open());
     EXPECT_FALSE(dm.Cari->lastError().text.isEmpty());
-}
-
-TEST(DataModule, OdbcConnectionIsDerivedFromTheConnectionString)
-{
-    const QString cs = u"Provider=SQLOLEDB.1;Password=p}w;Persist Security Info=True;User ID=sa;Initial Catalog=ERP;Data Source=10.0.0.5\\SQL2019,1433;Use Procedure for Prepare=1;Workstation ID=BAYI-PC"_s;
-    const QString odbc = TDM::odbcConnectionText(cs);
-    EXPECT_TRUE(odbc.contains(u"DATABASE=ERP;"_s)) << odbc.toStdString();
-    EXPECT_TRUE(odbc.contains(u"UID=sa;"_s));
-    EXPECT_TRUE(odbc.contains(u"1433"_s));
-    EXPECT_TRUE(odbc.contains(u"WSID=BAYI-PC;"_s));
-    EXPECT_TRUE(odbc.contains(u"PWD={p}}w};"_s));
 }
 
 // --- parameters ---------------------------------------------------------------------------------

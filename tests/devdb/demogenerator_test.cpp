@@ -1,6 +1,6 @@
 // The demo distributor: what a dealer and a representative can log in with, and data that adds up.
 
-#include "devdbfixture.h"
+#include "support/devdbfixture.h"
 
 #include <common/credentialcodec.h>
 #include <devdb/democredentials.h>
@@ -166,7 +166,7 @@ TEST_F(DemoErp, PicturesAreImagesAndTheColumnAdvertisementsJpegs)
 QByteArray digest(const QString &file)
 {
     Data::TDM dm;
-    dm.setConnectionString(DevDbTest::sqliteConnectionString(file), Data::Backend::Sqlite);
+    dm.setSqliteConnection(DevDbTest::sqliteConnectionString(file));
     EXPECT_TRUE(dm.open());
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const QString &sql : {u"SELECT KOD || ADI || OZELALAN1 FROM STOK ORDER BY ID"_s,

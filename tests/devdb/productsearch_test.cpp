@@ -1,7 +1,7 @@
 // The three product searches and the advertised product, called through the data module as the
 // search window and the main window call them.
 
-#include "devdbfixture.h"
+#include "support/devdbfixture.h"
 
 #include <devdb/devdbconstants.h>
 #include <devdb/productsearch.h>

@@ -1,6 +1,6 @@
 // The development ERP's tables and views, tried with the statements the client sends them.
 
-#include "devdbfixture.h"
+#include "support/devdbfixture.h"
 
 #include <app/signinstatements.h>
 #include <catalogue/catalogueconstants.h>
@@ -448,7 +448,7 @@ TEST(Schema, CreatesInAnEmptyDatabaseOnlyOnce)
     const QString file = dir.filePath(u"empty.sqlite"_s);
     QFile(file).open(QIODevice::WriteOnly);
     Data::TDM dm;
-    dm.setConnectionString(DevDbTest::sqliteConnectionString(file), Data::Backend::Sqlite);
+    dm.setSqliteConnection(DevDbTest::sqliteConnectionString(file));
     ASSERT_TRUE(dm.open());
     QString error;
     ASSERT_TRUE(DevDb::Schema::create(dm.sqliteHandle(), &error)) << error.toStdString();

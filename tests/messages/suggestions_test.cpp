@@ -4,7 +4,7 @@
 #include "messages/suggestions.h"
 
 #include "data/sharedstatements.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "support/modalguard.h"
 #include "support/screenshot.h"
 #include "support/scripteddialogs.h"

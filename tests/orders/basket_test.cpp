@@ -4,7 +4,7 @@
 #include "orders/orderconstants.h"
 
 #include "data/sharedstatements.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "support/recordingbasketcounter.h"
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"
@@ -234,9 +234,9 @@ TEST_F(DealerBasket, MarkedOnlyOpeningListsTheMarkedRows)
 TEST_F(DealerBasket, TwoUsersOfOneCustomerShareTheBasketAndAVanishedRowIsReported)
 {
     Data::TDM other;
-    other.setConnectionString(DevDbTest::sqliteConnectionString(m_file), Data::Backend::Sqlite);
+    other.setSqliteConnection(DevDbTest::sqliteConnectionString(m_file));
     ASSERT_TRUE(other.open());
-    DevDb::registerStandIns(other.standIns());
+    DevDb::registerEmbeddedProcedures(other.standIns());
     logIn(other);
     ScriptedDialogs otherDialogs;
     Orders::Basket otherBasket(otherDialogs, other);

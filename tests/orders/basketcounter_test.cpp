@@ -24,8 +24,7 @@ protected:
         exec("INSERT INTO CARI VALUES (7, '120.01.001', 'ÖZ ŞAFAK OTO'), (8, '120.01.002', 'YILDIZ OTO')");
         exec("CREATE TABLE TVK_BASKET (ID INTEGER PRIMARY KEY AUTOINCREMENT, CARIID INTEGER, STOKID INTEGER, MIKTAR FLOAT)");
         exec("INSERT INTO TVK_BASKET (CARIID, STOKID, MIKTAR) VALUES (8, 1, 1), (8, 2, 4)");
-        m_dm.setConnectionString(u"Provider=SQLOLEDB.1;Data Source="_s + file + u";"_s,
-                                 Data::Backend::Sqlite);
+        m_dm.setSqliteConnection(u"Provider=SQLOLEDB.1;Data Source="_s + file + u";"_s);
         ASSERT_TRUE(m_dm.open()) << m_dm.lastError().text.toStdString();
     }
 

@@ -4,7 +4,7 @@
 #include "orders/orderdetailform.h"
 
 #include "data/sharedstatements.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "reports/ireportviewer.h"
 #include "reports/report.h"
 #include "reports/rowsource.h"

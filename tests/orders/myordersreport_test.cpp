@@ -2,7 +2,7 @@
 #include "orders/myordersconstants.h"
 
 #include "data/sharedstatements.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "reports/reportrenderer.h"
 #include "reports/report.h"
 #include "reports/rowsource.h"

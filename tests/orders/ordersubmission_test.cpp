@@ -9,7 +9,7 @@
 
 #include "data/sharedstatements.h"
 #include "data/sqliterunner.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "support/recordingbasketcounter.h"
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"

@@ -48,8 +48,7 @@ protected:
         exec("CREATE TABLE TVK_PARAMETRE (ID INTEGER PRIMARY KEY, STOKID INTEGER, DETAIL TEXT, "
              "START DATETIME, FINISH DATETIME, PIC BLOB)");
         exec("CREATE TABLE REKLAM (REKLAMTEXT TEXT)");
-        m_dm.setConnectionString(u"Provider=SQLOLEDB.1;Data Source="_s + file + u";"_s,
-                                 Data::Backend::Sqlite);
+        m_dm.setSqliteConnection(u"Provider=SQLOLEDB.1;Data Source="_s + file + u";"_s);
         ASSERT_TRUE(m_dm.open()) << m_dm.lastError().text.toStdString();
         m_dm.Cari->setSql(u"SELECT * FROM CARI WHERE ID=7"_s);
         ASSERT_TRUE(m_dm.Cari->open());

@@ -4,7 +4,7 @@
 #include "shell/fbanner.h"
 
 #include "data/sharedstatements.h"
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 #include "support/screenshot.h"
 #include "support/scripteddialogs.h"
 #include "widgets/desktopalert.h"

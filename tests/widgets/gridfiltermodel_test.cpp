@@ -3,7 +3,7 @@
 // is edited and reopened. A header filter and a sort are in force throughout, and after every
 // change the rows shown are compared with the filter and sort worked out afresh.
 
-#include "devdb/devdbfixture.h"
+#include "support/devdbfixture.h"
 
 #include <data/tdm.h>
 #include <widgets/gridcolumn.h>
@@ -235,8 +235,7 @@ protected:
         QFile file(m_dir.filePath(u"parts.sqlite"_s));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
-        m_dm.setConnectionString(DevDbTest::sqliteConnectionString(m_dir.filePath(u"parts.sqlite"_s)),
-                                 Data::Backend::Sqlite);
+        m_dm.setSqliteConnection(DevDbTest::sqliteConnectionString(m_dir.filePath(u"parts.sqlite"_s)));
         ASSERT_TRUE(m_dm.open()) << m_dm.lastError().text.toStdString();
         run(u"CREATE TABLE PARCA (ID INTEGER PRIMARY KEY, KOD TEXT, ADI TEXT, MIKTAR TEXT, FIYAT FLOAT)"_s);
         for (int n = 0; n < 25; ++n)

@@ -42,7 +42,7 @@ namespace DevDb {
 // Procedures with a return value return 0. Database refusals (a text longer than its column
 // where no parameter cuts it, an order line without its order) come back as errors with the
 // database's text.
-void registerStandIns(Data::StandInRegistry &registry);
+void registerEmbeddedProcedures(Data::StandInRegistry &registry);
 
 // The procedure names registered, as the client calls them.
 QStringList standInProcedureNames();

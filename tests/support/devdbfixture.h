@@ -3,7 +3,7 @@
 #include <data/sharedstatements.h>
 #include <data/tdm.h>
 #include <devdb/demogenerator.h>
-#include <devdb/standins.h>
+#include <devdb/embeddedprocedures.h>
 #include "support/fixedmachineidentity.h"
 
 #include <QFile>
@@ -64,9 +64,9 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_file = m_dir.filePath(u"erp.sqlite"_s);
         ASSERT_TRUE(QFile::copy(pristineErp(), m_file));
-        m_dm.setConnectionString(sqliteConnectionString(m_file), Data::Backend::Sqlite);
+        m_dm.setSqliteConnection(sqliteConnectionString(m_file));
         ASSERT_TRUE(m_dm.open()) << m_dm.lastError().text.toStdString();
-        DevDb::registerStandIns(m_dm.standIns());
+        DevDb::registerEmbeddedProcedures(m_dm.standIns());
     }
 
     // Runs a statement of the client's kind (":NAME" parameters) and fails the test on error.

@@ -1,4 +1,4 @@
-#include "standins.h"
+#include "embeddedprocedures.h"
 
 #include "accountstatement.h"
 #include "productsearch.h"
@@ -472,7 +472,7 @@ const QList<Registration> &registrations()
 
 } // namespace
 
-void registerStandIns(Data::StandInRegistry &registry)
+void registerEmbeddedProcedures(Data::StandInRegistry &registry)
 {
     for (const Registration &r : registrations())
         registry.add(QString::fromUtf16(r.name), r.standIn);

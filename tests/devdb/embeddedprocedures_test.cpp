@@ -1,9 +1,9 @@
 // The stand-ins of the basket, order, user, statement and picture procedures, called through the
 // data module with the parameters the windows pass.
 
-#include "devdbfixture.h"
+#include "support/devdbfixture.h"
 
-#include <devdb/standins.h>
+#include <devdb/embeddedprocedures.h>
 
 #include <QImage>
 
