@@ -11,10 +11,11 @@ namespace App {
 
 class ProgramPrivate;
 
-// The program body: creates every window once, in the order the program has always created
-// them, keeps the main window hidden and shows the login window application-modal. Each time
-// the login window becomes active the start-up sequence runs; a request to terminate from any
-// window ends the event loop.
+// The program body: creates the data module first (the main window holds it), then every window
+// once, in the order the program has always created them, and hands the main window what its
+// buttons open (ShellWindows). It keeps the main window hidden and shows the login window
+// application-modal. Each time the login window becomes active the start-up sequence runs; a
+// request to terminate from any window ends the event loop.
 class Program : public QObject
 {
     Q_OBJECT
