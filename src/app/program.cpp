@@ -160,6 +160,29 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     : QObject(parent)
     , d(std::make_unique<ProgramPrivate>(programFolder, dialogs))
 {
+    createWindows();
+    wireShell();
+    // A reconnect after a lost link holds the window thread up to its time-out: the wait window
+    // says why. It is painted at once, without an event loop that could start another statement.
+    connect(d->dm.get(), &Data::TDM::reconnecting, this, [this] {
+        d->bekle->show();
+        d->bekle->repaint();
+    });
+    connect(d->dm.get(), &Data::TDM::reconnectFinished, this, [this] { d->bekle->hide(); });
+
+    StartupEnvironment environment = StartupEnvironment::current();
+    environment.programFolder = d->programFolder;
+    d->startup = std::make_unique<StartupSequence>(*d->dm, d->startupDialogs, d->settings,
+                                                   d->processStarter, environment);
+
+    connect(d->loginForm.get(), &TLoginForm::activated, this, &Program::loginActivated);
+    connect(d->loginForm.get(), &TLoginForm::terminateRequested, this, &Program::terminate);
+    connect(d->mainWindow.get(), &Shell::TB2BMain::terminateRequested, this, &Program::terminate);
+}
+
+// The data module, then every window once, in the order the program has always made them.
+void Program::createWindows()
+{
     d->dm = d->create<Data::TDM>();
     DM = d->dm.get();
     DevDb::registerEmbeddedProcedures(d->dm->standIns());
@@ -169,8 +192,7 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     d->searchForm = d->create<Catalogue::TSearchForm>(d->dialogs, *d->dm, d->mainWindow.get());
     d->basketForm = d->create<Orders::TBasketForm>(d->dialogs, *d->dm, d->mainWindow.get());
     d->extreForm = d->create<Account::TExtreForm>();
-    // The picture lookups prepare the picture in the row of the user chosen at login.
-    const auto userNumber = [this] { return d->loginForm ? d->loginForm->userNumber() : 1; };
+    const auto userNumber = [this] { return userNumberAtLogin(); };
     d->stokIncele = d->create<Catalogue::TStokIncele>(d->dialogs, *d->dm, userNumber,
                                                       d->mainWindow.get());
     d->firsatForm = d->create<Catalogue::TFirsatForm>(d->dialogs, *d->dm);
@@ -189,6 +211,7 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     d->stokAnaliz = d->create<Catalogue::TStokAnaliz>(d->dialogs, *d->dm);
     d->passwordChange = std::make_unique<PasswordChange>(*d->dm, d->dialogs);
     d->sifreDegistir = d->create<TSifreDegistir>(*d->passwordChange);
+    d->themeForm->setPasswordChange([this] { d->sifreDegistir->exec(); });
     d->gorsel = d->create<Catalogue::TGorsel>(d->dialogs, *d->dm, userNumber);
     d->oneriSikayet = d->create<Messages::TOneriSikayet>(d->dialogs, *d->dm);
     d->soYaz = d->create<Messages::TSO_Yaz>(d->dialogs);
@@ -198,10 +221,12 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     d->fatDetay = d->create<Account::TFatDetay>();
     d->bekle = d->create<Shell::TBekle>();
     d->cari = d->create<Account::TCari>();
+}
 
-    d->themeForm->setPasswordChange([this] { d->sifreDegistir->exec(); });
-
-    // What the toolbar opens: the pages anew at each opening, the modal windows made here.
+// What the toolbar opens: the pages anew at each opening, the modal windows made at start.
+void Program::wireShell()
+{
+    const auto userNumber = [this] { return userNumberAtLogin(); };
     d->detailOpener = std::make_unique<Catalogue::DetailOpener>(
         d->dialogs, *d->dm, userNumber, d->mainWindow.get(),
         [this] { return d->mainWindow->resmid; }, d->mainWindow.get());
@@ -215,23 +240,12 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
     made.history = d->stokAnaliz.get();
     d->shellWindows = std::make_unique<ShellWindows>(d->dialogs, *d->dm, *d->mainWindow, made);
     d->shellWindows->setProductDetail(d->detailOpener->function());
+}
 
-    // A reconnect after a lost link holds the window thread up to its time-out: the wait window
-    // says why. It is painted at once, without an event loop that could start another statement.
-    connect(d->dm.get(), &Data::TDM::reconnecting, this, [this] {
-        d->bekle->show();
-        d->bekle->repaint();
-    });
-    connect(d->dm.get(), &Data::TDM::reconnectFinished, this, [this] { d->bekle->hide(); });
-
-    StartupEnvironment environment = StartupEnvironment::current();
-    environment.programFolder = d->programFolder;
-    d->startup = std::make_unique<StartupSequence>(*d->dm, d->startupDialogs, d->settings,
-                                                   d->processStarter, environment);
-
-    connect(d->loginForm.get(), &TLoginForm::activated, this, &Program::loginActivated);
-    connect(d->loginForm.get(), &TLoginForm::terminateRequested, this, &Program::terminate);
-    connect(d->mainWindow.get(), &Shell::TB2BMain::terminateRequested, this, &Program::terminate);
+// The picture lookups prepare the picture in the row of the user chosen at login.
+int Program::userNumberAtLogin() const
+{
+    return d->loginForm ? d->loginForm->userNumber() : 1;
 }
 
 Program::~Program()

@@ -39,6 +39,9 @@ Q_SIGNALS:
     void terminated();
 
 private:
+    void createWindows();
+    void wireShell();
+    int userNumberAtLogin() const;
     void loginActivated();
 
     const std::unique_ptr<ProgramPrivate> d;

@@ -195,7 +195,17 @@ QWidget *TSearchForm::buildCriteria(QWidget *parent)
     m_subModel->hide();
     m_campaignOnly->hide();
 
-    auto *freeText = new QGroupBox(u"Arama"_s, box);
+    QWidget *freeText = buildFreeText(box);
+    grid->addWidget(freeText, 5, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return box;
+}
+
+// "Arama": the free-text field with its buttons.
+QWidget *TSearchForm::buildFreeText(QWidget *parent)
+{
+    auto *freeText = new QGroupBox(u"Arama"_s, parent);
     auto *row = new QHBoxLayout(freeText);
     m_searchEdit = new QLineEdit(freeText);
     m_searchEdit->setAccessibleName(u"Arama"_s);
@@ -216,10 +226,7 @@ QWidget *TSearchForm::buildCriteria(QWidget *parent)
     m_precise = new QCheckBox(u"Hassas Arama"_s, freeText);
     m_precise->setChecked(true);
     m_precise->hide();
-    grid->addWidget(freeText, 5, 0, 1, 4);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    return box;
+    return freeText;
 }
 
 void TSearchForm::buildResultGrid(QWidget *parent)

@@ -114,6 +114,7 @@ protected:
 
 private:
     QWidget *buildCriteria(QWidget *parent);
+    QWidget *buildFreeText(QWidget *parent);
     void buildResultGrid(QWidget *parent);
     void buildBasketPanel();
     void buildLegend();

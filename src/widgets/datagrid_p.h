@@ -34,6 +34,15 @@ public:
 
     // datagridsetup.cpp: the parts and how they talk to each other
     void setUp();
+    void createParts();
+    void configureView();
+    void configureHeader();
+    void buildFilterBar();
+    void buildCustomiseButton();
+    void layOut();
+    void connectHeader();
+    void connectView();
+    void connectModel();
 
     // datagrid.cpp
     int effectiveRowHeight() const;

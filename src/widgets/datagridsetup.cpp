@@ -48,6 +48,20 @@ DataGridPrivate::DataGridPrivate(DataGrid *grid)
 
 void DataGridPrivate::setUp()
 {
+    createParts();
+    configureView();
+    configureHeader();
+    buildFilterBar();
+    buildCustomiseButton();
+    layOut();
+    connectHeader();
+    connectView();
+    connectModel();
+}
+
+// Every part of the grid, parented where it lives.
+void DataGridPrivate::createParts()
+{
     view = new GridView(q);
     header = new GridHeader(view);
     indicator = new GridRowIndicator(view);
@@ -60,7 +74,10 @@ void DataGridPrivate::setUp()
     footer = new GridFooter(view, model, q);
     footer->hide();
     contextMenu = new QMenu(q);
+}
 
+void DataGridPrivate::configureView()
+{
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -72,7 +89,10 @@ void DataGridPrivate::setUp()
     view->setEmptyText(GridTexts::text(u"<No data to display>"_s));
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->setIconSize(QSize(16, 16));
+}
 
+void DataGridPrivate::configureHeader()
+{
     header->setSectionsMovable(true);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(20);
@@ -86,7 +106,11 @@ void DataGridPrivate::setUp()
         [this](int column) { return !model->filter(column).isEmpty(); });
     indicator->setMinimumSectionSize(8);
     applyRowHeight();
+}
 
+// The bar under the rows that shows the filter and clears it.
+void DataGridPrivate::buildFilterBar()
+{
     filterBar = new QWidget(q);
     auto *barLayout = new QHBoxLayout(filterBar);
     barLayout->setContentsMargins(2, 1, 2, 1);
@@ -100,7 +124,11 @@ void DataGridPrivate::setUp()
     barLayout->addWidget(filterClear);
     barLayout->addWidget(filterLabel, 1);
     filterBar->hide();
+}
 
+// The corner button that shows, hides and moves columns.
+void DataGridPrivate::buildCustomiseButton()
+{
     customiseButton = new QToolButton(view);
     customiseButton->setAutoRaise(true);
     customiseButton->setIcon(customisationIcon(q->palette()));
@@ -109,14 +137,20 @@ void DataGridPrivate::setUp()
     customiseButton->setToolTip(GridTexts::text(u"Click here to show/hide/move columns"_s));
     customiseButton->setAccessibleName(GridTexts::text(u"Customization"_s));
     customiseButton->setAccessibleDescription(customiseButton->toolTip());
+}
 
+void DataGridPrivate::layOut()
+{
     auto *layout = new QVBoxLayout(q);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(view, 1);
     layout->addWidget(filterBar);
     layout->addWidget(footer);
+}
 
+void DataGridPrivate::connectHeader()
+{
     // The table view would fit a column to every row on a double click of the section edge.
     QObject::disconnect(header, &QHeaderView::sectionHandleDoubleClicked, view, nullptr);
     QObject::connect(header, &QHeaderView::sectionHandleDoubleClicked, q,
@@ -142,6 +176,10 @@ void DataGridPrivate::setUp()
     });
     QObject::connect(header, &QWidget::customContextMenuRequested, q,
                      [this](const QPoint &pos) { headerMenu(pos); });
+}
+
+void DataGridPrivate::connectView()
+{
     QObject::connect(indicator, &GridRowIndicator::expandClicked, q, [this](int row) {
         const int sourceRow = model->sourceRow(row);
         if (sourceRow == expandedSource)
@@ -179,7 +217,10 @@ void DataGridPrivate::setUp()
     });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, q,
                      [this](const QModelIndex &current) { onCurrentChanged(current); });
+}
 
+void DataGridPrivate::connectModel()
+{
     QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, q, [this] {
         if (!filtering) {
             restoreSourceRow = -1;

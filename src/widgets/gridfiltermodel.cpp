@@ -86,14 +86,35 @@ void GridFilterModel::connectSource()
 {
     if (!m_source)
         return;
+    connectResets();
+    connectRowChanges();
+    connectValueChanges();
+    QAbstractItemModel *source = m_source;
+    m_connections << connect(source, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        m_connections.clear();
+        m_fieldColumns.clear();
+        m_sourceColumns = QList<int>(m_columns.size(), -1);
+        m_rows.clear();
+        m_identity = true;
+        endResetModel();
+    });
+}
+
+void GridFilterModel::endSourceReset()
+{
+    resolveFields();
+    rebuildRows();
+    endResetModel();
+    Q_EMIT filterChanged();
+}
+
+// Whatever reshapes the source is a reset here.
+void GridFilterModel::connectResets()
+{
     QAbstractItemModel *source = m_source;
     const auto beginReset = [this] { beginResetModel(); };
-    const auto endReset = [this] {
-        resolveFields();
-        rebuildRows();
-        endResetModel();
-        Q_EMIT filterChanged();
-    };
+    const auto endReset = [this] { endSourceReset(); };
     m_connections << connect(source, &QAbstractItemModel::modelAboutToBeReset, this, beginReset);
     m_connections << connect(source, &QAbstractItemModel::modelReset, this, endReset);
     m_connections << connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, beginReset);
@@ -104,8 +125,12 @@ void GridFilterModel::connectSource()
     m_connections << connect(source, &QAbstractItemModel::columnsRemoved, this, endReset);
     m_connections << connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, beginReset);
     m_connections << connect(source, &QAbstractItemModel::rowsMoved, this, endReset);
+}
 
-    // Fetched batches and removed rows pass straight through while rows map one to one.
+// Fetched batches and removed rows pass straight through while rows map one to one.
+void GridFilterModel::connectRowChanges()
+{
+    QAbstractItemModel *source = m_source;
     m_connections << connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
                              [this](const QModelIndex &parent, int first, int last) {
         m_forwardingRows = m_identity && !parent.isValid();
@@ -114,13 +139,13 @@ void GridFilterModel::connectSource()
         else
             beginResetModel();
     });
-    m_connections << connect(source, &QAbstractItemModel::rowsInserted, this, [this, endReset] {
+    m_connections << connect(source, &QAbstractItemModel::rowsInserted, this, [this] {
         if (m_forwardingRows) {
             m_proxyOfSourceValid = false;
             endInsertRows();
             Q_EMIT filterChanged();
         } else {
-            endReset();
+            endSourceReset();
         }
     });
     m_connections << connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
@@ -131,16 +156,21 @@ void GridFilterModel::connectSource()
         else
             beginResetModel();
     });
-    m_connections << connect(source, &QAbstractItemModel::rowsRemoved, this, [this, endReset] {
+    m_connections << connect(source, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (m_forwardingRows) {
             m_proxyOfSourceValid = false;
             endRemoveRows();
             Q_EMIT filterChanged();
         } else {
-            endReset();
+            endSourceReset();
         }
     });
+}
 
+// A changed value or header name; the rows stay where they are.
+void GridFilterModel::connectValueChanges()
+{
+    QAbstractItemModel *source = m_source;
     m_connections << connect(source, &QAbstractItemModel::dataChanged, this,
                              [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
         if (m_columns.isEmpty() || topLeft.parent().isValid())
@@ -168,15 +198,6 @@ void GridFilterModel::connectSource()
             endResetModel();
             Q_EMIT filterChanged();
         }
-    });
-    m_connections << connect(source, &QObject::destroyed, this, [this] {
-        beginResetModel();
-        m_connections.clear();
-        m_fieldColumns.clear();
-        m_sourceColumns = QList<int>(m_columns.size(), -1);
-        m_rows.clear();
-        m_identity = true;
-        endResetModel();
     });
 }
 

@@ -93,6 +93,10 @@ private:
     };
 
     void connectSource();
+    void connectResets();
+    void connectRowChanges();
+    void connectValueChanges();
+    void endSourceReset();
     void resolveFields();
     void rebuildRows();
     std::vector<ActiveFilter> activeFilters(int skipColumn) const;
