@@ -7,12 +7,15 @@
 #include "data/tdm.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QFileInfo>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
 namespace Shell {
+
+Q_LOGGING_CATEGORY(lcAdvertisements, "dealer.shell.advertisements")
 
 Advertisements::Advertisements(Common::Dialogs &dialogs, Data::TDM &dm, const QString &pictureFolder)
     : m_dialogs(dialogs)
@@ -44,17 +47,20 @@ Advertisements::Reading Advertisements::read()
     for (int row = 0; row < reklam.recordCount(); ++row) {
         const int productId = reklam.value(row, u"STOKID"_s).toInt();
         const QString path = picturePath(productId);
-        if (!QFileInfo::exists(path)
-            && !cachePicture(productId, reklam.value(row, u"PIC"_s).toByteArray(), path)) {
-            reading.complete = false;
-            break;
-        }
         QImage picture;
-        if (!picture.load(path)) {
-            m_dialogs.error(u"%1 numaralı ürünün reklam resmi yüklenemedi (%2)."_s.arg(
-                QString::number(productId), QDir::toNativeSeparators(path)));
-            reading.complete = false;
-            break;
+        // A cached file that no longer decodes is replaced by the table's picture.
+        if (!QFileInfo::exists(path) || !picture.load(path)) {
+            const QByteArray stored = reklam.value(row, u"PIC"_s).toByteArray();
+            // Decoded before it is cached: a picture that cannot be shown is never kept, so it
+            // cannot come back at every start.
+            if (stored.isEmpty() || !picture.loadFromData(stored)) {
+                skipPicture(productId, stored.isEmpty());
+                continue;
+            }
+            if (!cachePicture(productId, stored, path)) {
+                reading.complete = false;
+                break;
+            }
         }
         reading.advertisements << ColumnAdvertisement{
             productId, reklam.value(row, u"DETAIL"_s).toString(), picture};
@@ -62,13 +68,21 @@ Advertisements::Reading Advertisements::read()
     return reading;
 }
 
+// An advertisement without a picture to show is left out of the column; said once per run in the
+// log, not in a box at every reload.
+void Advertisements::skipPicture(int productId, bool missing)
+{
+    if (m_skipped.contains(productId))
+        return;
+    m_skipped.insert(productId);
+    qCWarning(lcAdvertisements).noquote()
+        << "advertisement of product" << productId << "left out:"
+        << (missing ? "the table holds no picture" : "its picture cannot be decoded");
+}
+
 // Written whole or not at all: a file cut short would otherwise stay in the cache for good.
 bool Advertisements::cachePicture(int productId, const QByteArray &picture, const QString &path)
 {
-    if (picture.isEmpty()) {
-        m_dialogs.error(u"%1 numaralı ürünün reklam resmi yüklenemedi: reklamda resim yok."_s.arg(productId));
-        return false;
-    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size() || !file.commit()) {
         m_dialogs.error(u"%1 numaralı ürünün reklam resmi kaydedilemedi (%2): %3"_s.arg(

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace Common {
@@ -41,9 +42,11 @@ public:
     };
     // The column's advertisements in the order of `Reklam`, which is read once per run: an open
     // dataset is not read again, so a later reload shows the same advertisements. A product's
-    // picture is saved from PIC into <folder>/<STOKID>.jpg only when that file is missing and
-    // is then always loaded from there, so it never changes during a run either. A picture
-    // that cannot be saved or loaded is shown as an error and the list stops there.
+    // picture is saved from PIC into <folder>/<STOKID>.jpg only when that file is missing (or
+    // no longer decodes) and is then always loaded from there, so it never changes during a run
+    // either. PIC is decoded before it is saved: an advertisement whose picture is missing or
+    // does not decode is left out (logged once), the others go on. A picture that cannot be
+    // saved is shown as an error and the list stops there.
     Reading read();
 
     QString picturePath(int productId) const;
@@ -55,10 +58,12 @@ public:
 
 private:
     bool cachePicture(int productId, const QByteArray &picture, const QString &path);
+    void skipPicture(int productId, bool missing);
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
     QString m_pictureFolder;
+    QSet<int> m_skipped;   // products whose picture was left out, logged once per run
 };
 
 } // namespace Shell

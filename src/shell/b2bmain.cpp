@@ -63,7 +63,6 @@ TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &progr
 
     m_campaignTimer.setInterval(CampaignBlinkInterval);
     connect(&m_campaignTimer, &QTimer::timeout, this, &TB2BMain::blinkCampaign);
-    m_campaignTimer.start();
 
     // Reaches the window before whichever control has the focus.
     auto *statementKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11), this);
@@ -409,14 +408,33 @@ void TB2BMain::showEvent(QShowEvent *event)
         m_ticker->start();
     }
     m_workArea->setPicture(m_headerPicture.isNull() ? Widgets::Pictures::header() : m_headerPicture);
+    updateCampaignBlink();
 }
 
 void TB2BMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
     // Sizes that changed while minimised are caught up on restoring.
-    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+    if (!isMinimized())
         m_pages->fitAll();
+    updateCampaignBlink();
+}
+
+void TB2BMain::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    updateCampaignBlink();
+}
+
+// The campaign button blinks only where it can be seen.
+void TB2BMain::updateCampaignBlink()
+{
+    if (isVisible() && !isMinimized())
+        m_campaignTimer.start();
+    else
+        m_campaignTimer.stop();
 }
 
 void TB2BMain::closeEvent(QCloseEvent *event)
@@ -455,7 +473,7 @@ void TB2BMain::blinkCampaign()
     m_campaignTimer.stop();
     m_campaignRed = !m_campaignRed;
     paintCampaignButton();
-    m_campaignTimer.start();
+    updateCampaignBlink();
 }
 
 void TB2BMain::paintCampaignButton()

@@ -104,6 +104,7 @@ public:
     QWidget *page(Page which) const;
     QString statusText(int panel) const;
     bool isCampaignHighlighted() const { return m_campaignRed; }
+    bool isCampaignBlinking() const { return m_campaignTimer.isActive(); }
     bool isBasketCounterRunning() const { return m_basketTimer.isActive(); }
 
 public Q_SLOTS:
@@ -130,6 +131,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -141,6 +143,7 @@ private:
     void openDialog(IShellWindows::Dialog which);
     void countBasket();
     void blinkCampaign();
+    void updateCampaignBlink();
     void paintCampaignButton();
     void requestTerminate();
 

@@ -7,6 +7,10 @@
 #include "widgets/pictures.h"
 #include "widgets/picturepanel.h"
 
+#include <QChildEvent>
+#include <QEvent>
+#include <QWidget>
+
 using namespace Qt::StringLiterals;
 
 namespace Shell {
@@ -38,6 +42,16 @@ NoticeTicker::NoticeTicker(Common::Dialogs &dialogs, Data::TDM &dm, const QStrin
     connect(&m_announcementTimer, &QTimer::timeout, this, &NoticeTicker::refreshAnnouncement);
     m_replyTimer.setInterval(ReplyCheckInterval);
     connect(&m_replyTimer, &QTimer::timeout, this, &NoticeTicker::checkReplies);
+
+    // Whatever may cover or uncover the column: a page of the work area shown, hidden, moved or
+    // resized, the window minimised, restored or hidden.
+    m_column.installEventFilter(this);
+    if (QWidget *area = m_column.parentWidget()) {
+        area->installEventFilter(this);
+        for (QObject *child : area->children())
+            child->installEventFilter(this);
+    }
+    alertParent.window()->installEventFilter(this);
 }
 
 NoticeTicker::~NoticeTicker() = default;
@@ -103,7 +117,7 @@ void NoticeTicker::reloadAdvertisements()
         m_panels.append(panel);
     }
     // The panels made before a picture that failed still go round.
-    m_scrollTimer.start();
+    updateScrolling();
 }
 
 void NoticeTicker::removeAdvertisementPanels()
@@ -113,6 +127,54 @@ void NoticeTicker::removeAdvertisementPanels()
         panel->deleteLater();
     }
     m_panels.clear();
+}
+
+bool NoticeTicker::isColumnSeen() const
+{
+    const QWidget *window = m_column.window();
+    // Siblings stacked above with a background of their own (the pages) take their part away.
+    return m_column.isVisible() && !window->isMinimized() && !m_column.visibleRegion().isEmpty();
+}
+
+void NoticeTicker::updateScrolling()
+{
+    m_scrollingUpdateScheduled = false;
+    if (!m_panels.isEmpty() && isColumnSeen())
+        m_scrollTimer.start();
+    else
+        m_scrollTimer.stop();
+}
+
+void NoticeTicker::scheduleScrollingUpdate()
+{
+    // Once the geometry has settled, and once for a burst of events.
+    if (m_scrollingUpdateScheduled)
+        return;
+    m_scrollingUpdateScheduled = true;
+    QTimer::singleShot(0, this, &NoticeTicker::updateScrolling);
+}
+
+bool NoticeTicker::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_column.parentWidget())
+            static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
+        scheduleScrollingUpdate();
+        break;
+    case QEvent::ChildRemoved:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ZOrderChange:
+    case QEvent::WindowStateChange:
+        scheduleScrollingUpdate();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void NoticeTicker::scrollAdvertisements()

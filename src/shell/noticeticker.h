@@ -74,6 +74,9 @@ public:
     std::optional<QImage> bannerPicture();
 
     QTimer &timer(Timer which);
+    // Whether the column scrolls now: it has panels and can be seen (not covered by a page,
+    // its window neither hidden nor minimised). It rests otherwise and goes on where it was.
+    bool isColumnScrolling() const { return m_scrollTimer.isActive(); }
     // The panels of the column in creation order; each is named "stok" + STOKID.
     QList<Widgets::PicturePanel *> advertisementPanels() const { return m_panels; }
     Widgets::DesktopAlertStack *alerts() const { return m_alerts; }
@@ -87,8 +90,16 @@ public Q_SLOTS:
     // A click on the picture of an advertisement of the column.
     void openAdvertisement(int productId);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void removeAdvertisementPanels();
+    bool isColumnSeen() const;
+    // Starts or stops the scroll as the column can be seen; run after anything that may cover
+    // or uncover it.
+    void updateScrolling();
+    void scheduleScrollingUpdate();
 
     Advertisements m_advertisements;
     Notices m_notices;
@@ -103,6 +114,7 @@ private:
     QTimer m_reloadTimer;
     QTimer m_announcementTimer;
     QTimer m_replyTimer;
+    bool m_scrollingUpdateScheduled = false;
 };
 
 } // namespace Shell

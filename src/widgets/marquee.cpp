@@ -218,7 +218,17 @@ void Marquee::resizeEvent(QResizeEvent *event)
 void Marquee::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A minimised window keeps its children "visible": its state says it cannot be seen.
+    if (window() != this)
+        window()->installEventFilter(this);
     updateTimer();
+}
+
+bool Marquee::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::WindowStateChange)
+        updateTimer();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Marquee::hideEvent(QHideEvent *event)
@@ -296,7 +306,8 @@ void Marquee::layOut()
 
 void Marquee::updateTimer()
 {
-    if (m_hasItem && isVisible())
+    // Nobody sees it hidden or minimised: it rests and goes on from where it was.
+    if (m_hasItem && isVisible() && !window()->isMinimized())
         m_timer.start();
     else
         m_timer.stop();

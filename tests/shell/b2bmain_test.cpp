@@ -4,6 +4,7 @@
 
 #include "catalogue/searchform.h"
 #include "data/tdm.h"
+#include "widgets/marquee.h"
 #include "widgets/themes.h"
 #include "support/scripteddialogs.h"
 
@@ -17,6 +18,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using Shell::TB2BMain;
@@ -295,6 +298,33 @@ TEST_F(MainWindow, ToolbarButtonsShowAPictureAboveTheCaptionAndNeverTakeTheFocus
     EXPECT_EQ(QApplication::focusWidget(), searchForm()->searchEdit());
 }
 
+// What moves on the window rests while nobody can see it and goes on once it shows again.
+TEST_F(MainWindow, TheBlinkAndTheAnnouncementRestWhileTheWindowIsMinimisedOrHidden)
+{
+    m_main->announcementStrip()->setText(u"<b>Kampanya</b> başladı"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_main->isCampaignBlinking());
+    ASSERT_TRUE(m_main->announcementStrip()->isRunning());
+
+    m_main->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_main->isCampaignBlinking());
+    EXPECT_FALSE(m_main->announcementStrip()->isRunning());
+    const int offset = m_main->announcementStrip()->offset();
+    QTest::qWait(150);
+    EXPECT_EQ(m_main->announcementStrip()->offset(), offset);
+
+    m_main->setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_main->isCampaignBlinking());
+    EXPECT_TRUE(m_main->announcementStrip()->isRunning());
+
+    m_main->hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_main->isCampaignBlinking());
+    EXPECT_FALSE(m_main->announcementStrip()->isRunning());
+}
+
 TEST_F(MainWindow, ButtonsStandInTheirOrderWithCariSecimiHiddenAtTheLeftAndCikisAtTheRight)
 {
     EXPECT_FALSE(m_main->isCustomerSelectionVisible());
@@ -371,21 +401,59 @@ TEST_F(MainWindow, CreationMakesTheTempFolderAndStartsTheFieldsAtZero)
 
 // --- the campaign button -------------------------------------------------------------------
 
+// Pixels of the button's caption (the rows under its picture) that match.
+int captionPixels(QToolButton *button, const std::function<bool(const QColor &)> &match)
+{
+    const QImage picture = button->grab().toImage();
+    int count = 0;
+    for (int y = button->iconSize().height() + 6; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += match(picture.pixelColor(x, y));
+    return count;
+}
+
 TEST_F(MainWindow, KampanyaBlinksRedAndKeepsTheDefaultLookUnderADarkTheme)
 {
     ASSERT_TRUE(Widgets::Themes::apply(u"Black"_s));
     QCoreApplication::processEvents();
     const QColor dark = Widgets::Themes::palette(u"Black"_s).color(QPalette::Window);
 
-    const QImage campaign = button(Button::Campaign)->grab().toImage();
+    QToolButton *campaign = button(Button::Campaign);
+    const QImage resting = campaign->grab().toImage();
     const QImage basket = button(Button::Basket)->grab().toImage();
-    const QPoint inside(4, campaign.height() - 4);   // below the caption, off the border
-    EXPECT_GT(campaign.pixelColor(inside).lightness(), 200);
+    const QPoint inside(4, resting.height() - 4);   // below the caption, off the border
+    EXPECT_GT(resting.pixelColor(inside).lightness(), 200);
     EXPECT_LT(basket.pixelColor(inside).lightness(), dark.lightness() + 60);
 
-    const bool was = m_main->isCampaignHighlighted();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_main->isCampaignHighlighted() != was; }, WaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_main->isCampaignHighlighted() == was; }, WaitMs));
+    // The caption's own colours: red, and the default skin's text colour (not the dark theme's).
+    const QColor normal = Widgets::Themes::campaignDefaultTextColor();
+    const auto isRed = [](const QColor &c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    // Text is drawn antialiased: its colour shows in the pixels' lightness and hue, not exactly.
+    const auto isNormal = [&](const QColor &c) {
+        return c.lightness() < normal.lightness() + 80 && c.hslSaturation() < 40;
+    };
+    // Two ticks: red, then back (or back, then red); in every state the button can be in.
+    for (int tick = 0; tick < 2; ++tick) {
+        const bool was = m_main->isCampaignHighlighted();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_main->isCampaignHighlighted() != was; }, WaitMs));
+        const bool red = m_main->isCampaignHighlighted();
+        for (const char *state : {"normal", "hot", "pressed", "disabled"}) {
+            const QByteArray which(state);
+            campaign->setAttribute(Qt::WA_UnderMouse, which == "hot");
+            campaign->setDown(which == "pressed");
+            campaign->setEnabled(which != "disabled");
+            const int redPixels = captionPixels(campaign, isRed);
+            const int normalPixels = captionPixels(campaign, isNormal);
+            if (red) {
+                EXPECT_GT(redPixels, 20) << state;
+                EXPECT_EQ(normalPixels, 0) << state;
+            } else {
+                EXPECT_EQ(redPixels, 0) << state;
+                EXPECT_GT(normalPixels, 20) << state;
+            }
+        }
+        campaign->setEnabled(true);
+    }
     Widgets::Themes::apply(Widgets::Themes::defaultName());
 }
 

@@ -139,11 +139,14 @@ TEST_F(DealerMainWindow, TimersStartWhereTheirTableSaysAndTakeTheirLongIntervals
 
     m_main->noticeTicker().reloadAdvertisements();
     EXPECT_EQ(m_main->noticeTicker().timer(Timer::AdvertisementReload).interval(), 900000);
-    EXPECT_TRUE(m_main->noticeTicker().timer(Timer::AdvertisementScroll).isActive());
+    // Filled behind the hidden window; it scrolls once it can be seen.
+    EXPECT_FALSE(m_main->noticeTicker().timer(Timer::AdvertisementScroll).isActive());
     EXPECT_EQ(m_main->noticeTicker().timer(Timer::AdvertisementScroll).interval(), 20);
 
     // The first showing starts the announcement a second later and the reply check.
     show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_main->noticeTicker().timer(Timer::AdvertisementScroll).isActive());
     EXPECT_TRUE(m_main->noticeTicker().timer(Timer::Announcement).isActive());
     EXPECT_EQ(m_main->noticeTicker().timer(Timer::Announcement).interval(), 1000);
     EXPECT_TRUE(m_main->noticeTicker().timer(Timer::ReplyCheck).isActive());
@@ -264,6 +267,35 @@ TEST_F(DealerMainWindow, ReloadBuildsAPanelPerAdvertisementBelowTheColumnWithIts
     for (int i = 0; i < column()->height() + PanelHeight - 20; ++i)
         m_main->noticeTicker().scrollAdvertisements();
     EXPECT_FALSE(saveScreenshot(*m_main, m_dir.path(), u"b2b-advertisements.png"_s).isEmpty());
+    const QImage shown = column()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int inView = 0;
+    for (const Widgets::PicturePanel *panel : panels) {
+        const QRect picture = panel->pictureRect().translated(panel->pos());
+        const QRect caption = QRect(panel->pos(), panel->size()).adjusted(0, picture.height(), 0, 0);
+        if (!shown.rect().contains(picture) || !shown.rect().contains(caption))
+            continue;
+        ++inView;
+        // The panel's own picture, stretched to 150 x 125, where the panel is.
+        const QImage expected = panel->picture()
+                                    .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = shown.copy(picture);
+        qint64 difference = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor a = drawn.pixelColor(x, y), b = expected.pixelColor(x, y);
+                difference += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+            }
+        EXPECT_LT(difference / (3 * drawn.width() * drawn.height()), 8) << qPrintable(panel->objectName());
+        // The caption under it is drawn: text darker than the column behind it.
+        const QColor behind = column()->palette().color(QPalette::Window);
+        int ink = 0;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x = caption.left(); x <= caption.right(); ++x)
+                ink += shown.pixelColor(x, y).lightness() < behind.lightness() - 80;
+        EXPECT_GT(ink, 30) << qPrintable(panel->caption());
+    }
+    EXPECT_GE(inView, 1);
 }
 
 // A lone advertisement leaves the column at the top and comes back directly under itself.
@@ -369,33 +401,95 @@ TEST_F(DealerMainWindow, ASecondReloadShowsTheSameCachedPicturesEvenAfterTheTabl
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
 
-TEST_F(DealerMainWindow, APictureThatCannotBeLoadedIsShownAndTheRebuildStopsThere)
+// Nobody sees the column under a page or in a minimised window: it rests there and goes on
+// where it was once it shows again.
+TEST_F(DealerMainWindow, TheColumnScrollsOnlyWhileItCanBeSeen)
+{
+    show();
+    holdTimers();
+    m_main->noticeTicker().reloadAdvertisements();
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    const auto tops = [this] {
+        QList<int> y;
+        for (const Widgets::PicturePanel *panel : m_main->noticeTicker().advertisementPanels())
+            y << panel->y();
+        return y;
+    };
+    settle();
+    ASSERT_TRUE(m_main->noticeTicker().isColumnScrolling());
+    QTest::qWait(100);
+    const QList<int> before = tops();
+
+    m_main->openProductSearch();   // the page covers the whole work area
+    settle();
+    EXPECT_FALSE(m_main->noticeTicker().isColumnScrolling());
+    QTest::qWait(100);
+    EXPECT_EQ(tops(), before);
+
+    m_main->page(TB2BMain::Page::Search)->hide();
+    settle();
+    EXPECT_TRUE(m_main->noticeTicker().isColumnScrolling());
+    QTest::qWait(100);
+    const QList<int> resumed = tops();
+    EXPECT_NE(resumed, before);
+    // Where it was: a step at a time from the same place, not from the start.
+    EXPECT_LT(before.first() - resumed.first(), 20);
+
+    m_main->setWindowState(Qt::WindowMinimized);
+    settle();
+    EXPECT_FALSE(m_main->noticeTicker().isColumnScrolling());
+    m_main->setWindowState(Qt::WindowNoState);
+    settle();
+    EXPECT_TRUE(m_main->noticeTicker().isColumnScrolling());
+
+    m_main->hide();
+    settle();
+    EXPECT_FALSE(m_main->noticeTicker().isColumnScrolling());
+}
+
+// A picture that cannot be shown is never cached, so it cannot come back at every start or
+// reload; its advertisement is left out and the others go round.
+TEST_F(DealerMainWindow, APictureThatDoesNotDecodeIsNeitherCachedNorShownAndTheOthersGoOn)
 {
     show();
     holdTimers();
     const Data::ResultSet rows =
         run(u"SELECT ID, STOKID FROM TVK_PARAMETRE WHERE START IS NULL AND FINISH IS NULL ORDER BY ID"_s);
     ASSERT_GE(rows.rowCount(), 3);
-    run(u"UPDATE TVK_PARAMETRE SET PIC = NULL WHERE ID = :I"_s, {{u"I"_s, rows.at(2, 0)}});
+    const auto cacheOf = [&](int row) {
+        return QDir(m_main->tempFolder()).filePath(u"%1.jpg"_s.arg(rows.at(row, 1).toInt()));
+    };
+    run(u"UPDATE TVK_PARAMETRE SET PIC = NULL WHERE ID = :I"_s, {{u"I"_s, rows.at(1, 0)}});
+    run(u"UPDATE TVK_PARAMETRE SET PIC = :P WHERE ID = :I"_s,
+        {{u"P"_s, QByteArray("no picture at all")}, {u"I"_s, rows.at(2, 0)}});
 
-    m_main->noticeTicker().reloadAdvertisements();
-    ASSERT_EQ(m_dialogs.errors().size(), 1);
-    EXPECT_TRUE(m_dialogs.errors().first().contains(rows.at(2, 1).toString()))
-        << qPrintable(m_dialogs.errors().first());
-    EXPECT_EQ(m_main->noticeTicker().advertisementPanels().size(), 2);
-    EXPECT_FALSE(QFile::exists(QDir(m_main->tempFolder()).filePath(u"%1.jpg"_s.arg(rows.at(2, 1).toInt()))));
-    EXPECT_TRUE(m_main->noticeTicker().timer(Timer::AdvertisementScroll).isActive());
+    for (int reload = 0; reload < 2; ++reload) {
+        m_dm.Reklam->close();   // as a new run reads the table
+        m_main->noticeTicker().reloadAdvertisements();
+        processDeletions();
+        EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
+        EXPECT_EQ(m_main->noticeTicker().advertisementPanels().size(), rows.rowCount() - 2);
+        EXPECT_FALSE(panelNames().contains(u"stok%1"_s.arg(rows.at(1, 1).toInt())));
+        EXPECT_FALSE(panelNames().contains(u"stok%1"_s.arg(rows.at(2, 1).toInt())));
+        EXPECT_FALSE(QFile::exists(cacheOf(1)));
+        EXPECT_FALSE(QFile::exists(cacheOf(2)));
+    }
 
-    // A cached file that is no picture fails the same way.
-    m_dialogs.clear();
-    const int first = rows.at(0, 1).toInt();
-    QFile broken(QDir(m_main->tempFolder()).filePath(u"%1.jpg"_s.arg(first)));
+    // A cached file that no longer decodes is replaced by the table's picture.
+    QFile broken(cacheOf(0));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
     broken.write("no picture");
     broken.close();
+    m_dm.Reklam->close();
     m_main->noticeTicker().reloadAdvertisements();
-    EXPECT_EQ(m_dialogs.errors().size(), 1);
-    EXPECT_TRUE(m_main->noticeTicker().advertisementPanels().isEmpty());
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
+    ASSERT_FALSE(m_main->noticeTicker().advertisementPanels().isEmpty());
+    EXPECT_EQ(m_main->noticeTicker().advertisementPanels().first()->objectName(),
+              u"stok%1"_s.arg(rows.at(0, 1).toInt()));
+    EXPECT_FALSE(QImage(cacheOf(0)).isNull());
 }
 
 // --- advertisement click -------------------------------------------------------------------
@@ -690,6 +784,22 @@ TEST_F(DealerMainWindow, TheBannerShowsTheFirstBannerPictureBorderlessWithItsClo
     EXPECT_LT(banner.width() - close.right(), 10);
     EXPECT_LT(close.top(), 10);
     EXPECT_FALSE(saveScreenshot(banner, m_dir.path(), u"b2b-banner.png"_s).isEmpty());
+    // The stored picture fills the window, stretched; only the close button covers it.
+    const QImage shown = banner.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = stored.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_ARGB32);
+    qint64 difference = 0;
+    qint64 compared = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            if (close.contains(x, y))
+                continue;
+            const QColor a = shown.pixelColor(x, y), b = expected.pixelColor(x, y);
+            difference += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue())
+                + qAbs(a.alpha() - b.alpha());
+            ++compared;
+        }
+    EXPECT_LT(difference / (4 * compared), 8);
 
     banner.closeButton()->click();
     EXPECT_FALSE(banner.isVisible());
