@@ -5,6 +5,7 @@
 #include "datalog.h"
 #include "odbc.h"
 #include "sqliterunner.h"
+#include "statementtrace.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -326,11 +327,12 @@ bool TDM::run(const QString &sql, const QList<QPair<QString, QVariant>> &params,
     if (!checkParameters(batchNames, params, sql, error) || !ensureConnected(sql, error))
         return fail(error);
     BatchResults results;
+    StatementTrace trace(sql, params, error);
     if (!runBatch(sql, params, timeout, false, results, error))
         return fail(error);
     // As on SQL Server, a batch gives the rows of its first statement that returns any.
     result = statementResult(results);
-    return true;
+    return trace.succeeded(result);
 }
 
 bool TDM::runCounted(const QString &sql, const QList<QPair<QString, QVariant>> &params,
@@ -342,9 +344,10 @@ bool TDM::runCounted(const QString &sql, const QList<QPair<QString, QVariant>> &
     if (!checkParameters(batchNames, params, sql, error) || !ensureConnected(sql, error))
         return fail(error);
     BatchResults results;
+    StatementTrace trace(sql, params, error);
     if (!runBatch(sql, params, timeout, true, results, error) || !ownRowCount(results, rowsChanged, error))
         return fail(error);
-    return true;
+    return trace.succeededCounted(rowsChanged);
 }
 
 bool TDM::runBatch(const QString &sql, const QList<QPair<QString, QVariant>> &params,
@@ -431,6 +434,7 @@ bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, DbError &e
     result = ResultSet();
     if (!ensureConnected(call.name(), error))
         return fail(error);
+    StatementTrace trace(call, error);
     if (m_backend == Backend::Sqlite) {
         const StandIn *standIn = m_standIns.find(call.name());
         if (!standIn) {
@@ -438,13 +442,13 @@ bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, DbError &e
             return fail(error);
         }
         sqlite3_busy_timeout(sqliteHandle(), milliseconds(timeout));
-        return (*standIn)(sqliteHandle(), call, result, error) || fail(error);
+        return ((*standIn)(sqliteHandle(), call, result, error) && trace.succeeded(result)) || fail(error);
     }
     BatchResults results;
     if (!runSqlServer(call.toTSql(), call.bindValues(), timeout, results, error)
         || !procedureResult(call, results, result, error))
         return fail(error);
-    return true;
+    return trace.succeeded(result);
 }
 
 // --- transaction ---------------------------------------------------------------------------
