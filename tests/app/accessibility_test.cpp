@@ -1,11 +1,15 @@
+#include "app/customerload.h"
 #include "app/ipecho.h"
 #include "app/loginform.h"
 #include "app/loginini.h"
 #include "app/loginservice.h"
 #include "app/passwordchange.h"
+#include "app/program.h"
 #include "app/registration.h"
 #include "app/sifredegistir.h"
 #include "app/terminalkayit.h"
+#include "catalogue/searchform.h"
+#include "devdb/democredentials.h"
 #include "support/devdbfixture.h"
 #include "shell/aboutbox.h"
 #include "shell/b2bmain.h"
@@ -22,7 +26,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTest>
 #include <QTimer>
@@ -338,6 +349,102 @@ TEST_F(DealerWindows, StatusBarPanelsReadOutTheirTextsAsTheyStand)
     for (const Shell::StatusPanel *panel : main->findChildren<Shell::StatusPanel *>())
         tips << shownToolTip(panel->toolTip());
     EXPECT_EQ(tips, (QStringList{code, name, balance}));
+}
+
+// The texts of a status bar, as a screen reader reaches them from the bar.
+QStringList statusBarTexts(QStatusBar *bar)
+{
+    QStringList texts;
+    if (!bar)
+        return {u"(no status bar)"_s};
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(bar);
+    if (!iface || iface->role() != QAccessible::StatusBar)
+        return {u"(not a status bar to a screen reader)"_s};
+    walk(iface, [&](QAccessibleInterface *inner) {
+        if (inner->role() == QAccessible::StaticText)
+            texts << inner->text(QAccessible::Name);
+    });
+    return texts;
+}
+
+QVariant erpValue(const QString &file, const QString &sql)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"accessibility-check"_s);
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql) && query.next())
+                value = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(u"accessibility-check"_s);
+    return value;
+}
+
+// The three panels of a customer as the ERP holds him.
+QStringList customerPanels(const QString &erp, const QString &code)
+{
+    const QString where = u" FROM CARI WHERE KOD='"_s + code + u"'"_s;
+    const QVariant id = erpValue(erp, u"SELECT ID"_s + where);
+    const double total = erpValue(erp, u"SELECT BORC_TUTAR - ALACAK_TUTAR FROM CARI_AYLIK "
+                                       "WHERE AY=0 AND YIL=0 AND KARTID="_s + id.toString()).toDouble();
+    return {u"CARİ KODU : "_s + code, u"MÜŞTERİ ÜNVANI : "_s + erpValue(erp, u"SELECT ADI"_s + where).toString(),
+            App::CustomerLoad::balanceText(total)};
+}
+
+// The program itself on a fresh development ERP: the dealer logs in through the login window,
+// then the customer changes. A screen reader reads the customer from the main window's status
+// bar each time, and the search window's legend says what its icons mean.
+TEST(StatusBars, ReadTheCustomerAfterTheLoginAndAfterAChange)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString erp = folder.filePath(u"demo-erp.sqlite"_s);
+    DevDb::DemoGenerator::Options options;   // the dealer is bound to this computer
+    options.products = 50;
+    QString error;
+    ASSERT_TRUE(DevDb::createDemoDatabase(erp, options, &error)) << error.toStdString();
+    QFile ini(folder.filePath(u"b2b.ini"_s));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Directory]\nServer=\n[Fallback]\nDriver=SQLITE\nDataSource=demo-erp.sqlite\n");
+    ini.close();
+    const QString dealer = QString::fromUtf16(DevDb::DemoCredentials::CustomerCode);
+    const QString other = erpValue(erp, u"SELECT KOD FROM CARI WHERE KOD <> '"_s + dealer
+                                            + u"' AND KOD LIKE '120.%' ORDER BY KOD LIMIT 1"_s).toString();
+    ASSERT_FALSE(other.isEmpty());
+
+    ScriptedDialogs dialogs;
+    App::Program program(folder.path(), &dialogs);
+    program.start();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(program.loginWindow(), &activate);
+    QWidget *login = program.loginWindow();
+    QTest::keyClicks(login->findChild<QLineEdit *>(u"CariKod"_s), dealer);
+    QTest::keyClicks(login->findChild<QLineEdit *>(u"Sifre"_s),
+                     QString::fromUtf16(DevDb::DemoCredentials::Password));
+    for (QPushButton *button : login->findChildren<QPushButton *>()) {
+        if (button->text() == u"Giriş"_s)
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    ASSERT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u" | "_s));
+    auto *main = static_cast<Shell::TB2BMain *>(program.mainWindow());
+    ASSERT_TRUE(main->isVisible());
+    EXPECT_EQ(statusBarTexts(main->statusBar()), customerPanels(erp, dealer));
+
+    QWidget *search = main->page(Shell::TB2BMain::Page::Search);
+    ASSERT_NE(search, nullptr);
+    const QList<QStatusBar *> searchBars = search->findChildren<QStatusBar *>();
+    ASSERT_EQ(searchBars.size(), 1);
+    EXPECT_EQ(statusBarTexts(searchBars.first()),
+              (QStringList{u"Ürün Var"_s, u"Ürün Yok"_s, u"Sınırlı Sayıda"_s, u"Kampanyalı"_s,
+                           u"Sipariş Üzerine"_s}));
+
+    ASSERT_NE(DM, nullptr);
+    App::CustomerLoad load(*DM, dialogs, *main);
+    ASSERT_TRUE(load.LoadCustomer(other)) << qPrintable(dialogs.texts().join(u" | "_s));
+    EXPECT_EQ(statusBarTexts(main->statusBar()), customerPanels(erp, other));
 }
 
 TEST_F(DealerWindows, GridExposesItsRowsAndCells)
