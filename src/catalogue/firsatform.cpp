@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QMenu>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -85,6 +86,9 @@ void TFirsatForm::setOpenHistory(std::function<void(int productId)> openHistory)
 void TFirsatForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A restored main window shows its pages again: only the dealer's opening reads the deals.
+    if (event->spontaneous())
+        return;
     reload();
 }
 

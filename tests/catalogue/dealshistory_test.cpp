@@ -9,6 +9,8 @@
 #include "widgets/datagrid.h"
 
 #include <QTableView>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -219,6 +221,32 @@ TEST_F(DealsOnErp, WindowColoursRowsCountsUnderIdAndOpensTheDetailWithTheDealsOr
     EXPECT_EQ(opened[0].first, Catalogue::DetailOrigin::Deals);
     EXPECT_EQ(opened[0].second, local);
     EXPECT_EQ(histories, QList<int>{local});
+}
+
+
+// Minimising and restoring the main window shows the page again without opening it again: the
+// query does not run, and sort and the focused row stay as the dealer left them.
+TEST_F(DealsOnErp, ARestoredWindowKeepsTheDealsAsTheyWere)
+{
+    addDeal(u"D-R1"_s, 1, 100);
+    addDeal(u"D-R2"_s, 1, 10);
+    QWidget host;
+    auto *form = new Catalogue::TFirsatForm(m_dialogs, m_dm, &host);
+    host.resize(1000, 600);
+    form->resize(host.size());
+    QSignalSpy opened(&form->dataset(), &Data::Dataset::opened);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_EQ(opened.count(), 1);
+    ASSERT_TRUE(form->grid()->setCurrentRow(1));
+
+    host.setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    host.setWindowState(Qt::WindowNoState);
+    host.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(form->grid()->currentRow(), 1);
 }
 
 } // namespace
