@@ -1,7 +1,8 @@
 // What the main window costs while the dealer does nothing: the announcement strip running, the
 // campaign button blinking and 20 advertisements scrolling up the column a pixel every 20 ms,
 // as a share of one processor core over 10 seconds under the offscreen platform. The floor is
-// the same window with the column stopped. Pairs alternate (subject, floor, subject, ...) and
+// the same window with the column stopped. Then the same window with a page over the column, and
+// minimised, where it must rest by itself. Pairs alternate (subject, floor, subject, ...) and
 // the medians are reported; the closing line is "NAME ratio R (goal G)", R being processor
 // time over elapsed time.
 
@@ -171,5 +172,26 @@ int main(int argc, char **argv)
     std::printf("  column stopped (floor)        %6.2f %%\n", 100 * floorShare);
     std::printf("  the scrolling itself          %6.2f %%\n\n", 100 * (share - floorShare));
     std::printf("main_window_idle_20_advertisements ratio %.4f (goal %.2f)\n", share, Goal);
+
+    // Nobody sees the column under a page or in a minimised window: the window must rest by
+    // itself (nothing here stops a timer).
+    scroll.start();
+    auto *page = new QWidget(main.workArea());
+    page->setAutoFillBackground(true);
+    page->resize(main.workArea()->size());
+    page->show();
+    page->raise();
+    std::vector<double> covered;
+    for (int run = 0; run < pairs; ++run)
+        covered.push_back(idleShare(IdleMs));
+    delete page;
+    main.setWindowState(Qt::WindowMinimized);
+    std::vector<double> minimised;
+    for (int run = 0; run < pairs; ++run)
+        minimised.push_back(idleShare(IdleMs));
+    std::printf("\n  column covered by a page      %6.2f %%\n", 100 * Bench::median(covered));
+    std::printf("  window minimised              %6.2f %%\n\n", 100 * Bench::median(minimised));
+    std::printf("main_window_idle_covered ratio %.4f (goal %.2f)\n", Bench::median(covered), Goal);
+    std::printf("main_window_idle_minimised ratio %.4f (goal %.2f)\n", Bench::median(minimised), Goal);
     return dialogs.shown > 0 ? 1 : 0;
 }
