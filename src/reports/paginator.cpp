@@ -45,9 +45,9 @@ public:
         m_pages.append(PlacedPage());
         m_top = 0;
         if (m_pages.size() == 1 && m_frame.titleHeightMm > 0)
-            place({BandKind::ReportTitle, -1, -1, m_frame.titleHeightMm}, false);
+            place({BandKind::ReportTitle, -1, -1, m_frame.titleHeightMm, {}}, false);
         if (m_frame.pageHeaderHeightMm > 0)
-            place({BandKind::PageHeader, -1, -1, m_frame.pageHeaderHeightMm}, false);
+            place({BandKind::PageHeader, -1, -1, m_frame.pageHeaderHeightMm, {}}, false);
         m_flowOnPage = 0;
     }
 
@@ -57,7 +57,7 @@ public:
             return;
         const double footerTop = qMax(m_top, m_frame.bodyHeightMm - m_frame.pageFooterHeightMm);
         m_pages.last().append(
-            {BandKind::PageFooter, -1, -1, footerTop, m_frame.pageFooterHeightMm, false});
+            {BandKind::PageFooter, -1, -1, footerTop, m_frame.pageFooterHeightMm, false, -1, 0});
     }
 
     double room() const
@@ -67,16 +67,19 @@ public:
 
     bool pageHasFlow() const { return m_flowOnPage > 0; }
 
-    void place(const FlowBand &band, bool repeated)
+    void place(const FlowBand &band, bool repeated, int flow = -1, double offsetMm = 0,
+               double heightMm = -1)
     {
-        m_pages.last().append(
-            {band.kind, band.masterRow, band.detailRow, m_top, band.heightMm, repeated});
-        m_top += band.heightMm;
+        const double height = heightMm < 0 ? band.heightMm : heightMm;
+        m_pages.last().append({band.kind, band.masterRow, band.detailRow, m_top, height, repeated,
+                               flow, offsetMm});
+        m_top += height;
     }
 
-    void placeFlow(const FlowBand &band, bool repeated = false)
+    void placeFlow(const FlowBand &band, int flow, bool repeated = false, double offsetMm = 0,
+                   double heightMm = -1)
     {
-        place(band, repeated);
+        place(band, repeated, flow, offsetMm, heightMm);
         ++m_flowOnPage;
     }
 
@@ -95,23 +98,39 @@ QList<PlacedPage> Paginator::paginate(const PageFrame &frame, const QList<FlowBa
     PageBuilder builder(frame, pages);
     builder.startPage();
 
-    const FlowBand *detailHeader = nullptr;   // of the master row whose details are printing
+    qsizetype detailHeader = -1;   // of the master row whose details are printing
+    const auto newPage = [&](const FlowBand &band) {
+        builder.startPage();
+        // A continued detail row takes its header along to the new page.
+        if (band.kind == BandKind::DetailData && detailHeader >= 0)
+            builder.placeFlow(flow.at(detailHeader), int(detailHeader), true);
+    };
     for (qsizetype i = 0; i < flow.size(); ++i) {
         const FlowBand &band = flow.at(i);
         if (band.kind == BandKind::MasterData || band.kind == BandKind::Summary)
-            detailHeader = nullptr;
+            detailHeader = -1;
         else if (band.kind == BandKind::DetailHeader)
-            detailHeader = &band;
+            detailHeader = i;
 
         // On a fresh page the band is placed whatever its height: kept-together bands that do
         // not fit even there are parted.
-        if (keptHeight(flow, i) > builder.room() && builder.pageHasFlow()) {
-            builder.startPage();
-            // A continued detail row takes its header along to the new page.
-            if (band.kind == BandKind::DetailData && detailHeader)
-                builder.placeFlow(*detailHeader, true);
+        if (keptHeight(flow, i) > builder.room() && builder.pageHasFlow())
+            newPage(band);
+        // Too tall for any page: cut at the last break that fits, the rest on the next pages.
+        double offset = 0;
+        while (band.heightMm - offset > builder.room()) {
+            double cut = offset;
+            for (const double at : band.breaksMm) {
+                if (at > offset && at - offset <= builder.room())
+                    cut = at;
+            }
+            if (cut <= offset)
+                break;
+            builder.placeFlow(band, int(i), false, offset, cut - offset);
+            newPage(band);
+            offset = cut;
         }
-        builder.placeFlow(band);
+        builder.placeFlow(band, int(i), false, offset, band.heightMm - offset);
     }
     builder.finishPage();
     return pages;

@@ -36,7 +36,8 @@ bool QtReportViewer::print(const Report &report)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     QString error;
-    if (!ReportRenderer(report).print(printer, &error)) {
+    // On the paper and in the orientation the user picked in the dialog.
+    if (!ReportRenderer(report, printer.pageLayout()).print(printer, &error)) {
         m_dialogs.error(u"Rapor yazdırılamadı. "_s + error);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "reportelement.h"
 
+#include "rowsource.h"
+
 namespace Reports {
 
 namespace {
@@ -54,6 +56,35 @@ ReportElement ReportElement::dateField(const QString &field, const QString &patt
     ReportElement element = textField(field, xMm, yMm, widthMm, heightMm);
     element.value = Value::Date;
     element.pattern = pattern;
+    return element;
+}
+
+ReportElement ReportElement::computed(Compute compute, const QString &pattern, double xMm,
+                                      double yMm, double widthMm, double heightMm)
+{
+    ReportElement element = number(placed(Kind::Computed, xMm, yMm, widthMm, heightMm), pattern);
+    element.compute = std::move(compute);
+    return element;
+}
+
+ReportElement ReportElement::fieldSum(const QStringList &fields, const QString &pattern, double xMm,
+                                      double yMm, double widthMm, double heightMm)
+{
+    ReportElement element = computed(
+        [fields](const IRowSource &rows, int row) -> QVariant {
+            double total = 0;
+            bool any = false;
+            for (const QString &field : fields) {
+                const QVariant value = rows.value(row, field);
+                if (!value.isValid())
+                    continue;
+                any = true;
+                total += value.isNull() ? 0 : value.toDouble();
+            }
+            return any ? QVariant(total) : QVariant();
+        },
+        pattern, xMm, yMm, widthMm, heightMm);
+    element.field = fields.join(u'+');
     return element;
 }
 

@@ -14,12 +14,16 @@ namespace Reports {
 ReportPreviewDialog::ReportPreviewDialog(const Report &report, QPrinter *printer,
                                          const IReportViewer::Exports &exports, QWidget *parent)
     : QPrintPreviewDialog(printer, parent)
+    , m_report(report)
     , m_renderer(std::make_unique<ReportRenderer>(report))
 {
     setWindowTitle(report.name());
+    // The report's own paper to begin with; after the user's page setup, the paper he chose.
     printer->setPageLayout(report.page().pageLayout());
-    connect(this, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *target) { m_renderer->print(*target); });
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
+        m_renderer = std::make_unique<ReportRenderer>(m_report, target->pageLayout());
+        m_renderer->print(*target);
+    });
 
     // The platform's window has one toolbar; the exports go at its end.
     if (auto *toolbar = findChild<QToolBar *>()) {

@@ -15,7 +15,8 @@ class Report;
 class ReportRenderer;
 
 // The report preview: pages, zoom, page navigation, page setup and print of the platform's
-// preview window, and on its toolbar the PDF and spreadsheet exports of the caller.
+// preview window, and on its toolbar the PDF and spreadsheet exports of the caller. The pages
+// follow the paper and orientation picked in its page setup. The report must outlive it.
 class ReportPreviewDialog : public QPrintPreviewDialog
 {
     Q_OBJECT
@@ -29,7 +30,8 @@ public:
     int pageCount() const;
 
 private:
-    std::unique_ptr<ReportRenderer> m_renderer;
+    const Report &m_report;
+    std::unique_ptr<ReportRenderer> m_renderer;   // of the pages shown last
     QAction *m_pdf = nullptr;
     QAction *m_spreadsheet = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 
+#include <numeric>
+
 namespace Reports {
 
 RowTable::RowTable(const QStringList &fields)
@@ -9,27 +11,49 @@ RowTable::RowTable(const QStringList &fields)
 {
 }
 
-RowTable RowTable::fromModel(const QAbstractItemModel &model, const QList<int> &rows)
+namespace {
+
+QStringList fieldsOf(const QAbstractItemModel &model)
 {
     QStringList fields;
     for (int column = 0; column < model.columnCount(); ++column)
         fields << model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    RowTable table(fields);
-    const auto copy = [&](int row) {
-        QVariantList values;
-        values.reserve(fields.size());
-        for (int column = 0; column < fields.size(); ++column)
-            values << model.data(model.index(row, column), Qt::EditRole);
-        table.m_rows << values;
-    };
-    if (rows.isEmpty()) {
-        for (int row = 0; row < model.rowCount(); ++row)
-            copy(row);
-    } else {
-        for (const int row : rows) {
-            if (row >= 0 && row < model.rowCount())
-                copy(row);
+    return fields;
+}
+
+} // namespace
+
+RowTable RowTable::fromModel(const QAbstractItemModel &model)
+{
+    QList<int> rows(model.rowCount());
+    std::iota(rows.begin(), rows.end(), 0);
+    return fromModel(model, rows);
+}
+
+RowTable RowTable::fromModel(const QAbstractItemModel &model, const QList<int> &rows,
+                             const QStringList &fields)
+{
+    const QStringList modelFields = fieldsOf(model);
+    RowTable table(fields.isEmpty() ? modelFields : fields);
+    // The model's column of each field of the table, -1 when the model has none.
+    QList<int> columns;
+    for (const QString &field : std::as_const(table.m_fields)) {
+        int found = -1;
+        for (qsizetype column = 0; column < modelFields.size() && found < 0; ++column) {
+            if (modelFields.at(column).compare(field, Qt::CaseInsensitive) == 0)
+                found = int(column);
         }
+        columns << found;
+    }
+    table.m_rows.reserve(rows.size());
+    for (const int row : rows) {
+        if (row < 0 || row >= model.rowCount())
+            continue;
+        QVariantList values;
+        values.reserve(columns.size());
+        for (const int column : std::as_const(columns))
+            values << (column < 0 ? QVariant() : model.data(model.index(row, column), Qt::EditRole));
+        table.m_rows << values;
     }
     return table;
 }

@@ -29,9 +29,14 @@ public:
     RowTable() = default;
     explicit RowTable(const QStringList &fields);
 
-    // Copies the given rows (all rows when `rows` is empty) of a table model whose horizontal
-    // header names the fields; the values are read with Qt::EditRole.
-    static RowTable fromModel(const QAbstractItemModel &model, const QList<int> &rows = {});
+    // Copies every row of a table model whose horizontal header names the fields; the values
+    // are read with Qt::EditRole.
+    static RowTable fromModel(const QAbstractItemModel &model);
+    // Copies the given rows only, in the given order: an empty list gives a table of no rows
+    // (a filter that leaves nothing prints nothing). With `fields`, only those columns, in that
+    // order; a field the model lacks reads as invalid.
+    static RowTable fromModel(const QAbstractItemModel &model, const QList<int> &rows,
+                              const QStringList &fields = {});
 
     const QStringList &fields() const { return m_fields; }
     int fieldIndex(const QString &field) const;   // case-insensitive; -1 when absent

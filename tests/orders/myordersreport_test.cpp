@@ -121,20 +121,30 @@ TEST_F(OrderReport, SpreadsheetHoldsTheOrderAndItsLinesAsNumbers)
         EXPECT_TRUE(cell.number) << ref;
         return cell.text.toDouble();
     };
+    // Columns start at the elements' edges: the order's columns (0, 34, 64, 95.5, 127, 158.5)
+    // and the lines' (6, 106, 130, 160; 130 and 160 are taken as 127 and 158.5). Each value
+    // stands under its label: a line's amount under "Tutar :", not under an order's label.
     EXPECT_EQ(text("A1"), u"Sipariş Raporu"_s);
     EXPECT_EQ(text("A2"), u"Sipariş No :"_s);
-    EXPECT_EQ(text("F2"), u"Genel Toplam :"_s);
+    EXPECT_EQ(text("C2"), u"Sipariş Tarihi :"_s);
+    EXPECT_EQ(text("D2"), u"İskonto Top.:"_s);
+    EXPECT_EQ(text("E2"), u"Ara Toplam :"_s);
+    EXPECT_EQ(text("G2"), u"Kdv Toplam :"_s);
+    EXPECT_EQ(text("H2"), u"Genel Toplam :"_s);
     EXPECT_EQ(text("A3"), u"TST-0001"_s);
-    EXPECT_DOUBLE_EQ(number("B3"), 45444);   // 1 June 2024 as a spreadsheet date
-    EXPECT_DOUBLE_EQ(number("C3"), 1234.5);
-    EXPECT_DOUBLE_EQ(number("D3"), 1234567.891);
-    EXPECT_DOUBLE_EQ(number("F3"), 1481481.47);
-    EXPECT_EQ(text("A4"), u"Ürün Adı :"_s);
-    EXPECT_EQ(text("A5"), u"FREN BALATASI ÖN TAKIM"_s);
-    EXPECT_DOUBLE_EQ(number("B5"), 2);
-    EXPECT_DOUBLE_EQ(number("C5"), 617283.9455);
-    EXPECT_EQ(text("A6"), u"YAĞ FİLTRESİ"_s);
-    EXPECT_DOUBLE_EQ(number("D6"), 15);
+    EXPECT_DOUBLE_EQ(number("C3"), 45444);   // 1 June 2024 as a spreadsheet date
+    EXPECT_DOUBLE_EQ(number("D3"), 1234.5);
+    EXPECT_DOUBLE_EQ(number("E3"), 1234567.891);
+    EXPECT_DOUBLE_EQ(number("H3"), 1481481.47);
+    EXPECT_EQ(text("B4"), u"Ürün Adı :"_s);
+    EXPECT_EQ(text("F4"), u"Miktar :"_s);
+    EXPECT_EQ(text("G4"), u"Fiyatı :"_s);
+    EXPECT_EQ(text("H4"), u"Tutar :"_s);
+    EXPECT_EQ(text("B5"), u"FREN BALATASI ÖN TAKIM"_s);
+    EXPECT_DOUBLE_EQ(number("F5"), 2);
+    EXPECT_DOUBLE_EQ(number("G5"), 617283.9455);
+    EXPECT_EQ(text("B6"), u"YAĞ FİLTRESİ"_s);
+    EXPECT_DOUBLE_EQ(number("H6"), 15);
     EXPECT_FALSE(cells.contains(u"A7"_s));
 }
 

@@ -165,35 +165,43 @@ TEST_F(Ledger, SpreadsheetHoldsNumbersAsNumbersAndTextsAsTexts)
     const QHash<QString, ReportReader::Cell> cells = ReportReader::sheetCells(file);
     ASSERT_FALSE(cells.isEmpty());
 
+    // Columns start at every element edge: 0, 10 (the product texts), 40 and 60 (the summary's
+    // values), 80, 90, 100, 140, 180, 220 and the body's right edge; A is 0-10, B 10-40, C 40-60,
+    // D 60-80, G 100-140, H 140-180, I 180-220.
     EXPECT_EQ(cells.value(u"A1"_s).text, u"Hesap Ekstresi"_s);
-    EXPECT_EQ(cells.value(u"B2"_s).text, u"Evrak No"_s);
+    EXPECT_EQ(cells.value(u"A2"_s).text, u"Evrak Tipi"_s);
+    EXPECT_EQ(cells.value(u"D2"_s).text, u"Evrak No"_s);
+    EXPECT_EQ(cells.value(u"G2"_s).text, u"Evrak Tarihi"_s);
+    EXPECT_EQ(cells.value(u"H2"_s).text, u"Borç"_s);
+    EXPECT_EQ(cells.value(u"I2"_s).text, u"Alacak"_s);
     // Row 3 is the first movement: a text, a date (a number in the sheet) and two amounts.
     EXPECT_EQ(cells.value(u"A3"_s).text, u"Tahsilat Makbuzu"_s);
     EXPECT_FALSE(cells.value(u"A3"_s).number);
-    EXPECT_EQ(cells.value(u"B3"_s).text, u"EV0001"_s);
-    EXPECT_TRUE(cells.value(u"C3"_s).number);
-    EXPECT_TRUE(cells.value(u"D3"_s).number);
-    EXPECT_DOUBLE_EQ(cells.value(u"D3"_s).text.toDouble(), 100.25);
-    EXPECT_DOUBLE_EQ(cells.value(u"E3"_s).text.toDouble(), 10.0);
+    EXPECT_EQ(cells.value(u"D3"_s).text, u"EV0001"_s);
+    EXPECT_TRUE(cells.value(u"G3"_s).number);
+    EXPECT_TRUE(cells.value(u"H3"_s).number);
+    EXPECT_DOUBLE_EQ(cells.value(u"H3"_s).text.toDouble(), 100.25);
+    EXPECT_DOUBLE_EQ(cells.value(u"I3"_s).text.toDouble(), 10.0);
 
-    // Movements 1-4 take rows 3-6; the fifth (row 7) is an invoice with its header and lines.
+    // Movements 1-4 take rows 3-6; the fifth (row 7) is an invoice with its header and lines,
+    // which stand 10 mm in (column B), their amount under "Borç".
     EXPECT_EQ(cells.value(u"A7"_s).text, u"Satış Faturası"_s);
-    EXPECT_EQ(cells.value(u"A8"_s).text, u"Ürün Adı"_s);
-    EXPECT_EQ(cells.value(u"A9"_s).text, u"FREN BALATASI 5"_s);
-    EXPECT_TRUE(cells.value(u"B9"_s).number);
-    EXPECT_DOUBLE_EQ(cells.value(u"B9"_s).text.toDouble(), 1500.5);
+    EXPECT_EQ(cells.value(u"B8"_s).text, u"Ürün Adı"_s);
+    EXPECT_EQ(cells.value(u"B9"_s).text, u"FREN BALATASI 5"_s);
+    EXPECT_TRUE(cells.value(u"H9"_s).number);
+    EXPECT_DOUBLE_EQ(cells.value(u"H9"_s).text.toDouble(), 1500.5);
 
     // The summary, a sheet row for each of its lines: 50 movements, 10 of them invoices with 3
     // more rows each, after the 2 header rows.
     const int summaryRow = 2 + MovementCount + 10 * 3 + 1;
     const auto cell = [&](char column, int row) { return cells.value(u"%1%2"_s.arg(column).arg(row)); };
     EXPECT_EQ(cell('A', summaryRow).text, u"İşlem Sayısı :"_s);
-    EXPECT_TRUE(cell('B', summaryRow).number);
-    EXPECT_EQ(cell('B', summaryRow).text, u"50"_s);
+    EXPECT_TRUE(cell('C', summaryRow).number);
+    EXPECT_EQ(cell('C', summaryRow).text, u"50"_s);
     EXPECT_EQ(cell('A', summaryRow + 1).text, u"Toplam Borç"_s);
-    EXPECT_DOUBLE_EQ(cell('B', summaryRow + 1).text.toDouble(), debitTotal());
+    EXPECT_DOUBLE_EQ(cell('C', summaryRow + 1).text.toDouble(), debitTotal());
     EXPECT_EQ(cell('A', summaryRow + 2).text, u"Bakiye"_s);
-    EXPECT_DOUBLE_EQ(cell('B', summaryRow + 2).text.toDouble(), debitTotal() - 500);
+    EXPECT_DOUBLE_EQ(cell('C', summaryRow + 2).text.toDouble(), debitTotal() - 500);
     EXPECT_TRUE(cells.value(u"A%1"_s.arg(summaryRow + 3)).text.isEmpty());   // no page footer
 }
 
