@@ -2,10 +2,13 @@
 
 #include "democredentials.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
-// The customers' ledger: a carry-over, invoices with lines, returns and payments, kept in
-// step with the invoices; and the distributor's bank accounts.
+// The customers' ledger: a carry-over, invoices with lines, returns with lines, and payments in
+// cash, by transfer, by card and by cheque, kept in step with the invoices; and the distributor's
+// bank accounts.
 
 namespace DevDb {
 
@@ -50,15 +53,71 @@ bool DemoGenerator::Builder::ledger()
         return movement.execute() || check(movement);
     };
 
+    // One line of an invoice as sold; a return takes some of them back at the same terms.
+    struct SoldLine
+    {
+        const Product *product;
+        double quantity;
+        double unitPrice;
+        double firstRate;
+        double secondRate;
+    };
+    struct Totals
+    {
+        double gross = 0;
+        double discount = 0;
+        double vat = 0;
+        double total() const { return round2(gross - discount + vat); }
+    };
+    auto writeLine = [&](int kind, int invoiceId, const Customer &customer, const QDate &day, int number,
+                         const SoldLine &sold, Totals &totals) {
+        const double lineGross = round2(sold.quantity * sold.unitPrice);
+        const double first = lineGross * sold.firstRate / 100.0;
+        const double lineDiscount = round2(first + (lineGross - first) * sold.secondRate / 100.0);
+        const double net = lineGross - lineDiscount;
+        const double lineVat = round2(net * sold.product->vatRate / 100.0);
+        line.set(u"FISTIP"_s, kind);
+        line.set(u"FATFISID"_s, invoiceId);
+        line.set(u"CARIID"_s, customer.id);
+        line.set(u"KARTID"_s, sold.product->id);
+        line.set(u"SIRANO"_s, number);
+        line.set(u"TARIH"_s, day.startOfDay());
+        line.set(u"MIKTAR"_s, sold.quantity);
+        line.set(u"BIRIMID"_s, sold.product->unitId);
+        line.set(u"FIYAT"_s, sold.unitPrice);
+        line.set(u"BRUTTUTAR"_s, lineGross);
+        line.set(u"ISKONTOTUTARI"_s, lineDiscount);
+        line.set(u"TUTAR"_s, net);
+        line.set(u"KDVORANI"_s, sold.product->vatRate);
+        line.set(u"KDVTUTARI"_s, lineVat);
+        if (!line.execute())
+            return check(line);
+        totals.gross += lineGross;
+        totals.discount += lineDiscount;
+        totals.vat += lineVat;
+        return true;
+    };
+    auto writeTotals = [&](int invoiceId, const Totals &totals) {
+        return update(u"FATURA"_s, invoiceId,
+                      {{u"STOKTOPLAM"_s, round2(totals.gross)},
+                       {u"KALEMISKTOPLAM"_s, round2(totals.discount)},
+                       {u"ARATOPLAM"_s, round2(totals.gross - totals.discount)},
+                       {u"FISKDVTUTARI"_s, round2(totals.vat)},
+                       {u"GENELTOPLAM"_s, totals.total()}});
+    };
+
     for (const Customer &customer : m_customers) {
         const bool demo = customer.code == QString::fromUtf16(DemoCredentials::CustomerCode);
-        // The carry-over of the earlier year's balance.
+        // The demo dealer's ledger reaches a full year back, past the ERP's carry-over date, so
+        // that a statement from the carry-over date has earlier movements to carry forward.
+        const QDate opened = demo ? std::min(m_carryOver, m_today.addYears(-1)) : m_carryOver;
+        // The carry-over of the earlier balance.
         const double opening = round2(between(2000.0, 45000.0));
         if (!post(Section::LedgerVoucher, 0, DocumentKind::CarryOver, customer, u"DEVİR"_s, true,
-                  m_carryOver, m_carryOver, opening, u"ÖNCEKİ YILDAN DEVİR"_s))
+                  opened, opened, opening, u"ÖNCEKİ YILDAN DEVİR"_s))
             return false;
         double balance = opening;
-        QDate day = m_carryOver.addDays(between(2, 9));
+        QDate day = opened.addDays(between(2, 9));
         while (day < m_today) {
             // An invoice ...
             const int lines = between(1, 6);
@@ -77,44 +136,18 @@ bool DemoGenerator::Builder::ledger()
                     {u"PLASIYERID"_s, m_repIds.at(customer.id % 2)}});
             if (!invoiceId)
                 return false;
-            double gross = 0, discount = 0, vat = 0;
+            QList<SoldLine> sold;
+            Totals totals;
             for (int n = 0; n < lines; ++n) {
                 const Product &product = pick(m_products);
                 const double quantity = chance(0.75) ? between(1, 2) : between(3, 10);
                 const auto [r1, r2] = discounts(product, customer.group);
-                const double unitPrice = round2(product.listPriceTl);
-                const double lineGross = round2(quantity * unitPrice);
-                const double first = lineGross * r1 / 100.0;
-                const double lineDiscount = round2(first + (lineGross - first) * r2 / 100.0);
-                const double net = lineGross - lineDiscount;
-                const double lineVat = round2(net * product.vatRate / 100.0);
-                line.set(u"FISTIP"_s, kind);
-                line.set(u"FATFISID"_s, invoiceId);
-                line.set(u"CARIID"_s, customer.id);
-                line.set(u"KARTID"_s, product.id);
-                line.set(u"SIRANO"_s, n + 1);
-                line.set(u"TARIH"_s, day.startOfDay());
-                line.set(u"MIKTAR"_s, quantity);
-                line.set(u"BIRIMID"_s, product.unitId);
-                line.set(u"FIYAT"_s, unitPrice);
-                line.set(u"BRUTTUTAR"_s, lineGross);
-                line.set(u"ISKONTOTUTARI"_s, lineDiscount);
-                line.set(u"TUTAR"_s, net);
-                line.set(u"KDVORANI"_s, product.vatRate);
-                line.set(u"KDVTUTARI"_s, lineVat);
-                if (!line.execute())
-                    return check(line);
-                gross += lineGross;
-                discount += lineDiscount;
-                vat += lineVat;
+                sold << SoldLine{&product, quantity, round2(product.listPriceTl), r1, r2};
+                if (!writeLine(kind, invoiceId, customer, day, n + 1, sold.last(), totals))
+                    return false;
             }
-            const double total = round2(gross - discount + vat);
-            if (!update(u"FATURA"_s, invoiceId,
-                        {{u"STOKTOPLAM"_s, round2(gross)},
-                         {u"KALEMISKTOPLAM"_s, round2(discount)},
-                         {u"ARATOPLAM"_s, round2(gross - discount)},
-                         {u"FISKDVTUTARI"_s, round2(vat)},
-                         {u"GENELTOPLAM"_s, total}}))
+            const double total = totals.total();
+            if (!writeTotals(invoiceId, totals))
                 return false;
             ++m_summary.invoices;
             if (!cancelled) {
@@ -123,23 +156,32 @@ bool DemoGenerator::Builder::ledger()
                     return false;
                 balance += total;
             }
-            // ... now and then a return ...
-            if (!cancelled && chance(0.08)) {
-                const double back = round2(total * between(0.05, 0.3));
-                const QString returnNumber = u"AVR%1%2"_s.arg(day.year()).arg(++invoiceNumber, 6, 10, QChar(u'0'));
+            // ... now and then a return of part of it, with its own lines ...
+            const QDate returned = day.addDays(3);
+            if (!cancelled && returned < m_today && chance(demo ? 0.25 : 0.08)) {
+                const QString returnNumber = u"AVR%1%2"_s.arg(returned.year()).arg(++invoiceNumber, 6, 10, QChar(u'0'));
                 const int returnId = insert(u"FATURA"_s, {
                         {u"TIP"_s, DocumentKind::SalesReturnInvoice},
                         {u"FISNO"_s, returnNumber},
-                        {u"FISTAR"_s, day.addDays(3).startOfDay()},
+                        {u"FISTAR"_s, returned.startOfDay()},
                         {u"CARIID"_s, customer.id},
                         {u"CARIADI"_s, customer.name},
-                        {u"GENELTOPLAM"_s, back},
                         {u"IPTAL"_s, 0}});
-                if (!returnId
-                    || !post(Section::Invoice, returnId, DocumentKind::SalesReturnInvoice, customer, returnNumber,
-                             false, day.addDays(3), day.addDays(3), back, u"İADE FATURASI"_s))
+                if (!returnId)
                     return false;
-                balance -= back;
+                Totals back;
+                const int count = between(1, int(std::min<qsizetype>(2, sold.size())));
+                for (int n = 0; n < count; ++n) {
+                    SoldLine taken = sold.at(n);
+                    taken.quantity = between(1, int(taken.quantity));
+                    if (!writeLine(DocumentKind::SalesReturnInvoice, returnId, customer, returned, n + 1, taken, back))
+                        return false;
+                }
+                if (!writeTotals(returnId, back)
+                    || !post(Section::Invoice, returnId, DocumentKind::SalesReturnInvoice, customer, returnNumber,
+                             false, returned, returned, back.total(), u"%1 NOLU İADE FATURASI"_s.arg(returnNumber)))
+                    return false;
+                balance -= back.total();
             }
             // ... and the payments that follow.
             const QDate paid = day.addDays(between(5, 20));
@@ -148,12 +190,15 @@ bool DemoGenerator::Builder::ledger()
                 const int way = between(0, 9);
                 const QString receipt = u"TM%1"_s.arg(++receiptNumber, 6, 10, QChar(u'0'));
                 bool ok;
-                if (way < 5)
+                if (way < 4)
                     ok = post(Section::CashReceipt, 0, DocumentKind::CollectionReceipt, customer, receipt,
                               false, paid, paid, amount, u"NAKİT TAHSİLAT"_s);
-                else if (way < 8)
+                else if (way < 6)
                     ok = post(Section::BankVoucher, 0, DocumentKind::TransferIn, customer, receipt, false, paid,
                               paid, amount, u"HAVALE / EFT"_s);
+                else if (way < 8)
+                    ok = post(Section::BankVoucher, 0, DocumentKind::CardCollection, customer, receipt, false,
+                              paid, paid, amount, u"KREDİ KARTI İLE TAHSİLAT"_s);
                 else
                     ok = post(Section::Cheque, 0, DocumentKind::ChequeIn, customer, receipt, false, paid,
                               paid.addDays(between(30, 90)), amount, u"MÜŞTERİ ÇEKİ"_s);
@@ -161,7 +206,7 @@ bool DemoGenerator::Builder::ledger()
                     return false;
                 balance -= amount;
             }
-            day = day.addDays(demo ? between(5, 12) : between(7, 25));
+            day = day.addDays(demo ? between(4, 9) : between(7, 25));
         }
     }
     return true;
