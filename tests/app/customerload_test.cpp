@@ -132,4 +132,122 @@ TEST_F(CustomerLoadOnDemoErp, DatabaseErrorIsShownAndStopsTheLoad)
     EXPECT_TRUE(m_shell.calls.isEmpty());
 }
 
+// --- the representative's customer choice ------------------------------------------------------
+
+// The demo dealer chosen first; a second customer of the ERP with one basket row and a balance
+// of his own to choose next.
+class CustomerChoice : public CustomerLoadOnDemoErp
+{
+protected:
+    void SetUp() override
+    {
+        CustomerLoadOnDemoErp::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_firstId = demoCustomerId();
+        const Data::ResultSet second = run(u"SELECT ID, KOD, ADI FROM CARI WHERE ID <> :C ORDER BY ID LIMIT 1"_s,
+                                           {{u"C"_s, m_firstId}});
+        ASSERT_EQ(second.rowCount(), 1);
+        m_secondId = second.at(0, 0).toInt();
+        m_secondCode = second.at(0, 1).toString();
+        m_secondName = second.at(0, 2).toString();
+        run(u"DELETE FROM TVK_BASKET WHERE CARIID=:C"_s, {{u"C"_s, m_secondId}});
+        run(u"INSERT INTO TVK_BASKET (STOKID, CARIID, MIKTAR, FIYAT, TUTAR, ONAY) "
+            "VALUES ((SELECT MIN(ID) FROM STOK), :C, 2, 50, 100, 1)"_s,
+            {{u"C"_s, m_secondId}});
+        setBalance(m_firstId, 1300, 65.5);
+        setBalance(m_secondId, 200, 450.25);
+        ASSERT_TRUE(m_load.selectCustomer(firstCode()));
+        ASSERT_TRUE(m_dialogs.shown().isEmpty());
+        m_firstBasketRows = m_dm.BasketGet->recordCount();
+        ASSERT_GT(m_firstBasketRows, 1) << "the demo dealer's basket differs from the second's";
+    }
+
+    static QString firstCode() { return QString::fromUtf16(DevDb::DemoCredentials::CustomerCode); }
+
+    // What the main window and the data module hold of the first customer.
+    void expectFirstCustomerWhole()
+    {
+        EXPECT_EQ(m_dm.Cari->fieldByName(u"KOD"_s).toString(), firstCode());
+        EXPECT_EQ(m_dm.BasketGet->param(u"CID"_s), QVariant(m_firstId));
+        EXPECT_EQ(m_dm.BasketGet->recordCount(), m_firstBasketRows);
+        EXPECT_DOUBLE_EQ(m_dm.CariAylik->fieldByName(u"TOTAL"_s).toDouble(), 1234.5);
+        EXPECT_EQ(m_shell.statusCode, u"CARİ KODU : "_s + firstCode());
+        EXPECT_EQ(m_shell.statusBalance, u"Güncel Borcunuz : 1234,5 TL BORÇ"_s);
+    }
+
+    int m_firstId = 0;
+    int m_firstBasketRows = 0;
+    int m_secondId = 0;
+    QString m_secondCode;
+    QString m_secondName;
+};
+
+TEST_F(CustomerChoice, EnablesTheButtonRowButNotSuggestionsAndRefreshesTheCounterOnce)
+{
+    EXPECT_EQ(m_shell.calls.join(u", "_s).toStdString(),
+              "setStatusTexts, setButtonRowEnabled(true), setSuggestionsEnabled(false), startBasketCounter");
+    EXPECT_EQ(m_shell.basketCounterStarts, 1);
+}
+
+TEST_F(CustomerChoice, ASecondCustomerReplacesStatusBarBasketAndBalance)
+{
+    ASSERT_TRUE(m_load.selectCustomer(m_secondCode));
+
+    EXPECT_TRUE(m_dialogs.shown().isEmpty());
+    EXPECT_EQ(m_dm.Cari->fieldByName(u"ID"_s).toInt(), m_secondId);
+    EXPECT_EQ(m_dm.BasketGet->param(u"CID"_s), QVariant(m_secondId));
+    ASSERT_EQ(m_dm.BasketGet->recordCount(), 1);
+    EXPECT_EQ(m_dm.BasketGet->value(0, u"CARIID"_s).toInt(), m_secondId);
+    EXPECT_DOUBLE_EQ(m_dm.CariAylik->fieldByName(u"TOTAL"_s).toDouble(), -250.25);
+    EXPECT_EQ(m_shell.statusCode, u"CARİ KODU : "_s + m_secondCode);
+    EXPECT_EQ(m_shell.statusName, u"MÜŞTERİ ÜNVANI : "_s + m_secondName);
+    EXPECT_EQ(m_shell.statusBalance, u"Güncel Borcunuz : -250,25 TL ALACAK"_s);
+    EXPECT_EQ(m_shell.basketCounterStarts, 2);
+}
+
+struct FailingLoadCase
+{
+    const char *name;
+    const char16_t *breakIt;   // a statement that makes the second load fail, or none
+    const char16_t *code;      // the code chosen; none: the second customer's
+    const char16_t *error;     // part of the error shown
+};
+
+void PrintTo(const FailingLoadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FailingCustomerChoice : public CustomerChoice, public ::testing::WithParamInterface<FailingLoadCase>
+{
+};
+
+TEST_P(FailingCustomerChoice, LeavesTheFirstCustomerWholeAndShowsTheError)
+{
+    const FailingLoadCase &c = GetParam();
+    if (c.breakIt)
+        run(QString::fromUtf16(c.breakIt));
+    const QStringList callsBefore = m_shell.calls;
+
+    EXPECT_FALSE(m_load.selectCustomer(c.code ? QString::fromUtf16(c.code) : m_secondCode));
+
+    ASSERT_EQ(m_dialogs.errors().size(), 1);
+    EXPECT_TRUE(m_dialogs.errors().first().contains(QString::fromUtf16(c.error)))
+        << m_dialogs.errors().first().toStdString();
+    EXPECT_EQ(m_shell.calls.join(u", "_s).toStdString(), callsBefore.join(u", "_s).toStdString())
+        << "nothing of the second customer reaches the main window";
+    EXPECT_EQ(m_shell.basketCounterStarts, 1);
+    expectFirstCustomerWhole();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CustomerLoad, FailingCustomerChoice,
+    ::testing::Values(
+        FailingLoadCase{"at the basket step", u"DROP TABLE TVK_BASKET", nullptr, u"no such table"},
+        FailingLoadCase{"at the balance step", u"DROP TABLE CARI_AYLIK", nullptr, u"no such table"},
+        FailingLoadCase{"a code no customer has", nullptr, u"999.99.999",
+                        u"999.99.999 kodlu cari bulunamadı"}),
+    [](const auto &info) { return caseName(info.param.name); });
+
 } // namespace
