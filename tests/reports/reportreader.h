@@ -1,7 +1,8 @@
 #pragma once
 
 // Reads written reports back the way another program would: the text of each PDF page through
-// Qt Pdf, the cells of a workbook's first sheet by unzipping it (minizip) and reading its XML.
+// Qt Pdf, where a text stands on its page, the cells of a workbook's first sheet and their look
+// by unzipping it (minizip) and reading its XML.
 
 #include <QHash>
 #include <QPdfDocument>
@@ -9,6 +10,8 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QFile>
+#include <QRectF>
+#include <QSizeF>
 #include <unzip.h>
 
 namespace ReportReader {
@@ -23,6 +26,31 @@ inline QStringList pdfPages(const QString &file)
     for (int page = 0; page < document.pageCount(); ++page)
         pages << document.getAllText(page).text();
     return pages;
+}
+
+// Where the first `occurrence` (0-based) of a text stands on a page, in points from the page's
+// top-left corner; empty when it is not there.
+inline QRectF pdfTextBox(const QString &file, int page, const QString &text, int occurrence = 0)
+{
+    QPdfDocument document;
+    if (document.load(file) != QPdfDocument::Error::None)
+        return {};
+    const QString all = document.getAllText(page).text();
+    qsizetype at = -1;
+    for (int i = 0; i <= occurrence; ++i) {
+        at = all.indexOf(text, at + 1);
+        if (at < 0)
+            return {};
+    }
+    return document.getSelectionAtIndex(page, int(at), int(text.size())).boundingRectangle();
+}
+
+inline QSizeF pdfPageSize(const QString &file, int page)
+{
+    QPdfDocument document;
+    if (document.load(file) != QPdfDocument::Error::None)
+        return {};
+    return document.pagePointSize(page);
 }
 
 struct Cell
@@ -84,6 +112,123 @@ inline QHash<QString, Cell> sheetCells(const QString &file)
         }
     }
     return cells;
+}
+
+// How a cell looks: its fill (ARGB as written, empty when none) and the style of each border
+// ("thin", "dashed" ...; empty when none).
+struct CellLook
+{
+    QString fill;
+    QString top;
+    QString bottom;
+    QString left;
+    QString right;
+    bool bold = false;
+};
+
+// The look of every cell of the first sheet that has a style, by reference ("A1").
+inline QHash<QString, CellLook> sheetLooks(const QString &file)
+{
+    QList<QString> fills;
+    QList<CellLook> borders;   // only the border sides filled in
+    QList<bool> boldFonts;
+    QList<CellLook> styles;
+    QXmlStreamReader xml(zipEntry(file, "xl/styles.xml"));
+    enum class Part { None, Fonts, Fills, Borders, CellXfs } part = Part::None;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement()) {
+            if (xml.name() == u"fonts" || xml.name() == u"fills" || xml.name() == u"borders"
+                || xml.name() == u"cellXfs")
+                part = Part::None;
+            continue;
+        }
+        if (!xml.isStartElement())
+            continue;
+        const auto name = xml.name();
+        const auto attribute = [&](const char *key) {
+            return xml.attributes().value(QString::fromLatin1(key)).toString();
+        };
+        if (name == u"fonts")
+            part = Part::Fonts;
+        else if (name == u"fills")
+            part = Part::Fills;
+        else if (name == u"borders")
+            part = Part::Borders;
+        else if (name == u"cellXfs")
+            part = Part::CellXfs;
+        else if (part == Part::Fonts && name == u"font")
+            boldFonts << false;
+        else if (part == Part::Fonts && name == u"b" && !boldFonts.isEmpty())
+            boldFonts.last() = true;
+        else if (part == Part::Fills && name == u"fill")
+            fills << QString();
+        else if (part == Part::Fills && name == u"fgColor" && !fills.isEmpty())
+            fills.last() = attribute("rgb");
+        else if (part == Part::Borders && name == u"border")
+            borders << CellLook();
+        else if (part == Part::Borders && !borders.isEmpty()
+                 && (name == u"top" || name == u"bottom" || name == u"left" || name == u"right")) {
+            CellLook &border = borders.last();
+            QString &side = name == u"top" ? border.top
+                : name == u"bottom"        ? border.bottom
+                : name == u"left"          ? border.left
+                                           : border.right;
+            side = attribute("style");
+        } else if (part == Part::CellXfs && name == u"xf") {
+            CellLook look = borders.value(attribute("borderId").toInt());
+            look.fill = fills.value(attribute("fillId").toInt());
+            look.bold = boldFonts.value(attribute("fontId").toInt());
+            styles << look;
+        }
+    }
+    QHash<QString, CellLook> looks;
+    QXmlStreamReader sheet(zipEntry(file, "xl/worksheets/sheet1.xml"));
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (sheet.isStartElement() && sheet.name() == u"c") {
+            const QString style = sheet.attributes().value(QStringLiteral("s")).toString();
+            if (!style.isEmpty())
+                looks.insert(sheet.attributes().value(QStringLiteral("r")).toString(),
+                             styles.value(style.toInt()));
+        }
+    }
+    return looks;
+}
+
+// The column letters of a cell reference ("AB12" gives "AB") and its row number.
+inline QString columnOf(const QString &reference)
+{
+    QString letters;
+    for (const QChar c : reference) {
+        if (!c.isLetter())
+            break;
+        letters += c;
+    }
+    return letters;
+}
+
+inline int rowOf(const QString &reference)
+{
+    return reference.mid(columnOf(reference).size()).toInt();
+}
+
+// The reference of the first cell (by row, then column) holding exactly this text.
+inline QString findCell(const QHash<QString, Cell> &cells, const QString &text)
+{
+    QString best;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        if (it.value().text != text)
+            continue;
+        const auto before = [](const QString &a, const QString &b) {
+            return rowOf(a) != rowOf(b) ? rowOf(a) < rowOf(b)
+                : columnOf(a).size() != columnOf(b).size() ? columnOf(a).size() < columnOf(b).size()
+                : columnOf(a) < columnOf(b);
+        };
+        if (best.isEmpty() || before(it.key(), best))
+            best = it.key();
+    }
+    return best;
 }
 
 } // namespace ReportReader

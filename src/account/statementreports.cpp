@@ -1,0 +1,196 @@
+#include "statementreports.h"
+
+#include "common/dialogs.h"
+#include "reports/exportprogress.h"
+#include "reports/ireportviewer.h"
+#include "reports/reportrenderer.h"
+#include "reports/rowsource.h"
+#include "reports/spreadsheetwriter.h"
+
+#include <QAbstractItemModel>
+
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace Account {
+
+namespace {
+
+const auto SavedPrefix = u"Dosyanız "_s;
+const auto SavedSuffix = u" yoluna kaydedildi"_s;
+const auto NotSaved = u"Dosya kaydedilemedi: "_s;
+const auto DefaultStem = u"Ekstre"_s;
+const auto TypeField = u"HAR_FIS_TIPI"_s;
+
+} // namespace
+
+StatementReports::StatementReports(Common::Dialogs &dialogs, Reports::IExportProgress &progress,
+                                   Reports::IReportViewer *viewer)
+    : m_dialogs(dialogs)
+    , m_progress(progress)
+    , m_viewer(viewer)
+{
+}
+
+QString StatementReports::filter(FileType type)
+{
+    return type == FileType::Pdf ? u"PDF Dosyası (*.pdf)"_s : u"Excel Dosyaları (*.xlsx)"_s;
+}
+
+QString StatementReports::suffix(FileType type)
+{
+    return type == FileType::Pdf ? u".pdf"_s : u".xlsx"_s;
+}
+
+QString StatementReports::finalName(const QString &chosen, FileType type)
+{
+    const QString &ending = suffix(type);
+    return chosen.endsWith(ending, Qt::CaseInsensitive) ? chosen : chosen + ending;
+}
+
+void StatementReports::setLinked(const StatementView &view, bool linked)
+{
+    if (view.lines)
+        view.lines->setLinesLinked(linked);
+}
+
+std::optional<Reports::Report> StatementReports::prepare(const StatementView &view,
+                                                          StatementReportKind kind)
+{
+    // Only the columns the report prints, of only the rows the grid shows.
+    auto rows = std::make_shared<Reports::RowTable>(
+        view.statement
+            ? Reports::RowTable::fromModel(*view.statement, view.rows, StatementReport::statementFields())
+            : Reports::RowTable(StatementReport::statementFields()));
+    QList<std::shared_ptr<const Reports::IRowSource>> lines;
+    if (kind == StatementReportKind::Detailed) {
+        lines.reserve(rows->rowCount());
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            std::shared_ptr<const Reports::IRowSource> invoiceLines;
+            if (view.lines && StatementReport::isInvoice(rows->value(row, TypeField).toString())) {
+                if (!view.lines->openLinesOf(view.rows.at(row)))
+                    return std::nullopt;
+                const QAbstractItemModel &model = view.lines->invoiceLines();
+                QList<int> all(model.rowCount());
+                std::iota(all.begin(), all.end(), 0);
+                invoiceLines = std::make_shared<Reports::RowTable>(
+                    Reports::RowTable::fromModel(model, all, StatementReport::lineFields()));
+            }
+            lines << invoiceLines;
+        }
+    }
+    return StatementReport::create(kind, std::move(rows), std::move(lines), m_locale);
+}
+
+QString StatementReports::suggestedName(const StatementView &view, FileType type) const
+{
+    const QString &last = type == FileType::Pdf ? m_lastPdf : m_lastSpreadsheet;
+    if (!last.isEmpty())
+        return last;
+    QString stem = DefaultStem;
+    if (view.from.isValid() && view.to.isValid())
+        stem += u' ' + view.from.toString(u"dd.MM.yyyy"_s) + u'-' + view.to.toString(u"dd.MM.yyyy"_s);
+    return stem + suffix(type);
+}
+
+QString StatementReports::askFile(const StatementView &view, StatementReportKind kind,
+                                  FileType type)
+{
+    const QString chosen =
+        m_dialogs.saveFile(StatementReport::nameOf(kind), suggestedName(view, type), filter(type));
+    if (chosen.isEmpty())
+        return {};
+    const QString file = finalName(chosen, type);
+    (type == FileType::Pdf ? m_lastPdf : m_lastSpreadsheet) = file;
+    return file;
+}
+
+bool StatementReports::writeFile(const Reports::Report &report, StatementReportKind kind,
+                                 FileType type, const QString &file)
+{
+    m_progress.start(StatementReport::nameOf(kind));
+    const Reports::PageProgress progress = [this](int page, int pageCount) {
+        return m_progress.advance(page, pageCount);
+    };
+    QString error;
+    const Reports::WriteResult result = type == FileType::Pdf
+        ? Reports::writePdf(report, file, progress, &error)
+        : Reports::writeSpreadsheet(report, file, progress, &error);
+    m_progress.finish();
+    switch (result) {
+    case Reports::WriteResult::Written:
+        m_dialogs.message(SavedPrefix + file + SavedSuffix);
+        return true;
+    case Reports::WriteResult::Cancelled:
+        return false;
+    case Reports::WriteResult::Failed:
+        m_dialogs.error(NotSaved + file + u'\n' + error);
+        return false;
+    }
+    return false;
+}
+
+bool StatementReports::exportPdf(const StatementView &view, StatementReportKind kind)
+{
+    return exportFile(view, kind, FileType::Pdf);
+}
+
+bool StatementReports::exportSpreadsheet(const StatementView &view, StatementReportKind kind)
+{
+    return exportFile(view, kind, FileType::Spreadsheet);
+}
+
+bool StatementReports::exportFile(const StatementView &view, StatementReportKind kind,
+                                  FileType type)
+{
+    const bool detailed = kind == StatementReportKind::Detailed;
+    setLinked(view, detailed);
+    const QString file = askFile(view, kind, type);
+    if (file.isEmpty())
+        return false;
+    const std::optional<Reports::Report> report = prepare(view, kind);
+    if (!report || !writeFile(*report, kind, type, file))
+        return false;
+    if (detailed)
+        setLinked(view, false);
+    return true;
+}
+
+bool StatementReports::preview(const StatementView &view, StatementReportKind kind)
+{
+    if (!m_viewer)
+        return false;
+    const bool detailed = kind == StatementReportKind::Detailed;
+    setLinked(view, detailed);
+    const std::optional<Reports::Report> report = prepare(view, kind);
+    if (!report)
+        return false;
+    const auto saveAs = [&](FileType type) {
+        const QString file = askFile(view, kind, type);
+        if (!file.isEmpty())
+            writeFile(*report, kind, type, file);
+    };
+    m_viewer->preview(*report, {[&] { saveAs(FileType::Pdf); },
+                                [&] { saveAs(FileType::Spreadsheet); }});
+    if (detailed)
+        setLinked(view, false);
+    return true;
+}
+
+bool StatementReports::print(const StatementView &view, StatementReportKind kind)
+{
+    if (!m_viewer)
+        return false;
+    const bool detailed = kind == StatementReportKind::Detailed;
+    setLinked(view, detailed);
+    const std::optional<Reports::Report> report = prepare(view, kind);
+    if (!report)
+        return false;
+    const bool printed = m_viewer->print(*report);
+    if (detailed)
+        setLinked(view, false);
+    return printed;
+}
+
+} // namespace Account
