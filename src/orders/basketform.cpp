@@ -2,6 +2,8 @@
 
 #include "basket.h"
 #include "ordersubmission.h"
+#include "quickorderconstants.h"
+#include "quickorderform.h"
 
 #include "common/formats.h"
 #include "data/dataset.h"
@@ -10,6 +12,8 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,6 +54,8 @@ TBasketForm::TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounter
                          QWidget *parent)
     : QWidget(parent)
     , m_dialogs(dialogs)
+    , m_dm(dm)
+    , m_counter(counter)
     , m_basket(new Basket(dialogs, dm, counter, this))
     , m_submission(new OrderSubmission(dialogs, dm, *m_basket, counter, this))
 {
@@ -93,6 +99,14 @@ void TBasketForm::buildGrid(QVBoxLayout *layout)
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             m_basket->recalculate();
     });
+    // A list copied from a spreadsheet goes to the quick order; a single value is the cell's.
+    connect(m_grid, &Widgets::DataGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (key != Qt::Key_V || !(modifiers & Qt::ControlModifier))
+            return;
+        const QString text = QGuiApplication::clipboard()->text();
+        if (text.trimmed().contains(u'\n'))
+            openQuickOrder(text);
+    });
 
     QMenu *menu = m_grid->contextMenu();
     connect(menu->addAction(u"İşaretle"_s), &QAction::triggered, this, &TBasketForm::markCurrent);
@@ -119,6 +133,9 @@ void TBasketForm::buildOrderGroup(QVBoxLayout *layout)
             m_sendOrder();
     });
     boxLayout->addWidget(m_send, 0, Qt::AlignTop);
+    m_quickOrder = new QPushButton(QuickOrderCaption, box);
+    connect(m_quickOrder, &QPushButton::clicked, this, [this] { openQuickOrder(); });
+    boxLayout->addWidget(m_quickOrder, 0, Qt::AlignTop);
 
     m_deliveryBox = new QGroupBox(u"Teslimat Şekli"_s, box);
     new QVBoxLayout(m_deliveryBox);
@@ -206,6 +223,16 @@ bool TBasketForm::commitOpenEditor()
     m_editRefused = false;
     QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
     return !m_editRefused;
+}
+
+void TBasketForm::openQuickOrder(const QString &list)
+{
+    TQuickOrderForm form(m_dialogs, m_dm, *m_basket, m_counter, this);
+    if (!list.isEmpty()) {
+        form.listEdit()->setPlainText(list);
+        form.preview();
+    }
+    form.exec();
 }
 
 void TBasketForm::markCurrent()

@@ -41,6 +41,7 @@ public:
     OrderSubmission &orderSubmission() const { return *m_submission; }
     Widgets::DataGrid *grid() const { return m_grid; }
     QPushButton *sendButton() const { return m_send; }
+    QPushButton *quickOrderButton() const { return m_quickOrder; }
     QPlainTextEdit *noteEdit() const { return m_note; }
 
     // "Teslimat Şekli": the tag (GRUP.ID) of the chosen method, -1 when there is none.
@@ -58,6 +59,8 @@ public Q_SLOTS:
     void markCurrent();     // "İşaretle"
     void unmarkCurrent();   // "İşareti Kaldır"
     void removeCurrent();   // "Sil"
+    // "Hızlı Sipariş": the quick order window, modal, with the given list already checked.
+    void openQuickOrder(const QString &list = {});
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -70,10 +73,13 @@ private:
     bool commitOpenEditor();
 
     Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
+    IBasketCounterDisplay *m_counter;
     Basket *m_basket;
     OrderSubmission *m_submission;
     Widgets::DataGrid *m_grid = nullptr;
     QPushButton *m_send = nullptr;
+    QPushButton *m_quickOrder = nullptr;
     QGroupBox *m_deliveryBox = nullptr;
     QButtonGroup *m_delivery = nullptr;
     QPlainTextEdit *m_note = nullptr;

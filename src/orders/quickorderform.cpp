@@ -1,0 +1,186 @@
+#include "quickorderform.h"
+
+#include "quickorder.h"
+#include "quickorderconstants.h"
+
+#include "common/formats.h"
+#include "widgets/datagrid.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace Orders {
+
+namespace {
+
+constexpr int ListHeight = 110;
+constexpr QSize InitialSize(1100, 640);
+
+QList<Widgets::GridColumn> previewColumns()
+{
+    using Widgets::GridColumn;
+    const QString money = QString::fromUtf16(Common::AmountPattern);
+    return {
+        GridColumn::number(u"Satır"_s, QuickOrder::fieldName(QuickOrder::ColLine)).setWidth(50),
+        GridColumn::text(u"Girilen Kod"_s, QuickOrder::fieldName(QuickOrder::ColTyped)).setWidth(120),
+        GridColumn::text(CodeCaption, QuickOrder::fieldName(QuickOrder::ColCode)).setWidth(110),
+        GridColumn::text(NameCaption, QuickOrder::fieldName(QuickOrder::ColName)).setWidth(200),
+        GridColumn::number(QuantityCaption, QuickOrder::fieldName(QuickOrder::ColQuantity)).setWidth(60),
+        GridColumn::number(u"Net Fiyat"_s, QuickOrder::fieldName(QuickOrder::ColPrice), money).setWidth(85),
+        GridColumn::number(AmountCaption, QuickOrder::fieldName(QuickOrder::ColAmount), money).setWidth(85),
+        GridColumn::text(u"Stok"_s, QuickOrder::fieldName(QuickOrder::ColStock)).setWidth(65),
+        GridColumn::text(u"Durum"_s, QuickOrder::fieldName(QuickOrder::ColState)).setWidth(110),
+        GridColumn::text(u"Açıklama"_s, QuickOrder::fieldName(QuickOrder::ColNote)).setWidth(330),
+    };
+}
+
+} // namespace
+
+TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
+                                 IBasketCounterDisplay *counter, QWidget *parent)
+    : QDialog(parent)
+    , m_dialogs(dialogs)
+    , m_order(new QuickOrder(dialogs, dm, basket, counter, this))
+{
+    setObjectName(u"QuickOrderForm"_s);
+    setWindowTitle(QuickOrderCaption);
+    resize(InitialSize);
+
+    auto *layout = new QVBoxLayout(this);
+
+    auto *input = new QGroupBox(u"Ürün Listesi (her satıra ürün kodu ve miktar)"_s, this);
+    auto *inputLayout = new QHBoxLayout(input);
+    m_list = new QPlainTextEdit(input);
+    m_list->setAccessibleName(input->title());
+    m_list->setPlaceholderText(
+        u"Excel'den kopyalayıp yapıştırın ya da yazın, örneğin:\nFR-1001/A\t2\n7700 500 155; 1,5"_s);
+    m_list->setFixedHeight(ListHeight);
+    inputLayout->addWidget(m_list, 1);
+    auto *inputButtons = new QVBoxLayout;
+    auto *check = new QPushButton(u"Listeyi Kontrol Et"_s, input);
+    auto *load = new QPushButton(u"Dosyadan Yükle"_s, input);
+    inputButtons->addWidget(check);
+    inputButtons->addWidget(load);
+    inputButtons->addWidget(new QLabel(u"Barkod okutun:"_s, input));
+    m_scan = new QLineEdit(input);
+    m_scan->setAccessibleName(u"Barkod okutun"_s);
+    inputButtons->addWidget(m_scan);
+    inputButtons->addStretch();
+    inputLayout->addLayout(inputButtons);
+    layout->addWidget(input);
+
+    m_grid = new Widgets::DataGrid(this);
+    m_grid->setAccessibleName(QuickOrderCaption);
+    m_grid->setColumns(previewColumns());
+    m_grid->setModel(m_order);
+    layout->addWidget(m_grid, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(u"Ürün seçimi:"_s, this));
+    m_choice = new QComboBox(this);
+    m_choice->setAccessibleName(u"Ürün seçimi"_s);
+    m_choice->setMinimumContentsLength(40);
+    m_choice->setEnabled(false);
+    bottom->addWidget(m_choice);
+    m_summary = new QLabel(this);
+    bottom->addWidget(m_summary, 1);
+    m_add = new QPushButton(u"Sepete Ekle"_s, this);
+    auto *close = new QPushButton(u"Kapat"_s, this);
+    bottom->addWidget(m_add);
+    bottom->addWidget(close);
+    layout->addLayout(bottom);
+
+    // Enter belongs to the scan box: a scanner ends every code with it, and it must not press
+    // a button of the dialog as well.
+    for (QPushButton *button : {check, load, m_add, close})
+        button->setAutoDefault(false);
+    connect(check, &QPushButton::clicked, this, &TQuickOrderForm::preview);
+    connect(load, &QPushButton::clicked, this, &TQuickOrderForm::loadFile);
+    connect(m_add, &QPushButton::clicked, this, &TQuickOrderForm::addToBasket);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_scan, &QLineEdit::returnPressed, this, &TQuickOrderForm::scanEntered);
+    connect(m_order, &QuickOrder::summaryChanged, this, &TQuickOrderForm::updateSummary);
+    connect(m_grid, &Widgets::DataGrid::currentRowChanged, this, &TQuickOrderForm::updateChoice);
+    connect(m_grid, &Widgets::DataGrid::rowDoubleClicked, this, [this] {
+        if (m_choice->isEnabled())
+            m_choice->showPopup();
+    });
+    connect(m_choice, &QComboBox::activated, this, [this](int candidate) {
+        const int row = m_grid->currentRow();
+        if (m_order->choose(row, candidate))
+            updateChoice();
+    });
+    m_pickFile = [this] {
+        return QFileDialog::getOpenFileName(this, u"Listeyi Yükle"_s, {},
+                                            u"Excel ya da CSV Dosyaları (*.xlsx *.csv)"_s);
+    };
+    updateSummary();
+}
+
+TQuickOrderForm::~TQuickOrderForm() = default;
+
+void TQuickOrderForm::preview()
+{
+    m_scans = 0;
+    m_order->setText(m_list->toPlainText());
+}
+
+void TQuickOrderForm::loadFile()
+{
+    const QString file = m_pickFile ? m_pickFile() : QString();
+    if (!file.isEmpty())
+        m_order->loadFile(file);
+}
+
+void TQuickOrderForm::scanEntered()
+{
+    const QString code = m_scan->text().trimmed();
+    if (code.isEmpty())
+        return;
+    QuickOrderList list;
+    QuickOrderEntry entry;
+    entry.number = int(m_order->lines().size()) + 1;
+    entry.code = code;
+    list.entries << entry;
+    if (m_order->append(list))
+        m_scan->clear();
+    ++m_scans;
+}
+
+void TQuickOrderForm::addToBasket()
+{
+    m_order->addToBasket();
+    updateChoice();
+}
+
+void TQuickOrderForm::updateChoice()
+{
+    m_choice->clear();
+    const int row = m_grid->currentRow();
+    const bool several = row >= 0 && row < m_order->lines().size()
+                         && m_order->lines().at(row).candidates.size() > 1;
+    m_choice->setEnabled(several);
+    if (!several)
+        return;
+    const QuickOrderLine &line = m_order->lines().at(row);
+    for (const QuickOrderProduct &product : line.candidates)
+        m_choice->addItem(product.code + u" - "_s + product.name);
+    m_choice->setCurrentIndex(line.chosen);
+}
+
+void TQuickOrderForm::updateSummary()
+{
+    m_summary->setText(m_order->summary());
+    m_add->setEnabled(m_order->addableCount() > 0);
+}
+
+} // namespace Orders

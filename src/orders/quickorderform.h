@@ -1,0 +1,74 @@
+#pragma once
+
+#include "quickorderlist.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace Common {
+class Dialogs;
+}
+namespace Data {
+class TDM;
+}
+namespace Widgets {
+class DataGrid;
+}
+
+namespace Orders {
+
+class Basket;
+class IBasketCounterDisplay;
+class QuickOrder;
+
+// "Hızlı Sipariş": a list typed, pasted, scanned or loaded from a file, previewed with the
+// products found and their prices, and put into the basket at once.
+class TQuickOrderForm : public QDialog
+{
+    Q_OBJECT
+public:
+    TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
+                    IBasketCounterDisplay *counter = nullptr, QWidget *parent = nullptr);
+    ~TQuickOrderForm() override;
+
+    QuickOrder &quickOrder() const { return *m_order; }
+    Widgets::DataGrid *grid() const { return m_grid; }
+    QPlainTextEdit *listEdit() const { return m_list; }
+    QLineEdit *scanEdit() const { return m_scan; }
+    QComboBox *productChoice() const { return m_choice; }
+    QLabel *summaryLabel() const { return m_summary; }
+    QPushButton *addButton() const { return m_add; }
+
+    // "Dosyadan Yükle" asks for a file through this (a file dialog unless set).
+    void setFilePicker(std::function<QString()> picker) { m_pickFile = std::move(picker); }
+
+public Q_SLOTS:
+    void preview();         // "Listeyi Kontrol Et": the text box's lines
+    void loadFile();        // "Dosyadan Yükle"
+    void addToBasket();     // "Sepete Ekle"
+    void scanEntered();     // Enter in the scan box: one line per scan
+
+private:
+    void updateChoice();
+    void updateSummary();
+
+    Common::Dialogs &m_dialogs;
+    QuickOrder *m_order;
+    Widgets::DataGrid *m_grid = nullptr;
+    QPlainTextEdit *m_list = nullptr;
+    QLineEdit *m_scan = nullptr;
+    QComboBox *m_choice = nullptr;
+    QLabel *m_summary = nullptr;
+    QPushButton *m_add = nullptr;
+    int m_scans = 0;
+    std::function<QString()> m_pickFile;
+};
+
+} // namespace Orders
