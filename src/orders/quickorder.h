@@ -1,0 +1,128 @@
+#pragma once
+
+#include "quickorderlist.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Common {
+class Dialogs;
+}
+namespace Data {
+class TDM;
+}
+
+namespace Orders {
+
+class Basket;
+class IBasketCounterDisplay;
+
+// A product a code matched.
+struct QuickOrderProduct
+{
+    int id = 0;
+    QString code;
+    QString name;
+};
+
+// The priced row of a product for the customer, as the product search gives it.
+struct QuickOrderPrice
+{
+    double price = 0;        // ISKONTOLUSU: the net price with VAT after the dealer's discounts
+    double vatRate = 0;      // ORAN
+    QString stockState;      // MIKTAR of the main depot: VAR, SINIRLI, TEDARİK, YOK
+    QString unit;            // BIRIM
+};
+
+struct QuickOrderLine
+{
+    enum class State { Found, NotFound, Ambiguous, BadQuantity, Unreadable };
+
+    QuickOrderEntry entry;
+    std::optional<double> quantity;   // when valid
+    QString quantityNote;             // why it is not
+    QList<QuickOrderProduct> candidates;
+    int chosen = -1;                  // index into candidates
+    std::optional<QuickOrderPrice> price;
+
+    State state() const;
+    QString stateText() const;
+    QString note() const;             // the message on the line; empty when found
+    const QuickOrderProduct *product() const;
+    double amount() const;            // basket amount of the line (price rounded to the cent)
+    bool addable() const { return state() == State::Found; }
+};
+
+// The quick order: a list of codes and quantities looked up in the catalogue in a few
+// set-based statements, priced for the customer as the product detail prices a found product,
+// and put into the basket in one transaction. Lines that were not added stay for the dealer to
+// correct. It is the table model of the preview grid.
+class QuickOrder : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column {
+        ColLine, ColTyped, ColCode, ColName, ColQuantity, ColPrice, ColAmount, ColStock,
+        ColState, ColNote, ColumnCount
+    };
+    enum class AddOutcome { Added, NothingToAdd, Cancelled, Failed };
+
+    QuickOrder(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
+               IBasketCounterDisplay *counter = nullptr, QObject *parent = nullptr);
+
+    // Replaces the list: a message for the whole list is shown and nothing changes.
+    bool setList(const QuickOrderList &list);
+    // Adds lines to the list (a scan, another paste); the new ones are looked up.
+    bool append(const QuickOrderList &list);
+    bool setText(const QString &text);
+    bool loadFile(const QString &fileName);
+    void clear();
+
+    const QList<QuickOrderLine> &lines() const { return m_lines; }
+    // Picks one of a line's products; false when the index is not one of them.
+    bool choose(int line, int candidate);
+    // Removes lines (by row), for the dealer who gives up on them.
+    void removeLine(int line);
+
+    int addableCount() const;
+    double addableTotal() const;
+    QString summary() const;
+
+    // "Sepete Ekle": every found line, in one transaction. A product already in the basket asks
+    // once for all such lines whether to add to its quantity or replace it.
+    AddOutcome addToBasket();
+
+    // --- model ----------------------------------------------------------------------------
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    static QString fieldName(Column column);
+
+Q_SIGNALS:
+    void summaryChanged();
+
+private:
+    // Looks up and prices the lines from `first` on.
+    bool resolve(int first);
+    bool lookUp(QList<QuickOrderLine> &lines);
+    bool priceChosen(QList<QuickOrderLine> &lines);
+    std::optional<QHash<int, double>> basketQuantities(const QList<int> &products);
+
+    Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
+    Basket &m_basket;
+    IBasketCounterDisplay *m_counter;
+    QList<QuickOrderLine> m_lines;
+    QHash<int, std::optional<QuickOrderPrice>> m_prices;   // by product; nullopt: no price
+};
+
+// The key a code is matched by: upper case under Turkish rules with İ and I alike, without
+// blanks, dots, dashes and slashes.
+QString quickOrderKey(const QString &code);
+
+} // namespace Orders
