@@ -220,7 +220,7 @@ void Program::createWindows()
     d->banner = d->create<Shell::TFBanner>();
     d->fatDetay = d->create<Account::TFatDetay>();
     d->bekle = d->create<Shell::TBekle>();
-    d->cari = d->create<Account::TCari>();
+    d->cari = d->create<Account::TCari>(d->dialogs, *d->dm);
 }
 
 // What the toolbar opens: the pages anew at each opening, the modal windows made at start.
@@ -235,6 +235,7 @@ void Program::wireShell()
     made.about = d->aboutBox.get();
     made.bankAccounts = d->bankaHesap.get();
     made.suggestions = d->oneriSikayet.get();
+    made.customerChoice = d->cari.get();
     made.banner = d->banner.get();
     made.picture = d->gorsel.get();
     made.history = d->stokAnaliz.get();

@@ -1,12 +1,14 @@
 #include "shellwindows.h"
 
 #include "account/bankahesap.h"
+#include "account/cari.h"
 #include "account/extreform.h"
 #include "catalogue/advertisementpictures.h"
 #include "catalogue/firsatform.h"
 #include "catalogue/gorsel.h"
 #include "catalogue/searchform.h"
 #include "catalogue/stokanaliz.h"
+#include "customerload.h"
 #include "data/logincontext.h"
 #include "data/tdm.h"
 #include "messages/onerisikayet.h"
@@ -175,8 +177,21 @@ std::optional<QString> ShellWindows::countBasket()
     return Orders::BasketCounter::caption(*count);
 }
 
+Account::TCari *ShellWindows::customerChoice()
+{
+    return m_made.customerChoice ? m_made.customerChoice : once(m_customerChoice, [this] {
+        return new Account::TCari(m_dialogs, m_dm, &m_main);
+    });
+}
+
+// "Cari Seçimi": a cancelled choice changes nothing; a chosen customer is loaded whole or not
+// at all.
 void ShellWindows::selectCustomer()
 {
+    Account::TCari *choice = customerChoice();
+    if (choice->exec() != QDialog::Accepted)
+        return;
+    CustomerLoad(m_dm, m_dialogs, m_main).selectCustomer(choice->selection().chosenCode());
 }
 
 void ShellWindows::startVirtualPos()

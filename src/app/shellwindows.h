@@ -8,6 +8,9 @@
 
 #include <functional>
 
+namespace Account {
+class TCari;
+}
 namespace Catalogue {
 class TGorsel;
 class TStokAnaliz;
@@ -31,7 +34,7 @@ class ShellWindows : public Shell::IShellWindows
 {
 public:
     // The windows the program made at start. A modal window left null is made on first use
-    // (bank accounts, suggestions, about, banner) or not offered (themes); a page's hook to a
+    // (bank accounts, suggestions, customer choice, about, banner) or not offered (themes); a page's hook to a
     // window left null is not set.
     struct Made
     {
@@ -39,6 +42,7 @@ public:
         QDialog *about = nullptr;
         QDialog *bankAccounts = nullptr;
         QDialog *suggestions = nullptr;
+        Account::TCari *customerChoice = nullptr;
         Shell::TFBanner *banner = nullptr;
         Catalogue::TGorsel *picture = nullptr;
         Catalogue::TStokAnaliz *history = nullptr;
@@ -68,6 +72,7 @@ private:
     QWidget *createSearch();
     QWidget *createDeals();
     QWidget *createBasket();
+    Account::TCari *customerChoice();
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
@@ -80,6 +85,7 @@ private:
     QPointer<QDialog> m_bankAccounts;
     QPointer<QDialog> m_suggestions;
     QPointer<QDialog> m_about;
+    QPointer<Account::TCari> m_customerChoice;
     QPointer<Shell::TFBanner> m_banner;
 };
 

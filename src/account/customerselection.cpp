@@ -1,0 +1,68 @@
+#include "customerselection.h"
+
+#include "accountconstants.h"
+
+#include "data/dataset.h"
+#include "data/errorreport.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Account {
+
+CustomerSelection::CustomerSelection(Common::Dialogs &dialogs, Data::TDM &dm)
+    : m_dialogs(dialogs)
+    , m_result(std::make_unique<Data::Dataset>(dm, u"carisorgu"_s, Data::Dataset::Kind::Query))
+{
+}
+
+CustomerSelection::~CustomerSelection() = default;
+
+Data::Dataset &CustomerSelection::result() const
+{
+    return *m_result;
+}
+
+bool CustomerSelection::search(const QString &text)
+{
+    Data::Dataset &query = *m_result;
+    query.close();
+    query.setSql(CustomerSearchQuery);
+    const QString pattern = u'%' + text + u'%';
+    query.setParam(u"KODU"_s, pattern);
+    query.setParam(u"ADI"_s, pattern);
+    return Data::openOrReport(query, m_dialogs);
+}
+
+bool CustomerSelection::hasChoice() const
+{
+    return m_result->isOpen() && !m_result->isEmpty();
+}
+
+QString CustomerSelection::chosenCode() const
+{
+    if (!hasChoice())
+        return {};
+    const int row = m_result->currentRow() >= 0 ? m_result->currentRow() : 0;
+    return m_result->value(row, u"KODU"_s).toString();
+}
+
+QString CustomerSelection::upperTyped(const QString &typed, const QLocale &locale)
+{
+    QString upper;
+    for (const uint code : typed.toUcs4()) {
+        const char32_t c = code;
+        if (c == U'i') {
+            upper += u'İ';
+        } else if (c == U'ı') {
+            upper += u'I';
+        } else {
+            // One typed character stays one: "ß" gives "S", not "SS".
+            const QList<uint> whole = locale.toUpper(QString::fromUcs4(&c, 1)).toUcs4();
+            const char32_t first = whole.isEmpty() ? c : char32_t(whole.first());
+            upper += QString::fromUcs4(&first, 1);
+        }
+    }
+    return upper;
+}
+
+} // namespace Account
