@@ -169,6 +169,12 @@ void ReportRenderer::paintPage(QPainter &painter, int page) const
         const bool piece = placed.offsetMm > 0
             || placed.heightMm < band->heightMm + growth - FitToleranceMm;
         const QRectF bandRect = scale.rect(0, placed.topMm, bodyWidthMm, placed.heightMm);
+        // A piece of a band cut across pages draws the texts that lie on it and no others: a
+        // text hidden by the clip would still be in the file, found and copied from this page.
+        const auto onPiece = [&](double topMm, double heightMm) {
+            return topMm >= placed.topMm - FitToleranceMm
+                && topMm + heightMm <= placed.topMm + placed.heightMm + FitToleranceMm;
+        };
         if (piece) {
             painter.save();
             painter.setClipRect(bandRect);
@@ -204,14 +210,18 @@ void ReportRenderer::paintPage(QPainter &painter, int page) const
                 const double lineHeight = measure.lineHeightMm(element);
                 const double top = element.yMm + qMax(0.0, element.heightMm - lineHeight) / 2;
                 for (qsizetype line = 0; line < lines.size(); ++line) {
-                    const QRectF lineBox = scale.rect(element.xMm, bandTopMm + top + line * lineHeight,
-                                                      element.widthMm, lineHeight);
+                    const double lineTopMm = bandTopMm + top + line * lineHeight;
+                    if (piece && !onPiece(lineTopMm, lineHeight))
+                        continue;
+                    const QRectF lineBox = scale.rect(element.xMm, lineTopMm, element.widthMm, lineHeight);
                     painter.drawText(lineBox.adjusted(padding, 0, -padding, 0),
                                      int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine,
                                      lines.at(line));
                 }
                 continue;
             }
+            if (piece && !onPiece(bandTopMm + element.yMm, element.heightMm))
+                continue;
             const QString text = m_layout.text(element, placed, page);
             if (text.isEmpty())
                 continue;

@@ -126,3 +126,30 @@ TEST(Paging, FooterSitsAtTheBottomAndBandsFollowEachOther)
 }
 
 } // namespace
+
+namespace {
+
+// A band taller than any page is cut at its last break that fits, a piece on each page; the
+// band before it keeps its page and the one after follows the last piece.
+TEST(Paging, ABandTallerThanAPageIsCutAtItsBreaks)
+{
+    QList<FlowBand> flow = flowOf(u"M0 M1 M2"_s, 10);
+    flow[1].heightMm = 200;
+    for (double at = 5; at < 200; at += 5)
+        flow[1].breaksMm << at;
+    // Pages hold 70 mm of flow on the first and 80 on the others; M1 does not fit beside M0.
+    const auto pages = Reports::Paginator::paginate(Frame, flow);
+    EXPECT_EQ(textOf(pages).toStdString(), "T P M0 F | P M1 F | P M1 F | P M1 M2 F");
+    QList<std::pair<double, double>> pieces;   // offset and height of each piece of M1
+    for (const Reports::PlacedPage &page : pages) {
+        for (const Reports::PlacedBand &band : page) {
+            if (band.masterRow == 1) {
+                pieces.append({band.offsetMm, band.heightMm});
+                EXPECT_EQ(band.flow, 1);
+            }
+        }
+    }
+    EXPECT_EQ(pieces, (QList<std::pair<double, double>>{{0, 80}, {80, 80}, {160, 40}}));
+}
+
+} // namespace

@@ -15,7 +15,9 @@
 #include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QStandardItemModel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -291,5 +293,281 @@ TEST_F(Ledger, ThePrinterIsAskedForFirstAndACancelPrintsNothing)
     EXPECT_TRUE(asked);
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
+
+
+// Progress before each page: the pages in order, and a stop that leaves an earlier file as it was
+// and nothing beside it.
+TEST_P(FileWriters, ProgressIsAskedBeforeEachPageAndAStopWritesNothing)
+{
+    const auto write = [&](const QString &file, const Reports::PageProgress &progress) {
+        QString error;
+        const Reports::WriteResult result = GetParam() == Writer::Pdf
+            ? Reports::writePdf(m_report, file, progress, &error)
+            : Reports::writeSpreadsheet(m_report, file, progress, &error);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return result;
+    };
+    const QString file = m_dir.filePath(u"rapor.dosya"_s);
+    QList<std::pair<int, int>> asked;
+    ASSERT_EQ(write(file, [&](int page, int pages) {
+                  asked.append({page, pages});
+                  return true;
+              }),
+              Reports::WriteResult::Written);
+    EXPECT_EQ(asked, (QList<std::pair<int, int>>{{1, LedgerPages}, {2, LedgerPages}, {3, LedgerPages},
+                                                  {4, LedgerPages}}));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray before = written.readAll();
+    written.close();
+
+    asked.clear();
+    EXPECT_EQ(write(file, [&](int page, int pages) {
+                  asked.append({page, pages});
+                  return page < 3;
+              }),
+              Reports::WriteResult::Cancelled);
+    EXPECT_EQ(asked.size(), 3);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), before);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"rapor.dosya"_s});
+
+    EXPECT_EQ(write(m_dir.filePath(u"yeni.dosya"_s), [](int, int) { return false; }),
+              Reports::WriteResult::Cancelled);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(u"yeni.dosya"_s)));
+}
+
+// The paper the user picks in the preview's page setup is the paper the pages are laid out on.
+TEST_F(Ledger, PreviewLaysThePagesOutOnThePaperTheUserPicked)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    Reports::ReportPreviewDialog preview(m_report, &printer, {});
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    auto *pages = preview.findChild<QPrintPreviewWidget *>();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->pageCount(), LedgerPages);
+
+    const QPageLayout portrait(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                               QPageLayout::Millimeter);
+    printer.setPageLayout(portrait);
+    pages->updatePreview();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    // The landscape rows shrunk to the portrait width: more of them on a taller page.
+    const int portraitPages = Reports::ReportRenderer(m_report, portrait).pageCount();
+    EXPECT_LT(portraitPages, LedgerPages);
+    EXPECT_EQ(pages->pageCount(), portraitPages);
+    EXPECT_EQ(preview.pageCount(), portraitPages);
+}
+
+TEST_F(Ledger, APrinterKeepsThePaperTheUserPickedAndPrintsEveryRow)
+{
+    const QString file = m_dir.filePath(u"kagit.pdf"_s);
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        QString error;
+        ASSERT_TRUE(Reports::ReportRenderer(m_report, writer.pageLayout()).print(writer, &error))
+            << error.toStdString();
+    }
+    const QStringList pages = ReportReader::pdfPages(file);
+    ASSERT_FALSE(pages.isEmpty());
+    const QSizeF size = ReportReader::pdfPageSize(file, 0);
+    EXPECT_NEAR(size.width(), 595.3, 1);
+    EXPECT_NEAR(size.height(), 841.9, 1);
+    const QString all = pages.join(u'\n');
+    for (int n = 1; n <= MovementCount; ++n)
+        EXPECT_TRUE(all.contains(u"EV%1"_s.arg(n, 4, 10, QChar(u'0')))) << n;
+    // Nothing runs off the narrower page: the rightmost amount ends inside its right margin.
+    const QRectF amount = ReportReader::pdfTextBox(file, 0, u"100,25"_s);
+    ASSERT_FALSE(amount.isEmpty());
+    EXPECT_LE(amount.right(), 595.3 - 10 * 72 / 25.4);
+}
+
+// Rows with a long description that wraps, on pages of a few rows each.
+class WrappedRows : public ::testing::Test
+{
+protected:
+    static constexpr double PointsPerMm = 72 / 25.4;
+    static constexpr double ColumnLeftMm = 60;
+    static constexpr double ColumnWidthMm = 60;
+
+    static QString words(int row, int count)
+    {
+        QStringList list;
+        for (int i = 0; i < count; ++i)
+            list << u"s%1k%2"_s.arg(row).arg(i);
+        return list.join(u' ');
+    }
+
+    Reports::Report report(const QList<QString> &descriptions)
+    {
+        auto rows = std::make_shared<Reports::RowTable>(QStringList{u"NO"_s, u"IZAH"_s});
+        for (qsizetype row = 0; row < descriptions.size(); ++row)
+            rows->addRow({u"NO%1"_s.arg(row), descriptions.at(row)});
+        Reports::Report report;
+        report.setName(u"Sarma"_s);
+        Band header(BandKind::PageHeader, 8);
+        header.add(ReportElement::label(u"Açıklama"_s, ColumnLeftMm, 0, ColumnWidthMm, 8));
+        report.setBand(header);
+        Band row(BandKind::MasterData, 6);
+        row.add(ReportElement::textField(u"NO"_s, 0, 0, 40, 6))
+            .add(ReportElement::textField(u"IZAH"_s, ColumnLeftMm, 0, ColumnWidthMm, 6).setWordWrap())
+            .add(ReportElement::verticalRule(ColumnLeftMm, 0, 6, 0.5).setStretch());
+        row.setFrame(Qt::SolidLine);
+        report.setBand(row);
+        Band footer(BandKind::PageFooter, 8);
+        footer.add(ReportElement::label(u"Sayfa [Page#]"_s, 0, 0, 40, 8));
+        report.setBand(footer);
+        report.setMasterRows(rows);
+        return report;
+    }
+
+    // Every word of every description is printed whole, inside its column and inside the page's
+    // body; a row's words come before the next row's number.
+    void expectPrintedWhole(const QString &file, const QList<QString> &descriptions)
+    {
+        const QStringList pages = ReportReader::pdfPages(file);
+        ASSERT_FALSE(pages.isEmpty());
+        const double bodyBottom = ReportReader::pdfPageSize(file, 0).height() - 10 * PointsPerMm;
+        const double left = (10 + ColumnLeftMm) * PointsPerMm;
+        const double right = (10 + ColumnLeftMm + ColumnWidthMm) * PointsPerMm;
+        for (qsizetype row = 0; row < descriptions.size(); ++row) {
+            for (const QString &word : descriptions.at(row).split(u' ')) {
+                // The word alone, not the start of a longer one ("s1k1" in "s1k10").
+                const QRegularExpression exact(u"(?<![\\w])"_s + word + u"(?![\\w])"_s);
+                int page = 0;
+                while (page < pages.size() && !pages.at(page).contains(exact))
+                    ++page;
+                ASSERT_LT(page, pages.size()) << word.toStdString() << " is not printed";
+                const qsizetype at = pages.at(page).indexOf(exact);
+                const QRectF box = ReportReader::pdfTextBox(file, page, pages.at(page).mid(at, word.size() + 1).trimmed());
+                ASSERT_FALSE(box.isEmpty()) << word.toStdString();
+                EXPECT_GE(box.left(), left - 0.5) << word.toStdString();
+                EXPECT_LE(box.right(), right + 0.5) << word.toStdString();
+                EXPECT_LE(box.bottom(), bodyBottom - 8 * PointsPerMm) << word.toStdString()
+                    << " runs into the footer on page " << page + 1;
+            }
+        }
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(WrappedRows, GrowTheirRowsAcrossPageBreaksAndLoseNothing)
+{
+    QList<QString> descriptions;
+    for (int row = 0; row < 40; ++row)
+        descriptions << (row % 3 == 0 ? words(row, 45) : words(row, 2));
+    const Reports::Report wrapped = report(descriptions);
+    const QString file = m_dir.filePath(u"sarma.pdf"_s);
+    ASSERT_TRUE(Reports::writePdf(wrapped, file));
+    expectPrintedWhole(file, descriptions);
+    // Grown rows take more pages than 40 rows of 6 mm would.
+    EXPECT_GT(ReportReader::pdfPages(file).size(), 1);
+    EXPECT_GT(Reports::ReportRenderer(wrapped).pageCount(), 1);
+}
+
+TEST_F(WrappedRows, ARowTallerThanAPageIsCutBetweenLinesOntoTheNextPages)
+{
+    const QList<QString> descriptions{words(0, 3), words(1, 700), words(2, 3)};
+    const Reports::Report wrapped = report(descriptions);
+    const QString file = m_dir.filePath(u"uzun.pdf"_s);
+    ASSERT_TRUE(Reports::writePdf(wrapped, file));
+    EXPECT_GE(ReportReader::pdfPages(file).size(), 3);
+    expectPrintedWhole(file, descriptions);
+}
+
+// A computed element: the sum of two fields of its row, printed with its pattern and written to
+// the workbook as a number; a null field counts as 0, a row with neither field prints nothing.
+TEST(ComputedField, SumsItsFieldsInPdfAndWorkbook)
+{
+    QTemporaryDir dir;
+    auto rows = std::make_shared<Reports::RowTable>(QStringList{u"AD"_s, u"TUTAR"_s, u"KDV"_s});
+    rows->addRow({u"birinci"_s, 1000.0, 180.0});
+    rows->addRow({u"ikinci"_s, 99.5, QVariant()});
+    Reports::Report report;
+    report.setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    Band header(BandKind::PageHeader, 6);
+    header.add(ReportElement::label(u"Ad"_s, 0, 0, 40, 6)).add(ReportElement::label(u"Toplam"_s, 40, 0, 40, 6));
+    report.setBand(header);
+    Band row(BandKind::MasterData, 6);
+    row.add(ReportElement::textField(u"AD"_s, 0, 0, 40, 6))
+        .add(ReportElement::fieldSum({u"TUTAR"_s, u"KDV"_s}, u"%2.2n"_s, 40, 0, 40, 6))
+        .add(ReportElement::fieldSum({u"YOK1"_s, u"YOK2"_s}, u"%2.2n"_s, 80, 0, 40, 6))
+        .add(ReportElement::computed([](const Reports::IRowSource &source, int r) {
+                 return QVariant(source.value(r, u"TUTAR"_s).toDouble() * 2);
+             }, u"#,##0.00 'TL'"_s, 120, 0, 40, 6));
+    report.setBand(row);
+    report.setMasterRows(rows);
+
+    const QString pdf = dir.filePath(u"c.pdf"_s);
+    ASSERT_TRUE(Reports::writePdf(report, pdf));
+    // Each row's texts in a run: nothing printed where the missing fields' sum stands.
+    const QString text = ReportReader::pdfPages(pdf).join(u'\n').simplified();
+    EXPECT_TRUE(text.contains(u"birinci 1.180,00 2.000,00 TL ikinci 99,50 199,00 TL"_s))
+        << text.toStdString();
+
+    const QString book = dir.filePath(u"c.xlsx"_s);
+    ASSERT_TRUE(Reports::writeSpreadsheet(report, book));
+    const auto cells = ReportReader::sheetCells(book);
+    EXPECT_EQ(cells.value(u"B1"_s).text, u"Toplam"_s);
+    EXPECT_TRUE(cells.value(u"B2"_s).number);
+    EXPECT_DOUBLE_EQ(cells.value(u"B2"_s).text.toDouble(), 1180);
+    EXPECT_DOUBLE_EQ(cells.value(u"B3"_s).text.toDouble(), 99.5);
+    EXPECT_FALSE(cells.contains(u"C2"_s));
+    EXPECT_DOUBLE_EQ(cells.value(u"D3"_s).text.toDouble(), 199);
+}
+
+// Rows copied from a model: exactly the rows asked for, in that order; none when none is asked.
+struct CopyCase
+{
+    const char *name;
+    QList<int> rows;          // empty: fromModel(model), every row
+    bool allRows;
+    QStringList fields;
+    QStringList expected;     // KOD of each copied row
+};
+
+class RowsFromModel : public ::testing::TestWithParam<CopyCase>
+{};
+
+TEST_P(RowsFromModel, CopiesExactlyTheRowsAskedFor)
+{
+    const CopyCase &c = GetParam();
+    QStandardItemModel model(3, 2);
+    model.setHorizontalHeaderLabels({u"KOD"_s, u"TUTAR"_s});
+    for (int row = 0; row < 3; ++row) {
+        model.setData(model.index(row, 0), u"K%1"_s.arg(row));
+        model.setData(model.index(row, 1), row * 1.5);
+    }
+    const Reports::RowTable table = c.allRows ? Reports::RowTable::fromModel(model)
+                                              : Reports::RowTable::fromModel(model, c.rows, c.fields);
+    QStringList copied;
+    for (int row = 0; row < table.rowCount(); ++row)
+        copied << table.value(row, u"KOD"_s).toString();
+    EXPECT_EQ(copied, c.expected);
+    if (!c.fields.isEmpty()) {
+        EXPECT_EQ(table.fields(), c.fields);
+        EXPECT_FALSE(table.value(0, u"TUTAR"_s).isValid());   // not asked for
+    } else if (table.rowCount() > 0) {
+        EXPECT_EQ(table.value(table.rowCount() - 1, u"tutar"_s).toDouble(),
+                  c.expected.last().mid(1).toInt() * 1.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowsFromModel,
+    ::testing::Values(
+        CopyCase{"every_row", {}, true, {}, {u"K0"_s, u"K1"_s, u"K2"_s}},
+        // A filter that leaves nothing prints nothing.
+        CopyCase{"no_row_asked_gives_no_row", {}, false, {}, {}},
+        CopyCase{"the_rows_asked_in_their_order", {2, 0}, false, {}, {u"K2"_s, u"K0"_s}},
+        CopyCase{"rows_that_are_not_there_are_left_out", {5, 1, -1}, false, {}, {u"K1"_s}},
+        CopyCase{"only_the_fields_asked_for", {0, 1}, false, {u"KOD"_s, u"YOK"_s}, {u"K0"_s, u"K1"_s}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
