@@ -1,14 +1,12 @@
 #pragma once
 
+#include "widgets/pictureview.h"
+
 #include <QDialog>
 #include <QPixmap>
 
 #include <functional>
 #include <memory>
-
-class QLabel;
-class QScrollArea;
-class QSlider;
 
 namespace Common {
 class Dialogs;
@@ -38,32 +36,17 @@ public:
     // The lookup alone, without showing: true when there is a picture to show.
     bool load(const Data::Dataset &source);
 
-    bool isStretched() const { return m_stretched; }
-    void toggleStretch();
-    int zoomPercent() const;
-    void setZoomPercent(int percent);
-    const QPixmap &picture() const { return m_pixmap; }
-    QLabel *pictureLabel() const { return m_picture; }
-
-public Q_SLOTS:
-    void copyPicture();
-    void savePicture();
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool isStretched() const { return m_view->isStretched(); }
+    void toggleStretch() { m_view->toggleStretch(); }
+    int zoomPercent() const { return m_view->zoomPercent(); }
+    void setZoomPercent(int percent) { m_view->setZoomPercent(percent); }
+    const QPixmap &picture() const { return m_view->picture(); }
+    Widgets::PictureView *pictureView() const { return m_view; }
 
 private:
-    void render();
-
-    Common::Dialogs &m_dialogs;
     std::unique_ptr<PictureLookup> m_lookup;
     std::unique_ptr<Data::Dataset> m_own;
-    QPixmap m_pixmap;
-    QLabel *m_picture = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QSlider *m_zoom = nullptr;
-    bool m_stretched = false;
+    Widgets::PictureView *m_view = nullptr;
 };
 
 } // namespace Catalogue

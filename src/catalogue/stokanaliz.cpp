@@ -25,7 +25,9 @@ TStokAnaliz::TStokAnaliz(Common::Dialogs &dialogs, Data::TDM &dm, QWidget *paren
     setObjectName(u"StokAnaliz"_s);
     setWindowTitle(u"Ürünle İlgili Geçmiş Hareketlerim"_s);
     setModal(true);
-    resize(WindowSize);
+    // A fixed dialog border.
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(WindowSize);
 
     auto *layout = new QVBoxLayout(this);
     auto *note = new QLabel(

@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "data/tdm.h"
 #include "orders/basketcounter.h"
+#include "widgets/pictureview.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -48,15 +49,17 @@ TStokIncele::TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, std::function<
     setObjectName(u"StokIncele"_s);
     setWindowTitle(u"Ürün İncele"_s);
     setModal(true);
+    // A fixed dialog border: the window keeps the size its contents give it.
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
     auto *layout = new QHBoxLayout(this);
     m_pictureBox = new QGroupBox(u"Ürün Resmi"_s, this);
     auto *pictureLayout = new QVBoxLayout(m_pictureBox);
-    m_pictureLabel = new QLabel(m_pictureBox);
-    m_pictureLabel->setAlignment(Qt::AlignCenter);
-    m_pictureLabel->setMinimumSize(PictureSize);
-    m_pictureLabel->setAccessibleName(u"Ürün Resmi"_s);
-    pictureLayout->addWidget(m_pictureLabel);
+    // Read-only: the picture can be zoomed, copied and saved, not cut out.
+    m_pictureView = new Widgets::PictureView(dialogs, m_pictureBox);
+    m_pictureView->setMinimumSize(PictureSize);
+    m_pictureView->pictureLabel()->setAccessibleName(u"Ürün Resmi"_s);
+    pictureLayout->addWidget(m_pictureView);
     layout->addWidget(m_pictureBox);
 
     auto *right = new QVBoxLayout;
@@ -106,6 +109,7 @@ TStokIncele::TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, std::function<
     right->addLayout(buttons);
     right->addStretch();
     layout->addLayout(right, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 TStokIncele::~TStokIncele() = default;
@@ -149,7 +153,7 @@ void TStokIncele::setProduct(DetailOrigin origin, Data::Dataset &source, int adv
 void TStokIncele::showPicture()
 {
     m_pictureBox->setTitle(u"Ürün Resmi"_s);
-    m_pictureLabel->clear();
+    m_pictureView->setPicture({});
     bool found = false;
     if (m_detail->origin() == DetailOrigin::Advertisement) {
         found = m_advertisementPicture > 0
@@ -164,8 +168,7 @@ void TStokIncele::showPicture()
     QPixmap pixmap;
     if (found)
         pixmap.loadFromData(PictureLookup::picture(*m_picture));
-    if (!pixmap.isNull())
-        m_pictureLabel->setPixmap(pixmap.scaled(PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_pictureView->setPicture(pixmap);
 }
 
 QString TStokIncele::fieldText(const QString &caption) const
@@ -181,7 +184,7 @@ QString TStokIncele::pictureCaption() const
 
 bool TStokIncele::hasPicture() const
 {
-    return !m_pictureLabel->pixmap().isNull();
+    return !m_pictureView->picture().isNull();
 }
 
 void TStokIncele::showEvent(QShowEvent *event)

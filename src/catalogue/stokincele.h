@@ -16,6 +16,9 @@ class QSpinBox;
 namespace Orders {
 class IBasketCounterDisplay;
 }
+namespace Widgets {
+class PictureView;
+}
 
 namespace Catalogue {
 
@@ -38,6 +41,7 @@ public:
     QString fieldText(const QString &caption) const;   // the value beside a caption
     QString pictureCaption() const;
     bool hasPicture() const;
+    Widgets::PictureView *pictureView() const { return m_pictureView; }
     QSpinBox *quantityEditor() const { return m_quantity; }
     QPushButton *addButton() const { return m_add; }
 
@@ -60,7 +64,7 @@ private:
     std::unique_ptr<ProductDetail> m_detail;
     int m_advertisementPicture = 0;
     QGroupBox *m_pictureBox = nullptr;
-    QLabel *m_pictureLabel = nullptr;
+    Widgets::PictureView *m_pictureView = nullptr;
     QHash<QString, QLabel *> m_values;
     QLabel *m_unit = nullptr;
     QSpinBox *m_quantity = nullptr;

@@ -1,5 +1,6 @@
 #include "catalogue/gorsel.h"
 #include "catalogue/productdetail.h"
+#include "catalogue/stokanaliz.h"
 #include "catalogue/stokincele.h"
 
 #include "data/sharedstatements.h"
@@ -7,8 +8,14 @@
 #include "orders/basketcounter.h"
 #include "support/recordingbasketcounter.h"
 #include "support/scripteddialogs.h"
+#include "widgets/pictureview.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -177,6 +184,47 @@ TEST_F(ProductDetailOnErp, WindowShowsTheFieldsAndThePictureOfTheUserRow)
     // The procedure prepared the picture in the user row the window shows.
     EXPECT_FALSE(scalar(u"SELECT LASTIMAGE FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=1"_s,
                         {{u"C"_s, demoCustomerId()}}).isNull());
+}
+
+// The detail's picture is read-only with a zoom slider; its menu copies and saves it, and "Kes"
+// cannot take it out. The window keeps the size its contents give it.
+TEST_F(ProductDetailOnErp, WindowPictureZoomsCopiesAndSavesButIsNeverCutAndTheBorderIsFixed)
+{
+    openSource(m_product, 10, 12);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    window.setProduct(DetailOrigin::Search, m_source);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+
+    Widgets::PictureView *view = window.pictureView();
+    ASSERT_TRUE(window.hasPicture());
+    EXPECT_TRUE(view->zoomSlider()->isVisible());
+    QStringList entries;
+    for (const QAction *action : view->contextMenu()->actions())
+        entries << action->text() + (action->isEnabled() ? u""_s : u" (kapalı)"_s);
+    EXPECT_EQ(entries, (QStringList{u"Kes (kapalı)"_s, u"Kopyala"_s, u"Farklı Kaydet..."_s}));
+
+    const QSize fitted = view->pictureLabel()->pixmap().size();
+    view->setZoomPercent(200);
+    EXPECT_GT(view->pictureLabel()->pixmap().width(), fitted.width());
+
+    QApplication::clipboard()->clear();
+    view->cutPicture();
+    EXPECT_TRUE(window.hasPicture());
+    view->copyPicture();
+    EXPECT_EQ(QApplication::clipboard()->pixmap().size(), view->picture().size());
+
+    const QString path = m_dir.filePath(u"urun"_s);
+    m_dialogs.answerSaveFile(path);
+    view->savePicture();
+    EXPECT_FALSE(QImage(path + u".png"_s).isNull());
+    EXPECT_TRUE(m_dialogs.errors().isEmpty());
+
+    Catalogue::TStokAnaliz history(m_dialogs, m_dm);
+    history.show();
+    EXPECT_EQ(history.minimumSize(), history.maximumSize());
 }
 
 TEST_F(ProductDetailOnErp, WindowWithoutPictureRowSaysSo)
