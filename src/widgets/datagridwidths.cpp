@@ -60,6 +60,7 @@ void DataGridPrivate::applyAutoWidth(int fixedColumn)
         return;
     QList<int> visible;
     QList<int> bases;
+    QList<int> floors;
     int fixedIndex = -1;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
@@ -69,12 +70,13 @@ void DataGridPrivate::applyAutoWidth(int fixedColumn)
             fixedIndex = int(visible.size());
         visible.append(logical);
         bases.append(baseWidths.value(logical));
+        floors.append(header->captionFloor(logical));
     }
     if (visible.isEmpty())
         return;
     const QList<int> widths = autoColumnWidths(
         bases, available, header->minimumSectionSize(), fixedIndex,
-        fixedIndex >= 0 ? header->sectionSize(fixedColumn) : 0);
+        fixedIndex >= 0 ? header->sectionSize(fixedColumn) : 0, floors);
     applyingWidths = true;
     for (int i = 0; i < visible.size(); ++i) {
         if (header->sectionSize(visible.at(i)) != widths.at(i))

@@ -22,6 +22,101 @@ GridHeader::GridHeader(QWidget *parent)
     setHighlightSections(false);
     setMouseTracking(true);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(this, &QHeaderView::sectionResized, this, &GridHeader::updateLines);
+    connect(this, &QHeaderView::sectionCountChanged, this, &GridHeader::updateLines);
+    connect(this, &QHeaderView::geometriesChanged, this, &GridHeader::updateLines);
+}
+
+int GridHeader::labelWidth(int logicalIndex, int sectionWidth) const
+{
+    int width = sectionWidth - 2 * LabelMargin;
+    if (hasButton(logicalIndex) && sectionWidth >= FilterButtonWidth + 2 * LabelMargin)
+        width -= FilterButtonWidth + 4;
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex && width > SortMarkWidth)
+        width -= SortMarkWidth;
+    return width;
+}
+
+// At most two lines: the first takes the words that fit, the second the rest, cut short only
+// when it still does not fit.
+QStringList GridHeader::wrap(const QString &caption, int width) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    if (!m_twoLines || metrics.horizontalAdvance(caption) <= width)
+        return {metrics.elidedText(caption, Qt::ElideRight, width)};
+    const QStringList words = caption.split(u' ', Qt::SkipEmptyParts);
+    QString first;
+    qsizetype used = 0;
+    for (; used < words.size(); ++used) {
+        const QString candidate = first.isEmpty() ? words.at(used) : first + u' ' + words.at(used);
+        if (!first.isEmpty() && metrics.horizontalAdvance(candidate) > width)
+            break;
+        first = candidate;
+    }
+    const QString rest = words.mid(used).join(u' ');
+    QStringList lines{metrics.elidedText(first, Qt::ElideRight, width)};
+    if (!rest.isEmpty())
+        lines << metrics.elidedText(rest, Qt::ElideRight, width);
+    return lines;
+}
+
+QStringList GridHeader::captionLines(int logicalIndex) const
+{
+    const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    return wrap(caption, labelWidth(logicalIndex, sectionSize(logicalIndex)));
+}
+
+int GridHeader::captionFloor(int logicalIndex) const
+{
+    if (!model())
+        return 0;
+    const QString caption = model()->headerData(logicalIndex, orientation()).toString();
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts))
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    if (widest == 0)
+        return 0;
+    int width = widest + 2 * LabelMargin + 1;
+    if (hasButton(logicalIndex))
+        width += FilterButtonWidth + 4;
+    if (isSortIndicatorShown())
+        width += SortMarkWidth;
+    return width;
+}
+
+bool GridHeader::needsTwoLines() const
+{
+    if (!model())
+        return false;
+    const QFontMetrics metrics = fontMetrics();
+    for (int logical = 0; logical < count(); ++logical) {
+        if (isSectionHidden(logical))
+            continue;
+        const QString caption = model()->headerData(logical, orientation()).toString();
+        if (caption.contains(u' ')
+            && metrics.horizontalAdvance(caption) > labelWidth(logical, sectionSize(logical)))
+            return true;
+    }
+    return false;
+}
+
+void GridHeader::updateLines()
+{
+    const bool twoLines = needsTwoLines();
+    if (twoLines == m_twoLines)
+        return;
+    m_twoLines = twoLines;
+    updateGeometry();
+    viewport()->update();
+}
+
+QSize GridHeader::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    if (m_twoLines)
+        size.setHeight(qMax(size.height(), size.height() + fontMetrics().lineSpacing()));
+    return size;
 }
 
 void GridHeader::setFilterButtons(bool on)
@@ -89,7 +184,7 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     }
     QStyleOptionHeader label = opt;
     label.rect = labelRect;
-    label.text = fontMetrics().elidedText(opt.text, Qt::ElideRight, labelRect.width());
+    label.text = wrap(opt.text, labelRect.width()).join(u'\n');
     style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
 
     if (!button)

@@ -7,7 +7,9 @@
 namespace Widgets {
 
 // The grid's column header: captions, the sort mark and a filter button on each column that
-// has values. The button shows whether the column's filter is on.
+// has values. The button shows whether the column's filter is on. A caption wider than its
+// column wraps at a blank onto a second line, and the header grows to two lines while any
+// caption needs it; only what two lines cannot hold is cut short.
 class GridHeader : public QHeaderView
 {
     Q_OBJECT
@@ -21,6 +23,13 @@ public:
                         std::function<bool(int logicalIndex)> isFiltered);
 
     QRect filterButtonRect(int logicalIndex) const;   // header coordinates; empty when none
+    // The caption's lines as the section shows them now.
+    QStringList captionLines(int logicalIndex) const;
+    // The narrowest section that shows the caption whole on two lines at most: its longest word
+    // with the margins, the filter button and the sort mark.
+    int captionFloor(int logicalIndex) const;
+
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void filterButtonClicked(int logicalIndex);
@@ -36,6 +45,11 @@ protected:
 
 private:
     bool hasButton(int logicalIndex) const;
+    // The room the caption has in a section of that width.
+    int labelWidth(int logicalIndex, int sectionWidth) const;
+    QStringList wrap(const QString &caption, int width) const;
+    bool needsTwoLines() const;
+    void updateLines();
     QRect buttonRectIn(const QRect &section) const;
     int buttonAt(const QPoint &pos) const;
 
@@ -43,6 +57,7 @@ private:
     std::function<bool(int)> m_hasButton;
     std::function<bool(int)> m_isFiltered;
     int m_hoverButton = -1;
+    bool m_twoLines = false;
     bool m_swallowRelease = false;
 };
 

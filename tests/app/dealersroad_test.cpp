@@ -8,6 +8,7 @@
 #include "orders/myordersform.h"
 #include "shell/b2bmain.h"
 #include "support/modalguard.h"
+#include "support/screenshot.h"
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"
 
@@ -30,6 +31,8 @@ using namespace Qt::StringLiterals;
 using Shell::TB2BMain;
 
 namespace {
+
+constexpr QSize DealerScreen(1280, 800);
 
 // Reads the test's own expectations from the ERP file, beside the program's connection.
 QVariant erpValue(const QString &file, const QString &sql)
@@ -120,6 +123,11 @@ TEST(DealersRoad, FromLoginToTheOrderInMyOrders)
             row = visual;
     }
     ASSERT_GE(row, 0);
+    // As a dealer's screen shows it.
+    main->showNormal();
+    main->resize(DealerScreen);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(saveScreenshot(*main, folder.path(), u"b2b-road-search.png"_s).isEmpty());
 
     // --- the detail from the row button: 2 pieces into the basket
     bool added = false;
@@ -156,6 +164,7 @@ TEST(DealersRoad, FromLoginToTheOrderInMyOrders)
     EXPECT_EQ(rows->value(ours, u"ONAY"_s).toInt(), 1);
     const int before = rows->visibleRowCount();
     QTest::keyClicks(basket->noteEdit(), u"Yol testi"_s);
+    EXPECT_FALSE(saveScreenshot(*main, folder.path(), u"b2b-road-basket.png"_s).isEmpty());
     click(basket->sendButton());
     EXPECT_EQ(dialogs.messages(), QStringList{u"Sipariş Tamamlandı"_s});
     EXPECT_TRUE(dialogs.errors().isEmpty()) << qPrintable(dialogs.errors().join(u" | "_s));

@@ -9,6 +9,7 @@
 #include "searchfixture.h"
 #include "support/screenshot.h"
 #include "widgets/datagrid.h"
+#include "widgets/gridheader.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -259,6 +260,26 @@ TEST_F(SearchWindow, EverySearchSetsTheNineteenColumnsCaptionsHiddenStateAndCoun
     EXPECT_EQ(grid()->columns().at(code).caption, u"Ürün Kodu"_s);
     EXPECT_EQ(grid()->columns().at(net).format, u"#,##0.00 TL"_s);
     EXPECT_EQ(grid()->columns().at(listPrice).format, u"#,##0.00"_s);
+}
+
+// At a dealer's 1280 pixels no caption of the results is cut short: a long one takes two lines.
+TEST_F(SearchWindow, EveryResultCaptionShowsWholeAtTheDealersWidth)
+{
+    m_form->searchEdit()->setText(u"TESTARAC"_s);
+    m_form->searchText();
+    QCoreApplication::processEvents();
+    Widgets::DataGrid *grid = m_form->grid();
+    auto *header = qobject_cast<Widgets::GridHeader *>(grid->view()->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    int shown = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        ++shown;
+        const QString caption = grid->view()->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_EQ(header->captionLines(column).join(u' '), caption) << caption.toStdString();
+    }
+    EXPECT_GT(shown, 10);
 }
 
 TEST_F(SearchWindow, StateIconsAreDistinctAndUnknownValuesShowNone)

@@ -38,6 +38,35 @@ TEST_P(AutoWidthTest, SharesTheRoom)
     EXPECT_EQ(autoColumnWidths(c.bases, c.available, c.minimum, c.fixedIndex, c.fixedWidth), c.expected);
 }
 
+struct FloorCase
+{
+    const char *name;
+    QList<int> bases;
+    int available;
+    QList<int> floors;
+    QList<int> expected;
+};
+
+class AutoWidthFloorTest : public ::testing::TestWithParam<FloorCase>
+{
+};
+
+// A column keeps room for its caption's longest word; the others share what is left.
+TEST_P(AutoWidthFloorTest, KeepsEachColumnsFloorAndSharesTheRest)
+{
+    const FloorCase &c = GetParam();
+    EXPECT_EQ(autoColumnWidths(c.bases, c.available, 20, -1, 0, c.floors), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ColumnWidths, AutoWidthFloorTest, ::testing::Values(
+    FloorCase{"floors below the shares change nothing", {100, 300}, 400, {50, 50}, {100, 300}},
+    // 40 of 400 would be the first's share; it keeps 60 and the others share 340 as 100 to 200.
+    FloorCase{"a share below its floor keeps the floor", {40, 120, 240}, 400, {60, 0, 0}, {60, 113, 227}},
+    // Pinning the first leaves the second 300 * 90 / 380 = 71, below its own floor of 85.
+    FloorCase{"one floor can pin the next", {20, 90, 290}, 400, {100, 85, 0}, {100, 85, 215}},
+    FloorCase{"floors wider than the room", {1, 1}, 100, {80, 80}, {80, 80}}),
+    [](const auto &info) { return caseName(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(ColumnWidths, AutoWidthTest, ::testing::Values(
     ShareCase{"widths that fill the room stay", {100, 300}, 400, 20, -1, 0, {100, 300}},
     ShareCase{"twice the room doubles each", {100, 300}, 800, 20, -1, 0, {200, 600}},

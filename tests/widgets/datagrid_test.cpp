@@ -6,6 +6,7 @@
 #include <widgets/gridcustomisationpopup.h>
 #include <widgets/gridfilterpopup.h>
 #include <widgets/gridformat.h>
+#include <widgets/gridheader.h>
 #include <widgets/gridtexts.h>
 
 #include <QAbstractTableModel>
@@ -224,6 +225,28 @@ INSTANTIATE_TEST_SUITE_P(Picks, HeaderFilterPick, ::testing::Values(
     PickCase{"date_value", 5, u"05.01.2024"_s,
              [](const TableModel &m, int r) { return m.value(r, u"TARIH"_s).toDate() == QDate(2024, 1, 5); }}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A caption wider than its column goes on a second line, and the header grows for it; once every
+// caption fits again the header is one line high.
+TEST_F(GridOnProducts, ACaptionTooWideForItsColumnWrapsAndTheHeaderGrowsForIt)
+{
+    auto *header = qobject_cast<GridHeader *>(grid.view()->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    grid.setColumnWidth(ColName, 400);
+    QCoreApplication::processEvents();
+    const int oneLine = header->height();
+    EXPECT_EQ(header->captionLines(ColName), QStringList{u"Ürün Adı"_s});
+
+    grid.setColumnWidth(ColName, header->fontMetrics().horizontalAdvance(u"Ürün"_s) + 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->captionLines(ColName), (QStringList{u"Ürün"_s, u"Adı"_s}));
+    EXPECT_GE(header->height(), oneLine + header->fontMetrics().lineSpacing());
+
+    grid.setColumnWidth(ColName, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->captionLines(ColName), QStringList{u"Ürün Adı"_s});
+    EXPECT_EQ(header->height(), oneLine);
+}
 
 TEST_F(GridOnProducts, FilterListShowsTheTurkishEntriesThenTheSortedValues)
 {
