@@ -1,8 +1,10 @@
 // The search window's three searches on a 200,000-product development ERP, from the "Arama"
-// handler to the result grid bound and first painted, each against the stand-in procedure
-// alone (its statement run through the development ERP's own runner into a result set): what
-// is left above the floor is the window's, the data module's and the grid's own cost. The two
-// run alternately. The word search is measured once more under the shipped default theme.
+// handler to the result grid bound and first painted, each against the same work done the
+// plainest way: the stand-in's statement run through the development ERP's own runner, the
+// search-log row the handler must write first (free-text searches of more than three letters),
+// and a bare table view on a plain model showing the rows, to its first paint. What is left
+// above that floor is the window's, the data module's and the grid's own cost. The two run
+// alternately. The word search is measured once more under the shipped default theme.
 // SEARCHFORM_PHASES=1 prints each run's handler time, the time to the first paint and how many
 // times the grid painted (one is right: rows laid out after a paint show as a second).
 //
@@ -12,6 +14,7 @@
 #include <catalogue/searchform.h>
 #include <common/dialogs.h>
 #include <data/sharedstatements.h>
+#include <data/sqliterunner.h>
 #include <data/tdm.h>
 #include <devdb/democredentials.h>
 #include <devdb/demogenerator.h>
@@ -24,6 +27,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QAbstractTableModel>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -110,6 +115,37 @@ protected:
 };
 
 PaintCounter gridPaints;
+PaintCounter plainPaints;
+
+// The rows of a search as they come, for the floor's bare table view.
+class PlainRows : public QAbstractTableModel
+{
+public:
+    void reset(Data::ResultSet rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows.rowCount(); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows.columnCount(); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? m_rows.at(index.row(), index.column()) : QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return m_rows.fields.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    Data::ResultSet m_rows;
+};
+
+PlainRows plainRows;
+QTableView *plainView = nullptr;
 
 // The handler of the "Arama" button the search belongs to, then the window's own event loop up
 // to the grid's first paint (the rows are laid out there, as on a dealer's screen).
@@ -153,8 +189,10 @@ double windowRun(const Search &search)
     return total;
 }
 
-// The stand-in alone: the statement it builds for those slots, run into a result set.
-double standInRun(const Search &search)
+// The floor: the stand-in's statement for those slots run into a result set, the search-log row
+// written first when the handler must write one, and the rows shown in a bare table view on a
+// plain model, to its first paint.
+double floorRun(const Search &search)
 {
     DevDb::ProductSearch::Statement statement;
     switch (search.kind) {
@@ -169,13 +207,27 @@ double standInRun(const Search &search)
                                                      Catalogue::ProductSearch::criteriaSlots(search.criteria));
         break;
     }
+    const bool logged = search.kind != Kind::Criteria && Catalogue::ProductSearch::isLogged(search.text);
     sqlite3 *db = dm->sqliteHandle();
+    QCoreApplication::processEvents();
+    plainPaints.paints = 0;
     return Bench::measure([&] {
+        if (logged) {
+            Data::DbError error;
+            if (Data::SqliteRunner::exec(db, u"INSERT INTO B2B_SEARCHLOG (USERID,KEYWORD,SEARCH_TIME) VALUES (?,?,?)"_s,
+                                         {customerId, search.text, QDateTime::currentDateTime()}, &error) < 0)
+                std::fprintf(stderr, "%s\n", qPrintable(error.text));
+        }
         Data::ResultSet result;
         QString error;
         if (!DevDb::ProductSearch::run(db, statement, result, &error))
             std::fprintf(stderr, "%s\n", qPrintable(error));
-        benchmark::DoNotOptimize(result.rowCount());
+        plainRows.reset(std::move(result));
+        int rounds = 0;
+        while (plainPaints.paints == 0 && rounds < 10) {
+            QCoreApplication::processEvents();
+            ++rounds;
+        }
     });
 }
 
@@ -194,6 +246,12 @@ int main(int argc, char **argv)
     form->show();   // fills the brand list, as a dealer's opening does
     QCoreApplication::processEvents();
     form->grid()->view()->viewport()->installEventFilter(&gridPaints);
+    plainView = new QTableView;
+    plainView->setModel(&plainRows);
+    plainView->resize(form->grid()->size());
+    plainView->show();
+    plainView->viewport()->installEventFilter(&plainPaints);
+    QCoreApplication::processEvents();
 
     Catalogue::SearchCriteria brakes;
     brakes.brand = u"BORSAN"_s;
@@ -211,11 +269,12 @@ int main(int argc, char **argv)
     Bench::PairedCases cases;
     for (const Search &search : searches) {
         cases.add(search.label, RatioGoal, pairs, [&search] { return windowRun(search); },
-                  [&search] { return standInRun(search); });
+                  [&search] { return floorRun(search); });
     }
     benchmark::RunSpecifiedBenchmarks();
     cases.report();
     benchmark::Shutdown();
+    delete plainView;
     delete form;
     delete dm;
     return 0;
