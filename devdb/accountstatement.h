@@ -25,7 +25,8 @@ namespace DevDb {
 //      a statement that starts after the first movements still shows the true balance;
 //   5. the rows of currency DK2, ascending by HAR_ID, each with every column of the customer
 //      card.
-// 167 columns in all; positive balances are the customer's debt.
+// 167 columns in all; positive balances are the customer's debt. Sums come rounded to the four
+// decimals of the amounts' declared type, as the server's decimal arithmetic gives them.
 class AccountStatement
 {
 public:

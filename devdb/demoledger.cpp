@@ -34,23 +34,49 @@ bool DemoGenerator::Builder::ledger()
     line.set(u"DOVIZID"_s, LocalCurrency);
     int invoiceNumber = 0;
     int receiptNumber = 0;
-    auto post = [&](int section, int ownerId, int kind, const Customer &customer, const QString &document,
-                    bool debit, const QDate &date, const QDate &due, double amount, const QString &text) {
-        movement.set(u"OWN_BOLUMID"_s, section);
-        movement.set(u"OWNERID"_s, ownerId);
-        movement.set(u"FISTIPI"_s, kind);
-        movement.set(u"CARIID"_s, customer.id);
-        movement.set(u"CARIADI"_s, customer.name);
-        movement.set(u"EVRAKNO"_s, document);
-        movement.set(u"ISLEMTIPI"_s, debit ? 0 : 1);
-        movement.set(u"ISLEMTARIHI"_s, date.startOfDay());
-        movement.set(u"VADETARIHI"_s, due.startOfDay());
-        movement.set(u"TUTAR"_s, amount);
-        movement.set(u"YEREL_TUTAR"_s, amount);
-        movement.set(u"IZAH"_s, text.left(75));
-        movement.set(u"PLASIYERID"_s, m_repIds.at(customer.id % 2));
-        ++m_summary.ledgerMovements;
-        return movement.execute() || check(movement);
+    // A customer's movements are kept until his ledger is complete and then written in the order
+    // of their dates, so that the ledger's keys follow the dates as an ERP's entries do.
+    struct Posting
+    {
+        int section;
+        int ownerId;
+        int kind;
+        QString document;
+        bool debit;
+        QDate date;
+        QDate due;
+        double amount;
+        QString text;
+    };
+    QList<Posting> postings;
+    auto post = [&](int section, int ownerId, int kind, const Customer &, const QString &document, bool debit,
+                    const QDate &date, const QDate &due, double amount, const QString &text) {
+        postings << Posting{section, ownerId, kind, document, debit, date, due, amount, text};
+        return true;
+    };
+    auto writePostings = [&](const Customer &customer) {
+        std::stable_sort(postings.begin(), postings.end(),
+                         [](const Posting &a, const Posting &b) { return a.date < b.date; });
+        for (const Posting &p : std::as_const(postings)) {
+            movement.set(u"OWN_BOLUMID"_s, p.section);
+            movement.set(u"OWNERID"_s, p.ownerId);
+            movement.set(u"FISTIPI"_s, p.kind);
+            movement.set(u"CARIID"_s, customer.id);
+            movement.set(u"CARIADI"_s, customer.name);
+            movement.set(u"EVRAKNO"_s, p.document);
+            movement.set(u"ISLEMTIPI"_s, p.debit ? 0 : 1);
+            movement.set(u"ISLEMTARIHI"_s, p.date.startOfDay());
+            movement.set(u"VADETARIHI"_s, p.due.startOfDay());
+            movement.set(u"TUTAR"_s, p.amount);
+            movement.set(u"YEREL_TUTAR"_s, p.amount);
+            movement.set(u"IZAH"_s, p.text.left(75));
+            movement.set(u"PLASIYERID"_s, m_repIds.at(customer.id % 2));
+            ++m_summary.ledgerMovements;
+            if (!movement.execute())
+                return check(movement);
+        }
+        postings.clear();
+        return true;
     };
 
     // One line of an invoice as sold; a return takes some of them back at the same terms.
@@ -208,6 +234,8 @@ bool DemoGenerator::Builder::ledger()
             }
             day = day.addDays(demo ? between(4, 9) : between(7, 25));
         }
+        if (!writePostings(customer))
+            return false;
     }
     return true;
 }
