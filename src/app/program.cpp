@@ -191,7 +191,7 @@ void Program::createWindows()
     d->qtDialogs.setParent(d->mainWindow.get());
     d->searchForm = d->create<Catalogue::TSearchForm>(d->dialogs, *d->dm, d->mainWindow.get());
     d->basketForm = d->create<Orders::TBasketForm>(d->dialogs, *d->dm, d->mainWindow.get());
-    d->extreForm = d->create<Account::TExtreForm>();
+    d->extreForm = d->create<Account::TExtreForm>(d->dialogs, *d->dm);
     const auto userNumber = [this] { return userNumberAtLogin(); };
     d->stokIncele = d->create<Catalogue::TStokIncele>(d->dialogs, *d->dm, userNumber,
                                                       d->mainWindow.get());

@@ -87,7 +87,7 @@ QWidget *ShellWindows::createPage(Page page)
     case Page::Basket:
         return createBasket();
     case Page::Statement:
-        return new Account::TExtreForm;
+        return new Account::TExtreForm(m_dialogs, m_dm);
     case Page::MyOrders:
         return new Orders::TMyOrdersForm(m_dialogs, m_dm);
     }
