@@ -216,7 +216,7 @@ void Program::createWindows()
     d->oneriSikayet = d->create<Messages::TOneriSikayet>(d->dialogs, *d->dm);
     d->soYaz = d->create<Messages::TSO_Yaz>(d->dialogs);
     d->oneriSikayet->setMessageDialog(d->soYaz.get());
-    d->bankaHesap = d->create<Account::TBankaHesap>();
+    d->bankaHesap = d->create<Account::TBankaHesap>(d->dialogs, *d->dm);
     d->banner = d->create<Shell::TFBanner>();
     d->fatDetay = d->create<Account::TFatDetay>();
     d->bekle = d->create<Shell::TBekle>();

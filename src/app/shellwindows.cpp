@@ -151,7 +151,9 @@ QDialog *ShellWindows::dialog(Dialog which)
     switch (which) {
     case Dialog::BankAccounts:
         return m_made.bankAccounts ? m_made.bankAccounts
-                                   : once(m_bankAccounts, [this] { return new Account::TBankaHesap(&m_main); });
+                                   : once(m_bankAccounts, [this] {
+                                         return new Account::TBankaHesap(m_dialogs, m_dm, &m_main);
+                                     });
     case Dialog::Suggestions:
         return m_made.suggestions ? m_made.suggestions : once(m_suggestions, [this] {
             return new Messages::TOneriSikayet(m_dialogs, m_dm, &m_main);
