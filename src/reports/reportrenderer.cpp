@@ -229,7 +229,7 @@ void ReportRenderer::paintPage(QPainter &painter, int page) const
             painter.setPen(element.color);
             const QRectF inner = box.adjusted(padding, 0, -padding, 0);
             // A text wider than its box is cut at the box, as a printed form does.
-            const bool fits = measure.widthMm(element, text) <= element.widthMm - 2 * TextPaddingMm;
+            const bool fits = measure.fits(element, text, element.widthMm - 2 * TextPaddingMm);
             if (!fits) {
                 painter.save();
                 painter.setClipRect(box, Qt::IntersectClip);

@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace Reports {
@@ -25,12 +27,21 @@ double pixelsToMm(double pixels)
     return pixels * MmPerInch / ReferenceDpi;
 }
 
-QString styleKey(const ReportElement &element)
-{
-    return u"%1|%2|%3"_s.arg(element.pointSize).arg(element.bold).arg(element.underline);
-}
+// Characters whose advances are kept: Latin with the Turkish letters.
+constexpr char16_t KeptCharacters = 0x180;
+// Kerning and shaping move a text's width a little from the sum of its characters; a sum this
+// far inside the width fits whatever they do.
+constexpr double SumSafety = 0.95;
 
 } // namespace
+
+struct TextMeasure::Style
+{
+    explicit Style(const QFont &font) : metrics(font) { advances.fill(-1); }
+
+    QFontMetricsF metrics;
+    std::array<double, KeptCharacters> advances;
+};
 
 TextMeasure::TextMeasure() = default;
 TextMeasure::~TextMeasure() = default;
@@ -53,13 +64,43 @@ QFont TextMeasure::referenceFont(const ReportElement &element) const
     return font;
 }
 
+TextMeasure::Style &TextMeasure::style(const ReportElement &element) const
+{
+    // A report has a handful of styles: a short list looked through beats hashing a key.
+    const StyleKey key{element.pointSize, element.bold, element.underline};
+    for (const auto &[known, style] : m_styles) {
+        if (known == key)
+            return *style;
+    }
+    m_styles.emplace_back(key, std::make_unique<Style>(referenceFont(element)));
+    return *m_styles.back().second;
+}
+
 const QFontMetricsF &TextMeasure::metrics(const ReportElement &element) const
 {
-    const QString key = styleKey(element);
-    auto found = m_metrics.constFind(key);
-    if (found == m_metrics.constEnd())
-        found = m_metrics.insert(key, std::make_shared<QFontMetricsF>(referenceFont(element)));
-    return *found.value();
+    return style(element).metrics;
+}
+
+bool TextMeasure::fits(const ReportElement &element, const QString &text, double widthMm) const
+{
+    const double widthPixels = widthMm * ReferenceDpi / MmPerInch;
+    Style &measured = style(element);
+    double sum = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= KeptCharacters || c == u'\n') {
+            sum = -1;
+            break;
+        }
+        double &advance = measured.advances[c.unicode()];
+        if (advance < 0)
+            advance = measured.metrics.horizontalAdvance(c);
+        sum += advance;
+    }
+    if (sum >= 0 && sum <= widthPixels * SumSafety)
+        return true;
+    if (text.contains(u'\n'))
+        return false;
+    return measured.metrics.horizontalAdvance(text) <= widthPixels;
 }
 
 double TextMeasure::lineHeightMm(const ReportElement &element) const
@@ -76,7 +117,7 @@ QStringList TextMeasure::wrap(const ReportElement &element, const QString &text,
                               double widthMm) const
 {
     const double widthPixels = widthMm * WrapSafety * ReferenceDpi / MmPerInch;
-    if (!text.contains(u'\n') && metrics(element).horizontalAdvance(text) <= widthPixels)
+    if (fits(element, text, widthMm * WrapSafety))
         return {text};
     QStringList lines;
     QTextOption option;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 class QFontMetricsF;
 
@@ -29,15 +31,22 @@ public:
 
     double lineHeightMm(const ReportElement &element) const;
     double widthMm(const ReportElement &element, const QString &text) const;
+    // Whether the text fits on one line of that width. Most texts of a report are short: they
+    // are answered from the advances of their characters, and only a text near the width is
+    // measured whole.
+    bool fits(const ReportElement &element, const QString &text, double widthMm) const;
     // The text broken into lines no wider than `widthMm`: at blanks, inside a word only when the
     // word alone is wider; line breaks in the text are kept. One line when it fits.
     QStringList wrap(const ReportElement &element, const QString &text, double widthMm) const;
 
 private:
+    struct Style;
+    Style &style(const ReportElement &element) const;
     const QFontMetricsF &metrics(const ReportElement &element) const;
     QFont referenceFont(const ReportElement &element) const;
 
-    mutable QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
+    using StyleKey = std::tuple<double, bool, bool>;   // point size, bold, underline
+    mutable std::vector<std::pair<StyleKey, std::unique_ptr<Style>>> m_styles;
 };
 
 // Room between a text and the left and right edges of its box.
