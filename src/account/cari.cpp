@@ -19,7 +19,7 @@ namespace Account {
 
 namespace {
 
-constexpr QSize WindowSize{560, 420};
+constexpr QSize WindowSize{760, 440};
 
 bool isEnter(int key)
 {
