@@ -1,5 +1,9 @@
 #include "statementreports.h"
 
+#include "statementquery.h"
+
+#include "data/dataset.h"
+
 #include "common/dialogs.h"
 #include "reports/exportprogress.h"
 #include "reports/ireportviewer.h"
@@ -22,6 +26,19 @@ const auto SavedSuffix = u" yoluna kaydedildi"_s;
 const auto NotSaved = u"Dosya kaydedilemedi: "_s;
 const auto DefaultStem = u"Ekstre"_s;
 const auto TypeField = u"HAR_FIS_TIPI"_s;
+
+// The statement window's lines (FatHarEkstre) as the reports read them.
+class QueryLines : public IStatementLines
+{
+public:
+    explicit QueryLines(StatementQuery &statement) : m_statement(statement) {}
+    void setLinesLinked(bool linked) override { m_statement.setLinesLinked(linked); }
+    bool openLinesOf(int statementRow) override { return m_statement.openLinesOf(statementRow); }
+    const QAbstractItemModel &invoiceLines() const override { return m_statement.invoiceLines(); }
+
+private:
+    StatementQuery &m_statement;
+};
 
 } // namespace
 
@@ -191,6 +208,59 @@ bool StatementReports::print(const StatementView &view, StatementReportKind kind
     if (detailed)
         setLinked(view, false);
     return printed;
+}
+
+StatementView StatementReports::viewOf(StatementQuery &statement, IStatementLines &lines)
+{
+    StatementView view;
+    view.statement = &statement.statement();
+    view.rows.reserve(statement.shownRowCount());
+    for (int shown = 0; shown < statement.shownRowCount(); ++shown)
+        view.rows << statement.statementRow(shown);
+    view.lines = &lines;
+    return view;
+}
+
+bool StatementReports::exportPdf(StatementQuery &statement, StatementReportKind kind)
+{
+    QueryLines lines(statement);
+    return exportPdf(viewOf(statement, lines), kind);
+}
+
+bool StatementReports::exportSpreadsheet(StatementQuery &statement, StatementReportKind kind)
+{
+    QueryLines lines(statement);
+    return exportSpreadsheet(viewOf(statement, lines), kind);
+}
+
+bool StatementReports::preview(StatementQuery &statement, StatementReportKind kind)
+{
+    QueryLines lines(statement);
+    return preview(viewOf(statement, lines), kind);
+}
+
+bool StatementReports::print(StatementQuery &statement, StatementReportKind kind)
+{
+    QueryLines lines(statement);
+    return print(viewOf(statement, lines), kind);
+}
+
+StatementReportActions StatementReports::actions()
+{
+    StatementReportActions actions;
+    actions.detailedPdf = [this](StatementQuery &statement) {
+        exportPdf(statement, StatementReportKind::Detailed);
+    };
+    actions.summaryPdf = [this](StatementQuery &statement) {
+        exportPdf(statement, StatementReportKind::Summary);
+    };
+    actions.detailedSpreadsheet = [this](StatementQuery &statement) {
+        exportSpreadsheet(statement, StatementReportKind::Detailed);
+    };
+    actions.summarySpreadsheet = [this](StatementQuery &statement) {
+        exportSpreadsheet(statement, StatementReportKind::Summary);
+    };
+    return actions;
 }
 
 } // namespace Account

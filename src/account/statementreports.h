@@ -22,6 +22,9 @@ class Report;
 
 namespace Account {
 
+class StatementQuery;
+struct StatementReportActions;
+
 // The invoice lines (FatHarEkstre) as the detailed report reads them, with their master link to
 // the statement.
 class IStatementLines
@@ -73,6 +76,18 @@ public:
 
     // Amounts and dates are written with this locale's separators (the program's by default).
     void setLocale(const QLocale &locale) { m_locale = locale; }
+
+    // The statement window's four menu entries, bound to this object: hand them to
+    // TExtreForm::setReportActions. It must outlive the window.
+    StatementReportActions actions();
+
+    // The statement as the window shows it: its statement, the rows its record filter lets
+    // through and its invoice lines with their link.
+    static StatementView viewOf(StatementQuery &statement, IStatementLines &lines);
+    bool exportPdf(StatementQuery &statement, StatementReportKind kind);
+    bool exportSpreadsheet(StatementQuery &statement, StatementReportKind kind);
+    bool preview(StatementQuery &statement, StatementReportKind kind);
+    bool print(StatementQuery &statement, StatementReportKind kind);
 
     // The four menu entries: "PDF" and "Excel", each with "Detaylı Ekstre" and "Detaysız
     // Ekstre". True when the file was written.

@@ -1,9 +1,12 @@
+#include "account/statementquery.h"
 #include "account/statementreports.h"
 
 #include "common/formats.h"
 #include "reports/exportprogress.h"
 #include "reports/reportreader.h"   // tests/reports
+#include "support/devdbfixture.h"
 #include "support/scripteddialogs.h"
+#include "data/dataset.h"
 
 #include <QDir>
 #include <QFile>
@@ -542,5 +545,108 @@ TEST_F(Statement, LinesThatCannotBeReadStopTheDetailedExport)
     EXPECT_TRUE(files().isEmpty());
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
 }
+
+
+// The demo dealer's year of movements from the development ERP, as the statement window queries
+// it, exported through the window's own hooks.
+struct DemoCase
+{
+    const char *name;
+    int daysAfterCarryOver;   // the statement's start
+    bool carryForwardShown;
+};
+
+class DemoStatement : public DevDbTest::SmallErp, public ::testing::WithParamInterface<DemoCase>
+{
+protected:
+    void SetUp() override
+    {
+        SmallErp::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_files.isValid());
+        logInDemoDealer();
+        m_reports.setLocale(Turkish);
+    }
+
+    QTemporaryDir m_files;
+    ScriptedDialogs m_dialogs;
+    ScriptedProgress m_progress;
+    Account::StatementQuery m_query{m_dialogs, m_dm};
+    StatementReports m_reports{m_dialogs, m_progress};
+};
+
+TEST_P(DemoStatement, TheDetailedPdfPrintsTheRowsTheWindowShowsWithTheirLines)
+{
+    const DemoCase &c = GetParam();
+    const QDate carryOver = scalar(u"SELECT DEVIRTARIHI FROM FIRMA"_s).toDate();
+    ASSERT_TRUE(carryOver.isValid());
+    ASSERT_TRUE(m_query.run(carryOver.addDays(c.daysAfterCarryOver), DevDbTest::testToday()))
+        << m_dialogs.errors().join(u'\n').toStdString();
+    const Data::Dataset &statement = m_query.statement();
+    const int shown = m_query.shownRowCount();
+    ASSERT_GT(shown, 20);
+
+    const QString file = m_files.filePath(u"ekstre.pdf"_s);
+    m_dialogs.answerSaveFile(file);
+    Account::StatementReportActions actions = m_reports.actions();
+    actions.detailedPdf(m_query);
+    ASSERT_EQ(m_dialogs.messages(), QStringList{u"Dosyanız "_s + file + u" yoluna kaydedildi"_s})
+        << m_dialogs.errors().join(u'\n').toStdString();
+    EXPECT_FALSE(m_query.linesLinked());
+    const QStringList pages = ReportReader::pdfPages(file);
+    ASSERT_GE(pages.size(), 2);
+    const QString text = pages.join(u'\n');
+
+    EXPECT_EQ(text.contains(u"Nakli Yekün"_s), c.carryForwardShown);
+    EXPECT_TRUE(text.contains(u"İşlem Sayısı : %1"_s.arg(shown))) << shown;
+    double debit = 0;
+    double credit = 0;
+    QList<int> rows;
+    for (int i = 0; i < shown; ++i) {
+        rows << m_query.statementRow(i);
+        debit += statement.value(rows.last(), u"HAR_TUTAR_BORC_YEREL"_s).toDouble();
+        credit += statement.value(rows.last(), u"HAR_TUTAR_ALACAK_YEREL"_s).toDouble();
+    }
+    const auto totals = printedTotals(text);
+    ASSERT_EQ(totals.size(), 3u);
+    EXPECT_NEAR(totals.at(u"Toplam Borç"_s), debit, 0.005);
+    EXPECT_NEAR(totals.at(u"Toplam Alacak"_s), credit, 0.005);
+    EXPECT_NEAR(totals.at(u"Bakiye"_s), totals.at(u"Toplam Borç"_s) - totals.at(u"Toplam Alacak"_s), 0.001);
+
+    // Row by row: between a row's number and the next row's, the product lines of an invoice or
+    // a return, and nothing of the kind under a receipt.
+    int returns = 0;
+    int receipts = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+        const QString type = statement.value(rows.at(i), u"HAR_FIS_TIPI"_s).toString();
+        const qsizetype at = text.indexOf(statement.value(rows.at(i), u"HAR_EVRAK_NO"_s).toString(), from);
+        const qsizetype next = text.indexOf(statement.value(rows.at(i + 1), u"HAR_EVRAK_NO"_s).toString(), at + 1);
+        ASSERT_GE(at, 0) << i;
+        ASSERT_GT(next, at) << i;
+        const QString between = text.mid(at, next - at);
+        if (type == u"Satış İade Faturası"_s) {
+            ++returns;
+            ASSERT_TRUE(m_query.openLinesOf(rows.at(i)));
+            ASSERT_GT(m_query.invoiceLines().recordCount(), 0);
+            EXPECT_TRUE(between.contains(u"Ürün Kodu"_s)) << between.toStdString();
+            for (int line = 0; line < m_query.invoiceLines().recordCount(); ++line)
+                EXPECT_TRUE(between.contains(m_query.invoiceLines().value(line, u"URUNKOD"_s).toString()));
+        } else if (type == u"Tahsilat Makbuzu"_s) {
+            ++receipts;
+            EXPECT_FALSE(between.contains(u"Ürün"_s)) << between.toStdString();
+        }
+        from = at;
+    }
+    EXPECT_GT(returns, 0);
+    EXPECT_GT(receipts, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CarryOver, DemoStatement,
+    ::testing::Values(DemoCase{"start_on_the_carry_over_date_hides_the_carry_forward_row", 0, false},
+                      DemoCase{"start_a_day_later_shows_it", 1, true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
