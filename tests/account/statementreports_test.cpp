@@ -353,14 +353,15 @@ TEST_F(Statement, ALongDescriptionWrapsInsideItsColumnAndItsRowGrows)
     constexpr double PointsPerMm = 72 / 25.4;
     const double left = (10 + 115) * PointsPerMm;
     const double right = (10 + 190) * PointsPerMm;
-    const QRectF receipt = ReportReader::pdfTextBox(file, 0, u"TM-0001"_s);
-    const QRectF next = ReportReader::pdfTextBox(file, 0, u"SI-0001"_s);
+    ReportReader::PdfFile pdf(file);
+    const QRectF receipt = pdf.box(0, u"TM-0001"_s);
+    const QRectF next = pdf.box(0, u"SI-0001"_s);
     ASSERT_FALSE(receipt.isEmpty());
     ASSERT_FALSE(next.isEmpty());
     double bottom = 0;
     QList<double> lineTops;
     for (const QString &word : std::as_const(words)) {
-        const QRectF box = ReportReader::pdfTextBox(file, 0, word);
+        const QRectF box = pdf.box(0, word);
         ASSERT_FALSE(box.isEmpty()) << word.toStdString() << " is not printed";
         EXPECT_GE(box.left(), left) << word.toStdString();
         EXPECT_LE(box.right(), right) << word.toStdString();

@@ -430,9 +430,10 @@ protected:
     // body; a row's words come before the next row's number.
     void expectPrintedWhole(const QString &file, const QList<QString> &descriptions)
     {
-        const QStringList pages = ReportReader::pdfPages(file);
+        ReportReader::PdfFile pdf(file);
+        const QStringList &pages = pdf.pages();
         ASSERT_FALSE(pages.isEmpty());
-        const double bodyBottom = ReportReader::pdfPageSize(file, 0).height() - 10 * PointsPerMm;
+        const double bodyBottom = pdf.pageSize(0).height() - 10 * PointsPerMm;
         const double left = (10 + ColumnLeftMm) * PointsPerMm;
         const double right = (10 + ColumnLeftMm + ColumnWidthMm) * PointsPerMm;
         for (qsizetype row = 0; row < descriptions.size(); ++row) {
@@ -443,8 +444,7 @@ protected:
                 while (page < pages.size() && !pages.at(page).contains(exact))
                     ++page;
                 ASSERT_LT(page, pages.size()) << word.toStdString() << " is not printed";
-                const qsizetype at = pages.at(page).indexOf(exact);
-                const QRectF box = ReportReader::pdfTextBox(file, page, pages.at(page).mid(at, word.size() + 1).trimmed());
+                const QRectF box = pdf.box(page, pages.at(page).indexOf(exact), word.size());
                 ASSERT_FALSE(box.isEmpty()) << word.toStdString();
                 EXPECT_GE(box.left(), left - 0.5) << word.toStdString();
                 EXPECT_LE(box.right(), right + 0.5) << word.toStdString();

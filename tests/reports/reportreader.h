@@ -28,21 +28,51 @@ inline QStringList pdfPages(const QString &file)
     return pages;
 }
 
-// Where the first `occurrence` (0-based) of a text stands on a page, in points from the page's
-// top-left corner; empty when it is not there.
+// A PDF file opened once, for many questions about where its texts stand.
+class PdfFile
+{
+public:
+    explicit PdfFile(const QString &file)
+    {
+        if (m_document.load(file) != QPdfDocument::Error::None)
+            return;
+        for (int page = 0; page < m_document.pageCount(); ++page)
+            m_pages << m_document.getAllText(page).text();
+    }
+
+    const QStringList &pages() const { return m_pages; }
+
+    // Where the text at `index` of a page's text stands, in points from the page's top-left
+    // corner; empty when it is not there.
+    QRectF box(int page, qsizetype index, qsizetype length)
+    {
+        if (page < 0 || page >= m_pages.size() || index < 0)
+            return {};
+        return m_document.getSelectionAtIndex(page, int(index), int(length)).boundingRectangle();
+    }
+
+    // Where the first `occurrence` (0-based) of a text stands on a page.
+    QRectF box(int page, const QString &text, int occurrence = 0)
+    {
+        qsizetype at = -1;
+        for (int i = 0; i <= occurrence; ++i) {
+            at = m_pages.value(page).indexOf(text, at + 1);
+            if (at < 0)
+                return {};
+        }
+        return box(page, at, text.size());
+    }
+
+    QSizeF pageSize(int page) const { return m_document.pagePointSize(page); }
+
+private:
+    QPdfDocument m_document;
+    QStringList m_pages;
+};
+
 inline QRectF pdfTextBox(const QString &file, int page, const QString &text, int occurrence = 0)
 {
-    QPdfDocument document;
-    if (document.load(file) != QPdfDocument::Error::None)
-        return {};
-    const QString all = document.getAllText(page).text();
-    qsizetype at = -1;
-    for (int i = 0; i <= occurrence; ++i) {
-        at = all.indexOf(text, at + 1);
-        if (at < 0)
-            return {};
-    }
-    return document.getSelectionAtIndex(page, int(at), int(text.size())).boundingRectangle();
+    return PdfFile(file).box(page, text, occurrence);
 }
 
 inline QSizeF pdfPageSize(const QString &file, int page)
