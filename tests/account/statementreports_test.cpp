@@ -3,6 +3,9 @@
 
 #include "common/formats.h"
 #include "reports/exportprogress.h"
+#include "reports/ireportviewer.h"
+#include "reports/report.h"
+#include "reports/reportrenderer.h"
 #include "reports/reportreader.h"   // tests/reports
 #include "support/devdbfixture.h"
 #include "support/scripteddialogs.h"
@@ -547,6 +550,55 @@ TEST_F(Statement, LinesThatCannotBeReadStopTheDetailedExport)
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
 }
 
+
+// Shows nothing: records what it was given and runs the preview's PDF export once.
+class RecordingViewer : public Reports::IReportViewer
+{
+public:
+    void preview(const Reports::Report &report, const Exports &exports) override
+    {
+        shown << report.name();
+        pages = Reports::ReportRenderer(report).pageCount();
+        linkedWhileShown = lines && !lines->links.isEmpty() && lines->links.last();
+        if (exports.pdf)
+            exports.pdf();
+    }
+    bool print(const Reports::Report &report) override
+    {
+        printed << report.name();
+        return true;
+    }
+
+    const FixtureLines *lines = nullptr;
+    QStringList shown;
+    QStringList printed;
+    int pages = 0;
+    bool linkedWhileShown = false;
+};
+
+TEST_F(Statement, PreviewAndPrintShowTheReportAndThePreviewSavesIt)
+{
+    RecordingViewer viewer;
+    viewer.lines = &m_lines;
+    StatementReports reports(m_dialogs, m_progress, &viewer);
+    reports.setLocale(Turkish);
+    m_dialogs.answerSaveFile(path(u"onizleme"_s));
+    EXPECT_TRUE(reports.preview(view(), StatementReportKind::Detailed));
+    EXPECT_EQ(viewer.shown, QStringList{u"Detaylı Ekstre"_s});
+    EXPECT_EQ(viewer.pages, 1);
+    EXPECT_TRUE(viewer.linkedWhileShown);
+    const QString file = path(u"onizleme.pdf"_s);
+    EXPECT_EQ(m_dialogs.messages(), QStringList{u"Dosyanız "_s + file + u" yoluna kaydedildi"_s});
+    EXPECT_TRUE(allText(file).contains(u"FREN BALATASI ÖN TAKIM"_s));
+
+    EXPECT_TRUE(reports.print(view(), StatementReportKind::Summary));
+    EXPECT_EQ(viewer.printed, QStringList{u"Detaysız Ekstre"_s});
+    EXPECT_EQ(m_lines.links, (QList<bool>{true, false, false}));
+
+    StatementReports withoutViewer(m_dialogs, m_progress);
+    EXPECT_FALSE(withoutViewer.preview(view(), StatementReportKind::Summary));
+    EXPECT_FALSE(withoutViewer.print(view(), StatementReportKind::Summary));
+}
 
 // The demo dealer's year of movements from the development ERP, as the statement window queries
 // it, exported through the window's own hooks.

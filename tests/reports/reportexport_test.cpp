@@ -1,3 +1,4 @@
+#include "reports/exportprogresswindow.h"
 #include "reports/qtreportviewer.h"
 #include "reports/reportpreviewdialog.h"
 #include "reports/reportrenderer.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QDir>
 #include <QFile>
@@ -244,6 +246,25 @@ TEST_P(FileWriters, AnEarlierFileIsReplacedWholeAndNothingElseIsLeftBeside)
     EXPECT_EQ(start, GetParam() == Writer::Pdf ? QByteArray("%PDF") : QByteArray("PK\x03\x04"));
     EXPECT_FALSE(written.readAll().contains(QByteArray(1000, 'x')));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"rapor.dosya"_s});
+}
+
+// A write that fails (here the name leaves no room for the file written beside it first) says
+// why and leaves the file of that name as it was.
+TEST_P(FileWriters, AFailedWriteSaysWhyAndLeavesTheOldFile)
+{
+    const QString file = m_dir.filePath(QString(250, u'r'));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("eski");
+    }
+    QString error;
+    EXPECT_FALSE(write(file, &error));
+    EXPECT_FALSE(error.isEmpty());
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("eski"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, FileWriters, ::testing::Values(Writer::Pdf, Writer::Spreadsheet),
@@ -569,5 +590,32 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"rows_that_are_not_there_are_left_out", {5, 1, -1}, false, {}, {u"K1"_s}},
         CopyCase{"only_the_fields_asked_for", {0, 1}, false, {u"KOD"_s, u"YOK"_s}, {u"K0"_s, u"K1"_s}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+
+// The progress window: shown with its caption at the start, the page written so far, "İptal"
+// taken at the next page, gone at the end.
+TEST(ExportProgress, ShowsThePagesAndTakesTheUsersCancel)
+{
+    QWidget owner;
+    owner.show();
+    Reports::ExportProgressWindow progress(&owner);
+    progress.start(u"Detaylı Ekstre"_s);
+    QProgressDialog *dialog = progress.dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), u"Detaylı Ekstre"_s);
+    EXPECT_TRUE(progress.advance(1, 3));
+    EXPECT_TRUE(progress.advance(2, 3));
+    EXPECT_EQ(dialog->labelText(), u"Sayfa 2 / 3"_s);
+    EXPECT_EQ(dialog->maximum(), 3);
+    dialog->cancel();
+    EXPECT_FALSE(progress.advance(3, 3));
+    progress.finish();
+    EXPECT_EQ(progress.dialog(), nullptr);
+    // A new export starts afresh.
+    progress.start(u"Detaysız Ekstre"_s);
+    EXPECT_TRUE(progress.advance(1, 1));
+    progress.finish();
+}
 
 } // namespace
