@@ -76,9 +76,14 @@ std::optional<Reports::Report> StatementReports::prepare(const StatementView &vi
                                                           StatementReportKind kind)
 {
     // Only the columns the report prints, of only the rows the grid shows.
+    QList<int> shown;
+    for (const int row : view.rows) {
+        if (view.statement && row >= 0 && row < view.statement->rowCount())
+            shown << row;
+    }
     auto rows = std::make_shared<Reports::RowTable>(
         view.statement
-            ? Reports::RowTable::fromModel(*view.statement, view.rows, StatementReport::statementFields())
+            ? Reports::RowTable::fromModel(*view.statement, shown, StatementReport::statementFields())
             : Reports::RowTable(StatementReport::statementFields()));
     QList<std::shared_ptr<const Reports::IRowSource>> lines;
     if (kind == StatementReportKind::Detailed) {
@@ -86,7 +91,7 @@ std::optional<Reports::Report> StatementReports::prepare(const StatementView &vi
         for (int row = 0; row < rows->rowCount(); ++row) {
             std::shared_ptr<const Reports::IRowSource> invoiceLines;
             if (view.lines && StatementReport::isInvoice(rows->value(row, TypeField).toString())) {
-                if (!view.lines->openLinesOf(view.rows.at(row)))
+                if (!view.lines->openLinesOf(shown.at(row)))
                     return std::nullopt;
                 const QAbstractItemModel &model = view.lines->invoiceLines();
                 QList<int> all(model.rowCount());

@@ -164,13 +164,13 @@ inline QHash<QString, CellLook> sheetLooks(const QString &file)
     QList<bool> boldFonts;
     QList<CellLook> styles;
     QXmlStreamReader xml(zipEntry(file, "xl/styles.xml"));
-    enum class Part { None, Fonts, Fills, Borders, CellXfs } part = Part::None;
+    enum class Section { None, Fonts, Fills, Borders, CellXfs } section = Section::None;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement()) {
             if (xml.name() == u"fonts" || xml.name() == u"fills" || xml.name() == u"borders"
                 || xml.name() == u"cellXfs")
-                part = Part::None;
+                section = Section::None;
             continue;
         }
         if (!xml.isStartElement())
@@ -180,24 +180,24 @@ inline QHash<QString, CellLook> sheetLooks(const QString &file)
             return xml.attributes().value(QString::fromLatin1(key)).toString();
         };
         if (name == u"fonts")
-            part = Part::Fonts;
+            section = Section::Fonts;
         else if (name == u"fills")
-            part = Part::Fills;
+            section = Section::Fills;
         else if (name == u"borders")
-            part = Part::Borders;
+            section = Section::Borders;
         else if (name == u"cellXfs")
-            part = Part::CellXfs;
-        else if (part == Part::Fonts && name == u"font")
+            section = Section::CellXfs;
+        else if (section == Section::Fonts && name == u"font")
             boldFonts << false;
-        else if (part == Part::Fonts && name == u"b" && !boldFonts.isEmpty())
+        else if (section == Section::Fonts && name == u"b" && !boldFonts.isEmpty())
             boldFonts.last() = true;
-        else if (part == Part::Fills && name == u"fill")
+        else if (section == Section::Fills && name == u"fill")
             fills << QString();
-        else if (part == Part::Fills && name == u"fgColor" && !fills.isEmpty())
+        else if (section == Section::Fills && name == u"fgColor" && !fills.isEmpty())
             fills.last() = attribute("rgb");
-        else if (part == Part::Borders && name == u"border")
+        else if (section == Section::Borders && name == u"border")
             borders << CellLook();
-        else if (part == Part::Borders && !borders.isEmpty()
+        else if (section == Section::Borders && !borders.isEmpty()
                  && (name == u"top" || name == u"bottom" || name == u"left" || name == u"right")) {
             CellLook &border = borders.last();
             QString &side = name == u"top" ? border.top
@@ -205,7 +205,7 @@ inline QHash<QString, CellLook> sheetLooks(const QString &file)
                 : name == u"left"          ? border.left
                                            : border.right;
             side = attribute("style");
-        } else if (part == Part::CellXfs && name == u"xf") {
+        } else if (section == Section::CellXfs && name == u"xf") {
             CellLook look = borders.value(attribute("borderId").toInt());
             look.fill = fills.value(attribute("fillId").toInt());
             look.bold = boldFonts.value(attribute("fontId").toInt());
