@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -142,11 +143,27 @@ bool QtDialogs::input(const QString &caption, const QString &prompt, QString &va
     });
 }
 
+// The first "*.ext" of a filter such as "PDF Dosyası (*.pdf)"; empty when there is none.
+QString QtDialogs::defaultSuffix(const QString &filter)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(u"\\*\\.([A-Za-z0-9]+)"_s).match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 QString QtDialogs::saveFile(const QString &caption, const QString &suggestedName,
                             const QString &filter)
 {
     return onWindowThread([&] {
-        return QFileDialog::getSaveFileName(m_parent, caption, suggestedName, filter);
+        QFileDialog dialog(m_parent, caption, suggestedName, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The name typed without a suffix gets the filter's, before the overwrite question: the
+        // question is about the file that will be written.
+        dialog.setDefaultSuffix(defaultSuffix(filter));
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return dialog.selectedFiles().value(0);
     });
 }
 

@@ -4,15 +4,17 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -243,6 +245,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 // The payment check asks from its worker thread; the box must still appear on the window thread.
+// A name typed without a suffix gets the filter's before the dialog accepts it, so the overwrite
+// question and the file written are about the same name.
+TEST(QtDialogsSaveFile, ANameWithoutSuffixGetsTheFiltersOwn)
+{
+    EXPECT_EQ(Widgets::QtDialogs::defaultSuffix(u"PDF Dosyası (*.pdf)"_s), u"pdf"_s);
+    EXPECT_EQ(Widgets::QtDialogs::defaultSuffix(u"Excel Dosyaları (*.xlsx);;Tüm Dosyalar (*)"_s), u"xlsx"_s);
+    EXPECT_EQ(Widgets::QtDialogs::defaultSuffix(u"Tüm Dosyalar (*)"_s), QString());
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, &typist, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        typist.stop();
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(u"ekstre"_s);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    typist.start(10);
+    Widgets::QtDialogs dialogs;
+    const QString chosen = dialogs.saveFile(u"Ekstre"_s, u"ekstre"_s, u"PDF Dosyası (*.pdf)"_s);
+    EXPECT_EQ(QFileInfo(chosen).fileName(), u"ekstre.pdf"_s);
+}
+
 TEST(QtDialogsThreads, QuestionFromAWorkerThread)
 {
     Widgets::QtDialogs dialogs;
