@@ -3,6 +3,7 @@
 #include "account/bankahesap.h"
 #include "account/cari.h"
 #include "account/extreform.h"
+#include "account/statementreports.h"
 #include "catalogue/advertisementpictures.h"
 #include "catalogue/firsatform.h"
 #include "catalogue/gorsel.h"
@@ -14,6 +15,8 @@
 #include "messages/onerisikayet.h"
 #include "orders/basketform.h"
 #include "orders/myordersform.h"
+#include "reports/exportprogresswindow.h"
+#include "reports/qtreportviewer.h"
 #include "shell/aboutbox.h"
 #include "shell/b2bmain.h"
 #include "shell/fbanner.h"
@@ -87,7 +90,7 @@ QWidget *ShellWindows::createPage(Page page)
     case Page::Basket:
         return createBasket();
     case Page::Statement:
-        return new Account::TExtreForm(m_dialogs, m_dm);
+        return createStatement();
     case Page::MyOrders:
         return new Orders::TMyOrdersForm(m_dialogs, m_dm);
     }
@@ -135,6 +138,19 @@ QWidget *ShellWindows::createBasket()
         });
     }
     return basket;
+}
+
+QWidget *ShellWindows::createStatement()
+{
+    auto *statement = new Account::TExtreForm(m_dialogs, m_dm);
+    if (!m_statementReports) {
+        m_exportProgress = std::make_unique<Reports::ExportProgressWindow>(&m_main);
+        m_reportViewer = std::make_unique<Reports::QtReportViewer>(m_dialogs, &m_main);
+        m_statementReports = std::make_unique<Account::StatementReports>(m_dialogs, *m_exportProgress,
+                                                                         m_reportViewer.get());
+    }
+    statement->setReportActions(m_statementReports->actions());
+    return statement;
 }
 
 void ShellWindows::pageShown(Page page, QWidget *window)

@@ -7,9 +7,17 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 namespace Account {
 class TCari;
+}
+namespace Account {
+class StatementReports;
+}
+namespace Reports {
+class ExportProgressWindow;
+class QtReportViewer;
 }
 namespace Catalogue {
 class TGorsel;
@@ -72,6 +80,7 @@ private:
     QWidget *createSearch();
     QWidget *createDeals();
     QWidget *createBasket();
+    QWidget *createStatement();
     Account::TCari *customerChoice();
 
     Common::Dialogs &m_dialogs;
@@ -81,6 +90,11 @@ private:
     Made m_made;
     Catalogue::OpenProductDetail m_openDetail;
     Orders::BasketCounter m_basketCounter;
+    // The statement's reports outlive each statement window: the file last chosen is offered
+    // again at the next export.
+    std::unique_ptr<Reports::ExportProgressWindow> m_exportProgress;
+    std::unique_ptr<Reports::QtReportViewer> m_reportViewer;
+    std::unique_ptr<Account::StatementReports> m_statementReports;
     // Made here on first use when the program made none.
     QPointer<QDialog> m_bankAccounts;
     QPointer<QDialog> m_suggestions;

@@ -1,6 +1,7 @@
 #include "shell/b2bmain.h"
 
 #include "app/shellwindows.h"
+#include "account/extreform.h"
 
 #include "catalogue/searchform.h"
 #include "data/tdm.h"
@@ -8,9 +9,11 @@
 #include "widgets/themes.h"
 #include "support/scripteddialogs.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -266,6 +269,27 @@ TEST_F(MainWindow, CtrlF11OpensANewStatementWindowWithoutSizingIt)
     EXPECT_TRUE(fromKey->isVisible());
     EXPECT_EQ(fromKey->parentWidget(), m_main->workArea());
     EXPECT_NE(fromKey->size(), workAreaSize());
+}
+
+// The statement page the program opens carries its report menu: "PDF" > "Detaylı Ekstre" asks
+// where to write the file (cancelled here, so nothing is written).
+TEST_F(MainWindow, TheStatementPageOffersItsReports)
+{
+    button(Button::Statement)->click();
+    auto *statement = qobject_cast<Account::TExtreForm *>(m_main->page(Page::Statement));
+    ASSERT_NE(statement, nullptr);
+    QAction *detailed = nullptr;
+    for (QAction *action : statement->pdfButton()->menu()->actions()) {
+        if (action->text() == u"Detaylı Ekstre"_s)
+            detailed = action;
+    }
+    ASSERT_NE(detailed, nullptr);
+    m_dialogs.answerSaveFile(QString());
+    detailed->trigger();
+    const QList<ScriptedDialogs::Shown> asked = m_dialogs.shown(ScriptedDialogs::Kind::SaveFile);
+    ASSERT_EQ(asked.size(), 1) << qPrintable(m_dialogs.texts().join(u" | "_s));
+    EXPECT_EQ(asked.first().filter, u"PDF Dosyası (*.pdf)"_s);
+    EXPECT_TRUE(m_dialogs.errors().isEmpty()) << qPrintable(m_dialogs.errors().join(u" | "_s));
 }
 
 // --- toolbar -------------------------------------------------------------------------------
