@@ -1,6 +1,7 @@
 #include "basketform.h"
 
 #include "basket.h"
+#include "basketexport.h"
 #include "ordersubmission.h"
 #include "quickorderconstants.h"
 #include "quickorderform.h"
@@ -136,6 +137,9 @@ void TBasketForm::buildOrderGroup(QVBoxLayout *layout)
     m_quickOrder = new QPushButton(QuickOrderCaption, box);
     connect(m_quickOrder, &QPushButton::clicked, this, [this] { openQuickOrder(); });
     boxLayout->addWidget(m_quickOrder, 0, Qt::AlignTop);
+    m_export = new QPushButton(u"Excel'e Aktar"_s, box);
+    connect(m_export, &QPushButton::clicked, this, &TBasketForm::exportToSpreadsheet);
+    boxLayout->addWidget(m_export, 0, Qt::AlignTop);
 
     m_deliveryBox = new QGroupBox(u"Teslimat Şekli"_s, box);
     new QVBoxLayout(m_deliveryBox);
@@ -233,6 +237,13 @@ void TBasketForm::openQuickOrder(const QString &list)
         form.preview();
     }
     form.exec();
+}
+
+void TBasketForm::exportToSpreadsheet()
+{
+    // A quantity still in its editor belongs in the file.
+    commitOpenEditor();
+    BasketExport::exportToFile(m_dialogs, m_basket->dataset());
 }
 
 void TBasketForm::markCurrent()

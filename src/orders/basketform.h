@@ -42,6 +42,7 @@ public:
     Widgets::DataGrid *grid() const { return m_grid; }
     QPushButton *sendButton() const { return m_send; }
     QPushButton *quickOrderButton() const { return m_quickOrder; }
+    QPushButton *exportButton() const { return m_export; }
     QPlainTextEdit *noteEdit() const { return m_note; }
 
     // "Teslimat Şekli": the tag (GRUP.ID) of the chosen method, -1 when there is none.
@@ -61,6 +62,8 @@ public Q_SLOTS:
     void removeCurrent();   // "Sil"
     // "Hızlı Sipariş": the quick order window, modal, with the given list already checked.
     void openQuickOrder(const QString &list = {});
+    // "Excel'e Aktar": the rows as shown, written to an .xlsx the quick order reads back.
+    void exportToSpreadsheet();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -80,6 +83,7 @@ private:
     Widgets::DataGrid *m_grid = nullptr;
     QPushButton *m_send = nullptr;
     QPushButton *m_quickOrder = nullptr;
+    QPushButton *m_export = nullptr;
     QGroupBox *m_deliveryBox = nullptr;
     QButtonGroup *m_delivery = nullptr;
     QPlainTextEdit *m_note = nullptr;

@@ -78,10 +78,11 @@ inline const QString BasketUnchangedMessage = QStringLiteral(
 inline const QString BasketExportCaption = QStringLiteral("Sepeti Excel'e Aktar");
 inline const QString BasketExportFilter = QStringLiteral("Excel Dosyaları (*.xlsx)");
 inline const QString BasketExportName = QStringLiteral("Sepetim");
-// %1: the file name.
-inline const QString BasketExportedMessage = QStringLiteral("Sepetiniz %1 yoluna kaydedildi.");
-inline const QString BasketExportFailedMessage =
-    QStringLiteral("Sepetiniz kaydedilemedi: %1");
+inline const QString BasketExportExtension = QStringLiteral(".xlsx");
+// The statement reports' words: %1 the file name.
+inline const QString BasketExportedMessage = QStringLiteral("Dosyanız %1 yoluna kaydedildi");
+// %1: the file name, %2: why.
+inline const QString BasketExportFailedMessage = QStringLiteral("Dosya kaydedilemedi: %1\n%2");
 
 // Captions of the columns the basket export writes; the quick order reads a sheet whose header
 // names them by these captions.
@@ -90,7 +91,7 @@ inline const QString NameCaption = QStringLiteral("Ürün Adı");
 inline const QString QuantityCaption = QStringLiteral("Miktar");
 inline const QString PriceCaption = QStringLiteral("Fiyat");
 inline const QString AmountCaption = QStringLiteral("Tutar");
-inline const QString MarkCaption = QStringLiteral("Onay?");
+inline const QString MarkCaption = QStringLiteral("Onay");
 
 // The customer's baskets rows of some products (STOKID IN ... appended, one bound value each).
 inline const QString BasketRowsOfProducts =

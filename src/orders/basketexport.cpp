@@ -1,0 +1,106 @@
+#include "basketexport.h"
+
+#include "quickorderconstants.h"
+
+#include "common/dialogs.h"
+#include "common/formats.h"
+#include "data/dataset.h"
+#include "reports/report.h"
+#include "reports/rowsource.h"
+#include "reports/spreadsheetwriter.h"
+
+using namespace Qt::StringLiterals;
+using Reports::Band;
+using Reports::BandKind;
+using Reports::ReportElement;
+
+namespace Orders::BasketExport {
+
+namespace {
+
+constexpr double RowHeightMm = 6;
+
+// A column of the sheet: the caption in the header row, the basket field below it. The edges
+// (mm) only decide the sheet's columns.
+struct Column
+{
+    QString caption;
+    QString field;
+    ReportElement::Value value;
+    QString pattern;
+    double xMm;
+    double widthMm;
+};
+
+QList<Column> columns()
+{
+    using V = ReportElement::Value;
+    const QString money = QString::fromUtf16(Common::AmountPattern);
+    return {
+        {CodeCaption, u"KODU"_s, V::Text, {}, 0, 35},
+        {NameCaption, u"STOKADI"_s, V::Text, {}, 35, 75},
+        // General format: a quantity reads back as typed, fractions included.
+        {QuantityCaption, u"MIKTAR"_s, V::Number, {}, 110, 20},
+        {PriceCaption, u"FIYAT"_s, V::Number, money, 130, 25},
+        {AmountCaption, u"TUTAR"_s, V::Number, money, 155, 25},
+        {MarkCaption, u"ONAY"_s, V::Number, {}, 180, 10},
+    };
+}
+
+} // namespace
+
+Reports::Report report(const Data::Dataset &basket)
+{
+    const QList<Column> all = columns();
+    QStringList fields;
+    Band header(BandKind::PageHeader, RowHeightMm);
+    Band row(BandKind::MasterData, RowHeightMm);
+    for (const Column &column : all) {
+        fields << column.field;
+        header.add(ReportElement::label(column.caption, column.xMm, 0, column.widthMm, RowHeightMm)
+                       .setBold());
+        row.add(column.value == ReportElement::Value::Number
+                    ? ReportElement::numberField(column.field, column.pattern, column.xMm, 0,
+                                                 column.widthMm, RowHeightMm)
+                    : ReportElement::textField(column.field, column.xMm, 0, column.widthMm,
+                                               RowHeightMm));
+    }
+
+    auto rows = std::make_shared<Reports::RowTable>(fields);
+    for (int r = 0; r < basket.recordCount(); ++r) {
+        QVariantList values;
+        values.reserve(fields.size());
+        for (const QString &field : std::as_const(fields))
+            values << basket.value(r, field);
+        rows->addRow(values);
+    }
+
+    Reports::Report report;
+    report.setName(BasketExportName);
+    report.setPage(Reports::PageSetup{});
+    report.setBand(header);
+    report.setBand(row);
+    report.setMasterRows(std::move(rows));
+    return report;
+}
+
+QString exportToFile(Common::Dialogs &dialogs, const Data::Dataset &basket)
+{
+    const QString chosen = dialogs.saveFile(BasketExportCaption,
+                                            BasketExportName + BasketExportExtension,
+                                            BasketExportFilter);
+    if (chosen.isEmpty())
+        return {};
+    const QString file = chosen.endsWith(BasketExportExtension, Qt::CaseInsensitive)
+        ? chosen
+        : chosen + BasketExportExtension;
+    QString error;
+    if (!Reports::writeSpreadsheet(report(basket), file, &error)) {
+        dialogs.error(BasketExportFailedMessage.arg(file, error));
+        return {};
+    }
+    dialogs.message(BasketExportedMessage.arg(file));
+    return file;
+}
+
+} // namespace Orders::BasketExport
