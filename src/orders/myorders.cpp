@@ -98,6 +98,34 @@ bool MyOrders::openLines(int orderRow)
     return Data::openOrReport(detail, m_dialogs);
 }
 
+// --- reorder -----------------------------------------------------------------------------------
+
+QuickOrderList MyOrders::reorderList(Level level, int row)
+{
+    QList<int> rows;
+    if (level == Level::Orders) {
+        if (row < 0 || row >= orders().recordCount() || !openLines(row))
+            return QuickOrderReader::checked({});
+        for (int line = 0; line < lines().recordCount(); ++line)
+            rows << line;
+    } else if (row >= 0 && row < lines().recordCount()) {
+        rows << row;
+    }
+    QuickOrderList list;
+    const Data::Dataset &detail = lines();
+    for (const int line : std::as_const(rows)) {
+        QuickOrderEntry entry;
+        entry.number = int(list.entries.size()) + 1;
+        entry.code = detail.value(line, u"STOKADI"_s).toString();
+        // The point is the reader's own decimal separator, whatever the locale.
+        entry.quantityText = QString::number(detail.value(line, u"MIKTAR"_s).toDouble(), 'g', 15);
+        // A line without a product asks for ID 0, which no product has: not found.
+        entry.productId = detail.value(line, u"KARTID"_s).toInt();
+        list.entries << entry;
+    }
+    return QuickOrderReader::checked(std::move(list));
+}
+
 // --- notes typed in the grid -------------------------------------------------------------------
 
 void MyOrders::editValue(Level level, int row, const QString &field, const QVariant &value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quickorderlist.h"
+
 #include "data/tablewriter.h"
 
 #include <QList>
@@ -60,6 +62,13 @@ public:
     NoteResult saveLineNote(int lineRow, const QString &editorText);
     // The stored form of the note window's text: every line followed by a line break.
     static QString noteText(const QString &editorText);
+
+    // --- reorder ---------------------------------------------------------------------------
+    // "Tekrar Sipariş Ver": the lines of the order on `row` (Level::Orders, its lines reopened)
+    // or the one line on `row` (Level::Lines) as a quick order list by product and quantity, so
+    // they are priced at today's prices and a product no longer sold shows not found. Each line
+    // shows the product's name as it stood on the order.
+    QuickOrderList reorderList(Level level, int row);
 
     // --- the order report ------------------------------------------------------------------
     // One of the four report buttons for the order on `orderRow`. Returns the row of that order

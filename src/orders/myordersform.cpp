@@ -1,6 +1,9 @@
 #include "myordersform.h"
 
+#include "basket.h"
 #include "orderdetailform.h"
+#include "quickorder.h"
+#include "quickorderform.h"
 
 #include "common/formats.h"
 #include "data/dataset.h"
@@ -21,6 +24,7 @@ namespace Orders {
 namespace {
 
 const auto NoteCaption = u"Notlar (Ekleyebilirsiniz) :"_s;
+const auto ReorderCaption = u"Tekrar Sipariş Ver"_s;
 
 QList<Widgets::GridColumn> orderColumns()
 {
@@ -63,6 +67,8 @@ void setUpLevel(Widgets::DataGrid *grid)
 
 TMyOrdersForm::TMyOrdersForm(Common::Dialogs &dialogs, Data::TDM &dm, QWidget *parent)
     : QWidget(parent)
+    , m_dialogs(dialogs)
+    , m_dm(dm)
     , m_orders(dialogs, dm)
     , m_ownViewer(std::make_unique<Reports::QtReportViewer>(dialogs, this))
     , m_noteWindow(new TOrderDetailForm(dialogs, dm, this))
@@ -118,6 +124,10 @@ void TMyOrdersForm::buildGrid()
     setUpLevel(lines);
     connect(lines->contextMenu()->addAction(u"Açıklama-Not Ekleyin"_s), &QAction::triggered, this,
             &TMyOrdersForm::addLineNote);
+    connect(m_grid->contextMenu()->addAction(ReorderCaption), &QAction::triggered, this,
+            [this] { reorder(MyOrders::Level::Orders); });
+    connect(lines->contextMenu()->addAction(ReorderCaption), &QAction::triggered, this,
+            [this] { reorder(MyOrders::Level::Lines); });
 
     boxLayout->addWidget(m_grid);
     layout()->addWidget(box);
@@ -183,6 +193,17 @@ void TMyOrdersForm::addLineNote()
     if (line < 0)
         return;
     m_noteWindow->editLineNote(line);
+}
+
+void TMyOrdersForm::reorder(MyOrders::Level level)
+{
+    m_orders.postEdits(level);
+    const int row = level == MyOrders::Level::Orders ? m_grid->currentRow() : lineGrid()->currentRow();
+    const QuickOrderList list = m_orders.reorderList(level, row);
+    Basket basket(m_dialogs, m_dm, m_counter);
+    TQuickOrderForm form(m_dialogs, m_dm, basket, m_counter, this);
+    if (form.quickOrder().setList(list))
+        form.exec();
 }
 
 void TMyOrdersForm::runReport(MyOrders::ReportAction action)

@@ -24,6 +24,7 @@ class DataGrid;
 
 namespace Orders {
 
+class IBasketCounterDisplay;
 class TOrderDetailForm;
 
 // Siparişlerim: the open orders with their lines, notes and the order report, as a page of the
@@ -46,10 +47,15 @@ public:
 
     // The preview and print windows; the program's own unless replaced (not owned).
     void setReportViewer(Reports::IReportViewer *viewer);
+    // The basket counter a reorder refreshes (none by default; not owned).
+    void setBasketCounter(IBasketCounterDisplay *counter) { m_counter = counter; }
 
 public Q_SLOTS:
     void addLineNote();   // "Açıklama-Not Ekleyin"
     void runReport(Orders::MyOrders::ReportAction action);
+    // "Tekrar Sipariş Ver" of the focused order (all its lines) or line: the quick order
+    // window, modal, with those lines looked up and priced.
+    void reorder(Orders::MyOrders::Level level);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -60,6 +66,9 @@ private:
     void buildGrid();
     QAbstractItemModel *linesOf(int orderRow);
 
+    Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
+    IBasketCounterDisplay *m_counter = nullptr;
     MyOrders m_orders;
     std::unique_ptr<Reports::IReportViewer> m_ownViewer;
     Widgets::DataGrid *m_grid = nullptr;

@@ -1,7 +1,10 @@
+#include "orders/basket.h"
 #include "orders/myorders.h"
 #include "orders/myordersconstants.h"
 #include "orders/myordersform.h"
 #include "orders/orderdetailform.h"
+#include "orders/quickorder.h"
+#include "orders/quickorderform.h"
 
 #include "data/sharedstatements.h"
 #include "support/devdbfixture.h"
@@ -310,7 +313,7 @@ TEST_F(OrdersWindow, ShowsBothLevelsWithTheirCaptionsAndFooters)
     QStringList entries;
     for (QAction *action : lines->contextMenu()->actions())
         entries << action->text();
-    EXPECT_EQ(entries, QStringList{u"Açıklama-Not Ekleyin"_s});
+    EXPECT_EQ(entries, (QStringList{u"Açıklama-Not Ekleyin"_s, u"Tekrar Sipariş Ver"_s}));
     EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
     EXPECT_FALSE(saveScreenshot(*m_form, m_dir.path(), u"b2b-myorders.png"_s).isEmpty());
 }
@@ -449,5 +452,151 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return std::string();
     });
+
+// --- reorder -------------------------------------------------------------------------------------
+
+// An open order of three products, the second of which is no longer sold (STOK.DURUM = 0); its
+// lines carry prices of long ago that no product has today. The basket starts empty.
+class Reorder : public OrdersWindow
+{
+protected:
+    void SetUp() override
+    {
+        OrdersWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        run(u"DELETE FROM TVK_BASKET"_s);
+        const Data::ResultSet ids = run(u"SELECT ID FROM STOK WHERE DURUM=1 ORDER BY ID LIMIT 3"_s);
+        ASSERT_EQ(ids.rowCount(), 3);
+        m_old = order(u"TST-ESKI"_s, m_customer, SalesOrder, -1, -1, u""_s);
+        const QList<double> quantities{2, 1.5, 4};
+        for (int i = 0; i < 3; ++i) {
+            m_products << ids.at(i, 0).toInt();
+            m_oldLines << line(m_old, m_products.at(i), quantities.at(i), OldPrice, u""_s);
+        }
+        run(u"UPDATE STOK SET DURUM=0 WHERE ID=:I"_s, {{u"I"_s, m_products.at(1)}});
+        ASSERT_TRUE(m_form->orders().open());
+    }
+
+    // ISKONTOLUSU of the search procedure: today's price of the product for the dealer.
+    double todaysPrice(int product)
+    {
+        Data::ProcedureCall call(u"reklamsearch;1"_s);
+        call.in(u"carigrupid"_s, m_customer).in(u"SFIELD"_s, product);
+        Data::ResultSet row;
+        Data::DbError error;
+        EXPECT_TRUE(m_dm.callProcedure(call, row, error)) << error.text.toStdString();
+        return row.at(0, row.fieldIndex(u"ISKONTOLUSU"_s)).toDouble();
+    }
+
+    // STOKID -> MIKTAR of the basket.
+    QMap<int, double> basketRows()
+    {
+        QMap<int, double> rows;
+        const Data::ResultSet stored = run(u"SELECT STOKID, MIKTAR FROM TVK_BASKET"_s);
+        for (int r = 0; r < stored.rowCount(); ++r)
+            rows.insert(stored.at(r, 0).toInt(), stored.at(r, 1).toDouble());
+        return rows;
+    }
+
+    static constexpr double OldPrice = 0.01;
+    int m_old = 0;
+    QList<int> m_products;
+    QList<int> m_oldLines;
+};
+
+TEST_F(Reorder, OrderLinesComeAtTodaysPricesAndAPassiveProductIsNotFound)
+{
+    MyOrders orders(m_dialogs, m_dm);
+    ASSERT_TRUE(orders.open());
+    const Orders::QuickOrderList list = orders.reorderList(MyOrders::Level::Orders,
+                                                           rowOf(orders.orders(), m_old));
+    ASSERT_TRUE(list.ok()) << list.error.toStdString();
+    ASSERT_EQ(list.entries.size(), 3);
+
+    Orders::Basket basket(m_dialogs, m_dm);
+    Orders::QuickOrder quick(m_dialogs, m_dm, basket);
+    ASSERT_TRUE(quick.setList(list)) << m_dialogs.texts().join(u'\n').toStdString();
+    ASSERT_EQ(quick.lines().size(), 3);
+    using State = Orders::QuickOrderLine::State;
+    EXPECT_EQ(quick.lines().at(0).state(), State::Found);
+    EXPECT_EQ(quick.lines().at(1).state(), State::NotFound);
+    EXPECT_EQ(quick.lines().at(1).entry.code, m_dm.GetSiparisDt->value(1, u"STOKADI"_s).toString());
+    EXPECT_EQ(quick.lines().at(2).state(), State::Found);
+    for (const int i : {0, 2}) {
+        EXPECT_EQ(quick.lines().at(i).product()->id, m_products.at(i));
+        ASSERT_TRUE(quick.lines().at(i).price);
+        EXPECT_DOUBLE_EQ(quick.lines().at(i).price->price, todaysPrice(m_products.at(i)));
+        EXPECT_NE(quick.lines().at(i).price->price, OldPrice);
+    }
+    EXPECT_DOUBLE_EQ(*quick.lines().at(0).quantity, 2);
+    EXPECT_DOUBLE_EQ(*quick.lines().at(2).quantity, 4);
+
+    EXPECT_EQ(quick.addToBasket(), Orders::QuickOrder::AddOutcome::Added);
+    EXPECT_EQ(basketRows(), (QMap<int, double>{{m_products.at(0), 2}, {m_products.at(2), 4}}));
+    // The line that was not added stays for the dealer.
+    ASSERT_EQ(quick.lines().size(), 1);
+    EXPECT_EQ(quick.lines().at(0).state(), State::NotFound);
+}
+
+TEST_F(Reorder, OneLineComesAlone)
+{
+    MyOrders orders(m_dialogs, m_dm);
+    ASSERT_TRUE(orders.open());
+    ASSERT_TRUE(orders.openLines(rowOf(orders.orders(), m_old)));
+    const Orders::QuickOrderList list =
+        orders.reorderList(MyOrders::Level::Lines, rowOf(orders.lines(), m_oldLines.at(2)));
+    ASSERT_EQ(list.entries.size(), 1);
+    EXPECT_EQ(list.entries.at(0).productId, m_products.at(2));
+    EXPECT_EQ(list.entries.at(0).quantityText, u"4"_s);
+
+    // A line of a fractional quantity keeps it, whatever the locale's separator.
+    const Orders::QuickOrderList fraction =
+        orders.reorderList(MyOrders::Level::Lines, rowOf(orders.lines(), m_oldLines.at(1)));
+    ASSERT_EQ(fraction.entries.size(), 1);
+    Orders::Basket basket(m_dialogs, m_dm);
+    Orders::QuickOrder quick(m_dialogs, m_dm, basket);
+    run(u"UPDATE STOK SET DURUM=1 WHERE ID=:I"_s, {{u"I"_s, m_products.at(1)}});
+    ASSERT_TRUE(quick.setList(fraction));
+    ASSERT_TRUE(quick.lines().at(0).quantity);
+    EXPECT_DOUBLE_EQ(*quick.lines().at(0).quantity, 1.5);
+}
+
+QAction *actionNamed(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST_F(Reorder, OrderMenuOpensTheQuickOrderWindowAndAddsWhatIsSold)
+{
+    Widgets::DataGrid *grid = m_form->grid();
+    ASSERT_TRUE(grid->setCurrentRow(gridRowOf(m_old)));
+    QAction *reorder = actionNamed(grid->contextMenu(), u"Tekrar Sipariş Ver"_s);
+    ASSERT_NE(reorder, nullptr);
+    ASSERT_NE(actionNamed(m_form->lineGrid()->contextMenu(), u"Tekrar Sipariş Ver"_s), nullptr);
+
+    bool inspected = false;
+    QTimer::singleShot(0, m_form.get(), [&] {
+        const ModalGuard closeAtEnd;
+        auto *window = qobject_cast<Orders::TQuickOrderForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        inspected = true;
+        const Orders::QuickOrder &quick = window->quickOrder();
+        ASSERT_EQ(quick.lines().size(), 3);
+        EXPECT_TRUE(quick.lines().at(0).addable());
+        EXPECT_EQ(quick.lines().at(1).stateText(), u"Bulunamadı"_s);
+        EXPECT_TRUE(quick.lines().at(2).addable());
+        window->addButton()->click();
+        EXPECT_EQ(quick.lines().size(), 1);
+    });
+    reorder->trigger();
+    EXPECT_TRUE(inspected);
+    EXPECT_EQ(basketRows(), (QMap<int, double>{{m_products.at(0), 2}, {m_products.at(2), 4}}));
+    EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
+}
 
 } // namespace
