@@ -91,8 +91,12 @@ QWidget *ShellWindows::createPage(Page page)
         return createBasket();
     case Page::Statement:
         return createStatement();
-    case Page::MyOrders:
-        return new Orders::TMyOrdersForm(m_dialogs, m_dm);
+    case Page::MyOrders: {
+        auto *orders = new Orders::TMyOrdersForm(m_dialogs, m_dm);
+        // A reorder puts rows into the basket: the button counts them.
+        orders->setBasketCounter(&m_main);
+        return orders;
+    }
     }
     return nullptr;
 }
