@@ -20,6 +20,7 @@
 #include "widgets/gridcustomisationpopup.h"
 #include "widgets/gridfilterpopup.h"
 #include "widgets/qtdialogs.h"
+#include "support/erpvalue.h"
 #include "support/modalguard.h"
 #include "support/recordingshell.h"
 #include "support/scripteddialogs.h"
@@ -365,22 +366,6 @@ QStringList statusBarTexts(QStatusBar *bar)
             texts << inner->text(QAccessible::Name);
     });
     return texts;
-}
-
-QVariant erpValue(const QString &file, const QString &sql)
-{
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"accessibility-check"_s);
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec(sql) && query.next())
-                value = query.value(0);
-        }
-    }
-    QSqlDatabase::removeDatabase(u"accessibility-check"_s);
-    return value;
 }
 
 // The three panels of a customer as the ERP holds him.

@@ -7,6 +7,7 @@
 #include "orders/basketform.h"
 #include "orders/myordersform.h"
 #include "shell/b2bmain.h"
+#include "support/erpvalue.h"
 #include "support/modalguard.h"
 #include "support/screenshot.h"
 #include "support/scripteddialogs.h"
@@ -33,23 +34,6 @@ using Shell::TB2BMain;
 namespace {
 
 constexpr QSize DealerScreen(1280, 800);
-
-// Reads the test's own expectations from the ERP file, beside the program's connection.
-QVariant erpValue(const QString &file, const QString &sql)
-{
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"road-check"_s);
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec(sql) && query.next())
-                value = query.value(0);
-        }
-    }
-    QSqlDatabase::removeDatabase(u"road-check"_s);
-    return value;
-}
 
 void click(QWidget *widget)
 {
