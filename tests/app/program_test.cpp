@@ -144,3 +144,25 @@ TEST(ProgramOnThisComputer, TheDemoDealerLogsInAndTheMainWindowTakesOver)
     if (qEnvironmentVariableIsSet("B2B_SCREENSHOT"))
         main->grab().save(qEnvironmentVariable("B2B_SCREENSHOT"));
 }
+
+// A reconnect after a lost link holds the window thread: the wait window is up while it runs.
+TEST_F(ProgramInEmbeddedDefault, TheWaitWindowShowsWhileTheDataModuleReconnects)
+{
+    ScriptedDialogs dialogs;
+    App::Program program(m_folder.path(), &dialogs);
+    ASSERT_NE(DM, nullptr);
+    const auto waitWindow = []() -> QWidget * {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->inherits("Shell::TBekle"))
+                return window;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(waitWindow(), nullptr);
+    EXPECT_FALSE(waitWindow()->isVisible());
+
+    Q_EMIT DM->reconnecting();
+    EXPECT_TRUE(waitWindow()->isVisible());
+    Q_EMIT DM->reconnectFinished(false);
+    EXPECT_FALSE(waitWindow()->isVisible());
+}
