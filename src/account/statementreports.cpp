@@ -6,6 +6,7 @@
 
 #include "common/dialogs.h"
 #include "reports/exportprogress.h"
+#include "reports/savedfile.h"
 #include "reports/ireportviewer.h"
 #include "reports/reportrenderer.h"
 #include "reports/rowsource.h"
@@ -21,8 +22,6 @@ namespace Account {
 
 namespace {
 
-const auto SavedPrefix = u"Dosyanız "_s;
-const auto SavedSuffix = u" yoluna kaydedildi"_s;
 const auto NotSaved = u"Dosya kaydedilemedi: "_s;
 const auto DefaultStem = u"Ekstre"_s;
 const auto TypeField = u"HAR_FIS_TIPI"_s;
@@ -62,8 +61,7 @@ QString StatementReports::suffix(FileType type)
 
 QString StatementReports::finalName(const QString &chosen, FileType type)
 {
-    const QString &ending = suffix(type);
-    return chosen.endsWith(ending, Qt::CaseInsensitive) ? chosen : chosen + ending;
+    return Reports::withSuffix(chosen, suffix(type));
 }
 
 void StatementReports::setLinked(const StatementView &view, bool linked)
@@ -142,7 +140,7 @@ bool StatementReports::writeFile(const Reports::Report &report, StatementReportK
     m_progress.finish();
     switch (result) {
     case Reports::WriteResult::Written:
-        m_dialogs.message(SavedPrefix + file + SavedSuffix);
+        m_dialogs.message(Reports::savedMessage(file));
         return true;
     case Reports::WriteResult::Cancelled:
         return false;
@@ -179,7 +177,10 @@ bool StatementReports::exportFile(const StatementView &view, StatementReportKind
     return true;
 }
 
-bool StatementReports::preview(const StatementView &view, StatementReportKind kind)
+// The report with the lines linked while it is used (the detailed one), for the preview and the
+// printer; false when there is no viewer or the report could not be prepared.
+bool StatementReports::withReport(const StatementView &view, StatementReportKind kind,
+                                  const std::function<bool(const Reports::Report &)> &use)
 {
     if (!m_viewer)
         return false;
@@ -188,31 +189,29 @@ bool StatementReports::preview(const StatementView &view, StatementReportKind ki
     const std::optional<Reports::Report> report = prepare(view, kind);
     if (!report)
         return false;
-    const auto saveAs = [&](FileType type) {
-        const QString file = askFile(view, kind, type);
-        if (!file.isEmpty())
-            writeFile(*report, kind, type, file);
-    };
-    m_viewer->preview(*report, {[&] { saveAs(FileType::Pdf); },
-                                [&] { saveAs(FileType::Spreadsheet); }});
+    const bool done = use(*report);
     if (detailed)
         setLinked(view, false);
-    return true;
+    return done;
+}
+
+bool StatementReports::preview(const StatementView &view, StatementReportKind kind)
+{
+    return withReport(view, kind, [&](const Reports::Report &report) {
+        const auto saveAs = [&](FileType type) {
+            const QString file = askFile(view, kind, type);
+            if (!file.isEmpty())
+                writeFile(report, kind, type, file);
+        };
+        m_viewer->preview(report, {[&] { saveAs(FileType::Pdf); },
+                                   [&] { saveAs(FileType::Spreadsheet); }});
+        return true;
+    });
 }
 
 bool StatementReports::print(const StatementView &view, StatementReportKind kind)
 {
-    if (!m_viewer)
-        return false;
-    const bool detailed = kind == StatementReportKind::Detailed;
-    setLinked(view, detailed);
-    const std::optional<Reports::Report> report = prepare(view, kind);
-    if (!report)
-        return false;
-    const bool printed = m_viewer->print(*report);
-    if (detailed)
-        setLinked(view, false);
-    return printed;
+    return withReport(view, kind, [this](const Reports::Report &report) { return m_viewer->print(report); });
 }
 
 StatementView StatementReports::viewOf(StatementQuery &statement, IStatementLines &lines)

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QAbstractItemModel;
@@ -116,6 +117,8 @@ private:
                    const QString &file);
     QString suggestedName(const StatementView &view, FileType type) const;
     static void setLinked(const StatementView &view, bool linked);
+    bool withReport(const StatementView &view, StatementReportKind kind,
+                    const std::function<bool(const Reports::Report &)> &use);
 
     Common::Dialogs &m_dialogs;
     Reports::IExportProgress &m_progress;

@@ -7,7 +7,10 @@
 #include "data/dataset.h"
 #include "reports/report.h"
 #include "reports/rowsource.h"
+#include "reports/savedfile.h"
 #include "reports/spreadsheetwriter.h"
+
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 using Reports::Band;
@@ -66,14 +69,9 @@ Reports::Report report(const Data::Dataset &basket)
                                                RowHeightMm));
     }
 
-    auto rows = std::make_shared<Reports::RowTable>(fields);
-    for (int r = 0; r < basket.recordCount(); ++r) {
-        QVariantList values;
-        values.reserve(fields.size());
-        for (const QString &field : std::as_const(fields))
-            values << basket.value(r, field);
-        rows->addRow(values);
-    }
+    QList<int> every(basket.recordCount());
+    std::iota(every.begin(), every.end(), 0);
+    auto rows = std::make_shared<Reports::RowTable>(Reports::RowTable::fromModel(basket, every, fields));
 
     Reports::Report report;
     report.setName(BasketExportName);
@@ -91,15 +89,13 @@ QString exportToFile(Common::Dialogs &dialogs, const Data::Dataset &basket)
                                             BasketExportFilter);
     if (chosen.isEmpty())
         return {};
-    const QString file = chosen.endsWith(BasketExportExtension, Qt::CaseInsensitive)
-        ? chosen
-        : chosen + BasketExportExtension;
+    const QString file = Reports::withSuffix(chosen, BasketExportExtension);
     QString error;
     if (!Reports::writeSpreadsheet(report(basket), file, &error)) {
         dialogs.error(BasketExportFailedMessage.arg(file, error));
         return {};
     }
-    dialogs.message(BasketExportedMessage.arg(file));
+    dialogs.message(Reports::savedMessage(file));
     return file;
 }
 

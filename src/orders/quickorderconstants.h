@@ -79,8 +79,6 @@ inline const QString BasketExportCaption = QStringLiteral("Sepeti Excel'e Aktar"
 inline const QString BasketExportFilter = QStringLiteral("Excel Dosyaları (*.xlsx)");
 inline const QString BasketExportName = QStringLiteral("Sepetim");
 inline const QString BasketExportExtension = QStringLiteral(".xlsx");
-// The statement reports' words: %1 the file name.
-inline const QString BasketExportedMessage = QStringLiteral("Dosyanız %1 yoluna kaydedildi");
 // %1: the file name, %2: why.
 inline const QString BasketExportFailedMessage = QStringLiteral("Dosya kaydedilemedi: %1\n%2");
 

@@ -20,6 +20,7 @@
 #include "widgets/gridcustomisationpopup.h"
 #include "widgets/gridfilterpopup.h"
 #include "widgets/qtdialogs.h"
+#include "support/demoprogramfolder.h"
 #include "support/erpvalue.h"
 #include "support/modalguard.h"
 #include "support/recordingshell.h"
@@ -386,15 +387,9 @@ TEST(StatusBars, ReadTheCustomerAfterTheLoginAndAfterAChange)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString erp = folder.filePath(u"demo-erp.sqlite"_s);
-    DevDb::DemoGenerator::Options options;   // the dealer is bound to this computer
-    options.products = 50;
     QString error;
-    ASSERT_TRUE(DevDb::createDemoDatabase(erp, options, &error)) << error.toStdString();
-    QFile ini(folder.filePath(u"b2b.ini"_s));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Directory]\nServer=\n[Fallback]\nDriver=SQLITE\nDataSource=demo-erp.sqlite\n");
-    ini.close();
+    const QString erp = makeDemoProgramFolder(folder.path(), 50, &error);
+    ASSERT_FALSE(erp.isEmpty()) << error.toStdString();
     const QString dealer = QString::fromUtf16(DevDb::DemoCredentials::CustomerCode);
     const QString other = erpValue(erp, u"SELECT KOD FROM CARI WHERE KOD <> '"_s + dealer
                                             + u"' AND KOD LIKE '120.%' ORDER BY KOD LIMIT 1"_s).toString();

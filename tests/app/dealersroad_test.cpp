@@ -7,6 +7,7 @@
 #include "orders/basketform.h"
 #include "orders/myordersform.h"
 #include "shell/b2bmain.h"
+#include "support/demoprogramfolder.h"
 #include "support/erpvalue.h"
 #include "support/modalguard.h"
 #include "support/screenshot.h"
@@ -59,15 +60,9 @@ TEST(DealersRoad, FromLoginToTheOrderInMyOrders)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString erp = folder.filePath(u"demo-erp.sqlite"_s);
-    DevDb::DemoGenerator::Options options;   // the dealer is bound to this computer
-    options.products = 200;
     QString error;
-    ASSERT_TRUE(DevDb::createDemoDatabase(erp, options, &error)) << error.toStdString();
-    QFile ini(folder.filePath(u"b2b.ini"_s));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Directory]\nServer=\n[Fallback]\nDriver=SQLITE\nDataSource=demo-erp.sqlite\n");
-    ini.close();
+    const QString erp = makeDemoProgramFolder(folder.path(), 200, &error);
+    ASSERT_FALSE(erp.isEmpty()) << error.toStdString();
     // A product the catalogue sells, searched by its code.
     const QString code = erpValue(erp, u"SELECT KOD FROM STOK WHERE KOD NOT LIKE '% %' AND ID NOT IN (SELECT STOKID FROM TVK_BASKET) "
                                       "ORDER BY ID LIMIT 1"_s).toString();
