@@ -132,6 +132,31 @@ QString Settings::paymentService() const
     return value(K::PaymentSection, K::PaymentService);
 }
 
+QString Settings::paymentStatusService() const
+{
+    const QString status = value(K::PaymentSection, K::PaymentStatusService);
+    if (!status.isEmpty())
+        return status;
+    const QString service = paymentService();
+    return service.isEmpty() ? QString() : service + u"?wsdl"_s;
+}
+
+QString Settings::paymentDefaultService() const
+{
+    return value(K::PaymentSection, K::PaymentDefaultService);
+}
+
+QString Settings::paymentNamespace() const
+{
+    const QString ns = value(K::PaymentSection, K::PaymentNamespace);
+    return ns.isEmpty() ? QString::fromLatin1(K::DefaultPaymentNamespace) : ns;
+}
+
+bool Settings::virtualPosShown() const
+{
+    return value(K::PaymentSection, K::PaymentShowButton) == u"1"_s;
+}
+
 QString Settings::companyName() const
 {
     return value(K::CompanySection, K::CompanyName);

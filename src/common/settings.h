@@ -51,6 +51,13 @@ public:
     // [Payment]
     QString paymentSite() const;
     QString paymentService() const;
+    // The status check's endpoint: StatusService, or Service followed by "?wsdl" when empty.
+    QString paymentStatusService() const;
+    QString paymentDefaultService() const;
+    // The service's namespace; DefaultPaymentNamespace when empty.
+    QString paymentNamespace() const;
+    // Whether the "SANAL POS" button is shown (ShowButton=1); hidden otherwise.
+    bool virtualPosShown() const;
 
     // [Company]
     QString companyName() const;

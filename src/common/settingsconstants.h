@@ -36,6 +36,16 @@ inline constexpr char WebMakerPage[] = "MakerPage";
 inline constexpr char PaymentSection[] = "Payment";
 inline constexpr char PaymentSite[] = "Site";
 inline constexpr char PaymentService[] = "Service";
+// The status check's endpoint; empty: the payment service address followed by "?wsdl".
+inline constexpr char PaymentStatusService[] = "StatusService";
+// The service address used when a step names none (none of the program's steps does).
+inline constexpr char PaymentDefaultService[] = "DefaultService";
+inline constexpr char PaymentNamespace[] = "Namespace";
+// "1" shows the "SANAL POS" button; anything else leaves it hidden.
+inline constexpr char PaymentShowButton[] = "ShowButton";
+// The namespace ASP.NET web services carry when their author sets none; the service and the
+// client must agree on it.
+inline constexpr char DefaultPaymentNamespace[] = "http://tempuri.org/";
 
 // Company details of the about window; Lines holds its text lines separated by '|'.
 inline constexpr char CompanySection[] = "Company";
