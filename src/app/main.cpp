@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "platform/embeddedbrowser.h"
 #include "widgets/qttranslations.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    Platform::prepareEmbeddedBrowser();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Avrel Otomotiv B2B"_s);
     QApplication::setOrganizationName(u"Avrel Otomotiv"_s);

@@ -20,6 +20,7 @@
 #include "shell/aboutbox.h"
 #include "shell/b2bmain.h"
 #include "shell/fbanner.h"
+#include "virtualposwindows.h"
 #include "widgets/datagrid.h"
 
 using namespace Qt::StringLiterals;
@@ -218,6 +219,12 @@ void ShellWindows::selectCustomer()
 
 void ShellWindows::startVirtualPos()
 {
+    if (!m_virtualPos) {
+        m_virtualPosWindows = std::make_unique<VirtualPosWindows>(m_main, m_made.wait);
+        m_virtualPos = std::make_unique<Account::VirtualPos>(m_dialogs, m_dm, *m_virtualPosWindows,
+                                                             m_made.payment);
+    }
+    m_virtualPos->start();
 }
 
 } // namespace App

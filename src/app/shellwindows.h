@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/virtualpos.h"
 #include "catalogue/productdetail.h"
 #include "orders/basketcounter.h"
 #include "shell/ishellwindows.h"
@@ -29,6 +30,9 @@ class Dialogs;
 namespace Data {
 class TDM;
 }
+namespace App {
+class VirtualPosWindows;
+}
 namespace Shell {
 class TB2BMain;
 }
@@ -54,6 +58,9 @@ public:
         Shell::TFBanner *banner = nullptr;
         Catalogue::TGorsel *picture = nullptr;
         Catalogue::TStokAnaliz *history = nullptr;
+        // The wait window the card payment shows; one of its own when none.
+        QWidget *wait = nullptr;
+        Account::VirtualPosSettings payment;
     };
 
     ShellWindows(Common::Dialogs &dialogs, Data::TDM &dm, Shell::TB2BMain &main, const Made &made);
@@ -101,6 +108,9 @@ private:
     QPointer<QDialog> m_about;
     QPointer<Account::TCari> m_customerChoice;
     QPointer<Shell::TFBanner> m_banner;
+    // The card payment, made at its first start; it lives on for its status check.
+    std::unique_ptr<VirtualPosWindows> m_virtualPosWindows;
+    std::unique_ptr<Account::VirtualPos> m_virtualPos;
 };
 
 } // namespace App

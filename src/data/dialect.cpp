@@ -191,13 +191,18 @@ QString Dialect::toSqlite(const QString &statement)
         sql = sql.left(last.capturedStart(1)) + body + u" LIMIT "_s + limit + sql.mid(end);
     }
     // Table hints have no meaning in SQLite.
-    static const QRegularExpression nolock(u"\\s+WITH\\s*\\(\\s*NOLOCK\\s*\\)"_s,
-                                           QRegularExpression::CaseInsensitiveOption);
-    replaceInCode(sql, nolock, QString());
+    // (SQLite locks the whole file; a write transaction already holds it.)
+    static const QRegularExpression hints(
+        u"\\s+WITH\\s*\\(\\s*(?:NOLOCK|UPDLOCK|HOLDLOCK|ROWLOCK)(?:\\s*,\\s*(?:NOLOCK|UPDLOCK|HOLDLOCK|ROWLOCK))*\\s*\\)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    replaceInCode(sql, hints, QString());
     // ISNULL is an operator keyword in SQLite; its two-argument function is IFNULL.
     static const QRegularExpression isNull(u"\\bISNULL\\s*\\("_s,
                                            QRegularExpression::CaseInsensitiveOption);
     replaceInCode(sql, isNull, u"IFNULL("_s);
+    // N'text' is Unicode text on SQL Server; SQLite's text is Unicode already and knows no prefix.
+    static const QRegularExpression unicodeText(u"\\bN(?=')"_s, QRegularExpression::CaseInsensitiveOption);
+    replaceInCode(sql, unicodeText, QString());
     return sql;
 }
 

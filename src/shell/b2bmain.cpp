@@ -135,7 +135,7 @@ void TB2BMain::buildToolbar(QWidget *central)
     toolbarLayout->addWidget(m_buttonRow, 1);
     central->layout()->addWidget(toolbar);
 
-    // The payment flow is built in but not offered in this layout.
+    // Created hidden: the program shows it where the distributor runs the payment site.
     m_buttons[int(Button::VirtualPos)]->hide();
 
     // "Kampanya" keeps the default look whatever the theme, and blinks.

@@ -62,6 +62,27 @@ TEST_F(SettingsFile, EveryKeyReachesItsGetter)
     EXPECT_EQ(s.companyLines(), (QStringList{u"A.Ş."_s, QString(), u"Bursa"_s}));
 }
 
+TEST_F(SettingsFile, PaymentAddressesNamespaceAndButton)
+{
+    const Common::Settings derived(write("[Payment]\nService=https://pay.example.com:34064/Service2.asmx\n"
+                                         "ShowButton=yes\n"));
+    EXPECT_EQ(derived.paymentStatusService(), u"https://pay.example.com:34064/Service2.asmx?wsdl"_s);
+    EXPECT_EQ(derived.paymentNamespace(), u"http://tempuri.org/"_s);
+    EXPECT_FALSE(derived.virtualPosShown());
+
+    const Common::Settings stated(write("[Payment]\nService=https://a/Service2.asmx\n"
+                                        "StatusService=https://b/status.asmx\n"
+                                        "DefaultService=https://c:34063/service1.asmx\n"
+                                        "Namespace=urn:odeme\nShowButton=1\n"));
+    EXPECT_EQ(stated.paymentStatusService(), u"https://b/status.asmx"_s);
+    EXPECT_EQ(stated.paymentDefaultService(), u"https://c:34063/service1.asmx"_s);
+    EXPECT_EQ(stated.paymentNamespace(), u"urn:odeme"_s);
+    EXPECT_TRUE(stated.virtualPosShown());
+
+    const Common::Settings none(write("[Payment]\n"));
+    EXPECT_TRUE(none.paymentStatusService().isEmpty());
+}
+
 TEST_F(SettingsFile, MissingFileMeansEmbeddedDefaults)
 {
     const Common::Settings s(m_dir.filePath(u"b2b.ini"_s));
@@ -114,6 +135,9 @@ TEST(ShippedSettings, RunTheEmbeddedDemo)
     EXPECT_TRUE(s.updateSite().isEmpty());
     EXPECT_TRUE(s.ipEchoSite().isEmpty());   // the demo works offline
     EXPECT_TRUE(s.paymentService().endsWith(u"/Service2.asmx"_s));
+    EXPECT_TRUE(s.paymentService().startsWith(u"https://"_s));
+    EXPECT_TRUE(s.paymentSite().startsWith(u"https://"_s));
+    EXPECT_FALSE(s.virtualPosShown());   // the demo offers no payment site
     EXPECT_EQ(s.companyName(), u"Avrel Otomotiv"_s);
 
     // Seven about-window lines, the second one empty, Turkish letters intact.

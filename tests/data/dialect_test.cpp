@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {u"UPDATE T SET A='x;y' WHERE B=1"_s}},
         DialectCase{"nolock_hint_dropped", "SELECT * FROM CARI WITH (NOLOCK) WHERE ID=1",
                     {u"SELECT * FROM CARI WHERE ID=1"_s}},
+        DialectCase{"lock_hints_dropped", "SELECT ID FROM CARI_FIS_BRD WITH (UPDLOCK, HOLDLOCK) WHERE FISNO = :F",
+                    {u"SELECT ID FROM CARI_FIS_BRD WHERE FISNO = :F"_s}},
         DialectCase{"isnull_becomes_ifnull", "SELECT ISNULL(ISKONTO,0) FROM CARI",
                     {u"SELECT IFNULL(ISKONTO,0) FROM CARI"_s}},
         DialectCase{"getdate_unchanged", "UPDATE T SET D=GETDATE()", {u"UPDATE T SET D=GETDATE()"_s}},

@@ -1,10 +1,11 @@
+#include "platform/embeddedbrowser.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 // Tests run headless (the offscreen platform unless a display was asked for explicitly) and
 // away from the user's own files: what the program writes under the home folder (its key file,
@@ -13,8 +14,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    Platform::prepareEmbeddedBrowser();
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/b2b-test-home-XXXXXX"));
     if (!home.isValid())
         return 1;

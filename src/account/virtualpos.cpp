@@ -1,0 +1,385 @@
+#include "virtualpos.h"
+
+#include "ivirtualposwindows.h"
+
+#include "common/dialogs.h"
+#include "common/settings.h"
+#include "data/dataset.h"
+#include "data/datalog.h"
+#include "data/errorreport.h"
+#include "data/logincontext.h"
+#include "data/tdm.h"
+#include "data/workerread.h"
+
+#include <QRegularExpression>
+#include <QThread>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace Account {
+
+namespace {
+
+constexpr int PaymentNumberLength = 9;
+constexpr int SiteNameLength = 64;   // what the site keeps of a customer's name
+constexpr int RegistrationFailed = -1;
+constexpr int RegistrationRefused = -100;
+
+const QString CustomerSiteData = u"SELECT C.KOD, C.ADI, V.FATURA_MAIL, C.ID, ISNULL(C.WEBID, -1) AS WEBID "
+                                 "FROM VW_CARI_KART V INNER JOIN CARI C ON C.ID = V.ID "
+                                 "WHERE C.KOD = :KOD"_s;
+
+// The site's address without its trailing slashes.
+QString siteRoot(const QString &site)
+{
+    QString root = site.trimmed();
+    while (root.endsWith(u'/'))
+        root.chop(1);
+    return root;
+}
+
+bool isApproved(int state)
+{
+    return state == 2 || state == 3 || state == 4;
+}
+
+} // namespace
+
+// What the service said of a payment number, on the worker.
+struct VirtualPos::Answer
+{
+    Common::Error error;   // set when a call failed
+    int state = -1;
+    float amount = 0;
+    int bank = 0;
+};
+
+VirtualPosSettings VirtualPosSettings::from(const Common::Settings &settings)
+{
+    return {settings.paymentSite(), settings.paymentService(), settings.paymentStatusService(),
+            {settings.paymentNamespace(), settings.paymentDefaultService()}};
+}
+
+namespace PaymentNumber {
+
+QString dateTimeText(const QDateTime &when, const QLocale &locale)
+{
+    // The long time of a desktop is hours, minutes and seconds; a time zone would add letters.
+    static const QRegularExpression zone(u"\\s*\\bt+\\b\\s*"_s);
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(zone);
+    return locale.toString(when.date(), QLocale::ShortFormat) + u' '
+           + locale.toString(when.time(), timeFormat.trimmed());
+}
+
+QString digitsOf(QString text)
+{
+    for (const QString &removed : {u":"_s, u" "_s, u"."_s, u","_s, u"/"_s, u"PM"_s, u"AM"_s})
+        text.remove(removed);
+    return text;
+}
+
+QString make(int customerId, const QString &digits)
+{
+    const QString c = QString::number(customerId);
+    if (c.size() >= PaymentNumberLength)
+        return c;
+    return c + digits.right(PaymentNumberLength - c.size());
+}
+
+} // namespace PaymentNumber
+
+VirtualPos::VirtualPos(Common::Dialogs &dialogs, Data::TDM &dm, IVirtualPosWindows &windows,
+                       const VirtualPosSettings &settings, QObject *parent)
+    : QObject(parent)
+    , m_dialogs(dialogs)
+    , m_dm(dm)
+    , m_windows(windows)
+    , m_settings(settings)
+    , m_posting(dm)
+    , m_posgenel(std::make_unique<Data::Dataset>(dm, u"posgenel"_s, Data::Dataset::Kind::Query))
+    , m_now([] { return QDateTime::currentDateTime(); })
+{
+}
+
+VirtualPos::~VirtualPos()
+{
+    if (!m_check)
+        return;
+    disconnect(m_check, nullptr, this, nullptr);
+    if (m_check->wait(QDeadlineTimer(Data::WorkerStopWait))) {
+        delete m_check;
+        return;
+    }
+    qCWarning(lcData).noquote() << "payment" << m_lastPaymentNumber
+                                << "status check still running at the end; nothing of it is posted";
+    QThread *thread = m_check;
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    if (thread->wait(0))
+        delete thread;
+}
+
+bool VirtualPos::isChecking() const
+{
+    return m_check != nullptr;
+}
+
+QUrl VirtualPos::pageAddress(const QString &site, int siteNumber, const QString &paymentNumber)
+{
+    QUrl url(siteRoot(site) + u"/"_s);
+    QUrlQuery query;
+    query.addQueryItem(u"temp"_s, u"tahsilat"_s);
+    query.addQueryItem(u"userID"_s, QString::number(siteNumber));
+    query.addQueryItem(u"siparisID"_s, paymentNumber);
+    url.setQuery(query);
+    return url;
+}
+
+QString VirtualPos::caption(const QString &paymentNumber)
+{
+    return u"Sanal Pos Tahsilat Ekranı    Ödeme ID : "_s + paymentNumber;
+}
+
+void VirtualPos::start()
+{
+    if (isChecking())
+        return;   // the button is held meanwhile; a second payment would take the number over
+    m_windows.setMainEnabled(false);
+    m_windows.setPaymentEnabled(false);
+    m_windows.showWait();
+    auto release = [this] {
+        m_windows.hideWait();
+        m_windows.setMainEnabled(true);
+        m_windows.setPaymentEnabled(!isChecking());
+    };
+
+    QString code, name, mail;
+    int customerId = 0;
+    int siteNumber = 0;
+    if (!readCustomer(code, name, mail, customerId, siteNumber)) {
+        release();
+        return;
+    }
+    if (siteNumber <= 0 && !registerCustomer(code, name, mail, customerId, siteNumber)) {
+        release();
+        return;
+    }
+    if (siteNumber == RegistrationFailed || siteNumber == RegistrationRefused) {
+        // The code stays in WEBID, so the next attempt registers the customer again.
+        logRegistrationError(customerId, siteNumber);
+        m_windows.hideWait();
+        m_dialogs.message(u"Sanal pos işlemi yapılamıyor. Hata kaydı alındı. Sistem yöneticisi "
+                          "sorunu giderip size ulaşacaktır."_s);
+        release();
+        return;
+    }
+    const QString refusal = paymentAddressRefusal(QUrl(siteRoot(m_settings.site)));
+    if (!refusal.isEmpty()) {
+        showError({refusal, {}});
+        release();
+        return;
+    }
+    QString number;
+    if (!makePaymentNumber(customerId, number)) {
+        release();
+        return;
+    }
+    m_lastPaymentNumber = number;
+
+    PaymentPage page;
+    page.address = pageAddress(m_settings.site, siteNumber, number);
+    page.closingAddress = QUrl(siteRoot(m_settings.site) + u"/index.php"_s);
+    page.caption = caption(number);
+    page.paymentNumber = number;
+    page.siteNumber = siteNumber;
+    m_windows.runPaymentWindow(page);
+
+    startCheck(number);
+    release();
+    m_windows.bringMainToFront();
+}
+
+bool VirtualPos::readCustomer(QString &code, QString &name, QString &mail, int &id,
+                              int &siteNumber)
+{
+    if (!Data::currentCustomerId(m_dm)) {
+        m_windows.hideWait();
+        m_dialogs.error(u"Cari seçilmeden sanal pos işlemi yapılamaz."_s);
+        return false;
+    }
+    Data::Dataset &query = *m_posgenel;
+    query.close();
+    query.setSql(CustomerSiteData);
+    query.setParam(u"KOD"_s, m_dm.Cari->fieldByName(u"KOD"_s).toString());
+    if (!query.open()) {
+        showError(query.lastError());
+        return false;
+    }
+    if (query.isEmpty()) {
+        showError({u"Cari bilgileri okunamadı."_s, u"VW_CARI_KART: no row for the customer"_s});
+        return false;
+    }
+    code = query.fieldByName(u"KOD"_s).toString();
+    name = query.fieldByName(u"ADI"_s).toString();
+    mail = query.fieldByName(u"FATURA_MAIL"_s).toString();
+    id = query.fieldByName(u"ID"_s).toInt();
+    siteNumber = query.fieldByName(u"WEBID"_s).toInt();
+    return true;
+}
+
+bool VirtualPos::registerCustomer(const QString &code, const QString &name, const QString &mail,
+                                  int id, int &siteNumber)
+{
+    std::unique_ptr<B2BSoap> soap;
+    if (!proxy(m_settings.service, soap))
+        return false;
+    Common::Error error;
+    if (!soap->CariAc(code, name.left(SiteNameLength), mail, QString(), mail, id, siteNumber, error)) {
+        showError(error);
+        return false;
+    }
+    soap.reset();
+    // Stored whatever it is: an error code makes the next attempt register again.
+    Data::ResultSet none;
+    if (!m_dm.run(u"UPDATE CARI SET WEBID = :WEBID WHERE ID = :ID"_s,
+                  {{u"WEBID"_s, siteNumber}, {u"ID"_s, id}}, none, error)) {
+        showError(error);
+        return false;
+    }
+    if (!m_dm.Cari->refresh()) {
+        showError(m_dm.Cari->lastError());
+        return false;
+    }
+    return true;
+}
+
+bool VirtualPos::logRegistrationError(int customerId, int code)
+{
+    Data::ResultSet none;
+    Common::Error error;
+    if (m_dm.run(u"INSERT INTO B2B_POS_HATA (CARIID, HATAKOD, ZAMAN) VALUES (:CARIID, :HATAKOD, GETDATE())"_s,
+                 {{u"CARIID"_s, customerId}, {u"HATAKOD"_s, code}}, none, error))
+        return true;
+    qCWarning(lcData).noquote() << "payment site registration error" << code << "of customer"
+                                << customerId << "not logged:" << error.text << error.details;
+    return false;
+}
+
+bool VirtualPos::makePaymentNumber(int customerId, QString &number)
+{
+    const QString c = QString::number(customerId);
+    number = PaymentNumber::make(
+        customerId, PaymentNumber::digitsOf(PaymentNumber::dateTimeText(m_now(), m_locale)));
+    std::unique_ptr<B2BSoap> soap;
+    if (!proxy(m_settings.service, soap))
+        return false;
+    for (int probe = 0; probe < MaxPaymentNumberProbes; ++probe) {
+        int state = 0;
+        Common::Error error;
+        if (!soap->OdemeDurumu(number, state, error)) {
+            showError(error);
+            return false;
+        }
+        if (state < 0)
+            return true;   // the service knows no payment with it
+        number += c;
+    }
+    showError({u"Ödeme numarası alınamadı: ödeme servisi her numarayı kullanılmış bildiriyor."_s,
+               u"OdemeDurumu answered >= 0 %1 times"_s.arg(MaxPaymentNumberProbes)});
+    return false;
+}
+
+bool VirtualPos::proxy(const QString &address, std::unique_ptr<B2BSoap> &soap)
+{
+    Common::Error error;
+    soap = GetB2BSoap(false, address, m_settings.soap, error);
+    if (!soap)
+        showError(error);
+    return soap != nullptr;
+}
+
+void VirtualPos::showError(const Common::Error &error)
+{
+    m_windows.hideWait();
+    Data::report(error, m_dialogs);
+}
+
+void VirtualPos::startCheck(const QString &paymentNumber)
+{
+    auto answer = std::make_shared<Answer>();
+    const QString address = m_settings.status;
+    const PaymentServiceSettings soapSettings = m_settings.soap;
+    m_check = QThread::create([answer, address, soapSettings, paymentNumber] {
+        // The proxy is made and used on this thread only.
+        std::unique_ptr<B2BSoap> soap = GetB2BSoap(false, address, soapSettings, answer->error);
+        if (!soap)
+            return;
+        if (!soap->OdemeDurumu(paymentNumber, answer->state, answer->error))
+            return;
+        if (!soap->Tutar(paymentNumber, answer->amount, answer->error))
+            return;
+        if (answer->amount > 0)
+            soap->Banka(paymentNumber, answer->bank, answer->error);
+    });
+    m_check->setObjectName(u"PaymentStatusCheck"_s);
+    connect(m_check, &QThread::finished, this, [this, answer, paymentNumber] {
+        m_check->wait();
+        delete m_check;
+        m_check = nullptr;
+        conclude(paymentNumber, *answer);
+    });
+    m_check->start();
+}
+
+void VirtualPos::conclude(const QString &paymentNumber, const Answer &answer)
+{
+    auto logFailure = [&](const Common::Error &error) {
+        // The distributor finds an approved payment that was not posted by its number.
+        qCWarning(lcData).noquote() << "payment" << paymentNumber << "status check failed:"
+                                    << error.text << error.details;
+        endCheck(PaymentCheckOutcome::Failed);
+    };
+    if (!answer.error.isNull()) {
+        logFailure(answer.error);
+        return;
+    }
+    auto notPaid = [&] {
+        m_dialogs.question(u"Ödeme başarısız."_s, u"Bilgi"_s, Common::Dialogs::Icon::Error,
+                           Common::Dialogs::Buttons::Ok);
+        endCheck(PaymentCheckOutcome::NotPaid);
+    };
+    // The amount arrives in single precision; it is posted as that value widened.
+    const double amount = double(answer.amount);
+    if (amount <= 0 || !isApproved(answer.state)) {
+        notPaid();
+        return;
+    }
+    Common::Error error;
+    const PaymentPosting::Outcome posted = m_posting.postApproved(paymentNumber, answer.bank, amount, error);
+    switch (posted) {
+    case PaymentPosting::Outcome::Failed:
+        logFailure(error);
+        return;
+    case PaymentPosting::Outcome::NoBankAccount:
+        qCWarning(lcData).noquote() << "payment" << paymentNumber << "approved through bank"
+                                    << answer.bank << "which no bank account carries; not posted";
+        endCheck(PaymentCheckOutcome::NoBankAccount);
+        return;
+    case PaymentPosting::Outcome::AlreadyPosted:
+    case PaymentPosting::Outcome::Posted:
+        m_dialogs.question(u"Ödeme başarıyla tamamlandı"_s, u"Onaylandı"_s,
+                           Common::Dialogs::Icon::Information, Common::Dialogs::Buttons::Ok);
+        endCheck(posted == PaymentPosting::Outcome::Posted ? PaymentCheckOutcome::Posted
+                                                           : PaymentCheckOutcome::AlreadyPosted);
+        return;
+    }
+}
+
+void VirtualPos::endCheck(PaymentCheckOutcome outcome)
+{
+    m_windows.setPaymentEnabled(true);
+    Q_EMIT checkFinished(outcome);
+}
+
+} // namespace Account

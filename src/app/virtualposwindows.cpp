@@ -1,0 +1,75 @@
+#include "virtualposwindows.h"
+
+#include "account/sanalposform.h"
+#include "shell/b2bmain.h"
+#include "shell/bekle.h"
+
+#include <QApplication>
+#include <QToolButton>
+
+namespace App {
+
+VirtualPosWindows::VirtualPosWindows(Shell::TB2BMain &main, QWidget *wait)
+    : m_main(&main)
+    , m_wait(wait)
+{
+    if (!m_wait) {
+        m_wait = new Shell::TBekle;
+        m_ownWait = true;
+    }
+}
+
+VirtualPosWindows::~VirtualPosWindows()
+{
+    if (m_ownWait)
+        delete m_wait.data();
+}
+
+void VirtualPosWindows::setMainEnabled(bool enabled)
+{
+    if (m_main)
+        m_main->setEnabled(enabled);
+}
+
+void VirtualPosWindows::setPaymentEnabled(bool enabled)
+{
+    if (m_main)
+        m_main->button(Shell::TB2BMain::Button::VirtualPos)->setEnabled(enabled);
+}
+
+void VirtualPosWindows::showWait()
+{
+    if (!m_wait)
+        return;
+    m_wait->show();
+    m_wait->repaint();
+}
+
+void VirtualPosWindows::hideWait()
+{
+    if (m_wait && m_wait->isVisible())
+        m_wait->hide();
+}
+
+void VirtualPosWindows::runPaymentWindow(const Account::PaymentPage &page)
+{
+    Account::TSanalPosForm form(m_main);
+    form.setWaitWindow([this](bool shown) { shown ? showWait() : hideWait(); });
+    form.openPage(page);
+    form.exec();
+}
+
+void VirtualPosWindows::bringMainToFront()
+{
+    if (!m_main)
+        return;
+    m_main->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    m_main->show();
+    QApplication::processEvents();
+    m_main->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    m_main->show();
+    m_main->raise();
+    m_main->activateWindow();
+}
+
+} // namespace App
