@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -14,13 +15,6 @@ using namespace Qt::StringLiterals;
 namespace Common {
 
 Q_LOGGING_CATEGORY(lcHttp, "dealer.http")
-
-namespace {
-
-// Enough for a redirect from http to https and one more hop.
-constexpr int MaxRedirects = 5;
-
-} // namespace
 
 QString HttpReply::reason() const
 {
@@ -54,23 +48,41 @@ QUrl siteUrl(const QString &site, const char *path)
     return url;
 }
 
-HttpReply httpGet(const QUrl &url, const HttpLimits &limits, Redirects redirects)
+namespace {
+
+// Enough for a redirect from http to https and one more hop.
+constexpr int MaxRedirects = 5;
+
+enum class Method { Get, Post };
+
+// Whether the reply's error is the transport's own (refused, closed, cut short, TLS …) rather
+// than the HTTP status that Qt also reports as an error.
+bool transportFailed(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError;
+}
+
+// The one request routine behind httpGet and httpPost.
+HttpReply exchange(Method method, QNetworkRequest request, const QByteArray &payload,
+                   const HttpLimits &limits, QNetworkAccessManager *transport)
 {
     HttpReply result;
+    const QUrl url = request.url();
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != u"http"_s && scheme != u"https"_s)) {
         result.outcome = HttpReply::Outcome::InvalidAddress;
         return result;
     }
+    // A service's fault comes with its own status; a page of another status is only a number.
+    const bool keepEveryBody = method == Method::Post;
 
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         redirects == Redirects::Followed
-                             ? QNetworkRequest::NoLessSafeRedirectPolicy
-                             : QNetworkRequest::ManualRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaxRedirects);
-    QNetworkReply *reply = network.get(request);   // deleted with the manager
+    std::optional<QNetworkAccessManager> ownNetwork;
+    QNetworkAccessManager *network = transport ? transport : &ownNetwork.emplace();
+    // Declared after the manager, so it goes first; a passed-in manager would keep it otherwise.
+    const std::unique_ptr<QNetworkReply> reply(method == Method::Get
+                                                   ? network->get(request)
+                                                   : network->post(request, payload));
+    auto status = [&] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
 
     std::optional<HttpReply::Outcome> stopped;
     auto stop = [&](HttpReply::Outcome why) {
@@ -82,8 +94,7 @@ HttpReply httpGet(const QUrl &url, const HttpLimits &limits, Redirects redirects
     QByteArray body;
     // Reads as the body arrives, so an endless body is cut at the limit instead of filling memory.
     auto take = [&] {
-        // Only the body of the answer itself counts; another status is reported by its number.
-        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+        if (!keepEveryBody && status() != 200) {
             reply->readAll();
             return;
         }
@@ -97,28 +108,43 @@ HttpReply httpGet(const QUrl &url, const HttpLimits &limits, Redirects redirects
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop,
                      [&] { stop(HttpReply::Outcome::TimedOut); });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status == 200 && length.isValid() && length.toLongLong() > limits.maxBytes)
+        if ((keepEveryBody || status() == 200) && length.isValid()
+            && length.toLongLong() > limits.maxBytes)
             stop(HttpReply::Outcome::TooLarge);
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, take);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     deadline.start(limits.timeout);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     deadline.stop();
 
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!stopped && reply->error() == QNetworkReply::NoError)
+    result.status = status();
+    // Qt reports another status as an error too; for a POST the body that came with it counts.
+    if (!stopped
+        && (reply->error() == QNetworkReply::NoError
+            || (keepEveryBody && !transportFailed(reply->error()))))
         take();
+    // Qt reports the status of an error answer even when its body ended before the announced
+    // length; only the count of what came tells (a compressed body is counted after unpacking,
+    // so it cannot be compared).
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool cutShort = announced.isValid() && !reply->hasRawHeader("Content-Encoding")
+                          && body.size() < announced.toLongLong();
     if (stopped) {
         result.outcome = *stopped;
+    } else if (keepEveryBody && (transportFailed(reply->error()) || cutShort)) {
+        result.outcome = HttpReply::Outcome::NetworkError;
+        result.detail = transportFailed(reply->error()) ? reply->errorString()
+                                                        : u"yanıt yarıda kesildi"_s;
     } else if (result.status != 0 && result.status != 200) {
         result.outcome = HttpReply::Outcome::HttpStatus;   // Qt reports it as an error too
+        if (keepEveryBody)
+            result.body = body;
     } else if (reply->error() != QNetworkReply::NoError || result.status == 0) {
-        // Whatever the status said: a body cut short after a 200 is no page.
+        // Whatever the status said: a body cut short is no answer.
         result.outcome = HttpReply::Outcome::NetworkError;
         result.detail = reply->errorString();
     } else {
@@ -126,9 +152,37 @@ HttpReply httpGet(const QUrl &url, const HttpLimits &limits, Redirects redirects
         result.body = body;
         return result;
     }
-    qCWarning(lcHttp).noquote() << "GET" << url.toDisplayString(QUrl::RemoveUserInfo)
+    qCWarning(lcHttp).noquote() << (method == Method::Get ? "GET" : "POST")
+                                << url.toDisplayString(QUrl::RemoveUserInfo)
                                 << "failed:" << result.reason();
     return result;
+}
+
+} // namespace
+
+HttpReply httpGet(const QUrl &url, const HttpLimits &limits, Redirects redirects,
+                  QNetworkAccessManager *transport)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         redirects == Redirects::Followed
+                             ? QNetworkRequest::NoLessSafeRedirectPolicy
+                             : QNetworkRequest::ManualRedirectPolicy);
+    request.setMaximumRedirectsAllowed(MaxRedirects);
+    return exchange(Method::Get, request, {}, limits, transport);
+}
+
+HttpReply httpPost(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
+                   const HttpHeaders &headers, const HttpLimits &limits,
+                   QNetworkAccessManager *transport)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    return exchange(Method::Post, request, body, limits, transport);
 }
 
 } // namespace Common
