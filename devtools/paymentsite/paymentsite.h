@@ -41,6 +41,7 @@ public:
         QString operation;    // the body's first element, e.g. "CariAc"
         QString soapAction;   // the SOAPAction header, quotes removed
         QString path;         // with its query, e.g. "/Service2.asmx?wsdl"
+        QByteArray contentType;
         QByteArray body;
     };
     // How the service answers.
@@ -80,6 +81,8 @@ public:
     void clearRequests();
 
 Q_SIGNALS:
+    // A request reached the service (the operation is empty when its body was no SOAP call).
+    void called(const QString &operation);
     // The "Öde" form was posted for this payment number.
     void paid(const QString &odemeid);
 

@@ -79,8 +79,10 @@ QString paymentAddressRefusal(const QUrl &address);
 // location: it is read and the proxy binds to the address of service "B2B", port "B2BSoap".
 // Otherwise the address is the endpoint itself. nullptr with `error` set when the address is
 // refused (see paymentAddressRefusal) or the description cannot be read or has no such port.
+// limits apply to the description's GET and to every call of the proxy.
 std::unique_ptr<B2BSoap> GetB2BSoap(bool readDescription, const QString &address,
                                     const PaymentServiceSettings &settings, Common::Error &error,
-                                    QNetworkAccessManager *transport = nullptr);
+                                    QNetworkAccessManager *transport = nullptr,
+                                    Common::HttpLimits limits = PaymentServiceLimits);
 
 } // namespace Account
