@@ -293,7 +293,7 @@ bool VirtualPos::makePaymentNumber(int customerId, QString &number)
 bool VirtualPos::proxy(const QString &address, std::unique_ptr<B2BSoap> &soap)
 {
     Common::Error error;
-    soap = GetB2BSoap(false, address, m_settings.soap, error);
+    soap = GetB2BSoap(false, address, m_settings.soap, error, nullptr, m_settings.serviceLimits);
     if (!soap)
         showError(error);
     return soap != nullptr;
@@ -310,9 +310,11 @@ void VirtualPos::startCheck(const QString &paymentNumber)
     auto answer = std::make_shared<Answer>();
     const QString address = m_settings.status;
     const PaymentServiceSettings soapSettings = m_settings.soap;
-    m_check = QThread::create([answer, address, soapSettings, paymentNumber] {
+    const Common::HttpLimits limits = m_settings.serviceLimits;
+    m_check = QThread::create([answer, address, soapSettings, limits, paymentNumber] {
         // The proxy is made and used on this thread only.
-        std::unique_ptr<B2BSoap> soap = GetB2BSoap(false, address, soapSettings, answer->error);
+        std::unique_ptr<B2BSoap> soap =
+            GetB2BSoap(false, address, soapSettings, answer->error, nullptr, limits);
         if (!soap)
             return;
         if (!soap->OdemeDurumu(paymentNumber, answer->state, answer->error))

@@ -34,6 +34,7 @@ struct VirtualPosSettings
     QString service;   // registration and the payment number check
     QString status;    // the status check after a payment
     PaymentServiceSettings soap;
+    Common::HttpLimits serviceLimits = PaymentServiceLimits;   // each call of the service
 
     static VirtualPosSettings from(const Common::Settings &settings);
 };
