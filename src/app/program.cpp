@@ -209,6 +209,8 @@ void Program::createWindows()
     d->orderDetailForm = d->create<Orders::TOrderDetailForm>(d->dialogs, *d->dm);
     d->aboutBox = d->create<Shell::TAboutBox>(d->settings.path());
     d->stokAnaliz = d->create<Catalogue::TStokAnaliz>(d->dialogs, *d->dm);
+    // Its reorder puts rows into the basket: the main window's button counts them.
+    d->stokAnaliz->setBasketCounter(d->mainWindow.get());
     d->passwordChange = std::make_unique<PasswordChange>(*d->dm, d->dialogs);
     d->sifreDegistir = d->create<TSifreDegistir>(*d->passwordChange);
     d->themeForm->setPasswordChange([this] { d->sifreDegistir->exec(); });

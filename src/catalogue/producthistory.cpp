@@ -61,6 +61,7 @@ bool ProductHistory::open(int productId)
         return false;
     }
     history.close();
+    m_productId = productId;
     history.setSql(HistoryQuery);
     history.setParam(u"CARIID"_s, *customer);
     history.setParam(u"KARTID"_s, productId);
@@ -71,6 +72,19 @@ QString ProductHistory::caption() const
 {
     const Data::Dataset &history = dataset();
     return history.isEmpty() ? QString() : history.value(0, u"ADI"_s).toString();
+}
+
+Orders::QuickOrderList ProductHistory::reorderList(int row) const
+{
+    const Data::Dataset &history = dataset();
+    Orders::QuickOrderList list;
+    // Every row is a movement of the product the history was opened for.
+    if (history.isOpen() && row >= 0 && row < history.recordCount()) {
+        list.entries << Orders::QuickOrderReader::knownProduct(
+            1, m_productId, history.value(row, u"MIKTAR"_s).toDouble(),
+            history.value(row, u"KOD"_s).toString());
+    }
+    return Orders::QuickOrderReader::checked(std::move(list));
 }
 
 } // namespace Catalogue

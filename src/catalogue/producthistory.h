@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orders/quickorderlist.h"
+
 #include <QString>
 
 namespace Common {
@@ -32,9 +34,15 @@ public:
     // ADI of the first row; empty without rows.
     QString caption() const;
 
+    // "Tekrar Sipariş Ver" of the movement on `row`: its product and quantity as a one-line
+    // quick order list, priced at today's prices when looked up; a product no longer sold
+    // shows not found. No row: a list that says so.
+    Orders::QuickOrderList reorderList(int row) const;
+
 private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
+    int m_productId = 0;   // of the last open()
 };
 
 } // namespace Catalogue

@@ -2,11 +2,14 @@
 
 #include "common/formats.h"
 #include "data/dataset.h"
+#include "orders/quickorderconstants.h"
+#include "orders/quickorderform.h"
 #include "widgets/datagrid.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,6 +23,8 @@ constexpr QSize WindowSize(760, 420);
 
 TStokAnaliz::TStokAnaliz(Common::Dialogs &dialogs, Data::TDM &dm, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_dialogs(dialogs)
+    , m_dm(dm)
     , m_history(dialogs, dm)
 {
     setObjectName(u"StokAnaliz"_s);
@@ -54,11 +59,17 @@ TStokAnaliz::TStokAnaliz(Common::Dialogs &dialogs, Data::TDM &dm, QWidget *paren
     groupLayout->addWidget(m_grid);
     layout->addWidget(m_group, 1);
 
+    m_reorderAction = m_grid->contextMenu()->addAction(Orders::ReorderCaption);
+    connect(m_reorderAction, &QAction::triggered, this, &TStokAnaliz::reorder);
+    m_reorder = new QPushButton(Orders::ReorderCaption, this);
+    m_reorder->setAutoDefault(false);
+    connect(m_reorder, &QPushButton::clicked, this, &TStokAnaliz::reorder);
     auto *close = new QPushButton(u"Kapat"_s, this);
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(m_reorder);
     buttons->addWidget(close);
     layout->addLayout(buttons);
 }
@@ -68,7 +79,17 @@ bool TStokAnaliz::load(HistoryOrigin origin, int productId)
     m_origin = origin;
     const bool opened = m_history.open(productId);
     m_group->setTitle(m_history.caption());
+    // A product never bought has no movement to order again.
+    const bool rows = opened && !m_history.dataset().isEmpty();
+    m_reorder->setEnabled(rows);
+    m_reorderAction->setEnabled(rows);
     return opened;
+}
+
+void TStokAnaliz::reorder()
+{
+    Orders::TQuickOrderForm::reorder(m_dialogs, m_dm, m_counter,
+                                     m_history.reorderList(m_grid->currentRow()), this);
 }
 
 void TStokAnaliz::showFor(HistoryOrigin origin, int productId)

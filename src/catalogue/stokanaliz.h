@@ -4,8 +4,13 @@
 
 #include <QDialog>
 
+class QAction;
 class QGroupBox;
+class QPushButton;
 
+namespace Orders {
+class IBasketCounterDisplay;
+}
 namespace Widgets {
 class DataGrid;
 }
@@ -28,12 +33,26 @@ public:
 
     QString groupCaption() const;
     Widgets::DataGrid *grid() const { return m_grid; }
+    QPushButton *reorderButton() const { return m_reorder; }
+
+    // The basket counter a reorder refreshes (none by default; not owned).
+    void setBasketCounter(Orders::IBasketCounterDisplay *counter) { m_counter = counter; }
+
+public Q_SLOTS:
+    // "Tekrar Sipariş Ver" of the focused movement: the quick order window, modal, with its
+    // product and quantity looked up and priced.
+    void reorder();
 
 private:
+    Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
+    Orders::IBasketCounterDisplay *m_counter = nullptr;
     ProductHistory m_history;
     HistoryOrigin m_origin = HistoryOrigin::Search;
     QGroupBox *m_group = nullptr;
     Widgets::DataGrid *m_grid = nullptr;
+    QPushButton *m_reorder = nullptr;
+    QAction *m_reorderAction = nullptr;
 };
 
 } // namespace Catalogue

@@ -114,14 +114,10 @@ QuickOrderList MyOrders::reorderList(Level level, int row)
     QuickOrderList list;
     const Data::Dataset &detail = lines();
     for (const int line : std::as_const(rows)) {
-        QuickOrderEntry entry;
-        entry.number = int(list.entries.size()) + 1;
-        entry.code = detail.value(line, u"STOKADI"_s).toString();
-        // The point is the reader's own decimal separator, whatever the locale.
-        entry.quantityText = QString::number(detail.value(line, u"MIKTAR"_s).toDouble(), 'g', 15);
-        // A line without a product asks for ID 0, which no product has: not found.
-        entry.productId = detail.value(line, u"KARTID"_s).toInt();
-        list.entries << entry;
+        list.entries << QuickOrderReader::knownProduct(int(list.entries.size()) + 1,
+                                                       detail.value(line, u"KARTID"_s).toInt(),
+                                                       detail.value(line, u"MIKTAR"_s).toDouble(),
+                                                       detail.value(line, u"STOKADI"_s).toString());
     }
     return QuickOrderReader::checked(std::move(list));
 }

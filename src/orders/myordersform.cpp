@@ -1,8 +1,7 @@
 #include "myordersform.h"
 
-#include "basket.h"
 #include "orderdetailform.h"
-#include "quickorder.h"
+#include "quickorderconstants.h"
 #include "quickorderform.h"
 
 #include "common/formats.h"
@@ -24,7 +23,6 @@ namespace Orders {
 namespace {
 
 const auto NoteCaption = u"Notlar (Ekleyebilirsiniz) :"_s;
-const auto ReorderCaption = u"Tekrar Sipariş Ver"_s;
 
 QList<Widgets::GridColumn> orderColumns()
 {
@@ -199,11 +197,7 @@ void TMyOrdersForm::reorder(MyOrders::Level level)
 {
     m_orders.postEdits(level);
     const int row = level == MyOrders::Level::Orders ? m_grid->currentRow() : lineGrid()->currentRow();
-    const QuickOrderList list = m_orders.reorderList(level, row);
-    Basket basket(m_dialogs, m_dm, m_counter);
-    TQuickOrderForm form(m_dialogs, m_dm, basket, m_counter, this);
-    if (form.quickOrder().setList(list))
-        form.exec();
+    TQuickOrderForm::reorder(m_dialogs, m_dm, m_counter, m_orders.reorderList(level, row), this);
 }
 
 void TMyOrdersForm::runReport(MyOrders::ReportAction action)

@@ -17,6 +17,8 @@ inline constexpr int QuickOrderCodesPerStatement = 500;
 inline constexpr int QuickOrderProductsPerStatement = 1000;
 
 inline const QString QuickOrderCaption = QStringLiteral("Hızlı Sipariş");
+// The windows that put earlier lines into the quick order name it so.
+inline const QString ReorderCaption = QStringLiteral("Tekrar Sipariş Ver");
 
 // Line states.
 inline const QString LineFound = QStringLiteral("Bulundu");

@@ -1,5 +1,6 @@
 #include "quickorderform.h"
 
+#include "basket.h"
 #include "quickorder.h"
 #include "quickorderconstants.h"
 
@@ -127,6 +128,15 @@ TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket
 }
 
 TQuickOrderForm::~TQuickOrderForm() = default;
+
+void TQuickOrderForm::reorder(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounterDisplay *counter,
+                              const QuickOrderList &list, QWidget *parent)
+{
+    Basket basket(dialogs, dm, counter);
+    TQuickOrderForm form(dialogs, dm, basket, counter, parent);
+    if (form.quickOrder().setList(list))
+        form.exec();
+}
 
 void TQuickOrderForm::preview()
 {

@@ -38,6 +38,12 @@ public:
                     IBasketCounterDisplay *counter = nullptr, QWidget *parent = nullptr);
     ~TQuickOrderForm() override;
 
+    // "Tekrar Sipariş Ver" of any window: this window, modal, with the list looked up and
+    // priced, on a basket of its own; the counter is refreshed after an addition. A list that
+    // gives a message (no line) shows it and opens nothing.
+    static void reorder(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounterDisplay *counter,
+                        const QuickOrderList &list, QWidget *parent);
+
     QuickOrder &quickOrder() const { return *m_order; }
     Widgets::DataGrid *grid() const { return m_grid; }
     QPlainTextEdit *listEdit() const { return m_list; }

@@ -419,6 +419,17 @@ QuickOrderList checked(QuickOrderList list)
     return list;
 }
 
+QuickOrderEntry knownProduct(int number, int productId, double quantity, const QString &shown)
+{
+    QuickOrderEntry entry;
+    entry.number = number;
+    entry.code = shown;
+    // The point is the reader's own decimal separator, whatever the locale.
+    entry.quantityText = QString::number(quantity, 'g', 15);
+    entry.productId = productId;
+    return entry;
+}
+
 QuickOrderList fromText(const QString &text)
 {
     QuickOrderList list;

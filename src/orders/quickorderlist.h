@@ -45,6 +45,11 @@ QuickOrderList fromFile(const QString &fileName);
 // Every list goes through here: too many lines or no line is a message for the whole list.
 QuickOrderList checked(QuickOrderList list);
 
+// A line of a product already known (a reorder): looked up by its ID, so it is priced at
+// today's prices and a product no longer sold shows not found; `shown` is what the line shows
+// as typed. A product ID of 0 stands for a row without a product, which no product has.
+QuickOrderEntry knownProduct(int number, int productId, double quantity, const QString &shown);
+
 } // namespace QuickOrderReader
 
 } // namespace Orders

@@ -4,13 +4,24 @@
 #include "catalogue/stokanaliz.h"
 
 #include "data/sharedstatements.h"
+#include "orders/basket.h"
+#include "orders/quickorder.h"
+#include "orders/quickorderconstants.h"
+#include "orders/quickorderform.h"
 #include "support/devdbfixture.h"
+#include "support/modalguard.h"
+#include "support/recordingbasketcounter.h"
+#include "support/screenshot.h"
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -184,6 +195,114 @@ TEST_F(HistoryOnErp, WholeQuantityAndAProductNeverBought)
     EXPECT_EQ(window.grid()->visibleRowCount(), 0);
     EXPECT_EQ(window.groupCaption(), QString());
     EXPECT_EQ(Catalogue::originText(Catalogue::HistoryOrigin::Basket), u"SEPET"_s);
+}
+
+// --- ordering a movement again ---------------------------------------------------------------
+
+// A product of the demo catalogue the dealer bought twice, 2 and 3,5; the basket starts empty.
+class HistoryReorder : public HistoryOnErp
+{
+protected:
+    void SetUp() override
+    {
+        HistoryOnErp::SetUp();
+        if (HasFatalFailure())
+            return;
+        run(u"DELETE FROM TVK_BASKET"_s);
+        m_product = scalar(u"SELECT ID FROM STOK WHERE DURUM=1 ORDER BY ID LIMIT 1"_s).toInt();
+        addMovement(2, -1);
+        addMovement(3.5, -1);
+    }
+
+    // The row of the 3,5 movement in the history as it is open now.
+    int largerRow() const
+    {
+        const Data::Dataset &history = *m_dm.StokAnaliz;
+        for (int row = 0; row < history.recordCount(); ++row) {
+            if (history.value(row, u"MIKTAR"_s).toDouble() == 3.5)
+                return row;
+        }
+        return -1;
+    }
+
+    RecordingBasketCounter m_counter;
+};
+
+TEST_F(HistoryReorder, TheFocusedMovementBecomesOneLineAndAPassiveProductIsNotFound)
+{
+    Catalogue::ProductHistory history(m_dialogs, m_dm);
+    ASSERT_TRUE(history.open(m_product));
+    ASSERT_EQ(history.dataset().recordCount(), 2);
+    const Orders::QuickOrderList list = history.reorderList(largerRow());
+    ASSERT_TRUE(list.ok()) << list.error.toStdString();
+    ASSERT_EQ(list.entries.size(), 1);
+    EXPECT_EQ(list.entries.at(0).productId, m_product);
+
+    Orders::Basket basket(m_dialogs, m_dm);
+    Orders::QuickOrder quick(m_dialogs, m_dm, basket);
+    ASSERT_TRUE(quick.setList(list)) << m_dialogs.texts().join(u'\n').toStdString();
+    ASSERT_EQ(quick.lines().size(), 1);
+    const Orders::QuickOrderLine &line = quick.lines().constFirst();
+    // Found means priced by today's rule; the old movement carries no price to keep.
+    ASSERT_EQ(line.state(), Orders::QuickOrderLine::State::Found) << line.note().toStdString();
+    EXPECT_EQ(line.product()->id, m_product);
+    EXPECT_DOUBLE_EQ(*line.quantity, 3.5);
+
+    // The history still lists a product that is no longer sold; ordering it again finds nothing.
+    run(u"UPDATE STOK SET DURUM=0 WHERE ID=:I"_s, {{u"I"_s, m_product}});
+    ASSERT_TRUE(history.open(m_product));
+    ASSERT_TRUE(quick.setList(history.reorderList(largerRow())));
+    EXPECT_EQ(quick.lines().constFirst().state(), Orders::QuickOrderLine::State::NotFound);
+    EXPECT_EQ(quick.lines().constFirst().note(), Orders::NotFoundNote);
+
+    // No focused movement: nothing to order, said as for an empty list.
+    EXPECT_EQ(history.reorderList(-1).error, Orders::EmptyListMessage);
+    EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
+}
+
+TEST_F(HistoryReorder, WindowMenuAndButtonOpenTheQuickOrderWindowAndTheCounterCounts)
+{
+    Catalogue::TStokAnaliz window(m_dialogs, m_dm);
+    window.setBasketCounter(&m_counter);
+    ASSERT_TRUE(window.load(Catalogue::HistoryOrigin::Search, m_product));
+    QAction *menuEntry = nullptr;
+    for (QAction *action : window.grid()->contextMenu()->actions()) {
+        if (action->text() == Orders::ReorderCaption)
+            menuEntry = action;
+    }
+    ASSERT_NE(menuEntry, nullptr);
+    ASSERT_TRUE(window.reorderButton()->isEnabled());
+    ASSERT_TRUE(window.grid()->setCurrentRow(largerRow()));
+    window.show();
+    saveScreenshot(window, m_dir.path(), u"stokanaliz.png"_s);
+
+    // The button adds the focused movement; the menu entry offers the same line again.
+    int opened = 0;
+    const auto inspect = [&](bool add) {
+        const ModalGuard closeAtEnd;
+        auto *quick = qobject_cast<Orders::TQuickOrderForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(quick, nullptr);
+        ++opened;
+        ASSERT_EQ(quick->quickOrder().lines().size(), 1);
+        EXPECT_TRUE(quick->quickOrder().lines().constFirst().addable());
+        EXPECT_DOUBLE_EQ(*quick->quickOrder().lines().constFirst().quantity, 3.5);
+        if (add)
+            quick->addButton()->click();
+    };
+    QTimer::singleShot(0, &window, [&] { inspect(true); });
+    window.reorderButton()->click();
+    QTimer::singleShot(0, &window, [&] { inspect(false); });
+    menuEntry->trigger();
+
+    EXPECT_EQ(opened, 2);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT MIKTAR FROM TVK_BASKET WHERE STOKID=:S"_s, {{u"S"_s, m_product}}).toDouble(), 3.5);
+    EXPECT_EQ(m_counter.refreshed, 1);
+    EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
+
+    // A product never bought has nothing to order again.
+    ASSERT_TRUE(window.load(Catalogue::HistoryOrigin::Search, m_product + 100000));
+    EXPECT_FALSE(window.reorderButton()->isEnabled());
+    EXPECT_FALSE(menuEntry->isEnabled());
 }
 
 } // namespace
