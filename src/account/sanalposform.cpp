@@ -2,6 +2,8 @@
 
 #include "ivirtualposwindows.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -45,6 +47,9 @@ TSanalPosForm::TSanalPosForm(QWidget *parent)
     connect(m_browser->page(), &QWebEnginePage::linkHovered, m_statusBar,
             [this](const QString &link) { m_statusBar->showMessage(link); });
     m_browser->setUrl(QUrl(u"about:blank"_s));
+    // The whole screen, also where no window manager maximizes it; centred when made smaller.
+    const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    setGeometry(screen);
     setWindowState(Qt::WindowMaximized);
 }
 
