@@ -42,6 +42,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -241,6 +242,11 @@ void Program::wireShell()
     made.banner = d->banner.get();
     made.picture = d->gorsel.get();
     made.history = d->stokAnaliz.get();
+    made.wait = d->bekle.get();
+    made.payment = Account::VirtualPosSettings::from(d->settings);
+    // The payment flow is offered only where the distributor runs the payment site.
+    d->mainWindow->button(Shell::TB2BMain::Button::VirtualPos)
+        ->setVisible(d->settings.virtualPosShown());
     d->shellWindows = std::make_unique<ShellWindows>(d->dialogs, *d->dm, *d->mainWindow, made);
     d->shellWindows->setProductDetail(d->detailOpener->function());
 }
