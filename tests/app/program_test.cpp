@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -165,4 +166,21 @@ TEST_F(ProgramInEmbeddedDefault, TheWaitWindowShowsWhileTheDataModuleReconnects)
     EXPECT_TRUE(waitWindow()->isVisible());
     Q_EMIT DM->reconnectFinished(false);
     EXPECT_FALSE(waitWindow()->isVisible());
+}
+
+// "SANAL POS" is offered only where b2b.ini says the distributor runs the payment site.
+TEST_F(ProgramInEmbeddedDefault, OffersTheCardPaymentOnlyWhereTheSettingsSaySo)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        QFile ini(m_folder.filePath(u"b2b.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Directory]\nServer=\n[Fallback]\nDriver=SQLITE\nDataSource=demo-erp.sqlite\n"
+                  "[Payment]\nSite=https://odeme.example.com\n");
+        ini.write(shown ? "ShowButton=1\n" : "ShowButton=0\n");
+        ini.close();
+        App::Program program(m_folder.path());
+        auto *main = static_cast<Shell::TB2BMain *>(program.mainWindow());
+        EXPECT_EQ(main->button(Shell::TB2BMain::Button::VirtualPos)->isVisibleTo(main), shown);
+    }
 }
