@@ -19,15 +19,22 @@ constexpr int MainBranch = 1;
 constexpr int DaysInYear = 360;
 constexpr int None = -1;
 
-const QStringList &headerColumns()
+// What header and line both carry first: owner, voucher, bank account side, customer side.
+const QStringList &voucherColumns()
 {
     static const QStringList columns{
         u"OWN_BOLUMID"_s, u"OWN_FISTIP"_s, u"OWNERID"_s, u"BOLUMID"_s, u"FISTIP"_s, u"FISNO"_s,
         u"FISTAR"_s, u"KARTID"_s, u"ADI"_s, u"TUTAR"_s, u"DOVIZID"_s, u"KUR_YEREL"_s,
         u"YEREL_TUTAR"_s, u"KUR_RAPOR"_s, u"CI_KARTID"_s, u"CI_ADI"_s, u"CI_TUTAR"_s,
-        u"CI_DOVIZID"_s, u"CI_KUR_YEREL"_s, u"CI_YEREL_TUTAR"_s, u"MUHFISID"_s,
-        u"BASIMYAPILDI"_s, u"OZELGRUP1"_s, u"OZELGRUP2"_s, u"OZELALAN1"_s, u"OZELALAN2"_s,
-        u"HAREKET_ADEDI"_s, u"ORT_VADE"_s, u"ORT_GUN"_s, u"IZAH"_s, u"NOTLAR"_s,
+        u"CI_DOVIZID"_s, u"CI_KUR_YEREL"_s, u"CI_YEREL_TUTAR"_s};
+    return columns;
+}
+
+const QStringList &headerColumns()
+{
+    static const QStringList columns = voucherColumns() + QStringList{
+        u"MUHFISID"_s, u"BASIMYAPILDI"_s, u"OZELGRUP1"_s, u"OZELGRUP2"_s, u"OZELALAN1"_s,
+        u"OZELALAN2"_s, u"HAREKET_ADEDI"_s, u"ORT_VADE"_s, u"ORT_GUN"_s, u"IZAH"_s, u"NOTLAR"_s,
         u"T_YUV_TABANI"_s, u"T_YUV_TIPI"_s, u"ISLEMTAR"_s, u"SUBEID"_s, u"YETKIKODID"_s,
         u"GENELGRUP1"_s, u"GENELGRUP2"_s, u"GENELGRUP3"_s, u"GENELGRUP4"_s, u"GENELGRUP5"_s,
         u"PLASIYERID"_s};
@@ -36,14 +43,10 @@ const QStringList &headerColumns()
 
 const QStringList &lineColumns()
 {
-    static const QStringList columns{
-        u"OWN_BOLUMID"_s, u"OWN_FISTIP"_s, u"OWNERID"_s, u"BOLUMID"_s, u"FISTIP"_s, u"FISNO"_s,
-        u"FISTAR"_s, u"KARTID"_s, u"ADI"_s, u"TUTAR"_s, u"DOVIZID"_s, u"KUR_YEREL"_s,
-        u"YEREL_TUTAR"_s, u"KUR_RAPOR"_s, u"CI_KARTID"_s, u"CI_ADI"_s, u"CI_TUTAR"_s,
-        u"CI_DOVIZID"_s, u"CI_KUR_YEREL"_s, u"CI_YEREL_TUTAR"_s, u"POSAKTARFISID"_s,
-        u"MUHFISID"_s, u"BASIMYAPILDI"_s, u"KDV_MATRAHI"_s, u"KDV_TUTARI"_s, u"KDVORANI"_s,
-        u"KKISLEMTAR"_s, u"KKVADE"_s, u"OZELGRUP1"_s, u"OZELGRUP2"_s, u"OZELALAN1"_s,
-        u"OZELALAN2"_s, u"HAREKET_TIPI"_s, u"FAIZ_TIPI"_s, u"YILDA_GUN"_s,
+    static const QStringList columns = voucherColumns() + QStringList{
+        u"POSAKTARFISID"_s, u"MUHFISID"_s, u"BASIMYAPILDI"_s, u"KDV_MATRAHI"_s, u"KDV_TUTARI"_s,
+        u"KDVORANI"_s, u"KKISLEMTAR"_s, u"KKVADE"_s, u"OZELGRUP1"_s, u"OZELGRUP2"_s,
+        u"OZELALAN1"_s, u"OZELALAN2"_s, u"HAREKET_TIPI"_s, u"FAIZ_TIPI"_s, u"YILDA_GUN"_s,
         u"VF_YILLIK_ORANI"_s, u"VF_TOPLAMI"_s, u"VF_TAHSIL_EDILEN"_s,
         u"VF_TAHSIL_EDILEN_YT"_s, u"SUBRECID"_s, u"IZAH"_s, u"NOTLAR"_s, u"PLASIYERID"_s,
         u"SUBEID"_s, u"CI_SUBEID"_s, u"YETKIKODID"_s, u"GENELGRUP1"_s, u"GENELGRUP2"_s,
@@ -87,6 +90,26 @@ private:
     Data::Dataset &m_dataset;
     int m_count = 0;
 };
+
+// The voucher's own values, the same in header and line but for the owner.
+struct Voucher
+{
+    QString number;
+    QDateTime day;
+    int bankAccountId;
+    QString bankName;
+    double amount;
+    int customerId;
+    QString customerName;
+};
+
+void bindVoucher(Parameters &parameters, int ownSection, int ownKind, int owner, const Voucher &v)
+{
+    parameters << ownSection << ownKind << owner << LedgerSection << CardCollection << v.number
+               << v.day << v.bankAccountId << v.bankName << v.amount << LocalCurrency << 1
+               << v.amount << 1 << v.customerId << v.customerName << v.amount << LocalCurrency << 1
+               << v.amount;
+}
 
 // Fails the posting with the statement's error.
 bool refuse(Common::Error &error, const Common::Error &cause)
@@ -191,19 +214,18 @@ bool PaymentPosting::post(const QString &paymentNumber, const QString &bankName,
 
     const QDate day = m_today.isValid() ? m_today : QDate::currentDate();
     const QDateTime today(day, QTime(0, 0));
-    const QString voucher = voucherNumber(paymentNumber);
+    const Voucher voucher{voucherNumber(paymentNumber), today, bankAccountId, bankName, amount,
+                          *customerId, customerName};
     const QString izah = description(paymentNumber);
 
     Data::Dataset &statement = *m_dm.Cari_Fis_Brd;
     statement.close();
     statement.setSql(headerStatement());
     Parameters header(statement);
-    header << None << None << None << LedgerSection << CardCollection << voucher << today
-           << bankAccountId << bankName << amount << LocalCurrency << 1 << amount << 1
-           << *customerId << customerName << amount << LocalCurrency << 1 << amount << None << 0
-           << b2bGroup << None << QString(u""_s) << QString(u""_s) << 1 << today << 0 << izah
-           << QVariant(QMetaType::fromType<QString>()) << 0 << 0 << today << MainBranch << None
-           << None << None << None << None << None << None;
+    bindVoucher(header, None, None, None, voucher);
+    header << None << 0 << b2bGroup << None << QString(u""_s) << QString(u""_s) << 1 << today << 0
+           << izah << QVariant(QMetaType::fromType<QString>()) << 0 << 0 << today << MainBranch
+           << None << None << None << None << None << None << None;
     Q_ASSERT(header.count() == headerColumns().size());
     if (!statement.open())
         return refuse(error, statement.lastError());
@@ -215,10 +237,8 @@ bool PaymentPosting::post(const QString &paymentNumber, const QString &bankName,
 
     statement.setSql(lineStatement());
     Parameters line(statement);
-    line << LedgerSection << CardCollection << headerId << LedgerSection << CardCollection
-         << voucher << today << bankAccountId << bankName << amount << LocalCurrency << 1 << amount
-         << 1 << *customerId << customerName << amount << LocalCurrency << 1 << amount << None
-         << None << 0 << 0 << 0 << 0 << today << today << None << None << QString(u"0"_s)
+    bindVoucher(line, LedgerSection, CardCollection, headerId, voucher);
+    line << None << None << 0 << 0 << 0 << 0 << today << today << None << None << QString(u"0"_s)
          << QString(u"0"_s) << 0 << 0 << DaysInYear << 0 << 0 << 0 << 0 << None << izah
          << QString(u"0"_s) << None << MainBranch << MainBranch << None << None << None << None
          << None << None;

@@ -431,6 +431,12 @@ TEST_F(VirtualPosTest, AnApprovedPaymentIsPostedAsOneCardCollectionVoucher)
     EXPECT_EQ(line("YILDA_GUN").toInt(), 360);
     EXPECT_EQ(line("CI_SUBEID").toInt(), 1);
     EXPECT_EQ(line("POSAKTARFISID").toInt(), -1);
+    // The line went last through the data module's voucher dataset, in the ledger's own form.
+    const QString lineStatement = m_dm.Cari_Fis_Brd->sql();
+    EXPECT_TRUE(lineStatement.startsWith(u"INSERT INTO CARI_FIS (OWN_BOLUMID,OWN_FISTIP,OWNERID,"_s))
+        << lineStatement.toStdString();
+    EXPECT_TRUE(lineStatement.endsWith(u":P50, :P51); SELECT SCOPE_IDENTITY()"_s));
+    EXPECT_TRUE(lineStatement.contains(u",GENELGRUP5) values (:P1, :P2, :P3, "_s));
 }
 
 TEST_F(VirtualPosTest, PostingTakesTheB2BGroupTheLastFifteenDigitsAndTheFirstAccountOfTheName)
