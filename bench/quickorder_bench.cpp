@@ -9,6 +9,7 @@
 // codes no product has. The ERP is built once into a cache file beside this program.
 
 #include <common/dialogs.h>
+#include <data/dialect.h>
 #include <data/sharedstatements.h>
 #include <data/tdm.h>
 #include <devdb/democredentials.h>
@@ -17,7 +18,6 @@
 #include <orders/quickorder.h>
 
 #include <QApplication>
-#include <QLocale>
 #include <QSet>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -86,16 +86,6 @@ void emptyBasket()
         std::fprintf(stderr, "%s\n", qPrintable(error.text));
 }
 
-QString withoutSeparators(const QString &code)
-{
-    QString bare;
-    for (const QChar c : code) {
-        if (!c.isSpace() && c != u'.' && c != u'-' && c != u'/')
-            bare += c;
-    }
-    return bare;
-}
-
 // The list: a third each by code, barcode and OEM number (a product without the one asked for
 // gives its code), quantities 1 to 7, and the codes nobody has in between.
 bool buildList()
@@ -125,15 +115,12 @@ bool buildList()
     Orders::QuickOrder order(dialogs, *dm, basket);
     if (!order.setText(pasted))
         return false;
-    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     QSet<QString> seen;
     for (const Orders::QuickOrderLine &line : order.lines()) {
-        const QString bare = withoutSeparators(line.entry.code);
-        for (const QString &key : {bare.toUpper(), turkish.toUpper(bare)}) {
-            if (!key.isEmpty() && !seen.contains(key)) {
-                seen.insert(key);
-                lookupKeys << key;
-            }
+        const QString key = Orders::quickOrderKey(line.entry.code);
+        if (!key.isEmpty() && !seen.contains(key)) {
+            seen.insert(key);
+            lookupKeys << key;
         }
         if (line.addable())
             added.push_back({line.product()->id, *line.quantity});
@@ -211,11 +198,11 @@ double directRun()
             const QString list = questionMarks(batch.size());
             QStringList checks;
             for (const QString &column : {u"S.KOD"_s, u"S.BARKOD"_s, u"S.OZELALAN1"_s, u"S.OZELALAN6"_s})
-                checks << u"UPPER(REPLACE(REPLACE(REPLACE(REPLACE(%1,' ',''),'.',''),'-',''),'/','')) IN (%2)"_s
-                              .arg(column, list);
-            sqlite3_stmt *stmt = prepare(db, u"SELECT S.ID,S.KOD,S.ADI,S.BARKOD,S.OZELALAN1,S.OZELALAN6 "
-                                              "FROM STOK S WHERE S.DURUM=1 AND ("_s
-                                                 + checks.join(u" OR "_s) + u')');
+                checks << u"%1 IN (%2)"_s.arg(Orders::quickOrderKeySql(column), list);
+            sqlite3_stmt *stmt = prepare(db, Data::Dialect::toSqlite(
+                                                 u"SELECT S.ID,S.KOD,S.ADI,S.BARKOD,S.OZELALAN1,S.OZELALAN6 "
+                                                 "FROM STOK S WHERE S.DURUM=1 AND ("_s
+                                                 + checks.join(u" OR "_s) + u')'));
             for (int copy = 0; copy < 4; ++copy) {
                 for (int i = 0; i < batch.size(); ++i)
                     bindText(stmt, copy * int(batch.size()) + i + 1, batch.at(i));

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Data {
@@ -163,6 +165,105 @@ qsizetype selectEnd(const QString &sql, qsizetype pos)
     return sql.size();
 }
 
+// The '(' that opens the parenthesis `pos` stands in, or -1.
+qsizetype enclosingOpen(const QString &sql, const CodeMask &mask, qsizetype pos)
+{
+    int depth = 0;
+    for (qsizetype i = pos - 1; i >= 0; --i) {
+        if (!mask.isCode(i))
+            continue;
+        const QChar c = sql.at(i);
+        if (c == u')')
+            ++depth;
+        else if (c == u'(' && depth-- == 0)
+            return i;
+    }
+    return -1;
+}
+
+// UPPER(x COLLATE Turkish_CI_AS) -> TURKISH_UPPER(x): SQLite's UPPER changes only a-z and
+// knows no collation. Only a COLLATE that ends UPPER's argument is taken; any other stays, and
+// SQLite refuses the unknown collation rather than compare by another rule.
+void rewriteTurkishUpper(QString &sql)
+{
+    static const QRegularExpression collation(u"\\s*\\b(COLLATE\\s+Turkish_CI_AS)\\b\\s*"_s,
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QString upper = u"UPPER"_s;
+    const CodeMask mask(sql);
+    struct Edit
+    {
+        qsizetype at;
+        qsizetype length;
+        QString text;
+    };
+    QList<Edit> edits;
+    for (auto it = collation.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!mask.isCode(m.capturedStart(1)) || m.capturedEnd(0) >= sql.size()
+            || sql.at(m.capturedEnd(0)) != u')')
+            continue;
+        const qsizetype open = enclosingOpen(sql, mask, m.capturedStart(0));
+        qsizetype name = open;
+        while (name > 0 && sql.at(name - 1).isSpace())
+            --name;
+        name -= upper.size();
+        if (open < 0 || name < 0 || !mask.isCode(name)
+            || QStringView(sql).mid(name, upper.size()).compare(upper, Qt::CaseInsensitive) != 0
+            || (name > 0 && (sql.at(name - 1).isLetterOrNumber() || sql.at(name - 1) == u'_')))
+            continue;
+        edits.append({m.capturedStart(0), m.capturedLength(0), QString()});
+        edits.append({name, upper.size(), u"TURKISH_UPPER"_s});
+    }
+    // From the last to the first, so each edit leaves the places of the ones before it alone.
+    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.at > b.at; });
+    for (const Edit &edit : std::as_const(edits))
+        sql.replace(edit.at, edit.length, edit.text);
+}
+
+// Upper case as the Turkish collation has it: "i" is "İ", "ı" is "I"; other letters by Unicode.
+// It runs on every code of a catalogue scan, so plain ASCII (most codes) is upper-cased in place
+// of one buffer, without decoding.
+void turkishUpper(sqlite3_context *context, int, sqlite3_value **values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = sqlite3_value_text(values[0]);
+    const int bytes = sqlite3_value_bytes(values[0]);
+    int dottedIs = 0;
+    for (int i = 0; i < bytes; ++i) {
+        if (text[i] & 0x80) {
+            QString upper = QString::fromUtf8(reinterpret_cast<const char *>(text), bytes);
+            for (QChar &c : upper)
+                c = c == u'i' ? QChar(u'İ') : c.toUpper();
+            const QByteArray utf8 = upper.toUtf8();
+            sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        dottedIs += text[i] == 'i';
+    }
+    // "İ" takes two bytes in UTF-8.
+    const int size = bytes + dottedIs;
+    // One byte more: SQLite gives no buffer for none, and '' is a code too.
+    auto *upper = static_cast<char *>(sqlite3_malloc(size + 1));
+    if (!upper) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    char *out = upper;
+    for (int i = 0; i < bytes; ++i) {
+        const char c = char(text[i]);
+        if (c == 'i') {
+            *out++ = char(0xC4);
+            *out++ = char(0xB0);
+        } else {
+            *out++ = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        }
+    }
+    sqlite3_result_text(context, upper, size, sqlite3_free);
+}
+
 } // namespace
 
 QString Dialect::toSqlite(const QString &statement)
@@ -203,6 +304,7 @@ QString Dialect::toSqlite(const QString &statement)
     // N'text' is Unicode text on SQL Server; SQLite's text is Unicode already and knows no prefix.
     static const QRegularExpression unicodeText(u"\\bN(?=')"_s, QRegularExpression::CaseInsensitiveOption);
     replaceInCode(sql, unicodeText, QString());
+    rewriteTurkishUpper(sql);
     return sql;
 }
 
@@ -223,6 +325,8 @@ void Dialect::registerSqliteFunctions(sqlite3 *db)
     sqlite3_create_function(db, "GETDATE", 0, SQLITE_UTF8, nullptr, getDate, nullptr, nullptr);
     sqlite3_create_function(db, "SCOPE_IDENTITY", 0, SQLITE_UTF8, nullptr, scopeIdentity, nullptr,
                             nullptr);
+    sqlite3_create_function(db, "TURKISH_UPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            turkishUpper, nullptr, nullptr);
 }
 
 QString Dialect::positionalPlaceholders(const QString &sql, QStringList *names)

@@ -20,14 +20,16 @@ public:
     //   "SELECT TOP n ..."           -> "SELECT ... LIMIT n"
     //   "...; SELECT SCOPE_IDENTITY()" -> two statements, the second reading the new key
     //   ISNULL(a, b)                 -> IFNULL(a, b)
-    //   GETDATE(), SCOPE_IDENTITY()  -> functions registered on the SQLite handle
+    //   N'text'                      -> 'text'
+    //   UPPER(x COLLATE Turkish_CI_AS) -> TURKISH_UPPER(x)
+    //   GETDATE(), SCOPE_IDENTITY(), TURKISH_UPPER() -> functions registered on the SQLite handle
     // For SqlServer the batch is returned unchanged as one element.
     static QStringList statements(const QString &batch, Backend backend);
 
     // Rewrites a single statement for SQLite (no batch splitting).
     static QString toSqlite(const QString &statement);
 
-    // Registers GETDATE() and SCOPE_IDENTITY() on a SQLite handle.
+    // Registers GETDATE(), SCOPE_IDENTITY() and TURKISH_UPPER() on a SQLite handle.
     static void registerSqliteFunctions(sqlite3 *db);
 
     // Replaces ":NAME" placeholders in code with '?' and returns the names in order; a bare '?'

@@ -15,6 +15,9 @@
 #include <QLocale>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace Orders {
@@ -27,37 +30,20 @@ const QLocale &turkish()
     return locale;
 }
 
+// The separators a stored code may carry; a pasted code loses every blank besides.
+constexpr std::array<char16_t, 4> Separators{u' ', u'.', u'-', u'/'};
+
 QString withoutSeparators(const QString &code)
 {
     QString result;
     result.reserve(code.size());
     for (const QChar c : code) {
-        if (!c.isSpace() && c != u'.' && c != u'-' && c != u'/')
+        const bool separator =
+            std::find(Separators.cbegin(), Separators.cend(), c.unicode()) != Separators.cend();
+        if (!c.isSpace() && !separator)
             result += c;
     }
     return result;
-}
-
-// A catalogue column as the lookup compares it: without separators, in capitals. The same
-// text on both servers; the codes' own letters are compared as the server's UPPER leaves them,
-// which is why every code is sent in both capital forms (see keyVariants).
-QString normalisedColumn(const QString &column)
-{
-    return u"UPPER(REPLACE(REPLACE(REPLACE(REPLACE(%1,' ',''),'.',''),'-',''),'/',''))"_s.arg(column);
-}
-
-// The capital forms a code's letters may be stored in: "i" is "I" in codes typed on a latin
-// keyboard and "İ" under Turkish rules.
-QStringList keyVariants(const QString &code)
-{
-    const QString bare = withoutSeparators(code);
-    if (bare.isEmpty())
-        return {};
-    QStringList variants{bare.toUpper()};
-    const QString turkishUpper = turkish().toUpper(bare);
-    if (turkishUpper != variants.constFirst())
-        variants << turkishUpper;
-    return variants;
 }
 
 QString placeholders(const QString &prefix, int count)
@@ -77,7 +63,7 @@ QString lookupStatement(int count)
     const QString list = placeholders(u"K"_s, count);
     QStringList checks;
     for (const QString &column : {u"S.KOD"_s, u"S.BARKOD"_s, u"S.OZELALAN1"_s, u"S.OZELALAN6"_s})
-        checks << u"%1 IN (%2)"_s.arg(normalisedColumn(column), list);
+        checks << u"%1 IN (%2)"_s.arg(quickOrderKeySql(column), list);
     return ProductColumns + u'(' + checks.join(u" OR "_s) + u')';
 }
 
@@ -156,6 +142,16 @@ void checkQuantity(QuickOrderLine &line)
 QString quickOrderKey(const QString &code)
 {
     return withoutSeparators(code).toUpper().replace(u'İ', u'I');
+}
+
+QString quickOrderKeySql(const QString &column)
+{
+    QString sql = column;
+    for (const char16_t separator : Separators)
+        sql = u"REPLACE(%1,'%2','')"_s.arg(sql, QString(QChar(separator)));
+    // Upper case under the Turkish collation, whatever the column's: "ışık" is "IŞIK" and "i" is
+    // "İ", which the key then takes as I. N'': Unicode whatever the database's code page.
+    return u"REPLACE(UPPER(%1 COLLATE Turkish_CI_AS),N'İ',N'I')"_s.arg(sql);
 }
 
 // --- line ------------------------------------------------------------------------------------
@@ -301,11 +297,10 @@ bool QuickOrder::lookUp(QList<QuickOrderLine> &lines)
             continue;
         }
         for (const QString &code : {line.entry.wholeLine, line.entry.code}) {
-            for (const QString &key : keyVariants(code)) {
-                if (!seen.contains(key)) {
-                    seen.insert(key);
-                    keys << key;
-                }
+            const QString key = quickOrderKey(code);
+            if (!key.isEmpty() && !seen.contains(key)) {
+                seen.insert(key);
+                keys << key;
             }
         }
     }

@@ -52,6 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {u"SELECT ID FROM CARI_FIS_BRD WHERE FISNO = :F"_s}},
         DialectCase{"isnull_becomes_ifnull", "SELECT ISNULL(ISKONTO,0) FROM CARI",
                     {u"SELECT IFNULL(ISKONTO,0) FROM CARI"_s}},
+        DialectCase{"unicode_text_loses_its_prefix", "SELECT REPLACE(KOD,N'ş',N'Ş') FROM T WHERE A=n'x' AND B='IN''N'",
+                    {u"SELECT REPLACE(KOD,'ş','Ş') FROM T WHERE A='x' AND B='IN''N'"_s}},
+        DialectCase{"upper_under_the_turkish_collation_becomes_turkish_upper",
+                    "SELECT REPLACE(UPPER(REPLACE(KOD,' ','') COLLATE Turkish_CI_AS),N'İ',N'I') FROM T",
+                    {u"SELECT REPLACE(TURKISH_UPPER(REPLACE(KOD,' ','')),'İ','I') FROM T"_s}},
+        DialectCase{"turkish_upper_nested", "SELECT upper( upper(A collate turkish_ci_as) COLLATE Turkish_CI_AS )",
+                    {u"SELECT TURKISH_UPPER( TURKISH_UPPER(A))"_s}},
+        DialectCase{"turkish_collation_outside_upper_untouched",
+                    "SELECT 'UPPER(A COLLATE Turkish_CI_AS)' FROM T WHERE A=B COLLATE Turkish_CI_AS AND SUPPER(C COLLATE Turkish_CI_AS)=1",
+                    {u"SELECT 'UPPER(A COLLATE Turkish_CI_AS)' FROM T WHERE A=B COLLATE Turkish_CI_AS AND SUPPER(C COLLATE Turkish_CI_AS)=1"_s}},
         DialectCase{"getdate_unchanged", "UPDATE T SET D=GETDATE()", {u"UPDATE T SET D=GETDATE()"_s}},
         DialectCase{"semicolon_in_line_comment_splits_nothing", "UPDATE T SET A=1 -- then; DELETE FROM T\nWHERE B=2",
                     {u"UPDATE T SET A=1  \nWHERE B=2"_s}},
@@ -145,6 +155,20 @@ TEST_F(SqliteFunctions, ScopeIdentityReadsTheKeyOfTheLastInsert)
     Data::SqliteRunner::exec(m_db, u"INSERT INTO T (A) VALUES ('y')"_s);
     const Data::ResultSet r = Data::SqliteRunner::query(m_db, u"SELECT SCOPE_IDENTITY()"_s);
     EXPECT_EQ(r.at(0, 0), QVariant(2));
+}
+
+TEST_F(SqliteFunctions, UpperUnderTheTurkishCollationKnowsBothIs)
+{
+    const Data::ResultSet r = Data::SqliteRunner::query(
+        m_db, Dialect::toSqlite(u"SELECT UPPER('ışık iğne çöp-12' COLLATE Turkish_CI_AS), "
+                                "UPPER('filtre' COLLATE Turkish_CI_AS), UPPER(NULL COLLATE Turkish_CI_AS), "
+                                "UPPER(12 COLLATE Turkish_CI_AS), UPPER('' COLLATE Turkish_CI_AS)"_s));
+    ASSERT_EQ(r.rowCount(), 1);
+    EXPECT_EQ(r.at(0, 0).toString(), u"IŞIK İĞNE ÇÖP-12"_s);
+    EXPECT_EQ(r.at(0, 1).toString(), u"FİLTRE"_s);
+    EXPECT_TRUE(r.at(0, 2).isNull());
+    EXPECT_EQ(r.at(0, 3).toString(), u"12"_s);
+    EXPECT_EQ(r.at(0, 4), QVariant(QString()));
 }
 
 TEST_F(SqliteFunctions, RewrittenIsNullTakesTheSecondValueOnlyForNull)

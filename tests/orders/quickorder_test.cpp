@@ -18,9 +18,10 @@ using State = Orders::QuickOrderLine::State;
 
 namespace {
 
-// The demo dealer on a fresh small ERP with an empty basket, and four products the cases name:
-// A by its code, B by its barcode, C by an OEM number stored with blanks and dashes, and D and
-// E sharing one OEM number (a code that fits two products).
+// The demo dealer on a fresh small ERP with an empty basket, and the products the cases name:
+// A by its code, B by its barcode, C by an OEM number stored with blanks and dashes, D and E
+// sharing one OEM number (a code that fits two products), and F and G whose codes are stored
+// with Turkish letters, F's in small letters, G's in capitals with a small-letter OEM number.
 class QuickOrderErp : public DevDbTest::SmallErp
 {
 protected:
@@ -31,9 +32,9 @@ protected:
             return;
         logInDemoDealer();
         run(u"DELETE FROM TVK_BASKET"_s);
-        const Data::ResultSet ids = run(u"SELECT ID FROM STOK WHERE DURUM=1 ORDER BY ID LIMIT 5"_s);
-        ASSERT_EQ(ids.rowCount(), 5);
-        for (int i = 0; i < 5; ++i)
+        const Data::ResultSet ids = run(u"SELECT ID FROM STOK WHERE DURUM=1 ORDER BY ID LIMIT 7"_s);
+        ASSERT_EQ(ids.rowCount(), 7);
+        for (int i = 0; i < 7; ++i)
             m_ids << ids.at(i, 0).toInt();
         run(u"UPDATE STOK SET KOD='FR-1001/A' WHERE ID=:I"_s, {{u"I"_s, m_ids[0]}});
         run(u"UPDATE STOK SET BARKOD='8690000000017' WHERE ID=:I"_s, {{u"I"_s, m_ids[1]}});
@@ -41,6 +42,9 @@ protected:
         run(u"UPDATE STOK SET OZELALAN1='0 986 452 041' WHERE ID IN (:I, :J)"_s,
             {{u"I"_s, m_ids[3]}, {u"J"_s, m_ids[4]}});
         run(u"UPDATE STOK SET KOD='ŞAFT-İ9' WHERE ID=:I"_s, {{u"I"_s, m_ids[3]}});
+        run(u"UPDATE STOK SET KOD=:K WHERE ID=:I"_s, {{u"K"_s, u"ışık-12"_s}, {u"I"_s, m_ids[5]}});
+        run(u"UPDATE STOK SET KOD=:K, OZELALAN1=:O, OZELALAN6=NULL WHERE ID=:I"_s,
+            {{u"K"_s, u"ÇÖĞÜŞ/İ9"_s}, {u"O"_s, u"ölçü 55-ğ"_s}, {u"I"_s, m_ids[6]}});
     }
 
     int basketRows() { return scalar(u"SELECT COUNT(*) FROM TVK_BASKET"_s).toInt(); }
@@ -116,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"oem_with_blanks_and_dots", "7700.500 155\t6", State::Found, 2, 6},
         PasteCase{"oem_with_blanks_whole_line", "7700 500 155", State::Found, 2, 1},
         PasteCase{"turkish_letters_folded", "şaft-i9\t2", State::Found, 3, 2},
+        PasteCase{"stored_small_turkish_pasted_capitals", "IŞIK12\t2", State::Found, 5, 2},
+        PasteCase{"stored_small_turkish_pasted_small", "ışık-12;3", State::Found, 5, 3},
+        PasteCase{"stored_small_turkish_pasted_dotted_capitals", "İŞİK 12\t1", State::Found, 5, 1},
+        PasteCase{"stored_capitals_pasted_small_turkish", "çöğüş/i9\t4", State::Found, 6, 4},
+        PasteCase{"stored_small_oem_pasted_capitals", "ÖLÇÜ55Ğ\t1", State::Found, 6, 1},
+        PasteCase{"turkish_letter_is_not_its_latin_twin", "ISIK12\t1", State::NotFound, -1, 1},
         PasteCase{"not_found", "YOKBOYLEKOD-1\t1", State::NotFound, -1, 1},
         PasteCase{"two_products_share_the_oem", "0986452041\t1", State::Ambiguous, -1, 1},
         PasteCase{"quantity_zero", "FR-1001/A\t0", State::BadQuantity, 0, 0},
