@@ -77,6 +77,11 @@ public:
         ++m_shown;
         return m_inner.saveFile(caption, suggestedName, filter);
     }
+    QString openFile(const QString &caption, const QString &filter) override
+    {
+        ++m_shown;
+        return m_inner.openFile(caption, filter);
+    }
 
 private:
     Common::Dialogs &m_inner;

@@ -31,6 +31,8 @@ public:
     // for example "PDF Dosyası (*.pdf)".
     virtual QString saveFile(const QString &caption, const QString &suggestedName,
                              const QString &filter) = 0;
+    // Asks for an existing file to read; an empty string when cancelled.
+    virtual QString openFile(const QString &caption, const QString &filter) = 0;
 
     // Shorthand for the Yes/No boxes of the system: true only for Yes.
     bool confirm(const QString &text, const QString &caption, Icon icon = Icon::Question)

@@ -1,5 +1,7 @@
 #include "quickorderform.h"
 
+#include "common/dialogs.h"
+
 #include "basket.h"
 #include "quickorder.h"
 #include "quickorderconstants.h"
@@ -8,7 +10,6 @@
 #include "widgets/datagrid.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,10 +121,6 @@ TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket
         if (m_order->choose(row, candidate))
             updateChoice();
     });
-    m_pickFile = [this] {
-        return QFileDialog::getOpenFileName(this, u"Listeyi Yükle"_s, {},
-                                            u"Excel ya da CSV Dosyaları (*.xlsx *.csv)"_s);
-    };
     updateSummary();
 }
 
@@ -146,7 +143,8 @@ void TQuickOrderForm::preview()
 
 void TQuickOrderForm::loadFile()
 {
-    const QString file = m_pickFile ? m_pickFile() : QString();
+    const QString file =
+        m_dialogs.openFile(u"Listeyi Yükle"_s, u"Excel ya da CSV Dosyaları (*.xlsx *.csv)"_s);
     if (!file.isEmpty())
         m_order->loadFile(file);
 }

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -52,9 +51,6 @@ public:
     QLabel *summaryLabel() const { return m_summary; }
     QPushButton *addButton() const { return m_add; }
 
-    // "Dosyadan Yükle" asks for a file through this (a file dialog unless set).
-    void setFilePicker(std::function<QString()> picker) { m_pickFile = std::move(picker); }
-
 public Q_SLOTS:
     void preview();         // "Listeyi Kontrol Et": the text box's lines
     void loadFile();        // "Dosyadan Yükle"
@@ -74,7 +70,6 @@ private:
     QLabel *m_summary = nullptr;
     QPushButton *m_add = nullptr;
     int m_scans = 0;
-    std::function<QString()> m_pickFile;
 };
 
 } // namespace Orders

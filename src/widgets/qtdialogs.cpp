@@ -167,4 +167,16 @@ QString QtDialogs::saveFile(const QString &caption, const QString &suggestedName
     });
 }
 
+QString QtDialogs::openFile(const QString &caption, const QString &filter)
+{
+    return onWindowThread([&] {
+        QFileDialog dialog(m_parent, caption, QString(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return dialog.selectedFiles().value(0);
+    });
+}
+
 } // namespace Widgets

@@ -27,6 +27,7 @@ public:
     bool input(const QString &caption, const QString &prompt, QString &value) override;
     QString saveFile(const QString &caption, const QString &suggestedName,
                      const QString &filter) override;
+    QString openFile(const QString &caption, const QString &filter) override;
     // The suffix a typed name without one gets: the filter's first "*.ext".
     static QString defaultSuffix(const QString &filter);
 

@@ -329,4 +329,28 @@ TEST_F(QuickOrderErp, WindowPreviewsPicksScansAndAdds)
     EXPECT_EQ(form.grid()->visibleRowCount(), 2);
 }
 
+// "Dosyadan Yükle" asks through the program's dialogs; a cancelled choice changes nothing.
+TEST_F(QuickOrderErp, WindowLoadsTheFileTheDealerPicks)
+{
+    const QString file = m_dir.filePath(u"liste.csv"_s);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("FR-1001/A;3\n8690000000017;1\n");
+    out.close();
+    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    Orders::TQuickOrderForm form(m_dialogs, m_dm, basket, &m_counter);
+
+    m_dialogs.answerOpenFile(file);
+    form.loadFile();
+    ASSERT_EQ(form.quickOrder().lines().size(), 2);
+    const QList<ScriptedDialogs::Shown> picks = m_dialogs.shown(ScriptedDialogs::Kind::OpenFile);
+    ASSERT_EQ(picks.size(), 1);
+    EXPECT_EQ(picks.first().caption, u"Listeyi Yükle"_s);
+    EXPECT_TRUE(picks.first().filter.contains(u"*.xlsx"_s));
+
+    m_dialogs.answerOpenFile(QString());   // cancelled
+    form.loadFile();
+    EXPECT_EQ(form.quickOrder().lines().size(), 2);
+}
+
 } // namespace

@@ -22,6 +22,12 @@ void ScriptedDialogs::cancelInput()
     m_inputs.enqueue(std::nullopt);
 }
 
+void ScriptedDialogs::answerOpenFile(const QString &path)
+{
+    QMutexLocker lock(&m_mutex);
+    m_openFiles.enqueue(path);
+}
+
 void ScriptedDialogs::answerSaveFile(const QString &path)
 {
     QMutexLocker lock(&m_mutex);
@@ -96,7 +102,8 @@ int ScriptedDialogs::unscriptedCount() const
 bool ScriptedDialogs::queuesEmpty() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_answers.isEmpty() && m_inputs.isEmpty() && m_saveFiles.isEmpty();
+    return m_answers.isEmpty() && m_inputs.isEmpty() && m_saveFiles.isEmpty()
+           && m_openFiles.isEmpty();
 }
 
 void ScriptedDialogs::clear()
@@ -106,6 +113,7 @@ void ScriptedDialogs::clear()
     m_answers.clear();
     m_inputs.clear();
     m_saveFiles.clear();
+    m_openFiles.clear();
 }
 
 void ScriptedDialogs::message(const QString &text)
@@ -173,6 +181,21 @@ QString ScriptedDialogs::saveFile(const QString &caption, const QString &suggest
     s.filter = filter;
     s.scripted = !m_saveFiles.isEmpty();
     s.value = s.scripted ? m_saveFiles.dequeue() : QString();
+    s.accepted = !s.value.isEmpty();
+    s.answer = s.accepted ? Button::Ok : Button::Cancel;
+    m_shown.append(s);
+    return s.value;
+}
+
+QString ScriptedDialogs::openFile(const QString &caption, const QString &filter)
+{
+    QMutexLocker lock(&m_mutex);
+    Shown s;
+    s.kind = Kind::OpenFile;
+    s.caption = caption;
+    s.filter = filter;
+    s.scripted = !m_openFiles.isEmpty();
+    s.value = s.scripted ? m_openFiles.dequeue() : QString();
     s.accepted = !s.value.isEmpty();
     s.answer = s.accepted ? Button::Ok : Button::Cancel;
     m_shown.append(s);

@@ -12,12 +12,12 @@
 
 // Dialogs for tests: records everything shown, in order, and answers from queues.
 // Unscripted prompts answer like a user who declines: a question with No, an input and a
-// save-file picker with Cancel; the record says so (scripted == false).
+// save-file or open-file picker with Cancel; the record says so (scripted == false).
 // Safe to call from a worker thread.
 class ScriptedDialogs : public Common::Dialogs
 {
 public:
-    enum class Kind { Message, Error, Question, Input, SaveFile };
+    enum class Kind { Message, Error, Question, Input, SaveFile, OpenFile };
 
     struct Shown
     {
@@ -27,11 +27,11 @@ public:
                            // save-file: the suggested name
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
-        QString filter;    // save-file
+        QString filter;    // save-file, open-file
         Button answer = Button::Ok;   // question
         QString value;     // input: the text returned (the offered one when cancelled);
-                           // save-file: the path returned
-        bool accepted = true;         // input and save-file: false when cancelled
+                           // save-file, open-file: the path returned
+        bool accepted = true;         // input and the pickers: false when cancelled
         bool scripted = true;         // false when the queue was empty
     };
 
@@ -42,6 +42,7 @@ public:
     void answerInput(const QString &value);     // the next input's text (accepted)
     void cancelInput();                         // the next input is cancelled
     void answerSaveFile(const QString &path);   // the next save-file's path; empty cancels
+    void answerOpenFile(const QString &path);   // the next open-file's path; empty cancels
 
     // --- what was shown ------------------------------------------------------------------
     QList<Shown> shown() const;
@@ -64,6 +65,7 @@ public:
     bool input(const QString &caption, const QString &prompt, QString &value) override;
     QString saveFile(const QString &caption, const QString &suggestedName,
                      const QString &filter) override;
+    QString openFile(const QString &caption, const QString &filter) override;
 
 private:
     mutable QMutex m_mutex;
@@ -71,4 +73,5 @@ private:
     QQueue<Button> m_answers;
     QQueue<std::optional<QString>> m_inputs;
     QQueue<QString> m_saveFiles;
+    QQueue<QString> m_openFiles;
 };

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -269,6 +270,32 @@ TEST(QtDialogsSaveFile, ANameWithoutSuffixGetsTheFiltersOwn)
     Widgets::QtDialogs dialogs;
     const QString chosen = dialogs.saveFile(u"Ekstre"_s, u"ekstre"_s, u"PDF Dosyası (*.pdf)"_s);
     EXPECT_EQ(QFileInfo(chosen).fileName(), u"ekstre.pdf"_s);
+}
+
+// A list to read is picked among the files that exist, in the filter's kinds.
+TEST(QtDialogsOpenFile, GivesTheChosenExistingFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile list(folder.filePath(u"liste.csv"_s));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.close();
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, &picker, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        picker.stop();
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(dialog->windowTitle(), u"Listeyi Yükle"_s);
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(u"liste.csv"_s);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    picker.start(10);
+    Widgets::QtDialogs dialogs;
+    const QString chosen = dialogs.openFile(u"Listeyi Yükle"_s, u"CSV Dosyaları (*.csv)"_s);
+    EXPECT_EQ(QFileInfo(chosen).fileName(), u"liste.csv"_s);
 }
 
 TEST(QtDialogsThreads, QuestionFromAWorkerThread)
