@@ -57,6 +57,11 @@ public:
         report(caption);
         return {};
     }
+    QString openFile(const QString &caption, const QString &) override
+    {
+        report(caption);
+        return {};
+    }
 
 private:
     void report(const QString &text)

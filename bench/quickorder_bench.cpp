@@ -50,6 +50,7 @@ public:
     Button question(const QString &, const QString &, Icon, Buttons) override { return Button::Yes; }
     bool input(const QString &, const QString &, QString &) override { return false; }
     QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFile(const QString &, const QString &) override { return {}; }
 };
 
 Data::TDM *dm = nullptr;

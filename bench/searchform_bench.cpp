@@ -62,6 +62,7 @@ public:
     }
     bool input(const QString &, const QString &, QString &) override { return false; }
     QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFile(const QString &, const QString &) override { return {}; }
 
 private:
     static void report(const QString &text) { std::fprintf(stderr, "shown: %s\n", qPrintable(text)); }

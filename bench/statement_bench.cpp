@@ -163,6 +163,7 @@ public:
     Button question(const QString &, const QString &, Icon, Buttons) override { return Button::No; }
     bool input(const QString &, const QString &, QString &) override { return false; }
     QString saveFile(const QString &, const QString &, const QString &) override { return m_file; }
+    QString openFile(const QString &, const QString &) override { return {}; }
 
 private:
     QString m_file;
