@@ -605,6 +605,9 @@ int QuickOrder::columnCount(const QModelIndex &parent) const
 
 QVariant QuickOrder::data(const QModelIndex &index, int role) const
 {
+    // A long name or message is cut in its cell: the whole of it on hover.
+    if (role == Qt::ToolTipRole && (index.column() == ColName || index.column() == ColNote))
+        return data(index, Qt::DisplayRole);
     if (!index.isValid() || index.row() >= m_lines.size()
         || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};

@@ -323,6 +323,9 @@ TEST_F(QuickOrderErp, WindowPreviewsPicksScansAndAdds)
     EXPECT_TRUE(form.summaryLabel()->text().contains(u"Sepete eklenecek satır: 3"_s));
 
     saveScreenshot(form, m_dir.path(), u"quickorder.png"_s);
+    const QModelIndex note = form.quickOrder().index(2, QuickOrder::ColNote);
+    EXPECT_FALSE(note.data(Qt::ToolTipRole).toString().isEmpty());
+    EXPECT_EQ(note.data(Qt::ToolTipRole), note.data(Qt::DisplayRole));
 
     form.addButton()->click();
     EXPECT_EQ(basketRows(), 3);
