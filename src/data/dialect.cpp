@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+
+#include <cstring>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -220,6 +222,75 @@ void rewriteTurkishUpper(QString &sql)
         sql.replace(edit.at, edit.length, edit.text);
 }
 
+// REPLACE(REPLACE(x,'a',''),'b','') -> REMOVE_CHARS(x,'ab'): SQLite copies the text once for
+// every REPLACE, and a catalogue scan runs such a chain on every row. Only a whole chain of
+// single characters removed from a column is taken; anything else stays as it is.
+void collapseCharacterRemovals(QString &sql)
+{
+    static const QRegularExpression chain(
+        u"\\bREPLACE\\s*\\(((?:\\s*REPLACE\\s*\\()*)\\s*([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)"
+        "((?:\\s*,\\s*'[^']'\\s*,\\s*''\\s*\\))+)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression opening(u"REPLACE\\s*\\("_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression removal(u"'([^'])'"_s);
+    const CodeMask mask(sql);
+    struct Edit
+    {
+        qsizetype at;
+        qsizetype length;
+        QString text;
+    };
+    QList<Edit> edits;
+    for (auto it = chain.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!mask.isCode(m.capturedStart(0)))
+            continue;
+        const qsizetype replaces = 1 + m.captured(1).count(opening);
+        QString removed;
+        for (auto r = removal.globalMatch(m.captured(3)); r.hasNext();)
+            removed += r.next().captured(1);
+        if (replaces < 2 || removed.size() != replaces)
+            continue;   // one REPLACE gains nothing; a chain inside a larger one is left alone
+        edits.append({m.capturedStart(0), m.capturedLength(0),
+                      u"REMOVE_CHARS(%1,'%2')"_s.arg(m.captured(2), removed)});
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.at > b.at; });
+    for (const Edit &edit : std::as_const(edits))
+        sql.replace(edit.at, edit.length, edit.text);
+}
+
+// The text without any of the characters of the second argument.
+void removeChars(sqlite3_context *context, int, sqlite3_value **values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
+    const int bytes = sqlite3_value_bytes(values[0]);
+    const auto *set = reinterpret_cast<const char *>(sqlite3_value_text(values[1]));
+    const int setBytes = sqlite3_value_bytes(values[1]);
+    bool asciiSet = true;
+    for (int i = 0; i < setBytes; ++i)
+        asciiSet = asciiSet && !(set[i] & 0x80);
+    if (!asciiSet) {
+        const QString chars = QString::fromUtf8(set, setBytes);
+        QString result = QString::fromUtf8(text, bytes);
+        result.removeIf([&chars](QChar c) { return chars.contains(c); });
+        const QByteArray utf8 = result.toUtf8();
+        sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    // An ASCII byte is never part of a longer UTF-8 sequence: bytes can be dropped one by one.
+    QByteArray result;
+    result.reserve(bytes);
+    for (int i = 0; i < bytes; ++i) {
+        if (!std::memchr(set, text[i], size_t(setBytes)))
+            result += text[i];
+    }
+    sqlite3_result_text(context, result.constData(), int(result.size()), SQLITE_TRANSIENT);
+}
+
 // Upper case as the Turkish collation has it: "i" is "İ", "ı" is "I"; other letters by Unicode.
 // It runs on every code of a catalogue scan, so plain ASCII (most codes) is upper-cased in place
 // of one buffer, without decoding.
@@ -305,6 +376,7 @@ QString Dialect::toSqlite(const QString &statement)
     static const QRegularExpression unicodeText(u"\\bN(?=')"_s, QRegularExpression::CaseInsensitiveOption);
     replaceInCode(sql, unicodeText, QString());
     rewriteTurkishUpper(sql);
+    collapseCharacterRemovals(sql);
     return sql;
 }
 
@@ -327,6 +399,8 @@ void Dialect::registerSqliteFunctions(sqlite3 *db)
                             nullptr);
     sqlite3_create_function(db, "TURKISH_UPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             turkishUpper, nullptr, nullptr);
+    sqlite3_create_function(db, "REMOVE_CHARS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            removeChars, nullptr, nullptr);
 }
 
 QString Dialect::positionalPlaceholders(const QString &sql, QStringList *names)

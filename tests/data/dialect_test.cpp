@@ -57,6 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"upper_under_the_turkish_collation_becomes_turkish_upper",
                     "SELECT REPLACE(UPPER(REPLACE(KOD,' ','') COLLATE Turkish_CI_AS),N'İ',N'I') FROM T",
                     {u"SELECT REPLACE(TURKISH_UPPER(REPLACE(KOD,' ','')),'İ','I') FROM T"_s}},
+        DialectCase{"chain_of_character_removals_becomes_one_call",
+                    "SELECT REPLACE(REPLACE(REPLACE(REPLACE(S.KOD,' ',''),'.',''),'-',''),'/','') FROM STOK S",
+                    {u"SELECT REMOVE_CHARS(S.KOD,' .-/') FROM STOK S"_s}},
+        DialectCase{"removal_chain_under_turkish_upper",
+                    "SELECT 1 FROM STOK S WHERE REPLACE(UPPER(REPLACE(REPLACE(S.BARKOD,' ',''),'-','') "
+                    "COLLATE Turkish_CI_AS),N'İ',N'I') IN (:K0)",
+                    {u"SELECT 1 FROM STOK S WHERE REPLACE(TURKISH_UPPER(REMOVE_CHARS(S.BARKOD,' -')),'İ','I') IN (:K0)"_s}},
+        DialectCase{"replace_by_text_is_kept", "SELECT REPLACE(REPLACE(A,'x',''),'y','z') FROM T",
+                    {u"SELECT REPLACE(REPLACE(A,'x',''),'y','z') FROM T"_s}},
         DialectCase{"turkish_upper_nested", "SELECT upper( upper(A collate turkish_ci_as) COLLATE Turkish_CI_AS )",
                     {u"SELECT TURKISH_UPPER( TURKISH_UPPER(A))"_s}},
         DialectCase{"turkish_collation_outside_upper_untouched",
@@ -169,6 +178,19 @@ TEST_F(SqliteFunctions, UpperUnderTheTurkishCollationKnowsBothIs)
     EXPECT_TRUE(r.at(0, 2).isNull());
     EXPECT_EQ(r.at(0, 3).toString(), u"12"_s);
     EXPECT_EQ(r.at(0, 4), QVariant(QString()));
+}
+
+TEST_F(SqliteFunctions, RemovedCharactersLeaveEveryOtherLetter)
+{
+    const Data::ResultSet r = Data::SqliteRunner::query(
+        m_db, u"SELECT REMOVE_CHARS('A B.C-D/E', ' .-/'), REMOVE_CHARS('ış ık-12', ' -'), "
+              "REMOVE_CHARS('ışık', 'ı'), REMOVE_CHARS(NULL, ' '), REMOVE_CHARS(8200314431, '.')"_s);
+    ASSERT_EQ(r.rowCount(), 1);
+    EXPECT_EQ(r.at(0, 0).toString(), u"ABCDE"_s);
+    EXPECT_EQ(r.at(0, 1).toString(), u"ışık12"_s);
+    EXPECT_EQ(r.at(0, 2).toString(), u"şk"_s);
+    EXPECT_TRUE(r.at(0, 3).isNull());
+    EXPECT_EQ(r.at(0, 4).toString(), u"8200314431"_s);
 }
 
 TEST_F(SqliteFunctions, RewrittenIsNullTakesTheSecondValueOnlyForNull)
