@@ -183,6 +183,22 @@ qsizetype enclosingOpen(const QString &sql, const CodeMask &mask, qsizetype pos)
     return -1;
 }
 
+// A piece of a statement replaced by another text.
+struct TextEdit
+{
+    qsizetype at;
+    qsizetype length;
+    QString text;
+};
+
+// From the last to the first, so each edit leaves the places of the ones before it alone.
+void applyEdits(QString &sql, QList<TextEdit> edits)
+{
+    std::sort(edits.begin(), edits.end(), [](const TextEdit &a, const TextEdit &b) { return a.at > b.at; });
+    for (const TextEdit &edit : std::as_const(edits))
+        sql.replace(edit.at, edit.length, edit.text);
+}
+
 // UPPER(x COLLATE Turkish_CI_AS) -> TURKISH_UPPER(x): SQLite's UPPER changes only a-z and
 // knows no collation. Only a COLLATE that ends UPPER's argument is taken; any other stays, and
 // SQLite refuses the unknown collation rather than compare by another rule.
@@ -192,13 +208,7 @@ void rewriteTurkishUpper(QString &sql)
                                               QRegularExpression::CaseInsensitiveOption);
     static const QString upper = u"UPPER"_s;
     const CodeMask mask(sql);
-    struct Edit
-    {
-        qsizetype at;
-        qsizetype length;
-        QString text;
-    };
-    QList<Edit> edits;
+    QList<TextEdit> edits;
     for (auto it = collation.globalMatch(sql); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (!mask.isCode(m.capturedStart(1)) || m.capturedEnd(0) >= sql.size()
@@ -216,10 +226,7 @@ void rewriteTurkishUpper(QString &sql)
         edits.append({m.capturedStart(0), m.capturedLength(0), QString()});
         edits.append({name, upper.size(), u"TURKISH_UPPER"_s});
     }
-    // From the last to the first, so each edit leaves the places of the ones before it alone.
-    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.at > b.at; });
-    for (const Edit &edit : std::as_const(edits))
-        sql.replace(edit.at, edit.length, edit.text);
+    applyEdits(sql, edits);
 }
 
 // REPLACE(REPLACE(x,'a',''),'b','') -> REMOVE_CHARS(x,'ab'): SQLite copies the text once for
@@ -234,13 +241,7 @@ void collapseCharacterRemovals(QString &sql)
     static const QRegularExpression opening(u"REPLACE\\s*\\("_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression removal(u"'([^'])'"_s);
     const CodeMask mask(sql);
-    struct Edit
-    {
-        qsizetype at;
-        qsizetype length;
-        QString text;
-    };
-    QList<Edit> edits;
+    QList<TextEdit> edits;
     for (auto it = chain.globalMatch(sql); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (!mask.isCode(m.capturedStart(0)))
@@ -254,9 +255,7 @@ void collapseCharacterRemovals(QString &sql)
         edits.append({m.capturedStart(0), m.capturedLength(0),
                       u"REMOVE_CHARS(%1,'%2')"_s.arg(m.captured(2), removed)});
     }
-    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.at > b.at; });
-    for (const Edit &edit : std::as_const(edits))
-        sql.replace(edit.at, edit.length, edit.text);
+    applyEdits(sql, edits);
 }
 
 // The text without any of the characters of the second argument.
