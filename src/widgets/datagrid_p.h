@@ -63,6 +63,8 @@ public:
     // datagridwidths.cpp
     int initialWidth(int column) const;
     void applyAutoWidth(int fixedColumn = -1);
+    // The narrowest a button column may be shared down to: its button text whole.
+    int buttonFloor(int column) const;
 
     // datagriddetail.cpp: row heights and the detail grid under the expanded row
     void layoutRows();

@@ -17,6 +17,7 @@ namespace Widgets {
 namespace {
 constexpr int MaximumInitialWidth = 400;
 constexpr int TextColumnChars = 16;
+constexpr int ButtonMargins = 28;   // the button's frame and padding inside its cell
 }
 
 int DataGridPrivate::initialWidth(int column) const
@@ -40,7 +41,8 @@ int DataGridPrivate::initialWidth(int column) const
         sample = 40;
         break;
     case GridColumn::Kind::Button:
-        sample = metrics.horizontalAdvance(col.buttonText.isEmpty() ? col.displayCaption() : col.buttonText) + 28;
+        sample = metrics.horizontalAdvance(col.buttonText.isEmpty() ? col.displayCaption() : col.buttonText)
+                 + ButtonMargins;
         break;
     case GridColumn::Kind::Text:
     case GridColumn::Kind::Memo:
@@ -49,6 +51,17 @@ int DataGridPrivate::initialWidth(int column) const
     }
     const int caption = header->sectionSizeHint(column);
     return qMin(MaximumInitialWidth, qMax(sample, caption));
+}
+
+int DataGridPrivate::buttonFloor(int column) const
+{
+    // A button's caption is never cut: the header's caption wraps, the button's does not.
+    const GridColumn &col = model->column(column);
+    if (col.kind != GridColumn::Kind::Button)
+        return 0;
+    return view->fontMetrics().horizontalAdvance(col.buttonText.isEmpty() ? col.displayCaption()
+                                                                           : col.buttonText)
+           + ButtonMargins;
 }
 
 void DataGridPrivate::applyAutoWidth(int fixedColumn)
@@ -70,7 +83,7 @@ void DataGridPrivate::applyAutoWidth(int fixedColumn)
             fixedIndex = int(visible.size());
         visible.append(logical);
         bases.append(baseWidths.value(logical));
-        floors.append(header->captionFloor(logical));
+        floors.append(qMax(header->captionFloor(logical), buttonFloor(logical)));
     }
     if (visible.isEmpty())
         return;

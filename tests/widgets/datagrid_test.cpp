@@ -760,6 +760,12 @@ TEST_F(GridOnProducts, BestFitWidensToTheTextAndSharedWidthsFillTheGrid)
     ASSERT_TRUE(QTest::qWaitFor([&] { return visibleWidth() == grid.view()->viewport()->width(); }));
     grid.setColumnVisible(ColStockText, true);
     EXPECT_EQ(visibleWidth(), grid.view()->viewport()->width());
+
+    // Squeezed, a header caption wraps but the button keeps its text whole.
+    const int squeezed = grid.columnWidth(ColName);
+    grid.resize(640, 400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.columnWidth(ColName) < squeezed; }));
+    EXPECT_GE(grid.columnWidth(ColButton), metrics.horizontalAdvance(u"Sepete Ekle"_s) + 20);
 }
 
 // --- texts ----------------------------------------------------------------------------------
