@@ -446,7 +446,8 @@ QString QuickOrder::summary() const
 {
     const int waiting = int(m_lines.size()) - addableCount();
     QString text = u"Sepete eklenecek satır: %1   Toplam: %2"_s.arg(addableCount()).arg(
-        Common::formatFloat(Common::MoneyPattern, addableTotal(), turkish()));
+        // The user's separators, as the grid's amounts above it have them.
+        Common::formatFloat(Common::MoneyPattern, addableTotal(), QLocale()));
     if (waiting > 0)
         text += u"   Düzeltilecek satır: %1"_s.arg(waiting);
     return text;

@@ -332,6 +332,23 @@ TEST_F(QuickOrderErp, WindowPreviewsPicksScansAndAdds)
     EXPECT_EQ(form.grid()->visibleRowCount(), 2);
 }
 
+// The total below the preview is written as the amounts in it are: with the user's separators.
+TEST_F(QuickOrderErp, SummaryTotalUsesTheUsersSeparators)
+{
+    const QLocale saved;
+    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    order.setText(u"FR-1001/A\t5000"_s);
+    ASSERT_EQ(order.lines().at(0).state(), State::Found);
+    const double total = order.lines().at(0).amount();
+    for (const QLocale &locale : {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        EXPECT_TRUE(order.summary().contains(u"Toplam: "_s + locale.toString(total, 'f', 2)))
+            << order.summary().toStdString();
+    }
+    QLocale::setDefault(saved);
+}
+
 // "Dosyadan Yükle" asks through the program's dialogs; a cancelled choice changes nothing.
 TEST_F(QuickOrderErp, WindowLoadsTheFileTheDealerPicks)
 {
