@@ -6,6 +6,7 @@
 // the medians are reported; the closing line is "NAME ratio R (goal G)", R being processor
 // time over elapsed time.
 
+#include "benchdialogs.h"
 #include "pairedrun.h"
 
 #include "common/dialogs.h"
@@ -34,42 +35,6 @@ namespace {
 constexpr int Advertisements = 20;
 constexpr int IdleMs = 10000;
 constexpr double Goal = 0.03;
-
-// Counts what would have been shown; an idle window shows nothing.
-class SilentDialogs : public Common::Dialogs
-{
-public:
-    int shown = 0;
-    void message(const QString &text) override { report(text); }
-    void error(const QString &text) override { report(text); }
-    Button question(const QString &text, const QString &, Icon, Buttons) override
-    {
-        report(text);
-        return Button::No;
-    }
-    bool input(const QString &, const QString &prompt, QString &) override
-    {
-        report(prompt);
-        return false;
-    }
-    QString saveFile(const QString &caption, const QString &, const QString &) override
-    {
-        report(caption);
-        return {};
-    }
-    QString openFile(const QString &caption, const QString &) override
-    {
-        report(caption);
-        return {};
-    }
-
-private:
-    void report(const QString &text)
-    {
-        ++shown;
-        std::fprintf(stderr, "shown: %s\n", qPrintable(text));
-    }
-};
 
 double processSeconds()
 {
@@ -145,13 +110,13 @@ int main(int argc, char **argv)
     if (!dm.Cari->open() || !dm.UserLogin->open())
         return 1;
 
-    SilentDialogs dialogs;
+    BenchDialogs dialogs;
     Shell::TB2BMain main(dialogs, dm, folder.path());
     main.resize(1280, 800);
     main.show();
     main.noticeTicker().reloadAdvertisements();
     main.noticeTicker().refreshAnnouncement();
-    if (main.noticeTicker().advertisementPanels().size() != Advertisements || dialogs.shown > 0) {
+    if (main.noticeTicker().advertisementPanels().size() != Advertisements || dialogs.shown() > 0) {
         std::fprintf(stderr, "%lld advertisements in the column\n",
                      static_cast<long long>(main.noticeTicker().advertisementPanels().size()));
         return 1;
@@ -198,5 +163,5 @@ int main(int argc, char **argv)
     std::printf("  window minimised              %6.2f %%\n\n", 100 * Bench::median(minimised));
     std::printf("main_window_idle_covered ratio %.4f (goal %.2f)\n", Bench::median(covered), Goal);
     std::printf("main_window_idle_minimised ratio %.4f (goal %.2f)\n", Bench::median(minimised), Goal);
-    return dialogs.shown > 0 ? 1 : 0;
+    return dialogs.shown() > 0 ? 1 : 0;
 }

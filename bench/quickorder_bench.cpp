@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "benchdialogs.h"
 #include "benchmarkerp.h"
 #include "pairedrun.h"
 
@@ -40,18 +41,6 @@ constexpr int Pairs = 9;
 constexpr double RatioGoal = 1.5;
 // Every this many products of the catalogue gives one line: spread over the whole of it.
 constexpr int ProductStride = 397;
-
-// No one to ask: every question is answered Yes, messages go to standard error.
-class QuietDialogs : public Common::Dialogs
-{
-public:
-    void message(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void error(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    Button question(const QString &, const QString &, Icon, Buttons) override { return Button::Yes; }
-    bool input(const QString &, const QString &, QString &) override { return false; }
-    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFile(const QString &, const QString &) override { return {}; }
-};
 
 Data::TDM *dm = nullptr;
 int customerId = 0;
@@ -111,7 +100,7 @@ bool buildList()
     pasted = lines.join(u'\n');
 
     // What the subject looks up and adds, taken from one run of it.
-    QuietDialogs dialogs;
+    BenchDialogs dialogs(Common::Dialogs::Button::Yes);
     Orders::Basket basket(dialogs, *dm);
     Orders::QuickOrder order(dialogs, *dm, basket);
     if (!order.setText(pasted))
@@ -134,7 +123,7 @@ bool buildList()
 // The quick order window's work: the list checked, looked up and priced, then added.
 double quickOrderRun()
 {
-    QuietDialogs dialogs;
+    BenchDialogs dialogs(Common::Dialogs::Button::Yes);
     Orders::Basket basket(dialogs, *dm);
     const double seconds = Bench::measure([&] {
         Orders::QuickOrder order(dialogs, *dm, basket);

@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <benchmark/benchmark.h>
 
+#include "benchdialogs.h"
 #include "benchmarkerp.h"
 #include "pairedrun.h"
 
@@ -49,26 +50,7 @@ constexpr int Pairs = 15;
 constexpr double RatioGoal = 1.3;
 constexpr QSize DealerScreen(1280, 800);
 
-// Nothing to answer in a benchmark; a text shown is reported, it means the run went wrong.
-class QuietDialogs : public Common::Dialogs
-{
-public:
-    void message(const QString &text) override { report(text); }
-    void error(const QString &text) override { report(text); }
-    Button question(const QString &text, const QString &, Icon, Buttons) override
-    {
-        report(text);
-        return Button::No;
-    }
-    bool input(const QString &, const QString &, QString &) override { return false; }
-    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFile(const QString &, const QString &) override { return {}; }
-
-private:
-    static void report(const QString &text) { std::fprintf(stderr, "shown: %s\n", qPrintable(text)); }
-};
-
-QuietDialogs dialogs;
+BenchDialogs dialogs;
 Data::TDM *dm = nullptr;
 Catalogue::TSearchForm *form = nullptr;
 int customerId = 0;

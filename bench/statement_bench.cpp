@@ -6,6 +6,7 @@
 // Pairs alternate (subject, floor, subject, ...); the figure is the median of the per-pair
 // ratios of processor time. Each side's peak heap above its start is sampled before every page.
 
+#include "benchdialogs.h"
 #include "pairedrun.h"
 
 #include "account/statementreports.h"
@@ -152,21 +153,6 @@ private:
     const Ledger &m_ledger;
     std::unique_ptr<QStandardItemModel> m_empty;
     const QAbstractItemModel *m_current = nullptr;
-};
-
-class SaveTo : public Common::Dialogs
-{
-public:
-    explicit SaveTo(QString file) : m_file(std::move(file)) {}
-    void message(const QString &) override {}
-    void error(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    Button question(const QString &, const QString &, Icon, Buttons) override { return Button::No; }
-    bool input(const QString &, const QString &, QString &) override { return false; }
-    QString saveFile(const QString &, const QString &, const QString &) override { return m_file; }
-    QString openFile(const QString &, const QString &) override { return {}; }
-
-private:
-    QString m_file;
 };
 
 class SampledProgress : public Reports::IExportProgress
@@ -326,7 +312,8 @@ int main(int argc, char **argv)
     Bench::PairedCases cases;
     cases.add("statement_detailed_pdf", Goal, Pairs,
               [&] {
-                  SaveTo dialogs(subjectFile);
+                  BenchDialogs dialogs(Common::Dialogs::Button::No, subjectFile);
+                  dialogs.setMessagesExpected(true);
                   SampledProgress progress(subjectPeak);
                   LedgerLines invoiceLines(ledger);
                   Account::StatementReports reports(dialogs, progress);
