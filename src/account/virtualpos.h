@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
