@@ -1,11 +1,10 @@
 #include "quickorderform.h"
 
-#include "common/dialogs.h"
-
 #include "basket.h"
 #include "quickorder.h"
 #include "quickorderconstants.h"
 
+#include "common/dialogs.h"
 #include "common/formats.h"
 #include "widgets/datagrid.h"
 

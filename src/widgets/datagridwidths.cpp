@@ -41,8 +41,7 @@ int DataGridPrivate::initialWidth(int column) const
         sample = 40;
         break;
     case GridColumn::Kind::Button:
-        sample = metrics.horizontalAdvance(col.buttonText.isEmpty() ? col.displayCaption() : col.buttonText)
-                 + ButtonMargins;
+        sample = buttonFloor(column);
         break;
     case GridColumn::Kind::Text:
     case GridColumn::Kind::Memo:
