@@ -9,6 +9,7 @@
 #include "data/dataset.h"
 #include "data/errorreport.h"
 #include "data/tdm.h"
+#include "data/transaction.h"
 
 #include <QStringList>
 
@@ -196,20 +197,18 @@ std::optional<int> OrderSubmission::submit(int deliveryMethod, const QString &no
 
     m_now = QDateTime::currentDateTime();
     Common::Error error;
-    if (!m_dm.beginTransaction(error)) {
+    Data::Transaction transaction(m_dm, error);
+    if (!transaction.isActive()) {
         m_basket.reopen();
         Data::report(error, m_dialogs);
         return std::nullopt;
     }
     int orderId = 0;
     QString number;
-    bool written = write(*customer, rows, deliveryMethod, note, orderId, number, error)
-                   && m_dm.commit(error);
-    if (!written) {
+    if (!write(*customer, rows, deliveryMethod, note, orderId, number, error)
+        || !transaction.commit(error)) {
         // Rolled back before anything is shown: no dialog waits while the rows stay locked.
-        Common::Error rollbackError;
-        if (!m_dm.rollback(rollbackError))
-            error.details += u" | geri alma: "_s + rollbackError.text + u' ' + rollbackError.details;
+        transaction.rollback(error);
         m_basket.reopen();
         Data::report(error, m_dialogs);
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include "data/errorreport.h"
 #include "data/logincontext.h"
 #include "data/tdm.h"
+#include "data/transaction.h"
 
 #include <QLocale>
 #include <QSet>
@@ -523,7 +524,8 @@ QuickOrder::AddOutcome QuickOrder::addToBasket()
     const QDateTime now = QDateTime::currentDateTime();
 
     Data::DbError error;
-    if (!m_dm.beginTransaction(error)) {
+    Data::Transaction transaction(m_dm, error);
+    if (!transaction.isActive()) {
         Data::report(error, m_dialogs);
         return AddOutcome::Failed;
     }
@@ -555,11 +557,11 @@ QuickOrder::AddOutcome QuickOrder::addToBasket()
             break;
         }
     }
-    if (!written || !m_dm.commit(error)) {
+    if (!written || !transaction.commit(error)) {
+        // Rolled back before anything is shown: no dialog waits while the rows stay locked.
+        transaction.rollback(error);
         if (written)
             Data::report(error, m_dialogs);
-        Data::DbError rollbackError;
-        m_dm.rollback(rollbackError);
         m_dialogs.error(BasketUnchangedMessage);
         return AddOutcome::Failed;
     }

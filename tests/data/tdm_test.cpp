@@ -1,6 +1,7 @@
 #include "data/odbc.h"
 #include "data/sqliterunner.h"
 #include "data/tdm.h"
+#include "data/transaction.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -205,6 +206,61 @@ TEST_F(SmallErp, ProcedureDatasetCallsTheStandInWithNamedParameters)
 
     Dataset missing(m_dm, u"M"_s, Dataset::Kind::Procedure, u"YOK;1"_s);
     EXPECT_FALSE(missing.execute());
+}
+
+// A write guarded by a Transaction is whole: kept only when committed, gone when the guard goes
+// out of scope first, and the connection is free for the next one either way.
+TEST_F(SmallErp, ATransactionKeepsOnlyWhatWasCommitted)
+{
+    auto notes = [this] {
+        Data::ResultSet rows;
+        Common::Error error;
+        EXPECT_TRUE(m_dm.run(u"SELECT METIN FROM NOTLAR ORDER BY ID"_s, {}, rows, error));
+        QStringList texts;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            texts << rows.at(row, 0).toString();
+        return texts;
+    };
+    auto insert = [this](const QString &text) {
+        Data::ResultSet none;
+        Common::Error error;
+        return m_dm.run(u"INSERT INTO NOTLAR (METIN) VALUES (:M)"_s, {{u"M"_s, text}}, none, error);
+    };
+    Common::Error error;
+    {
+        Data::Transaction transaction(m_dm, error);
+        ASSERT_TRUE(transaction.isActive()) << error.text.toStdString();
+        ASSERT_TRUE(m_dm.inTransaction());
+        EXPECT_TRUE(insert(u"dropped"_s));
+        // Left without commit, as an early return leaves it.
+    }
+    EXPECT_FALSE(m_dm.inTransaction());
+    EXPECT_TRUE(notes().isEmpty());
+    {
+        Data::Transaction transaction(m_dm, error);
+        EXPECT_TRUE(insert(u"kept"_s));
+        EXPECT_TRUE(transaction.commit(error)) << error.text.toStdString();
+        EXPECT_FALSE(transaction.isActive());
+    }
+    EXPECT_EQ(notes(), QStringList{u"kept"_s});
+    {
+        Data::Transaction transaction(m_dm, error);
+        EXPECT_TRUE(insert(u"one"_s));
+        EXPECT_FALSE(insert(u"far too long for it"_s));
+        transaction.rollback(error);
+        EXPECT_FALSE(m_dm.inTransaction());
+        EXPECT_FALSE(transaction.commit(error));
+    }
+    EXPECT_EQ(notes(), QStringList{u"kept"_s});
+    {
+        Data::Transaction outer(m_dm, error);
+        Common::Error nested;
+        Data::Transaction inner(m_dm, nested);
+        EXPECT_FALSE(inner.isActive()) << "one transaction at a time";
+        EXPECT_FALSE(nested.text.isEmpty());
+        EXPECT_TRUE(m_dm.inTransaction()) << "the refused one leaves the first alone";
+    }
+    EXPECT_FALSE(m_dm.inTransaction());
 }
 
 TEST(DataModule, OpeningBeforeTheConnectionIsMadeFails)
