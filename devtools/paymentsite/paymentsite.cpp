@@ -87,6 +87,10 @@ const Operation *findOperation(QStringView name)
 // The shortest text that reads back as the same float, as a service writes xsd:float.
 QString floatText(float value)
 {
+    if (std::isnan(value))
+        return u"NaN"_s;
+    if (std::isinf(value))
+        return value < 0 ? u"-INF"_s : u"INF"_s;
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     return QString::fromLatin1(text, end - text);

@@ -171,7 +171,7 @@ struct B2BSoap::Call
 {
     QString operation;
     QList<std::pair<QString, QString>> parameters;
-    std::variant<int *, float *> result;
+    std::variant<int *, float *, QString *> result;
 };
 
 B2BSoap::B2BSoap(const QUrl &endpoint, const QString &serviceNamespace,
@@ -219,6 +219,12 @@ bool B2BSoap::Tutar(const QString &odemeid, float &result, Common::Error &error)
     return call(c, error);
 }
 
+bool B2BSoap::Tutar(const QString &odemeid, QString &decimalText, Common::Error &error)
+{
+    Call c{u"Tutar"_s, {{u"odemeid"_s, odemeid}}, &decimalText};
+    return call(c, error);
+}
+
 bool B2BSoap::taksit(int bankaid, float tutar, int &result, Common::Error &error)
 {
     Call c{u"taksit"_s, {{u"bankaid"_s, QString::number(bankaid)}, {u"tutar"_s, invariantText(tutar)}},
@@ -255,10 +261,14 @@ bool B2BSoap::call(Call &call, Common::Error &error)
         const int value = answer.text.toInt(&ok);
         if (ok)
             **number = value;
-    } else {
+    } else if (float *const *single = std::get_if<float *>(&call.result)) {
         const float value = answer.text.toFloat(&ok);
         if (ok)
-            *std::get<float *>(call.result) = value;
+            **single = value;
+    } else {
+        // Read by the caller, which knows what the number means.
+        ok = true;
+        *std::get<QString *>(call.result) = answer.text.trimmed();
     }
     if (!ok)
         return fails(error, unreadable, u"%1: %2 sayı değil: %3"_s.arg(where, resultName, answer.text));

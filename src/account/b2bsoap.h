@@ -55,6 +55,8 @@ public:
     bool Banka(const QString &odemeid, int &result, Common::Error &error);
     // The amount paid under the number, in Turkish lira (single precision on the wire).
     bool Tutar(const QString &odemeid, float &result, Common::Error &error);
+    // The same amount as the service wrote it, so that no binary rounding comes in between.
+    bool Tutar(const QString &odemeid, QString &decimalText, Common::Error &error);
     // Part of the contract; the program never calls it.
     bool taksit(int bankaid, float tutar, int &result, Common::Error &error);
 

@@ -1,7 +1,7 @@
 #include "paymentposting.h"
 
-#include "data/logincontext.h"
 #include "data/tdm.h"
+#include "data/transaction.h"
 
 #include <QDateTime>
 
@@ -135,39 +135,29 @@ QString PaymentPosting::description(const QString &paymentNumber)
     return paymentNumber + u" Nolu B2B Sanal Pos İşlemi"_s;
 }
 
-PaymentPosting::Outcome PaymentPosting::postApproved(const QString &paymentNumber, int serviceBank,
+PaymentPosting::Outcome PaymentPosting::postApproved(const QString &paymentNumber,
+                                                     const Payer &payer, int serviceBank,
                                                      double amount, Common::Error &error)
 {
-    Common::Error ignored;
-    if (!m_dm.beginTransaction(error))
+    Data::Transaction transaction(m_dm, error);
+    if (!transaction.isActive())
         return Outcome::Failed;
-    auto fail = [&] {
-        m_dm.rollback(ignored);
-        return Outcome::Failed;
-    };
     bool posted = false;
-    if (!isPosted(paymentNumber, posted, error))
-        return fail();
-    if (posted) {
-        m_dm.rollback(ignored);
+    if (!hasVoucher(paymentNumber, posted, error))
+        return Outcome::Failed;
+    if (posted)
         return Outcome::AlreadyPosted;
-    }
-    QString bankName;
-    bool found = false;
-    if (!findBankAccountName(serviceBank, bankName, found, error))
-        return fail();
-    if (!found) {
-        m_dm.rollback(ignored);
+    std::optional<BankAccount> account;
+    if (!findBankAccount(serviceBank, account, error))
+        return Outcome::Failed;
+    if (!account)
         return Outcome::NoBankAccount;
-    }
-    if (!post(paymentNumber, bankName, amount, error))
-        return fail();
-    if (!m_dm.commit(error))
-        return fail();
+    if (!post(paymentNumber, payer, *account, amount, error) || !transaction.commit(error))
+        return Outcome::Failed;
     return Outcome::Posted;
 }
 
-bool PaymentPosting::isPosted(const QString &paymentNumber, bool &posted, Common::Error &error)
+bool PaymentPosting::hasVoucher(const QString &paymentNumber, bool &posted, Common::Error &error)
 {
     // The lock hint holds the number against another connection posting it meanwhile.
     Data::ResultSet rows;
@@ -178,35 +168,23 @@ bool PaymentPosting::isPosted(const QString &paymentNumber, bool &posted, Common
     return true;
 }
 
-bool PaymentPosting::findBankAccountName(int serviceBank, QString &name, bool &found,
-                                         Common::Error &error)
+// The account the service named: two accounts at one bank share a name, never a number.
+bool PaymentPosting::findBankAccount(int serviceBank, std::optional<BankAccount> &account,
+                                     Common::Error &error)
 {
     Data::ResultSet rows;
-    if (!m_dm.run(u"SELECT BANKAADI FROM BANKA_HESAP WHERE WEBID = :WEBID"_s,
+    if (!m_dm.run(u"SELECT ID, BANKAADI FROM BANKA_HESAP WHERE WEBID = :WEBID ORDER BY ID"_s,
                   {{u"WEBID"_s, serviceBank}}, rows, error))
         return false;
-    found = rows.rowCount() > 0;
-    if (found)
-        name = rows.at(0, 0).toString();
+    account.reset();
+    if (rows.rowCount() > 0)
+        account = BankAccount{rows.at(0, 0).toInt(), rows.at(0, 1).toString()};
     return true;
 }
 
-bool PaymentPosting::post(const QString &paymentNumber, const QString &bankName, double amount,
-                          Common::Error &error)
+bool PaymentPosting::post(const QString &paymentNumber, const Payer &payer,
+                          const BankAccount &account, double amount, Common::Error &error)
 {
-    const std::optional<int> customerId = Data::currentCustomerId(m_dm);
-    if (!customerId)
-        return refuse(error, {u"Cari seçilmeden ödeme kaydedilemez."_s, {}});
-    const QString customerName = m_dm.Cari->fieldByName(u"ADI"_s).toString();
-
-    Data::ResultSet rows;
-    if (!m_dm.run(u"SELECT ID FROM BANKA_HESAP WHERE BANKAADI = :BANKAADI"_s,
-                  {{u"BANKAADI"_s, bankName}}, rows, error))
-        return false;
-    if (rows.rowCount() == 0)
-        return refuse(error, {u"Banka hesabı bulunamadı: %1"_s.arg(bankName), {}});
-    const int bankAccountId = rows.at(0, 0).toInt();
-
     Data::ResultSet groups;
     if (!m_dm.run(u"SELECT ID FROM GRUP WHERE TIP=1018 AND IZAH LIKE '%B2B%'"_s, {}, groups, error))
         return false;
@@ -214,8 +192,8 @@ bool PaymentPosting::post(const QString &paymentNumber, const QString &bankName,
 
     const QDate day = m_today.isValid() ? m_today : QDate::currentDate();
     const QDateTime today(day, QTime(0, 0));
-    const Voucher voucher{voucherNumber(paymentNumber), today, bankAccountId, bankName, amount,
-                          *customerId, customerName};
+    const Voucher voucher{voucherNumber(paymentNumber), today, account.id, account.name, amount,
+                          payer.id, payer.name};
     const QString izah = description(paymentNumber);
 
     Data::Dataset &statement = *m_dm.Cari_Fis_Brd;

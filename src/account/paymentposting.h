@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace Data {
 class TDM;
 }
@@ -24,6 +26,14 @@ public:
         Failed,          // a database error: nothing written
     };
 
+    // Who paid: taken when the payment starts, so that a customer chosen meanwhile does not
+    // receive it.
+    struct Payer
+    {
+        int id = 0;
+        QString name;
+    };
+
     explicit PaymentPosting(Data::TDM &dm);
 
     // The voucher's number: the last 15 characters of the payment number.
@@ -33,20 +43,27 @@ public:
 
     // The whole posting of an approved payment, in one transaction: the duplicate check, the
     // bank account found by the service's bank number, then header and line. Two checks of one
-    // payment cannot both post, and a failure leaves neither row. The customer is the current
-    // one (Cari). error is set with Failed.
-    Outcome postApproved(const QString &paymentNumber, int serviceBank, double amount,
-                         Common::Error &error);
+    // payment cannot both post, and a failure leaves neither row. amount is in lira, to the
+    // kuruş. error is set with Failed.
+    Outcome postApproved(const QString &paymentNumber, const Payer &payer, int serviceBank,
+                         double amount, Common::Error &error);
+
+    // Whether the ledger holds a voucher with the payment number's voucher number.
+    bool hasVoucher(const QString &paymentNumber, bool &posted, Common::Error &error);
 
     // For tests: "today" of the voucher (the current date otherwise).
     void setToday(const QDate &today) { m_today = today; }
 
 private:
-    bool isPosted(const QString &paymentNumber, bool &posted, Common::Error &error);
-    bool findBankAccountName(int serviceBank, QString &name, bool &found, Common::Error &error);
-    // Header and line, the bank account looked up again by its name.
-    bool post(const QString &paymentNumber, const QString &bankName, double amount,
-              Common::Error &error);
+    struct BankAccount
+    {
+        int id = 0;
+        QString name;
+    };
+    bool findBankAccount(int serviceBank, std::optional<BankAccount> &account,
+                         Common::Error &error);
+    bool post(const QString &paymentNumber, const Payer &payer, const BankAccount &account,
+              double amount, Common::Error &error);
 
     Data::TDM &m_dm;
     QDate m_today;

@@ -3,6 +3,7 @@
 #include "ivirtualposwindows.h"
 
 #include "common/dialogs.h"
+#include "common/formats.h"
 #include "common/settings.h"
 #include "data/dataset.h"
 #include "data/datalog.h"
@@ -12,8 +13,12 @@
 #include "data/workerread.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <QUrlQuery>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -51,14 +56,38 @@ struct VirtualPos::Answer
 {
     Common::Error error;   // set when a call failed
     int state = -1;
-    float amount = 0;
+    QString amount;        // as the service wrote it
     int bank = 0;
 };
 
 VirtualPosSettings VirtualPosSettings::from(const Common::Settings &settings)
 {
-    return {settings.paymentSite(), settings.paymentService(), settings.paymentStatusService(),
-            {settings.paymentNamespace(), settings.paymentDefaultService()}};
+    VirtualPosSettings pos;
+    pos.site = settings.paymentSite();
+    pos.service = settings.paymentService();
+    pos.status = settings.paymentStatusService();
+    pos.soap = {settings.paymentNamespace(), settings.paymentDefaultService()};
+    return pos;
+}
+
+std::optional<double> paymentAmount(const QString &text, QString *why)
+{
+    // xsd:float and xsd:decimal as a service writes them; "NaN" and "INF" are refused here.
+    static const QRegularExpression number(u"^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"_s);
+    const QString trimmed = text.trimmed();
+    bool ok = number.match(trimmed).hasMatch();
+    const double value = ok ? QLocale::c().toDouble(trimmed, &ok) : 0.0;
+    if (!ok || !std::isfinite(value)) {
+        if (why)
+            *why = u"amount is not a number: '%1'"_s.arg(text);
+        return std::nullopt;
+    }
+    if (value > MaxPaymentAmount) {
+        if (why)
+            *why = u"amount %1 is above the limit %2"_s.arg(trimmed).arg(MaxPaymentAmount, 0, 'f', 0);
+        return std::nullopt;
+    }
+    return Common::RoundAmount(value, 2);
 }
 
 namespace PaymentNumber {
@@ -88,6 +117,30 @@ QString make(int customerId, const QString &digits)
     return c + digits.right(PaymentNumberLength - c.size());
 }
 
+Search firstFree(const QString &base, int customerId, const IsTaken &isTaken)
+{
+    const QString c = QString::number(customerId);
+    QSet<QString> vouchers;
+    Search search{Search::Result::Exhausted, base};
+    for (int probe = 0; probe < MaxPaymentNumberProbes; ++probe) {
+        const QString voucher = PaymentPosting::voucherNumber(search.number);
+        if (vouchers.contains(voucher))
+            return search;   // appending no longer makes a new voucher number
+        vouchers.insert(voucher);
+        const std::optional<bool> taken = isTaken(search.number);
+        if (!taken) {
+            search.result = Search::Result::Failed;
+            return search;
+        }
+        if (!*taken) {
+            search.result = Search::Result::Free;
+            return search;
+        }
+        search.number += c;
+    }
+    return search;
+}
+
 } // namespace PaymentNumber
 
 VirtualPos::VirtualPos(Common::Dialogs &dialogs, Data::TDM &dm, IVirtualPosWindows &windows,
@@ -98,6 +151,7 @@ VirtualPos::VirtualPos(Common::Dialogs &dialogs, Data::TDM &dm, IVirtualPosWindo
     , m_windows(windows)
     , m_settings(settings)
     , m_posting(dm)
+    , m_pending(settings.pendingFile)
     , m_posgenel(std::make_unique<Data::Dataset>(dm, u"posgenel"_s, Data::Dataset::Kind::Query))
     , m_now([] { return QDateTime::currentDateTime(); })
 {
@@ -113,7 +167,7 @@ VirtualPos::~VirtualPos()
         return;
     }
     qCWarning(lcData).noquote() << "payment" << m_lastPaymentNumber
-                                << "status check still running at the end; nothing of it is posted";
+                                << "status check still running at the end; it is made at the next start";
     QThread *thread = m_check;
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     if (thread->wait(0))
@@ -167,7 +221,13 @@ void VirtualPos::start()
     }
     if (siteNumber == RegistrationFailed || siteNumber == RegistrationRefused) {
         // The code stays in WEBID, so the next attempt registers the customer again.
-        logRegistrationError(customerId, siteNumber);
+        Common::Error error;
+        if (!logRegistrationError(customerId, siteNumber, error)) {
+            // The staff would wait for a record that is not there: the dealer is told so.
+            showError(error);
+            release();
+            return;
+        }
         m_windows.hideWait();
         m_dialogs.message(u"Sanal pos işlemi yapılamıyor. Hata kaydı alındı. Sistem yöneticisi "
                           "sorunu giderip size ulaşacaktır."_s);
@@ -195,7 +255,7 @@ void VirtualPos::start()
     page.siteNumber = siteNumber;
     m_windows.runPaymentWindow(page);
 
-    startCheck(number);
+    startCheck({number, {customerId, name}});
     release();
     m_windows.bringMainToFront();
 }
@@ -254,39 +314,54 @@ bool VirtualPos::registerCustomer(const QString &code, const QString &name, cons
     return true;
 }
 
-bool VirtualPos::logRegistrationError(int customerId, int code)
+bool VirtualPos::logRegistrationError(int customerId, int code, Common::Error &error)
 {
     Data::ResultSet none;
-    Common::Error error;
     if (m_dm.run(u"INSERT INTO B2B_POS_HATA (CARIID, HATAKOD, ZAMAN) VALUES (:CARIID, :HATAKOD, GETDATE())"_s,
                  {{u"CARIID"_s, customerId}, {u"HATAKOD"_s, code}}, none, error))
         return true;
     qCWarning(lcData).noquote() << "payment site registration error" << code << "of customer"
                                 << customerId << "not logged:" << error.text << error.details;
+    error.text = u"Sanal pos işlemi yapılamıyor. Ödeme sitesine kayıt başarısız oldu (%1) ve hata "
+                 "kaydı da alınamadı: %2"_s.arg(code).arg(error.text);
     return false;
 }
 
 bool VirtualPos::makePaymentNumber(int customerId, QString &number)
 {
-    const QString c = QString::number(customerId);
-    number = PaymentNumber::make(
+    const QString base = PaymentNumber::make(
         customerId, PaymentNumber::digitsOf(PaymentNumber::dateTimeText(m_now(), m_locale)));
     std::unique_ptr<B2BSoap> soap;
     if (!proxy(m_settings.service, soap))
         return false;
-    for (int probe = 0; probe < MaxPaymentNumberProbes; ++probe) {
+    Common::Error error;
+    // A number is taken when the service knows it or its voucher number is in the ledger:
+    // a second voucher of that number would read as already posted and never be posted.
+    const auto isTaken = [&](const QString &candidate) -> std::optional<bool> {
+        bool posted = false;
+        if (!m_posting.hasVoucher(candidate, posted, error))
+            return std::nullopt;
+        if (posted)
+            return true;
         int state = 0;
-        Common::Error error;
-        if (!soap->OdemeDurumu(number, state, error)) {
-            showError(error);
-            return false;
-        }
-        if (state < 0)
-            return true;   // the service knows no payment with it
-        number += c;
+        if (!soap->OdemeDurumu(candidate, state, error))
+            return std::nullopt;
+        return state >= 0;
+    };
+    const PaymentNumber::Search search = PaymentNumber::firstFree(base, customerId, isTaken);
+    switch (search.result) {
+    case PaymentNumber::Search::Result::Free:
+        number = search.number;
+        return true;
+    case PaymentNumber::Search::Result::Failed:
+        showError(error);
+        return false;
+    case PaymentNumber::Search::Result::Exhausted:
+        break;
     }
-    showError({u"Ödeme numarası alınamadı: ödeme servisi her numarayı kullanılmış bildiriyor."_s,
-               u"OdemeDurumu answered >= 0 %1 times"_s.arg(MaxPaymentNumberProbes)});
+    showError({u"Ödeme numarası alınamadı: bu cari için üretilebilen numaralar ödeme servisinde ya "
+               "da cari fişlerinde kullanılmış. Lütfen bir dakika sonra tekrar deneyin."_s,
+               u"payment numbers up to %1 taken"_s.arg(search.number)});
     return false;
 }
 
@@ -305,12 +380,43 @@ void VirtualPos::showError(const Common::Error &error)
     Data::report(error, m_dialogs);
 }
 
-void VirtualPos::startCheck(const QString &paymentNumber)
+void VirtualPos::resumePending()
 {
+    const std::optional<int> customer = Data::currentCustomerId(m_dm);
+    if (!customer)
+        return;
+    for (const PendingPayment &payment : m_pending.of(*customer)) {
+        const bool running = isChecking() && payment.number == m_lastPaymentNumber;
+        const bool queued = std::any_of(m_toResume.cbegin(), m_toResume.cend(),
+                                        [&](const PendingPayment &p) { return p.number == payment.number; });
+        if (!running && !queued)
+            m_toResume << payment;
+    }
+    if (!isChecking())
+        startNextPending();
+}
+
+void VirtualPos::startNextPending()
+{
+    if (m_toResume.isEmpty())
+        return;
+    const PendingPayment payment = m_toResume.takeFirst();
+    qCInfo(lcData).noquote() << "payment" << payment.number
+                             << "was not checked when the program ended; checking it now";
+    m_windows.setPaymentEnabled(false);
+    m_lastPaymentNumber = payment.number;
+    startCheck(payment);
+}
+
+void VirtualPos::startCheck(const PendingPayment &payment)
+{
+    // Kept until the check is concluded: a program ended meanwhile checks it at its next start.
+    m_pending.add(payment);
     auto answer = std::make_shared<Answer>();
     const QString address = m_settings.status;
     const PaymentServiceSettings soapSettings = m_settings.soap;
     const Common::HttpLimits limits = m_settings.serviceLimits;
+    const QString paymentNumber = payment.number;
     m_check = QThread::create([answer, address, soapSettings, limits, paymentNumber] {
         // The proxy is made and used on this thread only.
         std::unique_ptr<B2BSoap> soap =
@@ -321,44 +427,47 @@ void VirtualPos::startCheck(const QString &paymentNumber)
             return;
         if (!soap->Tutar(paymentNumber, answer->amount, answer->error))
             return;
-        if (answer->amount > 0)
+        if (paymentAmount(answer->amount).value_or(1.0) > 0)
             soap->Banka(paymentNumber, answer->bank, answer->error);
     });
     m_check->setObjectName(u"PaymentStatusCheck"_s);
-    connect(m_check, &QThread::finished, this, [this, answer, paymentNumber] {
+    connect(m_check, &QThread::finished, this, [this, answer, payment] {
         m_check->wait();
         delete m_check;
         m_check = nullptr;
-        conclude(paymentNumber, *answer);
+        conclude(payment, *answer);
     });
     m_check->start();
 }
 
-void VirtualPos::conclude(const QString &paymentNumber, const Answer &answer)
+void VirtualPos::conclude(const PendingPayment &payment, const Answer &answer)
 {
+    const QString &paymentNumber = payment.number;
     auto logFailure = [&](const Common::Error &error) {
         // The distributor finds an approved payment that was not posted by its number.
         qCWarning(lcData).noquote() << "payment" << paymentNumber << "status check failed:"
                                     << error.text << error.details;
-        endCheck(PaymentCheckOutcome::Failed);
+        endCheck(payment, PaymentCheckOutcome::Failed);
     };
     if (!answer.error.isNull()) {
         logFailure(answer.error);
         return;
     }
-    auto notPaid = [&] {
+    QString why;
+    const std::optional<double> amount = paymentAmount(answer.amount, &why);
+    if (!amount) {
+        logFailure({u"Ödeme servisinin bildirdiği tutar kabul edilmedi."_s, why});
+        return;
+    }
+    if (*amount <= 0 || !isApproved(answer.state)) {
         m_dialogs.question(u"Ödeme başarısız."_s, u"Bilgi"_s, Common::Dialogs::Icon::Error,
                            Common::Dialogs::Buttons::Ok);
-        endCheck(PaymentCheckOutcome::NotPaid);
-    };
-    // The amount arrives in single precision; it is posted as that value widened.
-    const double amount = double(answer.amount);
-    if (amount <= 0 || !isApproved(answer.state)) {
-        notPaid();
+        endCheck(payment, PaymentCheckOutcome::NotPaid);
         return;
     }
     Common::Error error;
-    const PaymentPosting::Outcome posted = m_posting.postApproved(paymentNumber, answer.bank, amount, error);
+    const PaymentPosting::Outcome posted =
+        m_posting.postApproved(paymentNumber, payment.payer, answer.bank, *amount, error);
     switch (posted) {
     case PaymentPosting::Outcome::Failed:
         logFailure(error);
@@ -366,22 +475,26 @@ void VirtualPos::conclude(const QString &paymentNumber, const Answer &answer)
     case PaymentPosting::Outcome::NoBankAccount:
         qCWarning(lcData).noquote() << "payment" << paymentNumber << "approved through bank"
                                     << answer.bank << "which no bank account carries; not posted";
-        endCheck(PaymentCheckOutcome::NoBankAccount);
+        endCheck(payment, PaymentCheckOutcome::NoBankAccount);
         return;
     case PaymentPosting::Outcome::AlreadyPosted:
     case PaymentPosting::Outcome::Posted:
         m_dialogs.question(u"Ödeme başarıyla tamamlandı"_s, u"Onaylandı"_s,
                            Common::Dialogs::Icon::Information, Common::Dialogs::Buttons::Ok);
-        endCheck(posted == PaymentPosting::Outcome::Posted ? PaymentCheckOutcome::Posted
-                                                           : PaymentCheckOutcome::AlreadyPosted);
+        endCheck(payment, posted == PaymentPosting::Outcome::Posted
+                              ? PaymentCheckOutcome::Posted
+                              : PaymentCheckOutcome::AlreadyPosted);
         return;
     }
 }
 
-void VirtualPos::endCheck(PaymentCheckOutcome outcome)
+void VirtualPos::endCheck(const PendingPayment &payment, PaymentCheckOutcome outcome)
 {
-    m_windows.setPaymentEnabled(true);
+    // Checked once: whatever the answer, it is not looked at again.
+    m_pending.remove(payment.number);
+    m_windows.setPaymentEnabled(m_toResume.isEmpty());
     Q_EMIT checkFinished(outcome);
+    startNextPending();
 }
 
 } // namespace Account

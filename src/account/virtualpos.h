@@ -2,6 +2,7 @@
 
 #include "b2bsoap.h"
 #include "paymentposting.h"
+#include "pendingpayments.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -34,6 +36,7 @@ struct VirtualPosSettings
     QString status;    // the status check after a payment
     PaymentServiceSettings soap;
     Common::HttpLimits serviceLimits = PaymentServiceLimits;   // each call of the service
+    QString pendingFile;   // where payments not yet checked are kept; empty: nowhere
 
     static VirtualPosSettings from(const Common::Settings &settings);
 };
@@ -47,11 +50,32 @@ QString dateTimeText(const QDateTime &when, const QLocale &locale);
 QString digitsOf(QString dateTimeText);
 // c followed by the last 9 − len(c) characters of the digits; c alone when it has 9 digits or more.
 QString make(int customerId, const QString &digits);
+
+// Whether a number is taken (the service knows it, or its voucher number is in the ledger);
+// nullopt when that could not be found out.
+using IsTaken = std::function<std::optional<bool>(const QString &number)>;
+struct Search
+{
+    enum class Result { Free, Exhausted, Failed } result = Result::Failed;
+    QString number;   // the free number, or the last one tried
+};
+// The first number from base on that is not taken, c appended each time. Long numbers share
+// their voucher number (its last 15 characters) once the appended IDs fill it: the search
+// ends as exhausted there rather than hand out a voucher number twice.
+Search firstFree(const QString &base, int customerId, const IsTaken &isTaken);
 } // namespace PaymentNumber
 
 // At most this many numbers are asked of the service before a payment gives up: a service that
 // knows every number would otherwise be asked for ever.
 inline constexpr int MaxPaymentNumberProbes = 20;
+
+// An amount above this is not a dealer's card payment but a fault of the service; it is not
+// posted.
+inline constexpr double MaxPaymentAmount = 10'000'000.0;
+
+// The service's amount text read as lira and rounded to the kuruş; nullopt (with why) when it
+// is not a finite number within MaxPaymentAmount. Zero and below are read: they mean unpaid.
+std::optional<double> paymentAmount(const QString &text, QString *why = nullptr);
 
 // What the status check after a payment found.
 enum class PaymentCheckOutcome {
@@ -73,12 +97,15 @@ class VirtualPos : public QObject
 public:
     VirtualPos(Common::Dialogs &dialogs, Data::TDM &dm, IVirtualPosWindows &windows,
                const VirtualPosSettings &settings, QObject *parent = nullptr);
-    // Waits a little for a check in progress; one still running then is left to end by itself
-    // and nothing of it is posted.
+    // Waits a little for a check in progress; one still running then is left to end by itself,
+    // nothing of it is posted, and the payment stays pending for the next start.
     ~VirtualPos() override;
 
     // The "SANAL POS" click.
     void start();
+    // After login: checks, one after another, the current customer's payments whose check
+    // was not concluded when the program last ended.
+    void resumePending();
 
     // The number of the last payment started (empty before the first).
     const QString &lastPaymentNumber() const { return m_lastPaymentNumber; }
@@ -88,6 +115,7 @@ public:
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
     void setLocale(const QLocale &locale) { m_locale = locale; }
     PaymentPosting &posting() { return m_posting; }
+    const PendingPayments &pending() const { return m_pending; }
 
     // The page address for a site number and payment number.
     static QUrl pageAddress(const QString &site, int siteNumber, const QString &paymentNumber);
@@ -103,20 +131,23 @@ private:
     bool readCustomer(QString &code, QString &name, QString &mail, int &id, int &siteNumber);
     bool registerCustomer(const QString &code, const QString &name, const QString &mail, int id,
                           int &siteNumber);
-    bool logRegistrationError(int customerId, int code);
+    bool logRegistrationError(int customerId, int code, Common::Error &error);
     bool makePaymentNumber(int customerId, QString &number);
     bool proxy(const QString &address, std::unique_ptr<B2BSoap> &soap);
     void showError(const Common::Error &error);
 
-    void startCheck(const QString &paymentNumber);
-    void conclude(const QString &paymentNumber, const Answer &answer);
-    void endCheck(PaymentCheckOutcome outcome);
+    void startCheck(const PendingPayment &payment);
+    void startNextPending();
+    void conclude(const PendingPayment &payment, const Answer &answer);
+    void endCheck(const PendingPayment &payment, PaymentCheckOutcome outcome);
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
     IVirtualPosWindows &m_windows;
     VirtualPosSettings m_settings;
     PaymentPosting m_posting;
+    PendingPayments m_pending;
+    QList<PendingPayment> m_toResume;
     std::unique_ptr<Data::Dataset> m_posgenel;
     QString m_lastPaymentNumber;
     std::function<QDateTime()> m_now;

@@ -133,6 +133,7 @@ LoginOutcome LoginService::dealerLogin(const LoginEntries &entries)
 
     writeIni(entries);
     m_shell.startBasketCounter();
+    Q_EMIT loggedIn();
     return LoginOutcome::LoggedIn;
 }
 

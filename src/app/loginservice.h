@@ -69,6 +69,8 @@ Q_SIGNALS:
     void hideRequested();
     // ... and comes back when a later step fails, so the user always has a window.
     void restoreRequested();
+    // The main window is shown with the user's customer (none yet for a representative).
+    void loggedIn();
 
 private:
     bool showBannerIfAny();

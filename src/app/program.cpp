@@ -249,11 +249,14 @@ void Program::wireShell()
     made.history = d->stokAnaliz.get();
     made.wait = d->bekle.get();
     made.payment = Account::VirtualPosSettings::from(d->settings);
+    made.payment.pendingFile = QDir(d->programFolder).filePath(u"PendingPayments.json"_s);
     // The payment flow is offered only where the distributor runs the payment site.
     d->mainWindow->button(Shell::TB2BMain::Button::VirtualPos)
         ->setVisible(d->settings.virtualPosShown());
     d->shellWindows = std::make_unique<ShellWindows>(d->dialogs, *d->dm, *d->mainWindow, made);
     d->shellWindows->setProductDetail(d->detailOpener->function());
+    connect(d->loginService.get(), &LoginService::loggedIn, this,
+            [this] { d->shellWindows->resumePendingPayments(); });
 }
 
 // The picture lookups prepare the picture in the row of the user chosen at login.

@@ -214,17 +214,31 @@ void ShellWindows::selectCustomer()
     Account::TCari *choice = customerChoice();
     if (choice->exec() != QDialog::Accepted)
         return;
-    CustomerLoad(m_dm, m_dialogs, m_main).selectCustomer(choice->selection().chosenCode());
+    if (CustomerLoad(m_dm, m_dialogs, m_main).selectCustomer(choice->selection().chosenCode()))
+        resumePendingPayments();
 }
 
-void ShellWindows::startVirtualPos()
+Account::VirtualPos &ShellWindows::virtualPos()
 {
     if (!m_virtualPos) {
         m_virtualPosWindows = std::make_unique<VirtualPosWindows>(m_main, m_made.wait);
         m_virtualPos = std::make_unique<Account::VirtualPos>(m_dialogs, m_dm, *m_virtualPosWindows,
                                                              m_made.payment);
     }
-    m_virtualPos->start();
+    return *m_virtualPos;
+}
+
+void ShellWindows::startVirtualPos()
+{
+    virtualPos().start();
+}
+
+void ShellWindows::resumePendingPayments()
+{
+    const std::optional<int> customer = Data::currentCustomerId(m_dm);
+    // The flow is made only for a customer who has something to check.
+    if (customer && (m_virtualPos || !Account::PendingPayments(m_made.payment.pendingFile).of(*customer).isEmpty()))
+        virtualPos().resumePending();
 }
 
 } // namespace App

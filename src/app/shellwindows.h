@@ -82,8 +82,12 @@ public:
     std::optional<QString> countBasket() override;
     void selectCustomer() override;
     void startVirtualPos() override;
+    // Checks the card payments of the current customer whose check the program did not
+    // conclude before it last ended.
+    void resumePendingPayments();
 
 private:
+    Account::VirtualPos &virtualPos();
     QWidget *createSearch();
     QWidget *createDeals();
     QWidget *createBasket();

@@ -6,6 +6,7 @@
 #include "support/erpvalue.h"
 #include "support/scripteddialogs.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -86,11 +87,37 @@ protected:
         settings.service = m_site.serviceAddress();
         settings.status = m_site.statusAddress();
         settings.soap.serviceNamespace = u"http://tempuri.org/"_s;
+        settings.pendingFile = pendingFile();
         auto pos = std::make_unique<Account::VirtualPos>(m_dialogs, m_dm, m_windows, settings);
         pos->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         pos->setClock([] { return QDateTime(QDate(2017, 12, 14), QTime(11, 17, 5)); });
         pos->posting().setToday(QDate(2024, 6, 14));
         return pos;
+    }
+
+    // Between the cases of a table: an empty ledger, nothing shown, the windows as new.
+    void startAfresh()
+    {
+        run(u"DELETE FROM CARI_FIS"_s);
+        run(u"DELETE FROM CARI_FIS_BRD"_s);
+        m_dialogs.clear();
+        m_windows = RecordingPosWindows();
+    }
+
+    QString pendingFile() const { return m_dir.filePath(u"PendingPayments.json"_s); }
+
+    // As "Cari Seçimi" leaves the data module: another customer's row current.
+    void chooseCustomer(const QString &code)
+    {
+        m_dm.Cari->close();
+        m_dm.Cari->setParam(u"CODE"_s, code);
+        ASSERT_TRUE(m_dm.Cari->open());
+        ASSERT_EQ(m_dm.Cari->recordCount(), 1);
+    }
+
+    QString otherCustomerCode()
+    {
+        return scalar(u"SELECT MIN(KOD) FROM CARI WHERE KOD <> '120.01.001'"_s).toString();
     }
 
     void setSiteNumber(const QVariant &webId)
@@ -174,6 +201,78 @@ TEST(PaymentNumberText, TurkishDateAndTimeLoseTheirSeparators)
     const QString text = Account::PaymentNumber::dateTimeText(PaidAt, Turkish);
     EXPECT_EQ(text, u"14.12.2017 11:17:05"_s);
     EXPECT_EQ(Account::PaymentNumber::digitsOf(text), u"14122017111705"_s);
+}
+
+// Every payment of one customer at the same time of day: the service knows each number given
+// out and the ledger holds each one's voucher. No voucher number may come twice; once appending
+// the ID no longer makes a new one, the payment is refused instead.
+TEST(PaymentNumberSearch, NeverHandsOutAVoucherNumberTwice)
+{
+    struct Case
+    {
+        int digits;
+        int payments;   // how many of eight payments get a number
+    };
+    const Case cases[] = {{1, 8}, {2, 8}, {3, 6}, {4, 5}, {5, 4}, {6, 4},
+                          {7, 4}, {8, 3}, {9, 2}, {10, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.digits);
+        const int customerId = u"1234567890"_s.left(c.digits).toInt();
+        const QString base = Account::PaymentNumber::make(customerId, u"14122017111705"_s);
+        QSet<QString> known;
+        QSet<QString> vouchers;
+        const auto isTaken = [&](const QString &number) -> std::optional<bool> {
+            return known.contains(number)
+                   || vouchers.contains(Account::PaymentPosting::voucherNumber(number));
+        };
+        int numbered = 0;
+        for (int payment = 0; payment < 8; ++payment) {
+            const Account::PaymentNumber::Search search =
+                Account::PaymentNumber::firstFree(base, customerId, isTaken);
+            if (search.result != Account::PaymentNumber::Search::Result::Free) {
+                EXPECT_EQ(search.result, Account::PaymentNumber::Search::Result::Exhausted);
+                continue;
+            }
+            const QString voucher = Account::PaymentPosting::voucherNumber(search.number);
+            EXPECT_FALSE(vouchers.contains(voucher)) << search.number.toStdString();
+            EXPECT_TRUE(search.number.startsWith(base));
+            known.insert(search.number);
+            vouchers.insert(voucher);
+            ++numbered;
+        }
+        EXPECT_EQ(numbered, c.payments);
+    }
+}
+
+TEST(PaymentNumberSearch, AFailedLookupEndsTheSearch)
+{
+    int asked = 0;
+    const Account::PaymentNumber::Search search = Account::PaymentNumber::firstFree(
+        u"123411705"_s, 1234, [&](const QString &) -> std::optional<bool> {
+            return ++asked == 1 ? std::optional<bool>(true) : std::nullopt;
+        });
+    EXPECT_EQ(search.result, Account::PaymentNumber::Search::Result::Failed);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(PaymentAmount, TheServicesTextIsReadAsLiraToTheKurus)
+{
+    struct Case
+    {
+        const char *text;
+        std::optional<double> amount;
+    };
+    const Case cases[] = {
+        {"100.1", 100.1},   {" 250 ", 250.0},    {"12.345", 12.35},  {"1E2", 100.0},
+        {"0", 0.0},         {"-5", -5.0},        {"10000000", 1e7},  {"NaN", std::nullopt},
+        {"INF", std::nullopt}, {"-INF", std::nullopt}, {"1e+12", std::nullopt},
+        {"10000000.01", std::nullopt}, {"", std::nullopt}, {"100,10", std::nullopt},
+        {"abc", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Account::paymentAmount(QString::fromLatin1(c.text)), c.amount);
+    }
 }
 
 TEST(PaymentVoucher, NumberAndDescription)
@@ -276,6 +375,41 @@ TEST_F(VirtualPosTest, ANumberTheServiceKnowsGetsTheCustomerAppendedUntilItIsFre
     EXPECT_EQ(queryItem(m_windows.page->address, u"siparisID"_s), base + c + c);
 }
 
+TEST_F(VirtualPosTest, ANumberWhoseVoucherIsInTheLedgerIsTakenAsKnown)
+{
+    setSiteNumber(57);
+    const QString c = QString::number(m_customerId);
+    const QString base = Account::PaymentNumber::make(m_customerId, u"14122017111705"_s);
+    // The service has forgotten it; the ledger has not.
+    run(u"INSERT INTO CARI_FIS_BRD (FISNO, TUTAR) VALUES (:F, 250)"_s,
+        {{u"F"_s, Account::PaymentPosting::voucherNumber(base)}});
+
+    m_pos->start();
+
+    ASSERT_TRUE(m_windows.page);
+    EXPECT_EQ(m_windows.page->paymentNumber, base + c);
+}
+
+TEST_F(VirtualPosTest, ARegistrationErrorThatCannotBeLoggedIsShownWithItsReason)
+{
+    setSiteNumber(QVariant(QMetaType::fromType<int>()));
+    run(u"DROP TABLE B2B_POS_HATA"_s);
+    m_site.setRegistrationAnswer(-100);
+
+    m_pos->start();
+
+    EXPECT_FALSE(m_windows.page);
+    EXPECT_TRUE(m_dialogs.messages().isEmpty()) << m_dialogs.messages().join(u" | "_s).toStdString();
+    ASSERT_EQ(m_dialogs.errors().size(), 1);
+    EXPECT_TRUE(m_dialogs.errors().first().contains(u"hata kaydı da alınamadı"_s))
+        << m_dialogs.errors().first().toStdString();
+    EXPECT_TRUE(m_dialogs.errors().first().contains(u"B2B_POS_HATA"_s))
+        << m_dialogs.errors().first().toStdString();
+    EXPECT_TRUE(m_windows.mainEnabled);
+    EXPECT_TRUE(m_windows.paymentEnabled);
+    EXPECT_FALSE(m_windows.waitShown);
+}
+
 TEST_F(VirtualPosTest, ServiceFailuresAtTheStartAreShownAndFreeTheMainWindow)
 {
     struct Case
@@ -343,10 +477,7 @@ TEST_F(VirtualPosTest, TheCheckAfterThePaymentWindowTellsAndPostsByTheServicesAn
     setSiteNumber(57);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        run(u"DELETE FROM CARI_FIS"_s);
-        run(u"DELETE FROM CARI_FIS_BRD"_s);
-        m_dialogs.clear();
-        m_windows = RecordingPosWindows();
+        startAfresh();
         m_site.clearRequests();
         if (c.state >= 0)
             payOnPage(c.state, c.amount, c.bank);
@@ -379,7 +510,8 @@ TEST_F(VirtualPosTest, AnApprovedPaymentIsPostedAsOneCardCollectionVoucher)
 {
     run(u"DELETE FROM GRUP WHERE TIP = 1018"_s);
     setSiteNumber(57);
-    payOnPage(2, double(100.1f), 3);
+    // The service writes 100.1; the ledger gets 100.1, not a single-precision neighbour of it.
+    payOnPage(2, 100.1, 3);
     ASSERT_EQ(payAndCheck(), Outcome::Posted);
 
     const QString number = m_pos->lastPaymentNumber();
@@ -406,9 +538,9 @@ TEST_F(VirtualPosTest, AnApprovedPaymentIsPostedAsOneCardCollectionVoucher)
         EXPECT_TRUE(read("FISTAR").toString().startsWith(today)) << read("FISTAR").toString().toStdString();
         EXPECT_EQ(read("KARTID").toInt(), bankId);
         EXPECT_EQ(read("ADI").toString(), bankName);
-        EXPECT_EQ(read("TUTAR").toDouble(), double(100.1f));
-        EXPECT_EQ(read("YEREL_TUTAR").toDouble(), double(100.1f));
-        EXPECT_EQ(read("CI_YEREL_TUTAR").toDouble(), double(100.1f));
+        EXPECT_EQ(read("TUTAR").toDouble(), 100.1);
+        EXPECT_EQ(read("YEREL_TUTAR").toDouble(), 100.1);
+        EXPECT_EQ(read("CI_YEREL_TUTAR").toDouble(), 100.1);
         EXPECT_EQ(read("DOVIZID").toInt(), 1);
         EXPECT_EQ(read("CI_KARTID").toInt(), m_customerId);
         EXPECT_EQ(read("CI_ADI").toString(), customerName);
@@ -439,25 +571,130 @@ TEST_F(VirtualPosTest, AnApprovedPaymentIsPostedAsOneCardCollectionVoucher)
     EXPECT_TRUE(lineStatement.contains(u",GENELGRUP5) values (:P1, :P2, :P3, "_s));
 }
 
-TEST_F(VirtualPosTest, PostingTakesTheB2BGroupTheLastFifteenDigitsAndTheFirstAccountOfTheName)
+TEST_F(VirtualPosTest, PostingTakesTheB2BGroupTheLastFifteenDigitsAndTheAccountTheServiceNamed)
 {
     const int group = scalar(u"SELECT ID FROM GRUP WHERE TIP = 1018 AND IZAH LIKE '%B2B%'"_s).toInt();
     ASSERT_GT(group, 0) << "the demo ledger has a B2B group";
-    // A second account of the same name: the voucher goes to the first the database returns.
-    const int firstId = scalar(u"SELECT ID FROM BANKA_HESAP WHERE WEBID = 1"_s).toInt();
+    // A second account at the same bank, under the same name: the service's bank number tells
+    // them apart, the name does not.
     run(u"INSERT INTO BANKA_HESAP (KOD, BANKAADI, WEBID) SELECT '102.99', BANKAADI, 77 "
         "FROM BANKA_HESAP WHERE WEBID = 1"_s);
+    const int namedId = scalar(u"SELECT ID FROM BANKA_HESAP WHERE WEBID = 77"_s).toInt();
     const QString number = u"12341170512341234"_s;
 
     Common::Error error;
-    EXPECT_EQ(m_pos->posting().postApproved(number, 77, 40.0, error),
+    EXPECT_EQ(m_pos->posting().postApproved(number, {m_customerId, u"Payer"_s}, 77, 40.0, error),
               Account::PaymentPosting::Outcome::Posted) << error.text.toStdString();
 
     EXPECT_EQ(count(u"SELECT OZELGRUP1 FROM CARI_FIS_BRD"_s), group);
     EXPECT_EQ(erpValue(m_file, u"SELECT FISNO FROM CARI_FIS_BRD"_s).toString(), u"341170512341234"_s);
     EXPECT_EQ(erpValue(m_file, u"SELECT IZAH FROM CARI_FIS"_s).toString(),
               number + u" Nolu B2B Sanal Pos İşlemi"_s);
-    EXPECT_EQ(count(u"SELECT KARTID FROM CARI_FIS"_s), firstId);
+    EXPECT_EQ(count(u"SELECT KARTID FROM CARI_FIS"_s), namedId);
+    EXPECT_EQ(count(u"SELECT KARTID FROM CARI_FIS_BRD"_s), namedId);
+}
+
+TEST_F(VirtualPosTest, ThePaymentIsPostedForTheCustomerWhoPaidWhoeverIsChosenMeanwhile)
+{
+    setSiteNumber(57);
+    const QString payerName = m_dm.Cari->fieldByName(u"ADI"_s).toString();
+    payOnPage(2, 250, 1);
+    QSignalSpy finished(m_pos.get(), &Account::VirtualPos::checkFinished);
+    m_pos->start();
+    ASSERT_TRUE(m_pos->isChecking());
+
+    // The page has closed; before the service answers, a representative chooses another customer.
+    chooseCustomer(otherCustomerCode());
+    ASSERT_NE(m_dm.Cari->fieldByName(u"ID"_s).toInt(), m_customerId);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 20000));
+    EXPECT_EQ(finished.first().first().value<Outcome>(), Outcome::Posted);
+    for (const QString &table : {u"CARI_FIS_BRD"_s, u"CARI_FIS"_s}) {
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_EQ(count(u"SELECT CI_KARTID FROM %1"_s.arg(table)), m_customerId);
+        EXPECT_EQ(erpValue(m_file, u"SELECT CI_ADI FROM %1"_s.arg(table)).toString(), payerName);
+    }
+}
+
+TEST_F(VirtualPosTest, TheServicesAmountIsPostedToTheKurusOrNotAtAll)
+{
+    struct Case
+    {
+        const char *name;
+        double paid;
+        Outcome outcome;
+        double posted;
+    };
+    const Case cases[] = {
+        {"decimal", 100.1, Outcome::Posted, 100.1},
+        {"three_decimals", 12.345, Outcome::Posted, 12.35},
+        {"not_a_number", qQNaN(), Outcome::Failed, 0},
+        {"infinite", qInf(), Outcome::Failed, 0},
+        {"above_the_limit", 1e12, Outcome::Failed, 0},
+    };
+    setSiteNumber(57);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        payOnPage(2, c.paid, 1);
+
+        EXPECT_EQ(payAndCheck(), c.outcome);
+
+        if (c.outcome == Outcome::Posted) {
+            EXPECT_EQ(erpValue(m_file, u"SELECT TUTAR FROM CARI_FIS_BRD"_s).toDouble(), c.posted);
+            EXPECT_EQ(erpValue(m_file, u"SELECT CI_TUTAR FROM CARI_FIS"_s).toDouble(), c.posted);
+        } else {
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARI_FIS_BRD"_s), 0);
+            EXPECT_TRUE(m_dialogs.texts().isEmpty()) << m_dialogs.lastText().toStdString();
+        }
+        EXPECT_TRUE(m_pos->pending().all().isEmpty());
+    }
+}
+
+TEST_F(VirtualPosTest, ACheckCutShortByTheProgramsEndIsMadeOnceAtTheNextLoginOfThePayer)
+{
+    setSiteNumber(57);
+    m_windows.onPage = [this](const Account::PaymentPage &page) {
+        m_site.setPayment(page.paymentNumber, {2, 250, 1});
+        m_site.setMode(DevTools::PaymentSite::Mode::Stall);
+    };
+    m_pos->start();
+    ASSERT_TRUE(m_pos->isChecking());
+    const QString number = m_pos->lastPaymentNumber();
+    const QString payerName = m_dm.Cari->fieldByName(u"ADI"_s).toString();
+    m_pos.reset();   // the program ends while the service has not answered
+    m_site.setMode(DevTools::PaymentSite::Mode::Normal);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARI_FIS_BRD"_s), 0);
+
+    // Another customer logs in first: his session does not check it.
+    chooseCustomer(otherCustomerCode());
+    m_pos = makePos();
+    m_pos->resumePending();
+    EXPECT_FALSE(m_pos->isChecking());
+    ASSERT_EQ(m_pos->pending().all().size(), 1);
+
+    // The payer's next login checks and posts it, with the usual message.
+    logInDemoDealer();
+    m_pos = makePos();
+    QSignalSpy finished(m_pos.get(), &Account::VirtualPos::checkFinished);
+    m_pos->resumePending();
+    EXPECT_FALSE(m_windows.paymentEnabled) << "no new payment while it is checked";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 20000));
+    EXPECT_EQ(finished.first().first().value<Outcome>(), Outcome::Posted);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARI_FIS_BRD"_s), 1);
+    EXPECT_EQ(erpValue(m_file, u"SELECT FISNO FROM CARI_FIS_BRD"_s).toString(),
+              Account::PaymentPosting::voucherNumber(number));
+    EXPECT_EQ(erpValue(m_file, u"SELECT CI_ADI FROM CARI_FIS"_s).toString(), payerName);
+    ASSERT_EQ(m_dialogs.questions().size(), 1);
+    EXPECT_EQ(m_dialogs.questions().first().text, u"Ödeme başarıyla tamamlandı"_s);
+    EXPECT_TRUE(m_windows.paymentEnabled);
+
+    // Checked once: the next start has nothing left.
+    m_pos = makePos();
+    m_pos->resumePending();
+    EXPECT_FALSE(m_pos->isChecking());
+    EXPECT_TRUE(m_pos->pending().all().isEmpty());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARI_FIS_BRD"_s), 1);
 }
 
 TEST_F(VirtualPosTest, AnAlreadyPostedVoucherIsReportedAsSuccessAndNotPostedAgain)
@@ -523,12 +760,14 @@ TEST_F(VirtualPosTest, TwoChecksOfOnePaymentPostItOnce)
     ASSERT_TRUE(second.Cari->open());
     Account::PaymentPosting first(m_dm);
     Account::PaymentPosting other(second);
+    const Account::PaymentPosting::Payer payer{m_customerId, u"Payer"_s};
 
     Common::Error error;
-    EXPECT_EQ(first.postApproved(u"123411705"_s, 1, 250, error), Account::PaymentPosting::Outcome::Posted);
-    EXPECT_EQ(other.postApproved(u"123411705"_s, 1, 250, error),
+    EXPECT_EQ(first.postApproved(u"123411705"_s, payer, 1, 250, error),
+              Account::PaymentPosting::Outcome::Posted);
+    EXPECT_EQ(other.postApproved(u"123411705"_s, payer, 1, 250, error),
               Account::PaymentPosting::Outcome::AlreadyPosted);
-    EXPECT_EQ(first.postApproved(u"123411705"_s, 1, 250, error),
+    EXPECT_EQ(first.postApproved(u"123411705"_s, payer, 1, 250, error),
               Account::PaymentPosting::Outcome::AlreadyPosted);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARI_FIS_BRD"_s), 1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARI_FIS"_s), 1);
