@@ -74,8 +74,11 @@ TEST_F(PaymentWindowTest, PaysOnTheSitesPageClosesOnItsEndAndThePaymentIsPosted)
 
     ScriptedDialogs dialogs;
     PayingWindows windows;
-    Account::VirtualPosSettings settings{site.url(), site.serviceAddress(), site.statusAddress(),
-                                         {u"http://tempuri.org/"_s, {}}};
+    Account::VirtualPosSettings settings;
+    settings.site = site.url();
+    settings.service = site.serviceAddress();
+    settings.status = site.statusAddress();
+    settings.soap = {u"http://tempuri.org/"_s, {}};
     Account::VirtualPos pos(dialogs, m_dm, windows, settings);
     QSignalSpy finished(&pos, &Account::VirtualPos::checkFinished);
 
