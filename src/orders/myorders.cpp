@@ -106,6 +106,8 @@ QuickOrderList MyOrders::reorderList(Level level, int row)
     if (level == Level::Orders) {
         if (row < 0 || row >= orders().recordCount() || !openLines(row))
             return QuickOrderReader::checked({});
+        if (lines().isEmpty())
+            return {{}, OrderWithoutLinesMessage};
         for (int line = 0; line < lines().recordCount(); ++line)
             rows << line;
     } else if (row >= 0 && row < lines().recordCount()) {
@@ -114,10 +116,25 @@ QuickOrderList MyOrders::reorderList(Level level, int row)
     QuickOrderList list;
     const Data::Dataset &detail = lines();
     for (const int line : std::as_const(rows)) {
-        list.entries << QuickOrderReader::knownProduct(int(list.entries.size()) + 1,
-                                                       detail.value(line, u"KARTID"_s).toInt(),
-                                                       detail.value(line, u"MIKTAR"_s).toDouble(),
-                                                       detail.value(line, u"STOKADI"_s).toString());
+        const int number = int(list.entries.size()) + 1;
+        const QString shown = detail.value(line, u"STOKADI"_s).toString();
+        // A service or expense line has no product to put in the basket.
+        const QString cardKind = detail.value(line, u"KARTTIPI"_s).toString().trimmed();
+        if (!cardKind.isEmpty() && cardKind.compare(StockCardKind, Qt::CaseInsensitive) != 0) {
+            QuickOrderEntry entry;
+            entry.number = number;
+            entry.code = shown;
+            entry.problem = NotAStockCardMessage;
+            list.entries << entry;
+            continue;
+        }
+        // A line entered in another unit holds that unit's quantity: the basket takes the
+        // product's own.
+        const double factor = detail.value(line, u"BIRIM1KATSAYI"_s).toDouble();
+        const double quantity =
+            detail.value(line, u"MIKTAR"_s).toDouble() * (factor > 0 ? factor : 1.0);
+        list.entries << QuickOrderReader::knownProduct(
+            number, detail.value(line, u"KARTID"_s).toInt(), quantity, shown);
     }
     return QuickOrderReader::checked(std::move(list));
 }

@@ -25,6 +25,12 @@ inline const QString LineNoteTooLong = QStringLiteral(
     "Ürün notu en fazla 100 karakter olabilir; notunuz kaydedilmedi.");
 inline const QString NoCustomer = QStringLiteral("Cari seçilmeden siparişler açılamaz.");
 
+// Reorder: SIP_HAR.KARTTIPI of a product line; other lines (services, expenses) are not products.
+inline const QString StockCardKind = QStringLiteral("S");
+inline const QString NotAStockCardMessage =
+    QStringLiteral("Ürün satırı değil (hizmet/masraf); sepete eklenmez.");
+inline const QString OrderWithoutLinesMessage = QStringLiteral("Bu siparişin satırı yok.");
+
 inline const QString OrderReportName = QStringLiteral("Sipariş Raporu");
 inline const QString PdfFilter = QStringLiteral("Acrobat Dosyası (*.pdf)");
 inline const QString SpreadsheetFilter = QStringLiteral("Excel Dosyaları (*.xlsx)");

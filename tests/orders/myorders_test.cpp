@@ -562,6 +562,41 @@ TEST_F(Reorder, OneLineComesAlone)
     EXPECT_DOUBLE_EQ(*quick.lines().at(0).quantity, 1.5);
 }
 
+// A service line is not a product: it stays out of the basket with a note. A line entered in a
+// unit of ten comes as ten times its quantity in the product's own unit.
+TEST_F(Reorder, OnlyProductLinesComeInTheProductsOwnUnit)
+{
+    run(u"UPDATE STOK SET DURUM=1 WHERE ID=:I"_s, {{u"I"_s, m_products.at(1)}});
+    run(u"UPDATE SIP_HAR SET KARTTIPI='H' WHERE ID=:I"_s, {{u"I"_s, m_oldLines.at(0)}});
+    run(u"UPDATE SIP_HAR SET KARTTIPI='S', BIRIM1KATSAYI=10 WHERE ID=:I"_s, {{u"I"_s, m_oldLines.at(1)}});
+    run(u"UPDATE SIP_HAR SET KARTTIPI='S', BIRIM1KATSAYI=1 WHERE ID=:I"_s, {{u"I"_s, m_oldLines.at(2)}});
+    MyOrders orders(m_dialogs, m_dm);
+    ASSERT_TRUE(orders.open());
+    const Orders::QuickOrderList list =
+        orders.reorderList(MyOrders::Level::Orders, rowOf(orders.orders(), m_old));
+    ASSERT_TRUE(list.ok()) << list.error.toStdString();
+
+    Orders::Basket basket(m_dialogs, m_dm);
+    Orders::QuickOrder quick(m_dialogs, m_dm, basket);
+    ASSERT_TRUE(quick.setList(list));
+    ASSERT_EQ(quick.lines().size(), 3);
+    EXPECT_FALSE(quick.lines().at(0).addable());
+    EXPECT_EQ(quick.lines().at(0).note(), u"Ürün satırı değil (hizmet/masraf); sepete eklenmez."_s);
+    EXPECT_EQ(quick.addToBasket(), Orders::QuickOrder::AddOutcome::Added);
+    EXPECT_EQ(basketRows(), (QMap<int, double>{{m_products.at(1), 15}, {m_products.at(2), 4}}));
+}
+
+TEST_F(Reorder, AnOrderWithoutLinesSaysSo)
+{
+    const int empty = order(u"TST-BOS"_s, m_customer, SalesOrder, -1, -1, u""_s);
+    MyOrders orders(m_dialogs, m_dm);
+    ASSERT_TRUE(orders.open());
+    const Orders::QuickOrderList list =
+        orders.reorderList(MyOrders::Level::Orders, rowOf(orders.orders(), empty));
+    EXPECT_EQ(list.error, u"Bu siparişin satırı yok."_s);
+    EXPECT_TRUE(list.entries.isEmpty());
+}
+
 QAction *actionNamed(QMenu *menu, const QString &text)
 {
     for (QAction *action : menu->actions()) {
