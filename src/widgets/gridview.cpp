@@ -2,6 +2,7 @@
 
 #include "plaintext.h"
 
+#include "gridaccessible.h"
 #include "griddelegate.h"
 #include "gridfiltermodel.h"
 #include "gridformat.h"
@@ -39,6 +40,7 @@ bool isSearchable(GridColumn::Kind kind)
 GridView::GridView(QWidget *parent)
     : QTableView(parent)
 {
+    installGridAccessibility();
     m_searchPause.setSingleShot(true);
     m_searchPause.setInterval(IncrementalSearchPause);
     connect(&m_searchPause, &QTimer::timeout, this, &GridView::resetSearch);
@@ -220,6 +222,58 @@ bool GridView::searchKey(QKeyEvent *event)
     return true;
 }
 
+QModelIndex GridView::buttonForKeys() const
+{
+    const GridFilterModel *grid = gridModel();
+    const QModelIndex current = currentIndex();
+    if (!grid || !current.isValid())
+        return {};
+    const GridColumn::Kind kind = grid->column(current.column()).kind;
+    if (kind == GridColumn::Kind::Button)
+        return current;
+    // On another cell of the row, the row's one button, unless the cell takes the key itself.
+    if (kind == GridColumn::Kind::CheckBox || (current.flags() & Qt::ItemIsEditable)
+        || !m_searchText.isEmpty())
+        return {};
+    int button = -1;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        if (isColumnHidden(column) || grid->column(column).kind != GridColumn::Kind::Button)
+            continue;
+        if (button >= 0)
+            return {};   // which one is meant is not for the key to guess
+        button = column;
+    }
+    return button < 0 ? QModelIndex() : grid->index(current.row(), button);
+}
+
+void GridView::pressButton(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    // The window reads the focused row, as after a click.
+    const QModelIndex current = currentIndex();
+    if (current.row() != index.row())
+        setCurrentIndex(current.isValid() ? index.siblingAtColumn(current.column()) : index);
+    Q_EMIT buttonClicked(index);
+}
+
+bool GridView::pressButtonKey(QKeyEvent *event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const int key = event->key();
+    const QModelIndex button = buttonForKeys();
+    if (!button.isValid())
+        return false;
+    // Space presses the button of the focused row; Enter only on the button's own cell, where
+    // it has no other meaning.
+    const bool onButtonCell = button == currentIndex();
+    if (key != Qt::Key_Space && !(isEnter(key) && onButtonCell && !m_enterMovesToNextCell))
+        return false;
+    pressButton(button);
+    return true;
+}
+
 void GridView::moveToNextCell()
 {
     const QAbstractItemModel *m = model();
@@ -251,6 +305,10 @@ void GridView::keyPressEvent(QKeyEvent *event)
         QTableView::keyPressEvent(event);
         if (isEnter(event->key()))
             event->accept();
+        return;
+    }
+    if (pressButtonKey(event)) {
+        event->accept();
         return;
     }
     Q_EMIT keyPressed(event->key(), event->modifiers());

@@ -32,6 +32,12 @@ public:
     void setEnterMovesToNextCell(bool on) { m_enterMovesToNextCell = on; }
     void moveToNextCell();
 
+    // The button a key or the accessibility layer presses on the focused row: the focused cell's
+    // when it is a button, else the row's only button column; invalid when there is none.
+    QModelIndex buttonForKeys() const;
+    // As a click on the button of the cell.
+    void pressButton(const QModelIndex &index);
+
     // True when the cell's text does not fit its cell (the hint then shows it whole).
     bool isTruncated(const QModelIndex &index) const;
     // The height a row needs for its cells and its grid line.
@@ -63,6 +69,7 @@ protected:
 
 private:
     bool searchKey(QKeyEvent *event);
+    bool pressButtonKey(QKeyEvent *event);
     bool searchFor(const QString &text, int fromRow);
     int searchColumn() const;
     void updateSearchHighlight();

@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QHeaderView>
 #include <QLocale>
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -526,6 +527,60 @@ TEST_F(GridOnProducts, RowButtonReportsTheProductOfItsRowThroughAFilter)
     EXPECT_EQ(clicked.at(0).at(0).toInt(), grid.sourceRow(2));
     EXPECT_EQ(field(clicked.at(0).at(0).toInt(), u"MIKTAR"_s), u"YOK"_s);
     EXPECT_EQ(grid.currentRow(), grid.sourceRow(2));   // the window reads the focused row
+}
+
+// A button in a cell is pressed without a mouse: Space on the focused row, Enter on the button's
+// own cell, and the "Press" action a screen reader finds on the cell. Each reports its row, and
+// the row it reports is the focused one, as after a click.
+TEST_F(GridOnProducts, ARowButtonIsPressedByKeysAndThroughTheAccessibilityLayer)
+{
+    QSignalSpy clicked(&grid, &DataGrid::buttonClicked);
+    QTableView *view = grid.view();
+    const auto lastClickedRow = [&] { return clicked.last().at(0).toInt(); };
+
+    view->setCurrentIndex(view->model()->index(1, ColName));
+    QTest::keyClick(view, Qt::Key_Space);
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(lastClickedRow(), grid.sourceRow(1));
+    EXPECT_EQ(clicked.last().at(1).toInt(), ColButton);
+
+    view->setCurrentIndex(view->model()->index(2, ColButton));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(clicked.size(), 2);
+    EXPECT_EQ(lastClickedRow(), grid.sourceRow(2));
+
+    // Space on the check box still ticks it; Enter on another cell is not a press.
+    view->setCurrentIndex(view->model()->index(0, ColMarked));
+    const QVariant marked = model.value(grid.sourceRow(0), u"ONAY"_s);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_NE(model.value(grid.sourceRow(0), u"ONAY"_s), marked);
+    view->setCurrentIndex(view->model()->index(0, ColName));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(clicked.size(), 2);
+
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    EXPECT_EQ(table->tableInterface()->rowCount(), view->model()->rowCount());
+    QAccessibleInterface *button = table->tableInterface()->cellAt(3, ColButton);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(QAccessible::Name), u"Sepete Ekle"_s);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    EXPECT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(clicked.size(), 3);
+    EXPECT_EQ(lastClickedRow(), grid.sourceRow(3));
+    EXPECT_EQ(grid.currentRow(), grid.sourceRow(3));
+
+    // A text cell reads its text and offers no press; the table numbers its children as the view
+    // numbers them in its focus events.
+    QAccessibleInterface *name = table->tableInterface()->cellAt(3, ColName);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(QAccessible::Name), view->model()->index(3, ColName).data().toString());
+    EXPECT_FALSE(name->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_EQ(table->child(table->indexOfChild(name)), name);
+    EXPECT_EQ(table->tableInterface()->cellAt(3, ColName), name);
 }
 
 TEST(GridLines, UnderEachRowAndRightOfEachColumnDownToTheLastRow)
