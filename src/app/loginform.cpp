@@ -8,6 +8,7 @@
 
 #include "common/dialogs.h"
 #include "common/formats.h"
+#include "platform/capslock.h"
 #include "platform/shellopen.h"
 #include "widgets/pictures.h"
 #include "widgets/themes.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +70,7 @@ TLoginForm::TLoginForm(LoginService &service, Common::Dialogs &dialogs, QWidget 
     , m_dialogs(dialogs)
     , m_header(Widgets::Pictures::header().scaled(HeaderSize, Qt::KeepAspectRatio,
                                                  Qt::SmoothTransformation))
+    , m_keys(&Platform::ICapsLock::system())
 {
     setObjectName(u"LoginForm"_s);
     setWindowModality(Qt::ApplicationModal);
@@ -113,6 +116,16 @@ void TLoginForm::buildControls()
     fields->addWidget(m_code, 0, 1, Qt::AlignLeft);
     fields->addWidget(passwordLabel, 1, 0, Qt::AlignRight);
     fields->addWidget(m_password, 1, 1, Qt::AlignLeft);
+    // A password typed with caps lock on is refused without saying why: the box says it first.
+    m_capsWarning = new QLabel(u"Caps Lock açık"_s, this);
+    m_capsWarning->setObjectName(u"CapsLockUyarisi"_s);
+    m_capsWarning->setStyleSheet(u"color: #b00000; font-weight: bold;"_s);
+    QSizePolicy keepRoom = m_capsWarning->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_capsWarning->setSizePolicy(keepRoom);
+    m_capsWarning->hide();
+    fields->addWidget(m_capsWarning, 1, 2, Qt::AlignLeft);
+    m_password->installEventFilter(this);
     fields->setColumnStretch(1, 1);
     body->addLayout(fields);
 
@@ -167,6 +180,17 @@ void TLoginForm::buildControls()
     setFixedSize(sizeHint().expandedTo(QSize(HeaderSize.width(), 0)));
 }
 
+void TLoginForm::setCapsLock(Platform::ICapsLock *keys)
+{
+    m_keys = keys;
+    updateCapsLockWarning();
+}
+
+void TLoginForm::updateCapsLockWarning()
+{
+    m_capsWarning->setVisible(m_keys && m_keys->isOn());
+}
+
 void TLoginForm::maskPassword(QLineEdit *box)
 {
     box->setEchoMode(QLineEdit::Password);
@@ -208,6 +232,7 @@ bool TLoginForm::event(QEvent *event)
 void TLoginForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    updateCapsLockWarning();
     if (event->spontaneous())
         return;
     if (m_returning) {
@@ -287,6 +312,18 @@ bool TLoginForm::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         logoClicked();
         return true;
+    }
+    if (watched == m_password) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // The keyboard's lock state follows the key only once the key has been handled.
+            QTimer::singleShot(0, this, &TLoginForm::updateCapsLockWarning);
+            break;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

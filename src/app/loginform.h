@@ -10,6 +10,10 @@ class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+
+namespace Platform {
+class ICapsLock;
+}
 class QPushButton;
 
 namespace Common {
@@ -45,6 +49,12 @@ public:
     // The distributor's header picture, also shown by the main window and the about window.
     QPixmap headerPicture() const { return m_header; }
 
+    // The keyboard whose caps lock the warning beside the password box watches (the system's by
+    // default; not owned).
+    void setCapsLock(Platform::ICapsLock *keys);
+    // "Caps Lock açık" beside the password box, shown while caps lock is on.
+    QLabel *capsLockWarning() const { return m_capsWarning; }
+
     // A password box whose input shows as '*', whatever the theme.
     static void maskPassword(QLineEdit *box);
 
@@ -75,6 +85,7 @@ private:
     void rememberClicked();
     void hideForLogin();
     void restoreAfterFailure();
+    void updateCapsLockWarning();
 
     LoginService &m_service;
     Common::Dialogs &m_dialogs;
@@ -93,6 +104,8 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_newUser = nullptr;
     QLabel *m_logo = nullptr;
+    QLabel *m_capsWarning = nullptr;
+    Platform::ICapsLock *m_keys;
 };
 
 } // namespace App

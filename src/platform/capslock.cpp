@@ -121,4 +121,42 @@ void CapsLock::switchOffAtClose()
         toggle();
 }
 
+namespace {
+
+class SystemCapsLock final : public ICapsLock
+{
+public:
+    int state() const override { return CapsLock::state(); }
+    void switchOn() override { CapsLock::switchOnAtStart(); }
+    void switchOff() override { CapsLock::switchOffAtClose(); }
+};
+
+} // namespace
+
+ICapsLock &ICapsLock::system()
+{
+    static SystemCapsLock keys;
+    return keys;
+}
+
+void CapsLockForCodes::engage()
+{
+    if (m_engaged || !m_keys)
+        return;
+    m_engaged = true;
+    if (!CapsLock::shouldSwitchOnAtStart(m_keys->state()))
+        return;
+    m_keys->switchOn();
+    m_switchedOn = m_keys->isOn();
+}
+
+void CapsLockForCodes::release()
+{
+    if (!m_switchedOn || !m_keys)
+        return;
+    m_switchedOn = false;
+    if (CapsLock::shouldSwitchOffAtClose(m_keys->state()))
+        m_keys->switchOff();
+}
+
 } // namespace Platform

@@ -28,4 +28,35 @@ public:
     static void switchOffAtClose();
 };
 
+// The keyboard's caps lock as windows use it: the system's, or a stand-in in tests.
+class ICapsLock
+{
+public:
+    virtual ~ICapsLock() = default;
+    virtual int state() const = 0;   // CapsLock::On, CapsLock::Held
+    virtual void switchOn() = 0;
+    virtual void switchOff() = 0;
+    bool isOn() const { return state() & CapsLock::On; }
+    // The system's keyboard, shared by every window.
+    static ICapsLock &system();
+};
+
+// Caps lock on for part codes while the dealer works in the main window, and the dealer's own
+// state back when the program ends: switched on only when it was fully off, switched off at the
+// end only when this switched it on and it is still just on.
+class CapsLockForCodes
+{
+public:
+    explicit CapsLockForCodes(ICapsLock *keys = &ICapsLock::system()) : m_keys(keys) {}
+    void setKeys(ICapsLock *keys) { m_keys = keys; }
+    void engage();
+    void release();
+    bool switchedOn() const { return m_switchedOn; }
+
+private:
+    ICapsLock *m_keys;
+    bool m_engaged = false;
+    bool m_switchedOn = false;
+};
+
 } // namespace Platform

@@ -53,8 +53,6 @@ TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &progr
     m_ticker = new NoticeTicker(dialogs, dm, tempFolder(), *m_workArea->advertisementColumn(),
                                 *m_announcementStrip, *this, cevapsayi, m_tickGate, this);
 
-    // Part codes are typed in upper case.
-    Platform::CapsLock::switchOnAtStart();
     QDir(m_programFolder).mkpath(QLatin1StringView(TempFolderName));
 
     m_basketTimer.setSingleShot(true);
@@ -68,9 +66,59 @@ TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &progr
     auto *statementKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11), this);
     statementKey->setContext(Qt::WindowShortcut);
     connect(statementKey, &QShortcut::activated, this, &TB2BMain::openStatementByKey);
+
+    // Every toolbar button has its key, shown in its tooltip; a key does what a click on the
+    // button does, and nothing while the button is disabled or not offered.
+    for (int which = 0; which < ButtonCount; ++which) {
+        const QKeySequence key = shortcut(Button(which));
+        QToolButton *button = m_buttons[which];
+        button->setToolTip(u"%1 (%2)"_s.arg(button->text(), key.toString(QKeySequence::NativeText)));
+        if (Button(which) == Button::Exit)
+            continue;   // Alt+F4 is the window's own close key
+        auto *shortcutKey = new QShortcut(key, this);
+        shortcutKey->setContext(Qt::WindowShortcut);
+        connect(shortcutKey, &QShortcut::activated, button, [button] {
+            if (button->isVisibleTo(button->window()) && button->isEnabled())
+                button->click();
+        });
+    }
 }
 
-TB2BMain::~TB2BMain() = default;
+QKeySequence TB2BMain::shortcut(Button which)
+{
+    switch (which) {
+    case Button::About:
+        return Qt::Key_F1;
+    case Button::Search:
+        return Qt::Key_F2;
+    case Button::Campaign:
+        return Qt::Key_F3;
+    case Button::Basket:
+        return Qt::Key_F4;
+    case Button::Statement:
+        return Qt::Key_F5;
+    case Button::BankAccounts:
+        return Qt::Key_F6;
+    case Button::VirtualPos:
+        return Qt::Key_F8;
+    case Button::MyOrders:
+        return Qt::Key_F9;
+    case Button::Suggestions:
+        return Qt::Key_F10;
+    case Button::Themes:
+        return Qt::Key_F11;
+    case Button::CustomerSelection:
+        return Qt::Key_F12;
+    case Button::Exit:
+        break;
+    }
+    return QKeySequence(Qt::ALT | Qt::Key_F4);
+}
+
+TB2BMain::~TB2BMain()
+{
+    m_capsLock.release();
+}
 
 void TB2BMain::buildWindow()
 {
@@ -211,6 +259,8 @@ void TB2BMain::showShell()
     if (const QScreen *screen = this->screen())
         setGeometry(screen->availableGeometry());
     showMaximized();
+    // Part codes are typed in upper case; not before login, where the password is typed.
+    m_capsLock.engage();
 }
 
 void TB2BMain::openProductSearch()
@@ -393,6 +443,7 @@ void TB2BMain::confirmExit()
 
 void TB2BMain::requestTerminate()
 {
+    m_capsLock.release();
     m_terminating = true;
     Q_EMIT terminateRequested();
 }
@@ -441,10 +492,8 @@ void TB2BMain::closeEvent(QCloseEvent *event)
 {
     // Only the close box comes here on its own; the other ways out have already asked to end
     // the program and leave caps lock as it is.
-    if (!m_terminating && isVisible()) {
-        Platform::CapsLock::switchOffAtClose();
+    if (!m_terminating && isVisible())
         requestTerminate();
-    }
     event->accept();
 }
 

@@ -4,7 +4,9 @@
 #include "shell/mainshell.h"
 #include "shell/noticeticker.h"
 #include "orders/ibasketcounterdisplay.h"
+#include "platform/capslock.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QTimer>
@@ -61,6 +63,12 @@ public:
     TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &programFolder = {},
              QWidget *parent = nullptr);
     ~TB2BMain() override;
+
+    // The keyboard whose caps lock the window switches on after login (the system's by default).
+    void setCapsLock(Platform::ICapsLock *keys) { m_capsLock.setKeys(keys); }
+
+    // The key of a toolbar button (F1 to F12; Alt+F4 for "Çıkış"), shown in its tooltip.
+    static QKeySequence shortcut(Button which);
 
     // What the buttons open; without it they open nothing. Not owned.
     void setWindows(IShellWindows *windows);
@@ -164,6 +172,7 @@ private:
     QTimer m_campaignTimer;
     bool m_campaignRed = false;
     bool m_terminating = false;
+    Platform::CapsLockForCodes m_capsLock;
     bool m_noticesStarted = false;
     TickGate m_tickGate;
     NoticeTicker *m_ticker = nullptr;

@@ -7,6 +7,7 @@
 #include "common/inifile.h"
 #include "data/tdm.h"
 #include "devdb/democredentials.h"
+#include "support/standincapslock.h"
 #include "support/devdbfixture.h"
 #include "support/fixedmachineidentity.h"
 #include "widgets/themes.h"
@@ -96,6 +97,26 @@ protected:
     App::LoginService m_service{m_dm, m_dialogs, m_identity, m_shell, m_ini, m_echo};
     std::unique_ptr<TLoginForm> m_window;
 };
+
+TEST_F(LoginWindow, CapsLockOnIsToldBesideThePasswordBox)
+{
+    StandInCapsLock keys;
+    window().setCapsLock(&keys);
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    QLabel *warning = window().capsLockWarning();
+    EXPECT_EQ(warning->text(), u"Caps Lock açık"_s);
+    EXPECT_FALSE(warning->isVisible());
+
+    passwordBox()->setFocus();
+    keys.lockState = Platform::CapsLock::On;
+    QTest::keyClick(passwordBox(), Qt::Key_CapsLock);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return warning->isVisible(); }, 2000));
+    keys.lockState = 0;
+    QTest::keyClick(passwordBox(), Qt::Key_CapsLock);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !warning->isVisible(); }, 2000));
+    EXPECT_EQ(keys.switchedOn, 0) << "the login window never switches it";
+}
 
 TEST_F(LoginWindow, CaptionsCarryTheVersionWithTheUsersDecimalSeparator)
 {

@@ -7,6 +7,7 @@
 #include "data/tdm.h"
 #include "widgets/marquee.h"
 #include "widgets/themes.h"
+#include "support/standincapslock.h"
 #include "support/scripteddialogs.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -108,6 +110,48 @@ public:
 };
 
 } // namespace
+
+// --- caps lock ---------------------------------------------------------------------------------
+
+// Caps lock is switched on for part codes only once the main window is shown after login (the
+// password is typed before), and the dealer's own state is back when the program ends.
+TEST_F(MainWindow, CapsLockIsOnForCodesAfterLoginAndTheUsersOwnStateIsBackAtTheEnd)
+{
+    using Platform::CapsLock;
+    struct Case
+    {
+        const char *name;
+        int before;                          // the dealer's state when the program starts
+        int whileWorking;                    // after the main window is shown
+        std::function<void(StandInCapsLock &)> meanwhile;
+        int atTheEnd;
+    };
+    const QList<Case> cases{
+        {"off_is_switched_on_and_back_off", 0, CapsLock::On, {}, 0},
+        {"the_dealers_own_on_stays_on", CapsLock::On, CapsLock::On, {}, CapsLock::On},
+        {"a_held_key_is_left_alone", CapsLock::Held, CapsLock::Held, {}, CapsLock::Held},
+        {"switched_off_by_the_dealer_stays_off", 0, CapsLock::On,
+         [](StandInCapsLock &keys) { keys.lockState = 0; }, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInCapsLock keys;
+        keys.lockState = c.before;
+        {
+            TB2BMain main(m_dialogs, m_dm, m_dir.path());
+            main.setCapsLock(&keys);
+            EXPECT_EQ(keys.lockState, c.before) << "nothing before the login";
+            main.showShell();
+            EXPECT_EQ(keys.lockState, c.whileWorking);
+            if (c.meanwhile)
+                c.meanwhile(keys);
+            main.close();   // the close box
+            EXPECT_EQ(keys.lockState, c.atTheEnd);
+        }
+        EXPECT_EQ(keys.lockState, c.atTheEnd);
+        EXPECT_LE(keys.switchedOn, 1);
+    }
+}
 
 // --- basket counter ------------------------------------------------------------------------
 
@@ -320,6 +364,34 @@ TEST_F(MainWindow, ToolbarButtonsShowAPictureAboveTheCaptionAndNeverTakeTheFocus
     QTest::mouseClick(button(Button::Search), Qt::LeftButton);
     ASSERT_TRUE(searchForm());
     EXPECT_EQ(QApplication::focusWidget(), searchForm()->searchEdit());
+}
+
+// The toolbar without a mouse: each button has its own key, named in its tooltip, which does what
+// a click does, and nothing while the button is disabled.
+TEST_F(MainWindow, EveryToolbarButtonHasItsOwnKeyNamedInItsTooltip)
+{
+    QSet<QString> keys;
+    for (int i = 0; i < TB2BMain::ButtonCount; ++i) {
+        const QKeySequence key = TB2BMain::shortcut(Button(i));
+        SCOPED_TRACE(button(Button(i))->text().toStdString());
+        ASSERT_FALSE(key.isEmpty());
+        EXPECT_TRUE(button(Button(i))->toolTip().contains(key.toString(QKeySequence::NativeText)))
+            << button(Button(i))->toolTip().toStdString();
+        keys.insert(key.toString());
+    }
+    EXPECT_EQ(keys.size(), TB2BMain::ButtonCount);
+
+    m_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    QTest::keyClick(m_main.get(), Qt::Key_F4);
+    EXPECT_TRUE(m_main->page(Page::Basket));
+
+    m_main->setButtonRowEnabled(false);   // a representative before choosing a customer
+    QTest::keyClick(m_main.get(), Qt::Key_F9);
+    EXPECT_FALSE(m_main->page(Page::MyOrders));
+    m_main->setButtonRowEnabled(true);
+    QTest::keyClick(m_main.get(), Qt::Key_F9);
+    EXPECT_TRUE(m_main->page(Page::MyOrders));
 }
 
 // What moves on the window rests while nobody can see it and goes on once it shows again.
