@@ -25,10 +25,10 @@ ProductSearchBasket::ProductSearchBasket(Common::Dialogs &dialogs, Data::TDM &dm
 {
 }
 
-double ProductSearchBasket::askQuantity()
+double ProductSearchBasket::askQuantity(const QString &offered)
 {
     for (;;) {
-        QString answer = QuantityPromptDefault;
+        QString answer = offered;
         if (!m_dialogs.input(QuantityPromptCaption, QuantityPromptText, answer))
             answer = QuantityPromptDefault;
         // One rule for the check and the number: the user's decimal separator or the point.
@@ -49,10 +49,10 @@ bool ProductSearchBasket::changeQuantity(int row)
     write.customerId = basket.value(row, u"CARIID"_s).toInt();
     write.productId = basket.value(row, u"STOKID"_s).toInt();
     write.price = basket.value(row, u"FIYAT"_s).toDouble();
-    write.quantity = askQuantity();
+    // The row keeps its mark: a changed quantity must not drop it from the next order unseen.
+    write.marked = basket.value(row, u"ONAY"_s).toInt() != 0 ? 1 : 0;
+    write.quantity = askQuantity(Common::quantityText(basket.value(row, u"MIKTAR"_s).toDouble()));
     write.amount = write.quantity * write.price;
-    // A quantity changed here takes the row out of the next order until it is marked again.
-    write.marked = 0;
     write.moment = QDateTime::currentDateTime();
     if (!m_basket.write(write))
         return false;

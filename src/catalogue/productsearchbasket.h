@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogueconstants.h"
+
 #include "orders/basket.h"
 
 #include <optional>
@@ -28,10 +30,12 @@ public:
     Orders::Basket &basket() { return m_basket; }
     Data::Dataset &dataset() const { return m_basket.dataset(); }
 
-    // Asks for the quantity until a number is given (a cancelled prompt answers "1").
-    double askQuantity();
-    // Rewrites the row with the asked quantity through the basket procedure, unmarked, says
-    // so and reopens the basket. False when the row is not there or the write failed.
+    // Asks for the quantity, offering `offered`, until a number is given (a cancelled prompt
+    // answers "1").
+    double askQuantity(const QString &offered = QuantityPromptDefault);
+    // Rewrites the row with the asked quantity (the prompt offers the row's own) through the
+    // basket procedure, keeping its mark, says so and reopens the basket. False when the row is
+    // not there or the write failed.
     bool changeQuantity(int row);
     // Asks first; only Yes deletes the row, reopens the basket and starts the counter timer.
     bool removeRow(int row);

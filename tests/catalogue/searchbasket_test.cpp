@@ -85,7 +85,7 @@ class QuantityChange : public SearchBasketPanel, public ::testing::WithParamInte
 {
 };
 
-TEST_P(QuantityChange, WritesTheNumberUnmarkedWithItsAmountAndSaysSo)
+TEST_P(QuantityChange, WritesTheNumberWithItsAmountKeepsTheMarkAndSaysSo)
 {
     const QuantityCase &c = GetParam();
     for (const std::optional<QString> &answer : c.answers)
@@ -99,6 +99,9 @@ TEST_P(QuantityChange, WritesTheNumberUnmarkedWithItsAmountAndSaysSo)
         EXPECT_EQ(prompt.caption, Catalogue::QuantityPromptCaption);
         EXPECT_EQ(prompt.text, Catalogue::QuantityPromptText);
     }
+    if (!prompts.first().accepted) {
+        EXPECT_EQ(prompts.first().value, u"2"_s) << "the prompt offers the row's quantity";
+    }
     QStringList expectedMessages;
     for (int i = 0; i < c.refusals; ++i)
         expectedMessages << Orders::QuantityNotNumber;
@@ -109,7 +112,8 @@ TEST_P(QuantityChange, WritesTheNumberUnmarkedWithItsAmountAndSaysSo)
     EXPECT_DOUBLE_EQ(stored(m_first, u"MIKTAR"_s).toDouble(), c.quantity);
     EXPECT_DOUBLE_EQ(stored(m_first, u"FIYAT"_s).toDouble(), 12.5);
     EXPECT_DOUBLE_EQ(stored(m_first, u"TUTAR"_s).toDouble(), c.quantity * 12.5);
-    EXPECT_EQ(stored(m_first, u"ONAY"_s).toInt(), 0);
+    // The row stays in the next order as it was.
+    EXPECT_EQ(stored(m_first, u"ONAY"_s).toInt(), 1);
     EXPECT_EQ(stored(m_second, u"ONAY"_s).toInt(), 1);
     EXPECT_DOUBLE_EQ(stored(m_second, u"MIKTAR"_s).toDouble(), 1.0);
     // The panel shows the table again.
@@ -133,6 +137,16 @@ INSTANTIATE_TEST_SUITE_P(
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+TEST_F(SearchBasketPanel, AnUnmarkedRowStaysUnmarked)
+{
+    ASSERT_TRUE(m_panel.basket().setMarked(rowOf(m_second), false));
+    ASSERT_TRUE(m_panel.basket().reopen());
+    m_dialogs.answerInput(u"6"_s);
+    ASSERT_TRUE(m_panel.changeQuantity(rowOf(m_second)));
+    EXPECT_EQ(stored(m_second, u"ONAY"_s).toInt(), 0);
+    EXPECT_DOUBLE_EQ(stored(m_second, u"MIKTAR"_s).toDouble(), 6.0);
+}
 
 TEST_F(SearchBasketPanel, QuantityChangeOfARowAnotherUserRemovedIsReportedNotConfirmed)
 {
