@@ -48,6 +48,9 @@ inline const QString FormulaNote = QStringLiteral(
 inline const QString MergedNote = QStringLiteral(
     "Hücre birleştirilmiş bir alanda; lütfen birleştirmeyi kaldırıp dosyayı tekrar yükleyin.");
 inline const QString NoCodeNote = QStringLiteral("Satırda ürün kodu yok.");
+// %1: the unit, %2: the quantity as typed.
+inline const QString FractionForPieceNote = QStringLiteral(
+    "Bu ürün %1 olarak satılır; kesirli miktar (%2) girilemez. Lütfen tam sayı yazın.");
 
 // Messages for the whole list or file.
 inline const QString EmptyListMessage = QStringLiteral(
