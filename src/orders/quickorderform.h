@@ -50,6 +50,8 @@ public:
     QComboBox *productChoice() const { return m_choice; }
     QLabel *summaryLabel() const { return m_summary; }
     QPushButton *addButton() const { return m_add; }
+    QLabel *sourceLabel() const { return m_source; }
+    QComboBox *quantityColumnChoice() const { return m_quantityColumn; }
 
 public Q_SLOTS:
     void preview();         // "Listeyi Kontrol Et": the text box's lines
@@ -60,6 +62,7 @@ public Q_SLOTS:
 private:
     void updateChoice();
     void updateSummary();
+    void updateSource();
 
     Common::Dialogs &m_dialogs;
     QuickOrder *m_order;
@@ -68,6 +71,9 @@ private:
     QLineEdit *m_scan = nullptr;
     QComboBox *m_choice = nullptr;
     QLabel *m_summary = nullptr;
+    QLabel *m_source = nullptr;
+    QLabel *m_quantityColumnLabel = nullptr;
+    QComboBox *m_quantityColumn = nullptr;
     QPushButton *m_add = nullptr;
     int m_scans = 0;
 };
