@@ -143,6 +143,16 @@ inline const QString BasketExportExtension = QStringLiteral(".xlsx");
 // %1: the file name, %2: why.
 inline const QString BasketExportFailedMessage = QStringLiteral("Dosya kaydedilemedi: %1\n%2");
 
+// The quick order's workbooks.
+inline const QString TemplateCaption = QStringLiteral("Şablon İndir");
+inline const QString QuickOrderTemplateName = QStringLiteral("Hızlı Sipariş Şablonu");
+inline const QString FailedLinesCaption = QStringLiteral("Hatalı Satırları Aktar");
+inline const QString FailedLinesName = QStringLiteral("Hatalı Satırlar");
+inline const QString NoFailedLinesMessage = QStringLiteral("Aktarılacak hatalı satır yok.");
+inline const QString LineCaption = QStringLiteral("Satır");
+inline const QString StateCaption = QStringLiteral("Durum");
+inline const QString NoteCaption = QStringLiteral("Açıklama");
+
 // Captions of the columns the basket export writes; the quick order reads a sheet whose header
 // names them by these captions.
 inline const QString CodeCaption = QStringLiteral("Ürün Kodu");

@@ -3,6 +3,7 @@
 #include "basket.h"
 #include "quickorder.h"
 #include "quickorderconstants.h"
+#include "quickorderexport.h"
 
 #include "common/dialogs.h"
 #include "common/formats.h"
@@ -65,13 +66,17 @@ TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket
     m_list->setAccessibleName(input->title());
     m_list->setPlaceholderText(
         u"Excel'den kopyalayıp yapıştırın ya da yazın, örneğin:\nFR-1001/A\t2\n7700 500 155; 1,5"_s);
-    m_list->setFixedHeight(ListHeight);
+    m_list->setMinimumHeight(ListHeight);
     inputLayout->addWidget(m_list, 1);
     auto *inputButtons = new QVBoxLayout;
     auto *check = new QPushButton(u"Listeyi Kontrol Et"_s, input);
     auto *load = new QPushButton(u"Dosyadan Yükle"_s, input);
+    auto *makeTemplate = new QPushButton(TemplateCaption, input);
+    auto *failed = new QPushButton(FailedLinesCaption, input);
     inputButtons->addWidget(check);
     inputButtons->addWidget(load);
+    inputButtons->addWidget(makeTemplate);
+    inputButtons->addWidget(failed);
     inputButtons->addWidget(new QLabel(u"Barkod okutun:"_s, input));
     m_scan = new QLineEdit(input);
     m_scan->setAccessibleName(u"Barkod okutun"_s);
@@ -118,10 +123,12 @@ TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket
 
     // Enter belongs to the scan box: a scanner ends every code with it, and it must not press
     // a button of the dialog as well.
-    for (QPushButton *button : {check, load, m_add, close})
+    for (QPushButton *button : {check, load, makeTemplate, failed, m_add, close})
         button->setAutoDefault(false);
     connect(check, &QPushButton::clicked, this, &TQuickOrderForm::preview);
     connect(load, &QPushButton::clicked, this, &TQuickOrderForm::loadFile);
+    connect(makeTemplate, &QPushButton::clicked, this, &TQuickOrderForm::saveTemplate);
+    connect(failed, &QPushButton::clicked, this, &TQuickOrderForm::exportFailedLines);
     connect(m_add, &QPushButton::clicked, this, &TQuickOrderForm::addToBasket);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_scan, &QLineEdit::returnPressed, this, &TQuickOrderForm::scanEntered);
@@ -212,6 +219,16 @@ void TQuickOrderForm::updateChoice()
         m_choice->addItem(item);
     }
     m_choice->setCurrentIndex(line.chosen);
+}
+
+void TQuickOrderForm::saveTemplate()
+{
+    QuickOrderExport::saveTemplate(m_dialogs);
+}
+
+void TQuickOrderForm::exportFailedLines()
+{
+    QuickOrderExport::saveFailedLines(m_dialogs, m_order->lines());
 }
 
 void TQuickOrderForm::updateSource()

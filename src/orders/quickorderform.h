@@ -58,6 +58,8 @@ public Q_SLOTS:
     void loadFile();        // "Dosyadan Yükle"
     void addToBasket();     // "Sepete Ekle"
     void scanEntered();     // Enter in the scan box: one line per scan
+    void saveTemplate();    // "Şablon İndir"
+    void exportFailedLines();   // "Hatalı Satırları Aktar"
 
 private:
     void updateChoice();

@@ -2,7 +2,9 @@
 #include "orders/orderconstants.h"
 #include "orders/quickorder.h"
 #include "orders/quickorderconstants.h"
+#include "orders/quickorderexport.h"
 #include "orders/quickorderlist.h"
+#include "reports/spreadsheetreader.h"
 
 #include "devdb/devdbconstants.h"
 
@@ -403,6 +405,49 @@ INSTANTIATE_TEST_SUITE_P(
                       {State::Unreadable, Orders::MergedNote, -1, 0, 6}},
                      {{0, 2}, {1, 3}, {3, 1}}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// --- the quick order's own workbooks -------------------------------------------------------------
+
+TEST_F(QuickOrderErp, TemplateAndFailedLinesReadBack)
+{
+    const QString templateFile = m_dir.filePath(u"sablon"_s);
+    m_dialogs.answerSaveFile(templateFile);
+    ASSERT_EQ(Orders::QuickOrderExport::saveTemplate(m_dialogs), templateFile + u".xlsx"_s);
+    const Reports::SheetReadResult empty = Reports::readActiveSheet(templateFile + u".xlsx"_s, 10);
+    ASSERT_TRUE(empty.sheet.has_value());
+    ASSERT_EQ(empty.sheet->rows.size(), 1);
+    EXPECT_EQ(empty.sheet->rows.at(0).cells.value(0).text, Orders::CodeCaption);
+    EXPECT_EQ(empty.sheet->rows.at(0).cells.value(1).text, Orders::QuantityCaption);
+
+    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    ASSERT_TRUE(order.setText(u"FR-1001/A\t2\n0042\t1\nFR-1001/A\t1.000"_s));
+    const QString failedFile = m_dir.filePath(u"hatali.xlsx"_s);
+    m_dialogs.answerSaveFile(failedFile);
+    ASSERT_EQ(Orders::QuickOrderExport::saveFailedLines(m_dialogs, order.lines()), failedFile);
+    const Reports::SheetReadResult failed = Reports::readActiveSheet(failedFile, 10);
+    ASSERT_TRUE(failed.sheet.has_value());
+    ASSERT_EQ(failed.sheet->rows.size(), 3);
+    const QMap<int, Reports::SheetCell> zeros = failed.sheet->rows.at(1).cells;
+    EXPECT_EQ(zeros.value(0).text, u"2"_s);
+    EXPECT_EQ(zeros.value(1).text, u"0042"_s);      // a code of digits keeps its zeros
+    EXPECT_EQ(zeros.value(3).text, Orders::LineNotFound);
+    const QMap<int, Reports::SheetCell> doubt = failed.sheet->rows.at(2).cells;
+    EXPECT_EQ(doubt.value(2).text, u"1.000"_s);     // as the dealer wrote it
+    EXPECT_EQ(doubt.value(3).text, Orders::LineBadQuantity);
+    EXPECT_EQ(doubt.value(4).text, order.lines().at(2).note());
+
+    // The report is a list the quick order reads back, lines and doubts alike.
+    ASSERT_TRUE(order.loadFile(failedFile));
+    ASSERT_EQ(order.lines().size(), 2);
+    EXPECT_EQ(order.lines().at(0).entry.code, u"0042"_s);
+    EXPECT_EQ(order.lines().at(1).note(), Orders::QuantityThousandsNote.arg(u"1.000"_s, u"1000"_s, u"1"_s));
+
+    // Nothing to report: said, no file asked for.
+    ASSERT_TRUE(order.setText(u"FR-1001/A\t2"_s));
+    EXPECT_TRUE(Orders::QuickOrderExport::saveFailedLines(m_dialogs, order.lines()).isEmpty());
+    EXPECT_EQ(m_dialogs.lastMessage(), Orders::NoFailedLinesMessage);
+}
 
 TEST_F(QuickOrderErp, BadListsGetOneMessageAndTakeNothing)
 {
