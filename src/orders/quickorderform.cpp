@@ -34,14 +34,14 @@ QList<Widgets::GridColumn> previewColumns()
     return {
         GridColumn::number(u"Satır"_s, QuickOrder::fieldName(QuickOrder::ColLine)).setWidth(50),
         GridColumn::text(u"Girilen Kod"_s, QuickOrder::fieldName(QuickOrder::ColTyped)).setWidth(110),
-        GridColumn::text(CodeCaption, QuickOrder::fieldName(QuickOrder::ColCode)).setWidth(110),
-        GridColumn::text(NameCaption, QuickOrder::fieldName(QuickOrder::ColName)).setWidth(180),
+        GridColumn::text(CodeCaption, QuickOrder::fieldName(QuickOrder::ColCode)).setWidth(100),
+        GridColumn::text(NameCaption, QuickOrder::fieldName(QuickOrder::ColName)).setWidth(155),
         GridColumn::number(QuantityCaption, QuickOrder::fieldName(QuickOrder::ColQuantity)).setWidth(60),
         GridColumn::text(u"Birim"_s, QuickOrder::fieldName(QuickOrder::ColUnit)).setWidth(55),
         GridColumn::number(u"Net Fiyat"_s, QuickOrder::fieldName(QuickOrder::ColPrice), money).setWidth(85),
         GridColumn::number(AmountCaption, QuickOrder::fieldName(QuickOrder::ColAmount), money).setWidth(85),
         GridColumn::text(u"Stok"_s, QuickOrder::fieldName(QuickOrder::ColStock)).setWidth(65),
-        GridColumn::text(u"Durum"_s, QuickOrder::fieldName(QuickOrder::ColState)).setWidth(110),
+        GridColumn::text(u"Durum"_s, QuickOrder::fieldName(QuickOrder::ColState)).setWidth(100),
         GridColumn::text(u"Açıklama"_s, QuickOrder::fieldName(QuickOrder::ColNote)).setWidth(205),
     };
 }

@@ -204,6 +204,11 @@ struct TrapCase
     BasketExpect basket;
 };
 
+void PrintTo(const TrapCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class ListTrap : public QuickOrderPreview, public ::testing::WithParamInterface<TrapCase>
 {
 };
@@ -362,6 +367,11 @@ struct WorkbookCase
     std::vector<LineExpect> lines;
     BasketExpect basket;
 };
+
+void PrintTo(const WorkbookCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ForeignWorkbook : public QuickOrderPreview, public ::testing::WithParamInterface<WorkbookCase>
 {
