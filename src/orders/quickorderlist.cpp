@@ -367,9 +367,17 @@ bool isTable(const QStringList &lines)
     return false;
 }
 
+// A message for the whole list: nothing taken.
+QuickOrderList refused(const QString &message)
+{
+    QuickOrderList list;
+    list.error = message;
+    return list;
+}
+
 QuickOrderList tooMany(qsizetype count)
 {
-    return QuickOrderList{{}, TooManyLinesMessage.arg(count).arg(MaxQuickOrderLines), {}, {}, {}};
+    return refused(TooManyLinesMessage.arg(count).arg(MaxQuickOrderLines));
 }
 
 } // namespace
@@ -412,7 +420,7 @@ QuickOrderList checked(QuickOrderList list)
     if (!list.ok())
         return list;
     if (list.entries.isEmpty())
-        return QuickOrderList{{}, EmptyListMessage, {}, {}, {}};
+        return refused(EmptyListMessage);
     if (list.entries.size() > MaxQuickOrderLines)
         return tooMany(list.entries.size());
     return list;
@@ -459,7 +467,7 @@ QuickOrderList fromCsv(const QByteArray &bytes, const QString &fileName)
                                                           : QStringDecoder::Utf16BE);
         text = utf16.decode(bytes.mid(2));
         if (utf16.hasError())
-            return QuickOrderList{{}, NotTextMessage.arg(name), {}, {}, {}};
+            return refused(NotTextMessage.arg(name));
     } else if (bytes.contains('\0')) {
         // Every other byte zero: Unicode text saved without the mark that tells its byte order.
         qsizetype zeros = 0;
@@ -467,8 +475,7 @@ QuickOrderList fromCsv(const QByteArray &bytes, const QString &fileName)
             zeros += bytes.at(i) == '\0' ? 1 : 0;
         const bool utf16 = bytes.size() >= 4 && zeros * 2 >= bytes.size() - 1
                            && zeros * 2 <= bytes.size() + 1;
-        return QuickOrderList{{}, (utf16 ? Utf16WithoutMarkMessage : NotTextMessage).arg(name),
-                              {}, {}, {}};
+        return refused((utf16 ? Utf16WithoutMarkMessage : NotTextMessage).arg(name));
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8);
         text = utf8.decode(bytes);
@@ -507,7 +514,7 @@ QuickOrderList fromWorkbook(const QString &fileName)
     if (read.error == Reports::SheetReadResult::Error::TooManyRows)
         return tooMany(read.rowCount);
     if (!read.sheet)
-        return QuickOrderList{{}, NotWorkbookMessage.arg(name), {}, {}, {}};
+        return refused(NotWorkbookMessage.arg(name));
     QList<Row> rows;
     for (const Reports::SheetRow &sheetRow : read.sheet->rows) {
         Row row;
@@ -541,14 +548,14 @@ QuickOrderList fromFile(const QString &fileName)
     if (suffix == u"xlsx")
         return fromWorkbook(fileName);
     if (suffix != u"csv" && suffix != u"txt" && suffix != u"tsv")
-        return QuickOrderList{{}, UnknownFileTypeMessage, {}, {}, {}};
+        return refused(UnknownFileTypeMessage);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return QuickOrderList{{}, FileUnreadableMessage.arg(QFileInfo(fileName).fileName()), {}, {}, {}};
+        return refused(FileUnreadableMessage.arg(QFileInfo(fileName).fileName()));
     // Far more than any list of the allowed length needs.
     constexpr qint64 MaxTextBytes = 16 * 1024 * 1024;
     if (file.size() > MaxTextBytes)
-        return QuickOrderList{{}, TooManyLinesMessage.arg(u"çok fazla"_s).arg(MaxQuickOrderLines), {}, {}, {}};
+        return refused(TooManyLinesMessage.arg(u"çok fazla"_s).arg(MaxQuickOrderLines));
     return fromCsv(file.readAll(), fileName);
 }
 
