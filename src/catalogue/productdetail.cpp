@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "data/errorreport.h"
 #include "data/tdm.h"
+#include "orders/quickorderconstants.h"
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +67,12 @@ ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText
     if (!quantity) {
         m_dialogs.message(QuantityNotNumber);
         return AddOutcome::NotANumber;
+    }
+    // The quick order's rule: pieces are whole, measured units may be fractions.
+    const QString unit = m_source.fieldByName(u"BIRIM"_s).toString();
+    if (!Common::quantityFitsUnit(*quantity, unit)) {
+        m_dialogs.message(Orders::FractionForPieceNote.arg(unit, Common::quantityText(*quantity)));
+        return AddOutcome::NotWhole;
     }
     const std::optional<int> customer = m_basket.customerId();
     if (!customer) {

@@ -37,6 +37,7 @@ public:
     enum class AddOutcome {
         Added,          // a new marked basket row, or the row increased: the window closes (OK)
         NotANumber,     // the message was shown; the window stays open
+        NotWhole,       // a fraction of a product sold in pieces: said; the window stays open
         Declined,       // the increase question was answered No; the window stays open
         Failed,         // a database error was shown; the window stays open
     };

@@ -9,6 +9,7 @@
 #include "orders/basketcounter.h"
 #include "widgets/pictureview.h"
 
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +27,7 @@ namespace {
 
 constexpr QSize PictureSize(260, 200);
 constexpr int QuantityLimit = 999999;
+constexpr int MeasuredDecimals = 3;
 
 struct Shown
 {
@@ -84,7 +85,8 @@ TStokIncele::TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, std::function<
     QFormLayout *order = addGroup(u"Sipariş Detayları"_s, {u"İskonto Oranı :"_s, u"Net Fiyatı :"_s});
 
     auto *quantityRow = new QHBoxLayout;
-    m_quantity = new QSpinBox(this);
+    m_quantity = new QDoubleSpinBox(this);
+    m_quantity->setDecimals(0);
     m_quantity->setRange(-QuantityLimit, QuantityLimit);
     m_quantity->setValue(1);
     m_quantity->setAccessibleName(u"Sipariş Miktarı"_s);
@@ -145,7 +147,10 @@ void TStokIncele::setProduct(DetailOrigin origin, Data::Dataset &source, int adv
     };
     for (const Shown &item : shown)
         m_values.value(item.caption)->setText(text(item.field, item.money));
-    m_unit->setText(source.fieldByName(u"BIRIM"_s).toString());
+    const QString unit = source.fieldByName(u"BIRIM"_s).toString();
+    m_unit->setText(unit);
+    // Whole numbers for pieces, fractions for what is measured: the quick order's rule.
+    m_quantity->setDecimals(Common::unitTakesFractions(unit) ? MeasuredDecimals : 0);
     m_quantity->setValue(1);
     showPicture();
 }

@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QSpinBox;
 
 namespace Orders {
 class IBasketCounterDisplay;
@@ -42,7 +42,7 @@ public:
     QString pictureCaption() const;
     bool hasPicture() const;
     Widgets::PictureView *pictureView() const { return m_pictureView; }
-    QSpinBox *quantityEditor() const { return m_quantity; }
+    QDoubleSpinBox *quantityEditor() const { return m_quantity; }
     QPushButton *addButton() const { return m_add; }
 
 public Q_SLOTS:
@@ -67,7 +67,7 @@ private:
     Widgets::PictureView *m_pictureView = nullptr;
     QHash<QString, QLabel *> m_values;
     QLabel *m_unit = nullptr;
-    QSpinBox *m_quantity = nullptr;
+    QDoubleSpinBox *m_quantity = nullptr;
     QPushButton *m_add = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "formats.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <algorithm>
 #include <charconv>
@@ -417,6 +418,23 @@ std::optional<double> orderQuantityFromText(const QString &text, const QLocale &
 QString quantityText(double quantity, const QLocale &locale)
 {
     return locale.toString(quantity, 'g', QLocale::FloatingPointShortest);
+}
+
+bool unitTakesFractions(const QString &unit)
+{
+    static const QStringList measured{
+        u"LITRE"_s, u"LT"_s, u"L"_s, u"MILILITRE"_s, u"ML"_s, u"METRE"_s, u"MT"_s, u"M"_s,
+        u"SANTIMETRE"_s, u"CM"_s, u"MILIMETRE"_s, u"MM"_s, u"METREKARE"_s, u"M2"_s,
+        u"METREKUP"_s, u"M3"_s, u"KILOGRAM"_s, u"KILO"_s, u"KG"_s, u"GRAM"_s, u"GR"_s, u"TON"_s};
+    QString folded = unit.trimmed().toUpper();
+    folded.replace(u'İ', u'I').replace(u'Ü', u'U').replace(u'²', u'2').replace(u'³', u'3');
+    folded.remove(u'.');
+    return measured.contains(folded);
+}
+
+bool quantityFitsUnit(double quantity, const QString &unit)
+{
+    return isOrderQuantity(quantity) && (std::floor(quantity) == quantity || unitTakesFractions(unit));
 }
 
 } // namespace Common

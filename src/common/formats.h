@@ -78,5 +78,11 @@ bool isOrderQuantity(double quantity);
 std::optional<double> orderQuantityFromText(const QString &text, const QLocale &locale = QLocale());
 // A quantity as a message names it: the locale's decimal separator, no needless zeros.
 QString quantityText(double quantity, const QLocale &locale = QLocale());
+// Whether a product sold in this unit (its BIRIM) may be ordered in fractions: measured units
+// (litre, metre, kilogram) may; pieces, sets, boxes and a unit not known are whole numbers.
+bool unitTakesFractions(const QString &unit);
+// The quantity of a product of that unit: an order quantity, whole unless the unit takes
+// fractions.
+bool quantityFitsUnit(double quantity, const QString &unit);
 
 } // namespace Common

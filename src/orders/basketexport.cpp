@@ -82,21 +82,25 @@ Reports::Report report(const Data::Dataset &basket)
     return report;
 }
 
-QString exportToFile(Common::Dialogs &dialogs, const Data::Dataset &basket)
+QString saveWorkbook(Common::Dialogs &dialogs, const QString &caption, const QString &name,
+                     const Reports::Report &report)
 {
-    const QString chosen = dialogs.saveFile(BasketExportCaption,
-                                            BasketExportName + BasketExportExtension,
-                                            BasketExportFilter);
+    const QString chosen = dialogs.saveFile(caption, name + BasketExportExtension, BasketExportFilter);
     if (chosen.isEmpty())
         return {};
     const QString file = Reports::withSuffix(chosen, BasketExportExtension);
     QString error;
-    if (!Reports::writeSpreadsheet(report(basket), file, &error)) {
+    if (!Reports::writeSpreadsheet(report, file, &error)) {
         dialogs.error(BasketExportFailedMessage.arg(file, error));
         return {};
     }
     dialogs.message(Reports::savedMessage(file));
     return file;
+}
+
+QString exportToFile(Common::Dialogs &dialogs, const Data::Dataset &basket)
+{
+    return saveWorkbook(dialogs, BasketExportCaption, BasketExportName, report(basket));
 }
 
 } // namespace Orders::BasketExport

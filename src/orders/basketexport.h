@@ -27,6 +27,11 @@ Reports::Report report(const Data::Dataset &basket);
 // cancelled or the write failed (the error shown, an earlier file kept).
 QString exportToFile(Common::Dialogs &dialogs, const Data::Dataset &basket);
 
+// Asks for an .xlsx file under `caption`, offering `name`, writes `report` there and says where;
+// the file written, empty when the dealer cancelled or the write failed (said).
+QString saveWorkbook(Common::Dialogs &dialogs, const QString &caption, const QString &name,
+                     const Reports::Report &report);
+
 } // namespace BasketExport
 
 } // namespace Orders

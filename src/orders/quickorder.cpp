@@ -14,10 +14,12 @@
 #include "data/transaction.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -123,11 +125,28 @@ void checkQuantity(QuickOrderLine &line)
     const QString text = line.entry.quantityText.trimmed();
     line.quantity.reset();
     line.quantityNote.clear();
-    if (text.isEmpty()) {
-        line.quantity = 1;
+    if (!line.entry.quantityProblem.isEmpty()) {
+        line.quantityNote = line.entry.quantityProblem;
         return;
     }
-    const std::optional<double> value = Common::quantityFromText(text, turkish());
+    std::optional<double> value = line.entry.quantityValue;
+    if (!value) {
+        if (text.isEmpty()) {
+            line.quantity = 1;
+            return;
+        }
+        // One separator and three digits after it: "1.000" is a thousand to one dealer and one
+        // to another.
+        static const QRegularExpression grouped(u"^(\\d{1,3})[.,](\\d{3})$"_s);
+        if (const QRegularExpressionMatch match = grouped.match(text); match.hasMatch()) {
+            const QString whole = match.captured(1) + match.captured(2);
+            const double decimal = QString(match.captured(1) + u'.' + match.captured(2)).toDouble();
+            line.quantityNote = QuantityThousandsNote.arg(
+                text, whole, Common::quantityText(decimal, turkish()));
+            return;
+        }
+        value = Common::quantityFromText(text, turkish());
+    }
     if (!value)
         line.quantityNote = QuantityNotNumberNote.arg(text);
     else if (!Common::isOrderQuantity(*value))
@@ -165,11 +184,17 @@ QuickOrderLine::State QuickOrderLine::state() const
         return State::NotFound;
     if (chosen < 0)
         return State::Ambiguous;
-    if (!quantity)
+    if (!quantity || fractionRefused())
         return State::BadQuantity;
     if (!price)
         return State::NotFound;
     return State::Found;
+}
+
+bool QuickOrderLine::fractionRefused() const
+{
+    return quantity && price && std::floor(*quantity) != *quantity
+           && !Common::unitTakesFractions(price->unit);
 }
 
 QString QuickOrderLine::stateText() const
@@ -195,10 +220,14 @@ QString QuickOrderLine::note() const
     case State::Found:
         return {};
     case State::NotFound:
-        return candidates.isEmpty() ? NotFoundNote : NoPriceNote;
+        if (!candidates.isEmpty())
+            return NoPriceNote;
+        return entry.codeNote.isEmpty() ? NotFoundNote : entry.codeNote;
     case State::Ambiguous:
-        return AmbiguousNote.arg(candidates.size());
+        return readings.isEmpty() ? AmbiguousNote.arg(candidates.size()) : TwoReadingsNote;
     case State::BadQuantity:
+        if (quantityNote.isEmpty() && quantity)
+            return FractionForPieceNote.arg(price->unit, Common::quantityText(*quantity, turkish()));
         return quantityNote;
     case State::Unreadable:
         return entry.problem;
@@ -237,7 +266,36 @@ bool QuickOrder::setList(const QuickOrderList &list)
     beginResetModel();
     m_lines.clear();
     endResetModel();
+    m_source = list.source;
+    m_notice = list.notice;
+    m_quantityColumns = list.quantityColumns;
+    m_quantityColumn = QuantityColumnUnchosen;
+    Q_EMIT listReplaced();
     return append(list);
+}
+
+void QuickOrder::setQuantityColumn(int column)
+{
+    m_quantityColumn = column;
+    for (QuickOrderLine &line : m_lines) {
+        if (line.entry.quantityCells.isEmpty())
+            continue;
+        QuickOrderEntry &entry = line.entry;
+        if (column == QuantityColumnUnchosen) {
+            entry.quantityText.clear();
+            entry.quantityValue.reset();
+            entry.quantityProblem = QuantityColumnNotChosenNote;
+        } else {
+            const QuickOrderQuantity cell = entry.quantityCells.value(column);
+            entry.quantityText = cell.text;
+            entry.quantityValue = cell.value;
+            entry.quantityProblem = cell.problem;
+        }
+        checkQuantity(line);
+    }
+    if (!m_lines.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_lines.size()) - 1, ColumnCount - 1));
+    Q_EMIT summaryChanged();
 }
 
 bool QuickOrder::append(const QuickOrderList &list)
@@ -282,6 +340,11 @@ void QuickOrder::clear()
     beginResetModel();
     m_lines.clear();
     endResetModel();
+    m_source.clear();
+    m_notice.clear();
+    m_quantityColumns.clear();
+    m_quantityColumn = QuantityColumnUnchosen;
+    Q_EMIT listReplaced();
     Q_EMIT summaryChanged();
 }
 
@@ -345,17 +408,26 @@ bool QuickOrder::lookUp(QList<QuickOrderLine> &lines)
             const QList<QuickOrderProduct> whole = line.entry.wholeLine.isEmpty()
                                                        ? QList<QuickOrderProduct>{}
                                                        : catalogue.match(line.entry.wholeLine);
-            if (!whole.isEmpty()) {
+            const QList<QuickOrderProduct> split = catalogue.match(line.entry.code);
+            if (!whole.isEmpty() && !split.isEmpty()) {
+                // Both readings find products: the dealer says which one he meant.
+                line.candidates = whole + split;
+                for (qsizetype i = 0; i < line.candidates.size(); ++i) {
+                    line.readings << (i < whole.size()
+                                          ? QuickOrderReading{line.entry.wholeLine, {}}
+                                          : QuickOrderReading{line.entry.code, line.entry.quantityText});
+                }
+            } else if (!whole.isEmpty()) {
                 line.entry.code = line.entry.wholeLine;
                 line.entry.quantityText.clear();
                 checkQuantity(line);
                 line.candidates = whole;
             } else {
-                line.candidates = catalogue.match(line.entry.code);
+                line.candidates = split;
             }
             line.entry.wholeLine.clear();
         }
-        if (line.candidates.size() == 1)
+        if (line.candidates.size() == 1 && line.readings.isEmpty())
             line.chosen = 0;
     }
     return true;
@@ -409,6 +481,12 @@ bool QuickOrder::choose(int line, int candidate)
         return false;
     QList<QuickOrderLine> one{m_lines.at(line)};
     one.first().chosen = candidate;
+    if (!one.first().readings.isEmpty()) {
+        const QuickOrderReading reading = one.first().readings.at(candidate);
+        one.first().entry.code = reading.code;
+        one.first().entry.quantityText = reading.quantityText;
+        checkQuantity(one.first());
+    }
     if (!priceChosen(one))
         return false;
     m_lines[line] = one.constFirst();
@@ -586,6 +664,7 @@ QString QuickOrder::fieldName(Column column)
     case ColCode: return u"KOD"_s;
     case ColName: return u"ADI"_s;
     case ColQuantity: return u"MIKTAR"_s;
+    case ColUnit: return u"BIRIM"_s;
     case ColPrice: return u"FIYAT"_s;
     case ColAmount: return u"TUTAR"_s;
     case ColStock: return u"STOKDURUMU"_s;
@@ -629,6 +708,8 @@ QVariant QuickOrder::data(const QModelIndex &index, int role) const
         return line.state() == QuickOrderLine::State::Ambiguous ? u"(ürün seçin)"_s : QVariant();
     case ColQuantity:
         return line.quantity ? QVariant(*line.quantity) : QVariant(line.entry.quantityText);
+    case ColUnit:
+        return line.price ? QVariant(line.price->unit) : QVariant();
     case ColPrice:
         return line.price ? QVariant(line.price->price) : QVariant();
     case ColAmount:

@@ -38,6 +38,13 @@ struct QuickOrderPrice
     QString unit;            // BIRIM
 };
 
+// One way to read a line: its code and its quantity.
+struct QuickOrderReading
+{
+    QString code;
+    QString quantityText;             // empty: 1
+};
+
 struct QuickOrderLine
 {
     enum class State { Found, NotFound, Ambiguous, BadQuantity, Unreadable };
@@ -46,6 +53,8 @@ struct QuickOrderLine
     std::optional<double> quantity;   // when valid
     QString quantityNote;             // why it is not
     QList<QuickOrderProduct> candidates;
+    // A line read two ways, each finding products: the reading of each candidate.
+    QList<QuickOrderReading> readings;
     int chosen = -1;                  // index into candidates
     std::optional<QuickOrderPrice> price;
 
@@ -55,6 +64,8 @@ struct QuickOrderLine
     const QuickOrderProduct *product() const;
     double amount() const;            // basket amount of the line (price rounded to the cent)
     bool addable() const { return state() == State::Found; }
+    // A fraction of a product sold in whole pieces.
+    bool fractionRefused() const;
 };
 
 // The quick order: a list of codes and quantities looked up in the catalogue in a few
@@ -66,10 +77,13 @@ class QuickOrder : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Column {
-        ColLine, ColTyped, ColCode, ColName, ColQuantity, ColPrice, ColAmount, ColStock,
+        ColLine, ColTyped, ColCode, ColName, ColQuantity, ColUnit, ColPrice, ColAmount, ColStock,
         ColState, ColNote, ColumnCount
     };
     enum class AddOutcome { Added, NothingToAdd, Cancelled, Failed };
+    // The quantity column of a file where none is known: not chosen yet, or none at all.
+    static constexpr int QuantityColumnUnchosen = -1;
+    static constexpr int NoQuantityColumn = -2;
 
     QuickOrder(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
                IBasketCounterDisplay *counter = nullptr, QObject *parent = nullptr);
@@ -83,6 +97,14 @@ public:
     void clear();
 
     const QList<QuickOrderLine> &lines() const { return m_lines; }
+    // What the list was read from (a file, its sheet), and what is said for all of it.
+    const QString &source() const { return m_source; }
+    const QString &notice() const { return m_notice; }
+    // The columns the dealer may name as the quantity's; empty when the list left no doubt.
+    const QList<QuickOrderColumn> &quantityColumns() const { return m_quantityColumns; }
+    int quantityColumn() const { return m_quantityColumn; }
+    // Takes the quantities of every line from the column named (or 1 with NoQuantityColumn).
+    void setQuantityColumn(int column);
     // Picks one of a line's products; false when the index is not one of them.
     bool choose(int line, int candidate);
     // Removes lines (by row), for the dealer who gives up on them.
@@ -105,6 +127,8 @@ public:
 
 Q_SIGNALS:
     void summaryChanged();
+    // A new list (or none): its source, notice and quantity columns are new.
+    void listReplaced();
 
 private:
     // Looks up and prices the lines from `first` on.
@@ -118,6 +142,10 @@ private:
     Basket &m_basket;
     IBasketCounterDisplay *m_counter;
     QList<QuickOrderLine> m_lines;
+    QString m_source;
+    QString m_notice;
+    QList<QuickOrderColumn> m_quantityColumns;
+    int m_quantityColumn = QuantityColumnUnchosen;
     QHash<int, std::optional<QuickOrderPrice>> m_prices;   // by product; nullopt: no price
 };
 

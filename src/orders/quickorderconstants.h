@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Texts, limits and statements of the quick order ("Hızlı Sipariş"): a pasted or loaded list of
 // product codes and quantities put into the basket at once.
@@ -48,6 +49,60 @@ inline const QString FormulaNote = QStringLiteral(
 inline const QString MergedNote = QStringLiteral(
     "Hücre birleştirilmiş bir alanda; lütfen birleştirmeyi kaldırıp dosyayı tekrar yükleyin.");
 inline const QString NoCodeNote = QStringLiteral("Satırda ürün kodu yok.");
+// %1: the quantity as typed ("1.000"): a thousands separator or a decimal one, nobody can tell.
+inline const QString QuantityThousandsNote = QStringLiteral(
+    "%1 bin mi, bir mi? Lütfen miktarı noktasız ve virgülsüz (örneğin %2) ya da kesirli ise "
+    "virgülden sonra bir veya iki basamakla (örneğin %3) yazın.");
+// %1: the unit, %2: the quantity as typed.
+inline const QString FractionForPieceNote = QStringLiteral(
+    "Bu ürün %1 olarak satılır; kesirli miktar (%2) girilemez. Lütfen tam sayı yazın.");
+// %1: the date the cell shows.
+inline const QString DateQuantityNote = QStringLiteral(
+    "Miktar hücresi tarih biçiminde (%1); lütfen miktarı sayı olarak yazın.");
+inline const QString QuantityColumnNotChosenNote =
+    QStringLiteral("Miktar sütunu seçilmedi; lütfen tablonun üstünden seçin.");
+// %1: the code as the sheet holds it.
+inline const QString CodeDigitsLostNote = QStringLiteral(
+    "Kod hücresi sayı olarak saklandığından son basamakları kaybolmuş (%1); lütfen kodu metin "
+    "olarak yazıp dosyayı tekrar yükleyin.");
+inline const QString CodeExponentNote = QStringLiteral(
+    "Kod üstel biçimde yazılmış (%1), basamakları kaybolmuş olabilir; lütfen kodu metin olarak "
+    "yazıp dosyayı tekrar yükleyin.");
+inline const QString CodeKeptAsNumberNote = QStringLiteral(
+    "Bu kodla satışta olan bir ürün bulunamadı. Kod hücresi sayı olarak saklanmış; baştaki "
+    "sıfırlar kaybolmuş olabilir, lütfen kodu metin olarak yazın.");
+// A line that reads as one code and as a code and a quantity, both matching.
+inline const QString TwoReadingsNote = QStringLiteral(
+    "Satır hem tek bir kod hem de kod ve miktar olarak okunabiliyor; lütfen listeden doğru "
+    "okumayı seçin.");
+
+// Columns of a file.
+// Headings that name the code column and the quantity column, compared folded.
+inline const QStringList CodeHeadings{
+    QStringLiteral("Kod"), QStringLiteral("Kodu"), QStringLiteral("Ürün Kodu"),
+    QStringLiteral("Ürün Kod"), QStringLiteral("Ürün No"), QStringLiteral("Stok Kodu"),
+    QStringLiteral("Stok Kod"), QStringLiteral("Stok No"), QStringLiteral("Parça Kodu"),
+    QStringLiteral("Parça No"), QStringLiteral("Parça Numarası"), QStringLiteral("Malzeme Kodu"),
+    QStringLiteral("Malzeme No"), QStringLiteral("OEM"), QStringLiteral("OEM No"),
+    QStringLiteral("OEM Kodu"), QStringLiteral("Orijinal No"), QStringLiteral("Barkod"),
+    QStringLiteral("Barkod No"), QStringLiteral("Referans No"), QStringLiteral("Katalog No"),
+    QStringLiteral("Part No"), QStringLiteral("Part Number"), QStringLiteral("Item Code"),
+    QStringLiteral("Code")};
+inline const QStringList QuantityHeadings{
+    QStringLiteral("Miktar"), QStringLiteral("Miktarı"), QStringLiteral("Adet"),
+    QStringLiteral("Adedi"), QStringLiteral("Sipariş Miktarı"), QStringLiteral("Sipariş Miktar"),
+    QStringLiteral("Sipariş Adedi"), QStringLiteral("Sipariş Adet"), QStringLiteral("Sip Miktar"),
+    QStringLiteral("Sip Adet"), QStringLiteral("İstenen Miktar"), QStringLiteral("Talep Miktarı"),
+    QStringLiteral("Qty"), QStringLiteral("Quantity")};
+// %1: column letters.
+inline const QString ColumnCaption = QStringLiteral("%1 sütunu");
+inline const QString QuantityColumnNotice = QStringLiteral(
+    "Miktarın hangi sütunda olduğu anlaşılamadı; lütfen miktar sütununu seçin. Seçilene kadar "
+    "hiçbir satır sepete eklenmez.");
+inline const QString QuantityColumnUnchosen = QStringLiteral("Seçilmedi");
+inline const QString QuantityColumnNone = QStringLiteral("Miktar yok: her satır 1");
+// %1: the file, %2: the sheet.
+inline const QString SheetSource = QStringLiteral("%1, \"%2\" sayfası");
 
 // Messages for the whole list or file.
 inline const QString EmptyListMessage = QStringLiteral(
@@ -64,7 +119,11 @@ inline const QString NotWorkbookMessage = QStringLiteral(
 inline const QString NotTextMessage = QStringLiteral(
     "%1 bir metin (.csv) dosyası değil. Hiçbir satır alınmadı.");
 inline const QString UnknownFileTypeMessage = QStringLiteral(
-    "Yalnızca Excel (.xlsx) ve CSV (.csv) dosyaları yüklenebilir.");
+    "Yalnızca Excel (.xlsx), CSV (.csv) ve metin (.txt) dosyaları yüklenebilir.");
+// %1: the file name.
+inline const QString Utf16WithoutMarkMessage = QStringLiteral(
+    "%1 UTF-16 biçiminde kaydedilmiş, ancak bayt sırası işareti (BOM) olmadığı için okunamadı. "
+    "Lütfen dosyayı UTF-8 olarak kaydedip tekrar deneyin. Hiçbir satır alınmadı.");
 inline const QString NothingToAddMessage = QStringLiteral(
     "Sepete eklenecek satır yok. Lütfen bulunamayan ya da miktarı geçersiz satırları düzeltin.");
 // %1: how many products are already in the basket.
@@ -83,6 +142,16 @@ inline const QString BasketExportName = QStringLiteral("Sepetim");
 inline const QString BasketExportExtension = QStringLiteral(".xlsx");
 // %1: the file name, %2: why.
 inline const QString BasketExportFailedMessage = QStringLiteral("Dosya kaydedilemedi: %1\n%2");
+
+// The quick order's workbooks.
+inline const QString TemplateCaption = QStringLiteral("Şablon İndir");
+inline const QString QuickOrderTemplateName = QStringLiteral("Hızlı Sipariş Şablonu");
+inline const QString FailedLinesCaption = QStringLiteral("Hatalı Satırları Aktar");
+inline const QString FailedLinesName = QStringLiteral("Hatalı Satırlar");
+inline const QString NoFailedLinesMessage = QStringLiteral("Aktarılacak hatalı satır yok.");
+inline const QString LineCaption = QStringLiteral("Satır");
+inline const QString StateCaption = QStringLiteral("Durum");
+inline const QString NoteCaption = QStringLiteral("Açıklama");
 
 // Captions of the columns the basket export writes; the quick order reads a sheet whose header
 // names them by these captions.

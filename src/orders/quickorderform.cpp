@@ -3,6 +3,7 @@
 #include "basket.h"
 #include "quickorder.h"
 #include "quickorderconstants.h"
+#include "quickorderexport.h"
 
 #include "common/dialogs.h"
 #include "common/formats.h"
@@ -33,13 +34,14 @@ QList<Widgets::GridColumn> previewColumns()
     return {
         GridColumn::number(u"Satır"_s, QuickOrder::fieldName(QuickOrder::ColLine)).setWidth(50),
         GridColumn::text(u"Girilen Kod"_s, QuickOrder::fieldName(QuickOrder::ColTyped)).setWidth(110),
-        GridColumn::text(CodeCaption, QuickOrder::fieldName(QuickOrder::ColCode)).setWidth(110),
-        GridColumn::text(NameCaption, QuickOrder::fieldName(QuickOrder::ColName)).setWidth(180),
+        GridColumn::text(CodeCaption, QuickOrder::fieldName(QuickOrder::ColCode)).setWidth(100),
+        GridColumn::text(NameCaption, QuickOrder::fieldName(QuickOrder::ColName)).setWidth(155),
         GridColumn::number(QuantityCaption, QuickOrder::fieldName(QuickOrder::ColQuantity)).setWidth(60),
+        GridColumn::text(u"Birim"_s, QuickOrder::fieldName(QuickOrder::ColUnit)).setWidth(55),
         GridColumn::number(u"Net Fiyat"_s, QuickOrder::fieldName(QuickOrder::ColPrice), money).setWidth(85),
         GridColumn::number(AmountCaption, QuickOrder::fieldName(QuickOrder::ColAmount), money).setWidth(85),
         GridColumn::text(u"Stok"_s, QuickOrder::fieldName(QuickOrder::ColStock)).setWidth(65),
-        GridColumn::text(u"Durum"_s, QuickOrder::fieldName(QuickOrder::ColState)).setWidth(110),
+        GridColumn::text(u"Durum"_s, QuickOrder::fieldName(QuickOrder::ColState)).setWidth(100),
         GridColumn::text(u"Açıklama"_s, QuickOrder::fieldName(QuickOrder::ColNote)).setWidth(205),
     };
 }
@@ -64,13 +66,17 @@ TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket
     m_list->setAccessibleName(input->title());
     m_list->setPlaceholderText(
         u"Excel'den kopyalayıp yapıştırın ya da yazın, örneğin:\nFR-1001/A\t2\n7700 500 155; 1,5"_s);
-    m_list->setFixedHeight(ListHeight);
+    m_list->setMinimumHeight(ListHeight);
     inputLayout->addWidget(m_list, 1);
     auto *inputButtons = new QVBoxLayout;
     auto *check = new QPushButton(u"Listeyi Kontrol Et"_s, input);
     auto *load = new QPushButton(u"Dosyadan Yükle"_s, input);
+    auto *makeTemplate = new QPushButton(TemplateCaption, input);
+    auto *failed = new QPushButton(FailedLinesCaption, input);
     inputButtons->addWidget(check);
     inputButtons->addWidget(load);
+    inputButtons->addWidget(makeTemplate);
+    inputButtons->addWidget(failed);
     inputButtons->addWidget(new QLabel(u"Barkod okutun:"_s, input));
     m_scan = new QLineEdit(input);
     m_scan->setAccessibleName(u"Barkod okutun"_s);
@@ -78,6 +84,21 @@ TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket
     inputButtons->addStretch();
     inputLayout->addLayout(inputButtons);
     layout->addWidget(input);
+
+    // What the list was read from and, when a file leaves the quantity in doubt, the column the
+    // dealer names for it.
+    auto *sourceRow = new QHBoxLayout;
+    m_source = new QLabel(this);
+    m_source->setWordWrap(true);
+    sourceRow->addWidget(m_source, 1);
+    m_quantityColumnLabel = new QLabel(u"Miktar sütunu:"_s, this);
+    sourceRow->addWidget(m_quantityColumnLabel);
+    m_quantityColumn = new QComboBox(this);
+    m_quantityColumn->setAccessibleName(u"Miktar sütunu"_s);
+    m_quantityColumn->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_quantityColumnLabel->setBuddy(m_quantityColumn);
+    sourceRow->addWidget(m_quantityColumn);
+    layout->addLayout(sourceRow);
 
     m_grid = new Widgets::DataGrid(this);
     m_grid->setAccessibleName(QuickOrderCaption);
@@ -102,14 +123,21 @@ TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket
 
     // Enter belongs to the scan box: a scanner ends every code with it, and it must not press
     // a button of the dialog as well.
-    for (QPushButton *button : {check, load, m_add, close})
+    for (QPushButton *button : {check, load, makeTemplate, failed, m_add, close})
         button->setAutoDefault(false);
     connect(check, &QPushButton::clicked, this, &TQuickOrderForm::preview);
     connect(load, &QPushButton::clicked, this, &TQuickOrderForm::loadFile);
+    connect(makeTemplate, &QPushButton::clicked, this, &TQuickOrderForm::saveTemplate);
+    connect(failed, &QPushButton::clicked, this, &TQuickOrderForm::exportFailedLines);
     connect(m_add, &QPushButton::clicked, this, &TQuickOrderForm::addToBasket);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_scan, &QLineEdit::returnPressed, this, &TQuickOrderForm::scanEntered);
     connect(m_order, &QuickOrder::summaryChanged, this, &TQuickOrderForm::updateSummary);
+    connect(m_order, &QuickOrder::listReplaced, this, &TQuickOrderForm::updateSource);
+    connect(m_quantityColumn, &QComboBox::activated, this, [this](int item) {
+        m_order->setQuantityColumn(m_quantityColumn->itemData(item).toInt());
+        updateChoice();
+    });
     connect(m_grid, &Widgets::DataGrid::currentRowChanged, this, &TQuickOrderForm::updateChoice);
     connect(m_grid, &Widgets::DataGrid::rowDoubleClicked, this, [this] {
         if (m_choice->isEnabled())
@@ -121,6 +149,7 @@ TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket
             updateChoice();
     });
     updateSummary();
+    updateSource();
 }
 
 TQuickOrderForm::~TQuickOrderForm() = default;
@@ -143,7 +172,7 @@ void TQuickOrderForm::preview()
 void TQuickOrderForm::loadFile()
 {
     const QString file =
-        m_dialogs.openFile(u"Listeyi Yükle"_s, u"Excel ya da CSV Dosyaları (*.xlsx *.csv)"_s);
+        m_dialogs.openFile(u"Listeyi Yükle"_s, u"Excel, CSV ya da Metin Dosyaları (*.xlsx *.csv *.txt *.tsv)"_s);
     if (!file.isEmpty())
         m_order->loadFile(file);
 }
@@ -179,9 +208,49 @@ void TQuickOrderForm::updateChoice()
     if (!several)
         return;
     const QuickOrderLine &line = m_order->lines().at(row);
-    for (const QuickOrderProduct &product : line.candidates)
-        m_choice->addItem(product.code + u" - "_s + product.name);
+    for (qsizetype i = 0; i < line.candidates.size(); ++i) {
+        const QuickOrderProduct &product = line.candidates.at(i);
+        QString item = product.code + u" - "_s + product.name;
+        // A line read two ways: each product with the quantity its reading gives.
+        if (!line.readings.isEmpty()) {
+            const QString quantity = line.readings.at(i).quantityText;
+            item += u"  × "_s + (quantity.isEmpty() ? u"1"_s : quantity);
+        }
+        m_choice->addItem(item);
+    }
     m_choice->setCurrentIndex(line.chosen);
+}
+
+void TQuickOrderForm::saveTemplate()
+{
+    QuickOrderExport::saveTemplate(m_dialogs);
+}
+
+void TQuickOrderForm::exportFailedLines()
+{
+    QuickOrderExport::saveFailedLines(m_dialogs, m_order->lines());
+}
+
+void TQuickOrderForm::updateSource()
+{
+    QStringList texts;
+    if (!m_order->source().isEmpty())
+        texts << u"Okunan: "_s + m_order->source();
+    if (!m_order->notice().isEmpty())
+        texts << m_order->notice();
+    m_source->setText(texts.join(u"  "_s));
+    m_source->setVisible(!texts.isEmpty());
+    m_quantityColumn->clear();
+    const bool choose = !m_order->quantityColumns().isEmpty();
+    m_quantityColumnLabel->setVisible(choose);
+    m_quantityColumn->setVisible(choose);
+    if (!choose)
+        return;
+    m_quantityColumn->addItem(QuantityColumnUnchosen, QuickOrder::QuantityColumnUnchosen);
+    for (const QuickOrderColumn &column : m_order->quantityColumns())
+        m_quantityColumn->addItem(column.caption, column.column);
+    m_quantityColumn->addItem(QuantityColumnNone, QuickOrder::NoQuantityColumn);
+    m_quantityColumn->setCurrentIndex(0);
 }
 
 void TQuickOrderForm::updateSummary()

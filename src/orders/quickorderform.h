@@ -50,16 +50,21 @@ public:
     QComboBox *productChoice() const { return m_choice; }
     QLabel *summaryLabel() const { return m_summary; }
     QPushButton *addButton() const { return m_add; }
+    QLabel *sourceLabel() const { return m_source; }
+    QComboBox *quantityColumnChoice() const { return m_quantityColumn; }
 
 public Q_SLOTS:
     void preview();         // "Listeyi Kontrol Et": the text box's lines
     void loadFile();        // "Dosyadan Yükle"
     void addToBasket();     // "Sepete Ekle"
     void scanEntered();     // Enter in the scan box: one line per scan
+    void saveTemplate();    // "Şablon İndir"
+    void exportFailedLines();   // "Hatalı Satırları Aktar"
 
 private:
     void updateChoice();
     void updateSummary();
+    void updateSource();
 
     Common::Dialogs &m_dialogs;
     QuickOrder *m_order;
@@ -68,6 +73,9 @@ private:
     QLineEdit *m_scan = nullptr;
     QComboBox *m_choice = nullptr;
     QLabel *m_summary = nullptr;
+    QLabel *m_source = nullptr;
+    QLabel *m_quantityColumnLabel = nullptr;
+    QComboBox *m_quantityColumn = nullptr;
     QPushButton *m_add = nullptr;
     int m_scans = 0;
 };

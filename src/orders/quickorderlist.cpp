@@ -3,19 +3,18 @@
 #include "quickorderconstants.h"
 
 #include "common/formats.h"
+#include "reports/spreadsheetreader.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
-#include <QXmlStreamReader>
 
-#include <unzip.h>
-
-#include <cmath>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -23,66 +22,217 @@ namespace Orders::QuickOrderReader {
 
 namespace {
 
-// Parts of a workbook are small XML files; a part larger than this is not a dealer's list.
-constexpr qint64 MaxPartBytes = 64 * 1024 * 1024;
-// Codes stored as numbers (8200314431) are whole numbers below this; they read as digits.
-constexpr double LargestWholeCode = 1e15;
-
-bool isQuantity(const QString &text)
+// Headings are looked for in this many rows from the top: a title, a date or an Excel "sep="
+// line may stand above them.
+constexpr int HeadingRows = 10;
+// Day 0 of a sheet's dates (the 1900 date system, as counted since 1 March 1900).
+QDate spreadsheetEpoch()
 {
-    return Common::quantityFromText(text.trimmed(), QLocale(QLocale::Turkish)).has_value();
+    return QDate(1899, 12, 30);
 }
 
-QString normalisedHeader(const QString &text)
+const QLocale &turkish()
 {
-    return QLocale(QLocale::Turkish).toUpper(text.simplified()).remove(u':').trimmed();
+    static const QLocale locale(QLocale::Turkish, QLocale::Turkey);
+    return locale;
 }
 
-bool isCodeHeader(const QString &text)
+// A quantity text as the reader recognises a number: with a point or a comma, and the
+// "1.000" of a thousands separator as well (the line then says it is in doubt).
+bool looksLikeQuantity(const QString &text)
 {
-    static const QStringList names{u"ÜRÜN KODU"_s, u"KOD"_s, u"KODU"_s, u"STOK KODU"_s,
-                                   u"PARÇA NO"_s, u"OEM"_s, u"BARKOD"_s};
-    return names.contains(normalisedHeader(text));
+    static const QRegularExpression grouped(u"^\\s*\\d{1,3}[.,]\\d{3}\\s*$"_s);
+    return Common::quantityFromText(text.trimmed(), turkish()).has_value()
+           || grouped.match(text).hasMatch();
 }
 
-bool isQuantityHeader(const QString &text)
+// "1,2E+13", "8.69e12": a long number as a program shows it in a narrow column.
+bool inExponentForm(const QString &text)
 {
-    static const QStringList names{u"MİKTAR"_s, u"ADET"_s, u"MİKTARI"_s, u"SİPARİŞ MİKTARI"_s};
-    return names.contains(normalisedHeader(text));
+    static const QRegularExpression exponent(u"^\\s*\\d[.,]\\d+[eE][+]?\\d+\\s*$"_s);
+    return exponent.match(text).hasMatch();
 }
 
-// One line of pasted text split into code and quantity.
-QuickOrderEntry splitLine(const QString &raw, int number)
+QString plainLetters(QString text)
 {
-    QuickOrderEntry entry;
-    entry.number = number;
-    const QString line = raw.trimmed();
-    for (const QString &separator : {u"\t"_s, u";"_s, u", "_s}) {
-        const qsizetype at = line.indexOf(separator);
-        if (at < 0)
-            continue;
-        entry.code = line.left(at).trimmed();
-        // Further columns (a name, a price) after the quantity are not ours.
-        entry.quantityText = line.mid(at + separator.size()).section(separator, 0, 0).trimmed();
-        return entry;
+    static const QHash<QChar, QChar> twins{{u'Ç', u'C'}, {u'Ğ', u'G'}, {u'Ö', u'O'},
+                                          {u'Ş', u'S'}, {u'Ü', u'U'}, {u'İ', u'I'},
+                                          {u'Â', u'A'}, {u'Î', u'I'}, {u'Û', u'U'}};
+    for (QChar &c : text)
+        c = twins.value(c, c);
+    return text;
+}
+
+// --- cells and rows ---------------------------------------------------------------------------
+
+struct Cell
+{
+    QString text;
+    std::optional<double> number;   // a sheet's number cell
+    bool date = false;
+    bool digitsLost = false;
+    QString problem;                // the cell cannot be read at all (a formula, a merge)
+};
+
+struct Row
+{
+    int number = 0;
+    QMap<int, Cell> cells;
+};
+
+bool isNumeric(const Cell &cell)
+{
+    return cell.number.has_value() || looksLikeQuantity(cell.text);
+}
+
+QString columnLetters(int column)
+{
+    QString letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters;
+}
+
+QuickOrderQuantity quantityOf(const Cell &cell)
+{
+    QuickOrderQuantity quantity;
+    quantity.text = cell.text.trimmed();
+    quantity.problem = cell.problem;
+    if (cell.date) {
+        // Shown as the sheet shows it, not as its serial number.
+        quantity.text = spreadsheetEpoch().addDays(qint64(cell.number.value_or(0))).toString(u"dd.MM.yyyy"_s);
+        quantity.problem = DateQuantityNote.arg(quantity.text);
+    } else if (cell.number) {
+        quantity.value = cell.number;
     }
-    const qsizetype blank = line.lastIndexOf(QRegularExpression(u"\\s"_s));
-    if (blank > 0) {
-        const QString last = line.mid(blank + 1);
-        if (isQuantity(last)) {
-            entry.code = line.left(blank).trimmed();
-            entry.quantityText = last;
-            entry.wholeLine = line;
-            return entry;
+    return quantity;
+}
+
+void setQuantity(QuickOrderEntry &entry, const QuickOrderQuantity &quantity)
+{
+    entry.quantityText = quantity.text;
+    entry.quantityValue = quantity.value;
+    entry.quantityProblem = quantity.problem;
+}
+
+// Which columns hold the code and the quantity, and where the rows of products begin.
+struct Layout
+{
+    int codeColumn = -1;
+    int quantityColumn = -1;        // -1: none, or to be chosen
+    int firstRow = 0;
+    int headingRow = -1;
+    QList<int> choices;             // columns offered when the quantity column is not known
+};
+
+Layout layoutOf(const QList<Row> &rows)
+{
+    Layout layout;
+    // A row is the headings' when it names the code column ("ADET" alone may be a unit beside a
+    // code and a quantity).
+    for (int r = 0; r < std::min<int>(HeadingRows, int(rows.size())); ++r) {
+        int code = -1;
+        int quantity = -1;
+        for (auto it = rows.at(r).cells.cbegin(); it != rows.at(r).cells.cend(); ++it) {
+            if (code < 0 && isCodeHeading(it.value().text))
+                code = it.key();
+            else if (quantity < 0 && isQuantityHeading(it.value().text))
+                quantity = it.key();
         }
+        if (code < 0)
+            continue;
+        layout.codeColumn = code;
+        layout.quantityColumn = quantity;
+        layout.headingRow = r;
+        layout.firstRow = r + 1;
+        break;
     }
-    entry.code = line;
-    return entry;
+    QSet<int> used;
+    for (int r = layout.firstRow; r < rows.size(); ++r) {
+        for (auto it = rows.at(r).cells.cbegin(); it != rows.at(r).cells.cend(); ++it)
+            used.insert(it.key());
+    }
+    QList<int> columns = used.values();
+    std::sort(columns.begin(), columns.end());
+    if (layout.headingRow < 0) {
+        layout.codeColumn = columns.value(0, 0);
+        columns.removeAll(layout.codeColumn);
+        if (columns.isEmpty())
+            return layout;
+        // Without headings the column beside the codes is the quantity's only when it is the
+        // one column there and the codes are not numbers too: barcodes and quantities, or a
+        // price and a quantity, leave the dealer to say which is which.
+        const auto numeric = [&](int column) {
+            for (int r = layout.firstRow; r < rows.size(); ++r) {
+                const auto it = rows.at(r).cells.constFind(column);
+                if (it != rows.at(r).cells.cend() && !isNumeric(*it))
+                    return false;
+            }
+            return true;
+        };
+        if (columns.size() == 1 && !(numeric(layout.codeColumn) && numeric(columns.constFirst()))) {
+            layout.quantityColumn = columns.constFirst();
+            return layout;
+        }
+        layout.choices = columns;
+        return layout;
+    }
+    if (layout.quantityColumn < 0) {
+        columns.removeAll(layout.codeColumn);
+        layout.choices = columns;   // none beside the codes: a list of codes, 1 each
+    }
+    return layout;
 }
 
-// --- csv ------------------------------------------------------------------------------------
+QuickOrderList entriesFromRows(const QList<Row> &rows)
+{
+    QuickOrderList list;
+    const Layout layout = layoutOf(rows);
+    for (int column : layout.choices) {
+        QString heading;
+        if (layout.headingRow >= 0)
+            heading = rows.at(layout.headingRow).cells.value(column).text.simplified();
+        list.quantityColumns << QuickOrderColumn{
+            column, heading.isEmpty() ? ColumnCaption.arg(columnLetters(column))
+                                      : columnLetters(column) + u": "_s + heading};
+    }
+    if (!list.quantityColumns.isEmpty())
+        list.notice = QuantityColumnNotice;
+    for (int r = layout.firstRow; r < rows.size(); ++r) {
+        const Row &row = rows.at(r);
+        QuickOrderEntry entry;
+        entry.number = row.number;
+        const Cell code = row.cells.value(layout.codeColumn);
+        entry.code = code.text.trimmed();
+        entry.problem = code.problem;
+        if (code.digitsLost)
+            entry.problem = CodeDigitsLostNote.arg(entry.code);
+        else if (inExponentForm(entry.code))
+            entry.problem = CodeExponentNote.arg(entry.code);
+        else if (code.number)
+            entry.codeNote = CodeKeptAsNumberNote;
+        if (layout.quantityColumn >= 0)
+            setQuantity(entry, quantityOf(row.cells.value(layout.quantityColumn)));
+        for (const QuickOrderColumn &column : std::as_const(list.quantityColumns))
+            entry.quantityCells.insert(column.column, quantityOf(row.cells.value(column.column)));
+        if (!list.quantityColumns.isEmpty())
+            entry.quantityProblem = QuantityColumnNotChosenNote;
+        // Nothing in the columns read: a row beside the list (a note, a blank line).
+        bool any = row.cells.contains(layout.codeColumn) || row.cells.contains(layout.quantityColumn);
+        for (const QuickOrderColumn &column : std::as_const(list.quantityColumns))
+            any = any || row.cells.contains(column.column);
+        if (!any)
+            continue;
+        if (entry.code.isEmpty() && entry.problem.isEmpty())
+            entry.problem = NoCodeNote;
+        list.entries << entry;
+    }
+    return list;
+}
 
-QStringList csvFields(const QString &line, QChar separator)
+// --- text -------------------------------------------------------------------------------------
+
+QStringList delimitedFields(const QString &line, QChar separator)
 {
     QStringList fields;
     QString field;
@@ -98,7 +248,7 @@ QStringList csvFields(const QString &line, QChar separator)
             } else {
                 field += c;
             }
-        } else if (c == u'"') {
+        } else if (c == u'"' && field.trimmed().isEmpty()) {
             quoted = true;
         } else if (c == separator) {
             fields << field.trimmed();
@@ -111,311 +261,168 @@ QStringList csvFields(const QString &line, QChar separator)
     return fields;
 }
 
-// --- rows of a sheet or a file -------------------------------------------------------------
-
-struct SheetRow
+QList<Row> rowsOf(const QStringList &lines, QChar separator)
 {
-    int number = 0;
-    QMap<int, QString> cells;    // column index -> text
-    QHash<int, QString> problems;   // column index -> what could not be read
-};
-
-// Picks the code and quantity columns and turns the rows into entries.
-QuickOrderList entriesFromRows(const QList<SheetRow> &rows)
-{
-    QuickOrderList list;
-    int codeColumn = -1;
-    int quantityColumn = -1;
-    int first = 0;
-    // A header naming the columns (the basket export writes one) decides.
-    for (int r = 0; r < rows.size() && codeColumn < 0; ++r) {
-        if (rows.at(r).cells.isEmpty())
+    QList<Row> rows;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).trimmed().isEmpty())
             continue;
-        for (auto it = rows.at(r).cells.cbegin(); it != rows.at(r).cells.cend(); ++it) {
-            if (codeColumn < 0 && isCodeHeader(it.value()))
-                codeColumn = it.key();
-            else if (quantityColumn < 0 && isQuantityHeader(it.value()))
-                quantityColumn = it.key();
+        Row row;
+        row.number = int(i + 1);
+        const QStringList fields = delimitedFields(lines.at(i), separator);
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            if (!fields.at(f).isEmpty())
+                row.cells.insert(int(f), Cell{fields.at(f), {}, false, false, {}});
         }
-        if (codeColumn >= 0)
-            first = r + 1;
-        else
-            quantityColumn = -1;
-        break;
-    }
-    if (codeColumn < 0) {
-        // The first two columns that hold anything.
-        QMap<int, bool> used;
-        for (const SheetRow &row : rows) {
-            for (auto it = row.cells.cbegin(); it != row.cells.cend(); ++it) {
-                if (!it.value().trimmed().isEmpty())
-                    used.insert(it.key(), true);
-            }
-        }
-        const QList<int> columns = used.keys();
-        codeColumn = columns.value(0, 0);
-        quantityColumn = columns.size() > 1 ? columns.at(1) : -1;
-        // A first row whose quantity is not a number is a header.
-        for (int r = 0; r < rows.size(); ++r) {
-            if (rows.at(r).cells.isEmpty())
-                continue;
-            const QString quantity = rows.at(r).cells.value(quantityColumn);
-            if (quantityColumn >= 0 && !quantity.isEmpty() && !isQuantity(quantity))
-                first = r + 1;
-            break;
-        }
-    }
-    for (int r = first; r < rows.size(); ++r) {
-        const SheetRow &row = rows.at(r);
-        QuickOrderEntry entry;
-        entry.number = row.number;
-        entry.code = row.cells.value(codeColumn).trimmed();
-        entry.quantityText = quantityColumn >= 0 ? row.cells.value(quantityColumn).trimmed() : QString();
-        entry.problem = row.problems.value(codeColumn);
-        if (entry.problem.isEmpty() && quantityColumn >= 0)
-            entry.problem = row.problems.value(quantityColumn);
-        if (entry.code.isEmpty() && entry.quantityText.isEmpty() && entry.problem.isEmpty())
-            continue;
-        if (entry.code.isEmpty() && entry.problem.isEmpty())
-            entry.problem = NoCodeNote;
-        list.entries << entry;
-    }
-    return list;
-}
-
-// --- xlsx ----------------------------------------------------------------------------------
-
-class Workbook
-{
-public:
-    explicit Workbook(const QString &fileName)
-        : m_zip(unzOpen64(QFile::encodeName(fileName).constData()))
-    {
-    }
-    ~Workbook()
-    {
-        if (m_zip)
-            unzClose(m_zip);
-    }
-    Workbook(const Workbook &) = delete;
-    Workbook &operator=(const Workbook &) = delete;
-
-    bool isOpen() const { return m_zip != nullptr; }
-
-    std::optional<QByteArray> part(const QString &name) const
-    {
-        if (unzLocateFile(m_zip, name.toUtf8().constData(), 1) != UNZ_OK)
-            return std::nullopt;
-        unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
-            || qint64(info.uncompressed_size) > MaxPartBytes)
-            return std::nullopt;
-        if (unzOpenCurrentFile(m_zip) != UNZ_OK)
-            return std::nullopt;
-        QByteArray bytes(qsizetype(info.uncompressed_size), Qt::Uninitialized);
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const int read = unzReadCurrentFile(m_zip, bytes.data() + done,
-                                                unsigned(std::min<qsizetype>(bytes.size() - done, 1 << 20)));
-            if (read <= 0)
-                break;
-            done += read;
-        }
-        const bool complete = unzCloseCurrentFile(m_zip) == UNZ_OK && done == bytes.size();
-        if (!complete)
-            return std::nullopt;
-        return bytes;
-    }
-
-private:
-    unzFile m_zip;
-};
-
-// The text of an <si> or <is>: its <t> pieces, rich-text runs included, phonetic runs not.
-QString stringItem(QXmlStreamReader &xml)
-{
-    QString text;
-    const QString end = xml.name().toString();
-    int phonetic = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"rPh")
-            ++phonetic;
-        else if (xml.isEndElement() && xml.name() == u"rPh")
-            --phonetic;
-        else if (xml.isStartElement() && xml.name() == u"t" && phonetic == 0)
-            text += xml.readElementText();
-        else if (xml.isEndElement() && xml.name() == end)
-            break;
-    }
-    return text;
-}
-
-std::optional<QStringList> sharedStrings(const Workbook &book)
-{
-    QStringList strings;
-    const std::optional<QByteArray> bytes = book.part(u"xl/sharedStrings.xml"_s);
-    if (!bytes)
-        return strings;   // a workbook without text cells has none
-    QXmlStreamReader xml(*bytes);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"si")
-            strings << stringItem(xml);
-    }
-    if (xml.hasError())
-        return std::nullopt;
-    return strings;
-}
-
-// The first sheet's part: the workbook's first <sheet> through the workbook's relations.
-std::optional<QString> firstSheetPart(const Workbook &book)
-{
-    const std::optional<QByteArray> workbook = book.part(u"xl/workbook.xml"_s);
-    const std::optional<QByteArray> relations = book.part(u"xl/_rels/workbook.xml.rels"_s);
-    if (!workbook || !relations)
-        return std::nullopt;
-    QString relation;
-    QXmlStreamReader xml(*workbook);
-    while (!xml.atEnd() && relation.isEmpty()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"sheet") {
-            for (const QXmlStreamAttribute &attribute : xml.attributes()) {
-                if (attribute.name() == u"id")
-                    relation = attribute.value().toString();
-            }
-        }
-    }
-    if (relation.isEmpty())
-        return std::nullopt;
-    QXmlStreamReader rels(*relations);
-    while (!rels.atEnd()) {
-        rels.readNext();
-        if (rels.isStartElement() && rels.name() == u"Relationship"
-            && rels.attributes().value(u"Id"_s) == relation) {
-            QString target = rels.attributes().value(u"Target"_s).toString();
-            return target.startsWith(u'/') ? target.mid(1) : u"xl/"_s + target;
-        }
-    }
-    return std::nullopt;
-}
-
-// "BC12" -> column 54 (0-based) and row 12.
-bool cellReference(QStringView reference, int &column, int &row)
-{
-    column = 0;
-    qsizetype i = 0;
-    while (i < reference.size() && reference.at(i).isLetter()) {
-        column = column * 26 + (reference.at(i).toUpper().unicode() - u'A' + 1);
-        ++i;
-    }
-    bool ok = false;
-    row = reference.mid(i).toInt(&ok);
-    --column;
-    return ok && column >= 0 && i > 0;
-}
-
-// A number cell as the dealer sees it: whole numbers without a fraction or an exponent.
-QString numberText(const QString &stored)
-{
-    bool ok = false;
-    const double value = stored.toDouble(&ok);
-    if (!ok)
-        return stored;
-    if (std::floor(value) == value && std::fabs(value) < LargestWholeCode)
-        return QString::number(qint64(value));
-    return QString::number(value, 'g', 15);
-}
-
-std::optional<QList<SheetRow>> sheetRows(const QByteArray &sheet, const QStringList &strings)
-{
-    QList<SheetRow> rows;
-    struct Merge { int top, left, bottom, right; };
-    QList<Merge> merges;
-    QXmlStreamReader xml(sheet);
-    SheetRow *row = nullptr;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"row") {
-            rows.append(SheetRow{});
-            row = &rows.last();
-            row->number = xml.attributes().value(u"r"_s).toInt();
-            if (row->number <= 0)
-                row->number = int(rows.size());
-        } else if (xml.name() == u"c" && row) {
-            int column = 0;
-            int rowNumber = 0;
-            if (!cellReference(xml.attributes().value(u"r"_s), column, rowNumber))
-                column = row->cells.isEmpty() ? 0 : row->cells.lastKey() + 1;
-            const QString type = xml.attributes().value(u"t"_s).toString();
-            QString value;
-            bool hasValue = false;
-            bool formula = false;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isEndElement() && xml.name() == u"c")
-                    break;
-                if (!xml.isStartElement())
-                    continue;
-                if (xml.name() == u"f") {
-                    formula = true;
-                    xml.skipCurrentElement();
-                } else if (xml.name() == u"v") {
-                    value = xml.readElementText();
-                    hasValue = true;
-                } else if (xml.name() == u"is") {
-                    value = stringItem(xml);
-                    hasValue = true;
-                }
-            }
-            if (formula && !hasValue) {
-                row->problems.insert(column, FormulaNote);
-                continue;
-            }
-            if (type == u"s") {
-                bool ok = false;
-                const int index = value.toInt(&ok);
-                value = ok ? strings.value(index) : QString();
-            } else if (type.isEmpty() || type == u"n") {
-                value = numberText(value);
-            }
-            // A formula's last computed value is what the sheet shows: it is taken.
-            if (!value.trimmed().isEmpty())
-                row->cells.insert(column, value);
-        } else if (xml.name() == u"mergeCell") {
-            const QStringList range = xml.attributes().value(u"ref"_s).toString().split(u':');
-            Merge merge{};
-            if (range.size() == 2 && cellReference(range.at(0), merge.left, merge.top)
-                && cellReference(range.at(1), merge.right, merge.bottom))
-                merges << merge;
-        }
-    }
-    if (xml.hasError())
-        return std::nullopt;
-    // Cells under a merge other than its first hold nothing the dealer sees on that row.
-    for (const Merge &merge : std::as_const(merges)) {
-        for (SheetRow &r : rows) {
-            if (r.number < merge.top || r.number > merge.bottom)
-                continue;
-            for (int column = merge.left; column <= merge.right; ++column)
-                r.problems.insert(column, MergedNote);
-        }
+        rows << row;
     }
     return rows;
 }
 
+QStringList linesOf(const QString &text)
+{
+    return text.split(QRegularExpression(u"\r\n|\r|\n"_s));
+}
+
+// Blanks of every kind (a non-breaking space from a web page or a sheet) are blanks.
+QString withPlainBlanks(QString line)
+{
+    for (QChar &c : line) {
+        if (c.isSpace() && c != u'\t')
+            c = u' ';
+    }
+    return line;
+}
+
+// One line of pasted text split into code and quantity.
+QuickOrderEntry splitLine(const QString &raw, int number)
+{
+    QuickOrderEntry entry;
+    entry.number = number;
+    const QString line = withPlainBlanks(raw).trimmed();
+    for (const QString &separator : {u"\t"_s, u";"_s, u", "_s}) {
+        const qsizetype at = line.indexOf(separator);
+        if (at < 0)
+            continue;
+        entry.code = line.left(at).trimmed();
+        entry.quantityText = line.mid(at + separator.size()).section(separator, 0, 0).trimmed();
+        return entry;
+    }
+    const qsizetype blank = line.lastIndexOf(u' ');
+    if (blank > 0) {
+        const QString last = line.mid(blank + 1);
+        if (looksLikeQuantity(last)) {
+            entry.code = line.left(blank).trimmed();
+            entry.quantityText = last;
+            entry.wholeLine = line;
+            return entry;
+        }
+    }
+    entry.code = line;
+    return entry;
+}
+
+// The separator of a text table: a tab when the first line has one, else ";" before "," (a
+// comma may be the decimal separator of the quantity); an Excel "sep=" line names it.
+QChar separatorOf(QStringList &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(u"sep="_s, Qt::CaseInsensitive) && line.size() == 5) {
+            const QChar separator = line.at(4);
+            lines[i].clear();
+            return separator;
+        }
+        if (line.contains(u'\t'))
+            return u'\t';
+        if (!line.contains(u';') && line.contains(u','))
+            return u',';
+        return u';';
+    }
+    return u';';
+}
+
+// A pasted list is a table when its first line names columns, or when tab-separated lines
+// carry more than a code and a quantity (a price between them must not become the quantity).
+bool isTable(const QStringList &lines)
+{
+    bool first = true;
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = line.contains(u'\t') ? line.split(u'\t')
+                                                         : line.split(QRegularExpression(u";|, "_s));
+        if (first) {
+            for (const QString &field : fields) {
+                if (isCodeHeading(field) || isQuantityHeading(field))
+                    return true;
+            }
+            first = false;
+        }
+        if (line.contains(u'\t') && line.trimmed().split(u'\t').size() > 2)
+            return true;
+    }
+    return false;
+}
+
+// A message for the whole list: nothing taken.
+QuickOrderList refused(const QString &message)
+{
+    QuickOrderList list;
+    list.error = message;
+    return list;
+}
+
+QuickOrderList tooMany(qsizetype count)
+{
+    return refused(TooManyLinesMessage.arg(count).arg(MaxQuickOrderLines));
+}
+
 } // namespace
+
+QString foldedHeading(const QString &text)
+{
+    QString folded;
+    for (const QChar c : plainLetters(text.toUpper().replace(u'ı', u'I')))
+        if (c.isLetterOrNumber())
+            folded += c;
+    return folded;
+}
+
+namespace {
+
+QSet<QString> foldedHeadings(const QStringList &names)
+{
+    QSet<QString> set;
+    for (const QString &name : names)
+        set.insert(foldedHeading(name));
+    return set;
+}
+
+} // namespace
+
+bool isCodeHeading(const QString &text)
+{
+    static const QSet<QString> names = foldedHeadings(CodeHeadings);
+    return names.contains(foldedHeading(text));
+}
+
+bool isQuantityHeading(const QString &text)
+{
+    static const QSet<QString> names = foldedHeadings(QuantityHeadings);
+    return names.contains(foldedHeading(text));
+}
 
 QuickOrderList checked(QuickOrderList list)
 {
     if (!list.ok())
         return list;
     if (list.entries.isEmpty())
-        return QuickOrderList{{}, EmptyListMessage};
+        return refused(EmptyListMessage);
     if (list.entries.size() > MaxQuickOrderLines)
-        return QuickOrderList{{}, TooManyLinesMessage.arg(list.entries.size()).arg(MaxQuickOrderLines)};
+        return tooMany(list.entries.size());
     return list;
 }
 
@@ -424,30 +431,29 @@ QuickOrderEntry knownProduct(int number, int productId, double quantity, const Q
     QuickOrderEntry entry;
     entry.number = number;
     entry.code = shown;
-    // The point is the reader's own decimal separator, whatever the locale.
-    entry.quantityText = QString::number(quantity, 'g', 15);
+    entry.quantityText = Common::quantityText(quantity, turkish());
+    entry.quantityValue = quantity;
     entry.productId = productId;
     return entry;
 }
 
 QuickOrderList fromText(const QString &text)
 {
+    QStringList lines = linesOf(text);
+    qsizetype count = 0;
+    for (const QString &line : std::as_const(lines))
+        count += line.trimmed().isEmpty() ? 0 : 1;
+    // Counting on is pointless past the limit: the message names the size given.
+    if (count > MaxQuickOrderLines)
+        return tooMany(count);
+    if (isTable(lines)) {
+        const QChar separator = separatorOf(lines);
+        return checked(entriesFromRows(rowsOf(lines, separator)));
+    }
     QuickOrderList list;
-    const QStringList lines = text.split(QRegularExpression(u"\r\n|\r|\n"_s));
-    int number = 0;
-    for (const QString &line : lines) {
-        ++number;
-        if (line.trimmed().isEmpty())
-            continue;
-        list.entries << splitLine(line, number);
-        // Counting on is pointless past the limit: the message names the size read so far.
-        if (list.entries.size() > MaxQuickOrderLines) {
-            int rest = 0;
-            for (qsizetype i = number; i < lines.size(); ++i)
-                rest += lines.at(i).trimmed().isEmpty() ? 0 : 1;
-            return QuickOrderList{{}, TooManyLinesMessage.arg(list.entries.size() + rest)
-                                          .arg(MaxQuickOrderLines)};
-        }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).trimmed().isEmpty())
+            list.entries << splitLine(lines.at(i), int(i + 1));
     }
     return checked(list);
 }
@@ -455,58 +461,85 @@ QuickOrderList fromText(const QString &text)
 QuickOrderList fromCsv(const QByteArray &bytes, const QString &fileName)
 {
     const QString name = QFileInfo(fileName).fileName();
-    if (bytes.contains('\0'))
-        return QuickOrderList{{}, NotTextMessage.arg(name)};
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())   // written by an older spreadsheet program in the Turkish code page
-        text = QStringDecoder("windows-1254").decode(bytes);
+    QString text;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                          : QStringDecoder::Utf16BE);
+        text = utf16.decode(bytes.mid(2));
+        if (utf16.hasError())
+            return refused(NotTextMessage.arg(name));
+    } else if (bytes.contains('\0')) {
+        // Every other byte zero: Unicode text saved without the mark that tells its byte order.
+        qsizetype zeros = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            zeros += bytes.at(i) == '\0' ? 1 : 0;
+        const bool utf16 = bytes.size() >= 4 && zeros * 2 >= bytes.size() - 1
+                           && zeros * 2 <= bytes.size() + 1;
+        return refused((utf16 ? Utf16WithoutMarkMessage : NotTextMessage).arg(name));
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        text = utf8.decode(bytes);
+        if (utf8.hasError())   // written by an older spreadsheet program in the Turkish code page
+            text = QStringDecoder("windows-1254").decode(bytes);
+    }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    const QStringList lines = text.split(QRegularExpression(u"\r\n|\r|\n"_s));
-    // The separator is the one the first non-empty line uses; ";" wins, as a comma may be the
-    // decimal separator of the quantity.
-    QChar separator = u';';
-    for (const QString &line : lines) {
-        if (line.trimmed().isEmpty())
-            continue;
-        if (!line.contains(u';') && line.contains(u','))
-            separator = u',';
-        break;
+    QStringList lines = linesOf(text);
+    qsizetype count = 0;
+    for (const QString &line : std::as_const(lines))
+        count += line.trimmed().isEmpty() ? 0 : 1;
+    if (count > MaxQuickOrderLines + HeadingRows)
+        return tooMany(count);
+    // A text file of one code a line, or codes and quantities after a blank, reads as a paste.
+    bool delimited = false;
+    for (const QString &line : std::as_const(lines))
+        delimited = delimited || line.contains(u'\t') || line.contains(u';') || line.contains(u',');
+    QuickOrderList list;
+    if (!delimited && !fileName.endsWith(u".csv"_s, Qt::CaseInsensitive)) {
+        list = fromText(text);
+    } else {
+        const QChar separator = separatorOf(lines);
+        list = checked(entriesFromRows(rowsOf(lines, separator)));
     }
-    QList<SheetRow> rows;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).trimmed().isEmpty())
-            continue;
-        SheetRow row;
-        row.number = int(i + 1);
-        const QStringList fields = csvFields(lines.at(i), separator);
-        for (qsizetype f = 0; f < fields.size(); ++f) {
-            if (!fields.at(f).isEmpty())
-                row.cells.insert(int(f), fields.at(f));
-        }
-        rows << row;
-        if (rows.size() > MaxQuickOrderLines + 1)
-            return QuickOrderList{{}, TooManyLinesMessage.arg(lines.size()).arg(MaxQuickOrderLines)};
-    }
-    return checked(entriesFromRows(rows));
+    if (list.ok())
+        list.source = name;
+    return list;
 }
 
 QuickOrderList fromWorkbook(const QString &fileName)
 {
     const QString name = QFileInfo(fileName).fileName();
-    Workbook book(fileName);
-    if (!book.isOpen())
-        return QuickOrderList{{}, NotWorkbookMessage.arg(name)};
-    const std::optional<QString> sheetName = firstSheetPart(book);
-    const std::optional<QStringList> strings = sheetName ? sharedStrings(book) : std::nullopt;
-    const std::optional<QByteArray> sheet = strings ? book.part(*sheetName) : std::nullopt;
-    const std::optional<QList<SheetRow>> rows = sheet ? sheetRows(*sheet, *strings) : std::nullopt;
-    if (!rows)
-        return QuickOrderList{{}, NotWorkbookMessage.arg(name)};
-    if (rows->size() > MaxQuickOrderLines + 1)
-        return QuickOrderList{{}, TooManyLinesMessage.arg(rows->size()).arg(MaxQuickOrderLines)};
-    return checked(entriesFromRows(*rows));
+    const Reports::SheetReadResult read =
+        Reports::readActiveSheet(fileName, MaxQuickOrderLines + HeadingRows);
+    if (read.error == Reports::SheetReadResult::Error::TooManyRows)
+        return tooMany(read.rowCount);
+    if (!read.sheet)
+        return refused(NotWorkbookMessage.arg(name));
+    QList<Row> rows;
+    for (const Reports::SheetRow &sheetRow : read.sheet->rows) {
+        Row row;
+        row.number = sheetRow.number;
+        for (auto it = sheetRow.cells.cbegin(); it != sheetRow.cells.cend(); ++it) {
+            const Reports::SheetCell &from = it.value();
+            Cell cell;
+            cell.text = from.text;
+            cell.digitsLost = from.digitsLost;
+            if (from.kind == Reports::SheetCell::Kind::Number
+                || from.kind == Reports::SheetCell::Kind::Date)
+                cell.number = from.number;
+            cell.date = from.kind == Reports::SheetCell::Kind::Date;
+            if (from.uncomputedFormula)
+                cell.problem = FormulaNote;
+            else if (from.mergedFromAbove)
+                cell.problem = MergedNote;
+            row.cells.insert(it.key(), cell);
+        }
+        rows << row;
+    }
+    QuickOrderList list = checked(entriesFromRows(rows));
+    if (list.ok())
+        list.source = SheetSource.arg(name, read.sheet->name);
+    return list;
 }
 
 QuickOrderList fromFile(const QString &fileName)
@@ -514,15 +547,15 @@ QuickOrderList fromFile(const QString &fileName)
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == u"xlsx")
         return fromWorkbook(fileName);
-    if (suffix != u"csv" && suffix != u"txt")
-        return QuickOrderList{{}, UnknownFileTypeMessage};
+    if (suffix != u"csv" && suffix != u"txt" && suffix != u"tsv")
+        return refused(UnknownFileTypeMessage);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return QuickOrderList{{}, FileUnreadableMessage.arg(QFileInfo(fileName).fileName())};
+        return refused(FileUnreadableMessage.arg(QFileInfo(fileName).fileName()));
     // Far more than any list of the allowed length needs.
     constexpr qint64 MaxTextBytes = 16 * 1024 * 1024;
     if (file.size() > MaxTextBytes)
-        return QuickOrderList{{}, TooManyLinesMessage.arg(u"çok fazla"_s).arg(MaxQuickOrderLines)};
+        return refused(TooManyLinesMessage.arg(u"çok fazla"_s).arg(MaxQuickOrderLines));
     return fromCsv(file.readAll(), fileName);
 }
 

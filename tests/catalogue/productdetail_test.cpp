@@ -4,6 +4,7 @@
 #include "catalogue/stokincele.h"
 
 #include "data/sharedstatements.h"
+#include "orders/quickorderconstants.h"
 #include "support/devdbfixture.h"
 #include "orders/basketcounter.h"
 #include "support/recordingbasketcounter.h"
@@ -53,17 +54,19 @@ protected:
     void TearDown() override { QLocale::setDefault(m_previousLocale); }
 
     // One row: the product with the given prices; PROGRAM_ADI as the catalogue carries it.
-    void openSource(int product, double discounted, double local, double vatRate = 18)
+    void openSource(int product, double discounted, double local, double vatRate = 18,
+                    const QString &unit = u"ADET"_s)
     {
         m_source.close();
         m_source.setSql(
             u"SELECT S.ID, S.KOD, S.ADI, 'BOSCH' AS MARKA, S.OZELALAN1, :NET AS ISKONTOLUSU, "
-            ":LOCAL AS DOVIZLITL, 12.5 AS ISKONTO, 'ADET' AS BIRIM, :ORAN AS ORAN, "
+            ":LOCAL AS DOVIZLITL, 12.5 AS ISKONTO, :BIRIM AS BIRIM, :ORAN AS ORAN, "
             "(SELECT PROGRAM_ADI FROM USER_PROGRAM U WHERE U.RECORDID=S.ID AND U.PARAMETRE=1) AS PROGRAM_ADI "
             "FROM STOK S WHERE S.ID=:ID"_s);
         m_source.setParam(u"NET"_s, discounted);
         m_source.setParam(u"LOCAL"_s, local);
         m_source.setParam(u"ORAN"_s, vatRate);
+        m_source.setParam(u"BIRIM"_s, unit);
         m_source.setParam(u"ID"_s, product);
         ASSERT_TRUE(m_source.open()) << m_source.lastError().text.toStdString();
         ASSERT_EQ(m_source.recordCount(), 1);
@@ -137,35 +140,45 @@ struct QuantityCase
 {
     const char *name;
     const char16_t *text;
-    bool accepted;
+    const char16_t *unit;
+    ProductDetail::AddOutcome outcome;
     double stored;
 };
 
 class DetailQuantity : public ProductDetailOnErp, public ::testing::WithParamInterface<QuantityCase>
 {};
 
+// One rule with the quick order: a product sold in pieces is ordered in whole numbers.
 TEST_P(DetailQuantity, FollowsTheOneQuantityRule)
 {
-    openSource(m_product, 10, 12);
+    const QuantityCase &c = GetParam();
+    openSource(m_product, 10, 12, 18, QString::fromUtf16(c.unit));
     ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Search, m_source);
-    const ProductDetail::AddOutcome outcome = detail.addToBasket(QString::fromUtf16(GetParam().text));
-    if (GetParam().accepted) {
-        EXPECT_EQ(outcome, ProductDetail::AddOutcome::Added);
-        EXPECT_EQ(stored(u"MIKTAR"_s).toDouble(), GetParam().stored);
-    } else {
-        EXPECT_EQ(outcome, ProductDetail::AddOutcome::NotANumber);
-        EXPECT_EQ(m_dialogs.messages(), QStringList{u"Lütfen Miktar Alanına Sayısal Değer Yazınız"_s});
-        EXPECT_FALSE(stored(u"MIKTAR"_s).isValid());
+    const ProductDetail::AddOutcome outcome = detail.addToBasket(QString::fromUtf16(c.text));
+    EXPECT_EQ(outcome, c.outcome);
+    if (outcome == ProductDetail::AddOutcome::Added) {
+        EXPECT_EQ(stored(u"MIKTAR"_s).toDouble(), c.stored);
+        return;
     }
+    EXPECT_FALSE(stored(u"MIKTAR"_s).isValid());
+    if (c.outcome == ProductDetail::AddOutcome::NotWhole)
+        EXPECT_EQ(m_dialogs.messages(), QStringList{Orders::FractionForPieceNote.arg(
+                                            QString::fromUtf16(c.unit), u"1,5"_s)});
+    else
+        EXPECT_EQ(m_dialogs.messages(), QStringList{u"Lütfen Miktar Alanına Sayısal Değer Yazınız"_s});
 }
 
+using Outcome = ProductDetail::AddOutcome;
 INSTANTIATE_TEST_SUITE_P(
     Texts, DetailQuantity,
-    ::testing::Values(QuantityCase{"zero_is_refused", u"0", false, 0},
-                      QuantityCase{"negative_is_refused", u"-2", false, 0},
-                      QuantityCase{"decimal_comma", u"1,5", true, 1.5},
-                      QuantityCase{"empty", u"", false, 0},
-                      QuantityCase{"word", u"iki", false, 0}),
+    ::testing::Values(QuantityCase{"zero_is_refused", u"0", u"ADET", Outcome::NotANumber, 0},
+                      QuantityCase{"negative_is_refused", u"-2", u"ADET", Outcome::NotANumber, 0},
+                      QuantityCase{"fraction_of_pieces_is_refused", u"1,5", u"ADET", Outcome::NotWhole, 0},
+                      QuantityCase{"fraction_of_sets_is_refused", u"1,5", u"TAKIM", Outcome::NotWhole, 0},
+                      QuantityCase{"fraction_of_litres", u"1,5", u"LİTRE", Outcome::Added, 1.5},
+                      QuantityCase{"whole_pieces", u"2", u"ADET", Outcome::Added, 2},
+                      QuantityCase{"empty", u"", u"ADET", Outcome::NotANumber, 0},
+                      QuantityCase{"word", u"iki", u"ADET", Outcome::NotANumber, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- the window ------------------------------------------------------------------------------

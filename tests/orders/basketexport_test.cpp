@@ -7,6 +7,7 @@
 
 #include "data/dataset.h"
 
+#include "devdb/devdbconstants.h"
 #include "support/devdbfixture.h"
 #include "support/scripteddialogs.h"
 
@@ -72,6 +73,10 @@ protected:
         ASSERT_EQ(ids.rowCount(), 3);
         run(u"UPDATE STOK SET KOD='8200314431' WHERE ID=:I"_s, {{u"I"_s, ids.at(0, 0)}});
         run(u"UPDATE STOK SET KOD='FR-1001/A' WHERE ID=:I"_s, {{u"I"_s, ids.at(1, 0)}});
+        // Sold by the litre: a fraction of it may be ordered.
+        run(u"UPDATE STK_BIRIM SET BIRIMID=(SELECT ID FROM GRUP WHERE TIP=:T AND IZAH=:U) "
+            "WHERE SIRANO=0 AND STOKID=:I"_s,
+            {{u"T"_s, DevDb::GrupType::Unit}, {u"U"_s, u"LİTRE"_s}, {u"I"_s, ids.at(1, 0)}});
         const QString third = scalar(u"SELECT KOD FROM STOK WHERE ID=:I"_s, {{u"I"_s, ids.at(2, 0)}})
                                   .toString();
         QuickOrder order(m_dialogs, m_dm, m_basket);

@@ -2,7 +2,11 @@
 #include "orders/orderconstants.h"
 #include "orders/quickorder.h"
 #include "orders/quickorderconstants.h"
+#include "orders/quickorderexport.h"
 #include "orders/quickorderlist.h"
+#include "reports/spreadsheetreader.h"
+
+#include "devdb/devdbconstants.h"
 
 #include "support/devdbfixture.h"
 #include "support/recordingbasketcounter.h"
@@ -20,8 +24,9 @@ namespace {
 
 // The demo dealer on a fresh small ERP with an empty basket, and the products the cases name:
 // A by its code, B by its barcode, C by an OEM number stored with blanks and dashes, D and E
-// sharing one OEM number (a code that fits two products), and F and G whose codes are stored
-// with Turkish letters, F's in small letters, G's in capitals with a small-letter OEM number.
+// sharing one OEM number (a code that fits two products), F and G whose codes are stored with
+// Turkish letters, F's in small letters, G's in capitals with a small-letter OEM number; A2 whose
+// code is A's with a 2 after it, and H, sold by the litre. Every other product is sold in pieces.
 class QuickOrderErp : public DevDbTest::SmallErp
 {
 protected:
@@ -32,10 +37,16 @@ protected:
             return;
         logInDemoDealer();
         run(u"DELETE FROM TVK_BASKET"_s);
-        const Data::ResultSet ids = run(u"SELECT ID FROM STOK WHERE DURUM=1 ORDER BY ID LIMIT 7"_s);
-        ASSERT_EQ(ids.rowCount(), 7);
-        for (int i = 0; i < 7; ++i)
+        const Data::ResultSet ids = run(u"SELECT ID FROM STOK WHERE DURUM=1 ORDER BY ID LIMIT 9"_s);
+        ASSERT_EQ(ids.rowCount(), 9);
+        for (int i = 0; i < 9; ++i)
             m_ids << ids.at(i, 0).toInt();
+        // Pieces unless said otherwise; H is sold by the litre.
+        run(u"UPDATE STK_BIRIM SET BIRIMID=(SELECT ID FROM GRUP WHERE TIP=:T AND IZAH='ADET') "
+            "WHERE SIRANO=0"_s, {{u"T"_s, DevDb::GrupType::Unit}});
+        run(u"UPDATE STK_BIRIM SET BIRIMID=(SELECT ID FROM GRUP WHERE TIP=:T AND IZAH=:U) "
+            "WHERE SIRANO=0 AND STOKID=:I"_s,
+            {{u"T"_s, DevDb::GrupType::Unit}, {u"U"_s, u"LİTRE"_s}, {u"I"_s, m_ids[8]}});
         run(u"UPDATE STOK SET KOD='FR-1001/A' WHERE ID=:I"_s, {{u"I"_s, m_ids[0]}});
         run(u"UPDATE STOK SET BARKOD='8690000000017' WHERE ID=:I"_s, {{u"I"_s, m_ids[1]}});
         run(u"UPDATE STOK SET OZELALAN1='7700 500-155', OZELALAN6=NULL WHERE ID=:I"_s, {{u"I"_s, m_ids[2]}});
@@ -45,6 +56,8 @@ protected:
         run(u"UPDATE STOK SET KOD=:K WHERE ID=:I"_s, {{u"K"_s, u"ışık-12"_s}, {u"I"_s, m_ids[5]}});
         run(u"UPDATE STOK SET KOD=:K, OZELALAN1=:O, OZELALAN6=NULL WHERE ID=:I"_s,
             {{u"K"_s, u"ÇÖĞÜŞ/İ9"_s}, {u"O"_s, u"ölçü 55-ğ"_s}, {u"I"_s, m_ids[6]}});
+        run(u"UPDATE STOK SET KOD='FR-1001/A2' WHERE ID=:I"_s, {{u"I"_s, m_ids[7]}});
+        run(u"UPDATE STOK SET KOD='YAG-5W30' WHERE ID=:I"_s, {{u"I"_s, m_ids[8]}});
     }
 
     int basketRows() { return scalar(u"SELECT COUNT(*) FROM TVK_BASKET"_s).toInt(); }
@@ -113,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"code_comma_blank", "FR-1001/A, 4", State::Found, 0, 4},
         PasteCase{"code_blanks", "FR-1001/A   5", State::Found, 0, 5},
         PasteCase{"no_quantity_means_one", "FR-1001/A", State::Found, 0, 1},
-        PasteCase{"decimal_comma", "FR-1001/A\t1,5", State::Found, 0, 1.5},
-        PasteCase{"decimal_point", "FR-1001/A;2.5", State::Found, 0, 2.5},
+        PasteCase{"decimal_comma", "YAG-5W30\t1,5", State::Found, 8, 1.5},
+        PasteCase{"decimal_point", "YAG-5W30;2.5", State::Found, 8, 2.5},
         PasteCase{"barcode", "8690000000017\t2", State::Found, 1, 2},
         PasteCase{"oem_without_separators", "7700500155;1", State::Found, 2, 1},
         PasteCase{"oem_with_blanks_and_dots", "7700.500 155\t6", State::Found, 2, 6},
@@ -133,6 +146,318 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"quantity_huge", "FR-1001/A\t1e9", State::BadQuantity, 0, 0},
         PasteCase{"quantity_not_a_number", "FR-1001/A\tabc", State::BadQuantity, 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// --- traps: what a dealer's list may hold that a careless reader gets wrong -------------------
+
+struct LineExpect
+{
+    State state;
+    QString note;        // exactly; empty: none
+    int product;         // index into m_ids; -1 none
+    double quantity;     // 0: no valid quantity
+    int row = 0;         // the sheet row it came from; 0: not checked
+};
+
+using BasketExpect = std::vector<std::pair<int, double>>;   // product index, quantity
+
+// The preview's lines, each with its state and note, and the basket after "Sepete Ekle".
+class QuickOrderPreview : public QuickOrderErp
+{
+protected:
+    void expectPreviewAndBasket(QuickOrder &order, const std::vector<LineExpect> &lines,
+                                const BasketExpect &expectedBasket)
+    {
+        ASSERT_EQ(order.lines().size(), qsizetype(lines.size()));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const QuickOrderLine &line = order.lines().at(qsizetype(i));
+            const LineExpect &expected = lines.at(i);
+            SCOPED_TRACE("line " + std::to_string(i + 1));
+            if (expected.row > 0) {
+                EXPECT_EQ(line.entry.number, expected.row);
+            }
+            EXPECT_EQ(line.state(), expected.state);
+            EXPECT_EQ(line.note(), expected.note);
+            EXPECT_EQ(order.index(int(i), QuickOrder::ColNote).data().toString(), expected.note);
+            if (expected.product >= 0) {
+                ASSERT_NE(line.product(), nullptr);
+                EXPECT_EQ(line.product()->id, m_ids[expected.product]);
+            }
+            if (expected.quantity > 0) {
+                ASSERT_TRUE(line.quantity.has_value());
+                EXPECT_DOUBLE_EQ(*line.quantity, expected.quantity);
+            }
+        }
+        order.addToBasket();
+        EXPECT_EQ(basketRows(), int(expectedBasket.size()));
+        for (const auto &[product, quantity] : expectedBasket)
+            EXPECT_DOUBLE_EQ(basketQuantity(m_ids[product]), quantity) << "product " << product;
+    }
+};
+
+struct TrapCase
+{
+    const char *name;
+    const char *fileName;   // nullptr: pasted
+    const char *content;    // UTF-8
+    bool utf16;             // written as UTF-16 with its byte order mark
+    std::vector<LineExpect> lines;
+    BasketExpect basket;
+};
+
+void PrintTo(const TrapCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ListTrap : public QuickOrderPreview, public ::testing::WithParamInterface<TrapCase>
+{
+};
+
+// The preview says what it read, line by line; only what it could take reaches the basket.
+TEST_P(ListTrap, PreviewSaysWhatItReadAndOnlyThatIsAdded)
+{
+    const TrapCase &c = GetParam();
+    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    const QString content = QString::fromUtf8(c.content);
+    if (c.fileName) {
+        const QString file = m_dir.filePath(QString::fromUtf8(c.fileName));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (c.utf16) {
+            out.write("\xFF\xFE", 2);
+            out.write(reinterpret_cast<const char *>(content.utf16()), content.size() * 2);
+        } else {
+            out.write(content.toUtf8());
+        }
+        out.close();
+        ASSERT_TRUE(order.loadFile(file)) << m_dialogs.texts().join(u'\n').toStdString();
+    } else {
+        ASSERT_TRUE(order.setText(content)) << m_dialogs.texts().join(u'\n').toStdString();
+    }
+    expectPreviewAndBasket(order, c.lines, c.basket);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuickOrder, ListTrap,
+    ::testing::Values(
+        TrapCase{"headings_pick_the_quantity_not_the_price", nullptr,
+                 "Parça Kodu\tBirim Fiyat\tAdet\nFR-1001/A\t120,50\t3", false,
+                 {{State::Found, {}, 0, 3}}, {{0, 3}}},
+        TrapCase{"headings_without_turkish_letters", "liste.csv", "KOD;MIKTAR\nFR-1001/A;4", false,
+                 {{State::Found, {}, 0, 4}}, {{0, 4}}},
+        TrapCase{"order_quantity_heading", nullptr, "Ürün Kodu\tSipariş Adedi\nFR-1001/A\t5", false,
+                 {{State::Found, {}, 0, 5}}, {{0, 5}}},
+        TrapCase{"title_and_sep_line_above_the_headings", "liste.csv",
+                 "sep=;\nAvrel Sipariş Listesi\nStok Kodu;Miktarı\nFR-1001/A;2\n", false,
+                 {{State::Found, {}, 0, 2}}, {{0, 2}}},
+        TrapCase{"code_column_without_quantity_column", "liste.csv",
+                 "Ürün Kodu;Açıklama\nFR-1001/A;acil", false,
+                 {{State::BadQuantity, Orders::QuantityColumnNotChosenNote, 0, 0}}, {}},
+        TrapCase{"unit_values_are_not_headings", "liste.csv", "FR-1001/A;2;ADET", false,
+                 {{State::BadQuantity, Orders::QuantityColumnNotChosenNote, 0, 0}}, {}},
+        TrapCase{"two_numeric_columns_without_headings", "liste.csv", "FR-1001/A;120,50;3", false,
+                 {{State::BadQuantity, Orders::QuantityColumnNotChosenNote, 0, 0}}, {}},
+        TrapCase{"barcode_and_quantity_without_headings", "liste.csv", "8690000000017;2", false,
+                 {{State::BadQuantity, Orders::QuantityColumnNotChosenNote, 1, 0}}, {}},
+        TrapCase{"first_row_is_not_dropped_for_a_bad_quantity", "liste.csv",
+                 "FR-1001/A;x\n8690000000017;3", false,
+                 {{State::BadQuantity, Orders::QuantityNotNumberNote.arg(u"x"_s), 0, 0},
+                  {State::Found, {}, 1, 3}}, {{1, 3}}},
+        TrapCase{"thousands_point", nullptr, "FR-1001/A\t1.000\n8690000000017\t2", false,
+                 {{State::BadQuantity, Orders::QuantityThousandsNote.arg(u"1.000"_s, u"1000"_s, u"1"_s), 0, 0},
+                  {State::Found, {}, 1, 2}}, {{1, 2}}},
+        TrapCase{"thousands_comma", "liste.csv", "FR-1001/A;1,000", false,
+                 {{State::BadQuantity, Orders::QuantityThousandsNote.arg(u"1,000"_s, u"1000"_s, u"1"_s), 0, 0}}, {}},
+        TrapCase{"thousands_or_two_and_a_half", nullptr, "YAG-5W30 2.500", false,
+                 {{State::BadQuantity, Orders::QuantityThousandsNote.arg(u"2.500"_s, u"2500"_s, u"2,5"_s), 8, 0}}, {}},
+        TrapCase{"fraction_of_pieces", nullptr, "FR-1001/A\t1,5", false,
+                 {{State::BadQuantity, Orders::FractionForPieceNote.arg(u"ADET"_s, u"1,5"_s), 0, 0}}, {}},
+        TrapCase{"fraction_of_litres", nullptr, "YAG-5W30\t1,5", false,
+                 {{State::Found, {}, 8, 1.5}}, {{8, 1.5}}},
+        TrapCase{"non_breaking_space_separates", nullptr, "8690000000017\u00a02", false,
+                 {{State::Found, {}, 1, 2}}, {{1, 2}}},
+        TrapCase{"tab_separated_text_file", "liste.txt", "FR-1001/A\t2\n8690000000017\t3\n", false,
+                 {{State::Found, {}, 0, 2}, {State::Found, {}, 1, 3}}, {{0, 2}, {1, 3}}},
+        TrapCase{"empty_column_between_code_and_quantity", nullptr, "FR-1001/A\t\t3", false,
+                 {{State::Found, {}, 0, 3}}, {{0, 3}}},
+        TrapCase{"whole_line_and_code_with_quantity_both_match", nullptr, "FR-1001/A 2", false,
+                 {{State::Ambiguous, Orders::TwoReadingsNote, -1, 0}}, {}},
+        TrapCase{"whole_line_only", nullptr, "7700 500 155", false, {{State::Found, {}, 2, 1}}, {{2, 1}}},
+        TrapCase{"utf16_text_file", "liste.csv", "Ürün Kodu;Miktar\r\nŞAFT-İ9;2\r\n", true,
+                 {{State::Found, {}, 3, 2}}, {{3, 2}}},
+        TrapCase{"exponent_form_code", "liste.csv", "Ürün Kodu;Miktar\n8,69E+12;2", false,
+                 {{State::Unreadable, Orders::CodeExponentNote.arg(u"8,69E+12"_s), -1, 0}}, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A file that leaves the quantity in doubt adds nothing until the dealer names its column.
+TEST_F(QuickOrderErp, QuantityColumnIsTheDealersChoice)
+{
+    const QString file = m_dir.filePath(u"liste.csv"_s);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("FR-1001/A;120,50;3\n8690000000017;45;x\n");
+    out.close();
+    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    ASSERT_TRUE(order.loadFile(file));
+    EXPECT_EQ(order.source(), u"liste.csv"_s);
+    EXPECT_EQ(order.notice(), Orders::QuantityColumnNotice);
+    ASSERT_EQ(order.quantityColumns().size(), 2);
+    EXPECT_EQ(order.quantityColumns().at(0).caption, u"B sütunu"_s);
+    EXPECT_EQ(order.addableCount(), 0);
+    EXPECT_EQ(order.addToBasket(), QuickOrder::AddOutcome::NothingToAdd);
+
+    order.setQuantityColumn(order.quantityColumns().at(1).column);
+    EXPECT_EQ(order.lines().at(0).state(), State::Found);
+    EXPECT_DOUBLE_EQ(*order.lines().at(0).quantity, 3);
+    EXPECT_EQ(order.lines().at(1).state(), State::BadQuantity);
+    EXPECT_EQ(order.lines().at(1).note(), Orders::QuantityNotNumberNote.arg(u"x"_s));
+
+    order.setQuantityColumn(QuickOrder::NoQuantityColumn);
+    EXPECT_EQ(order.addableCount(), 2);
+    EXPECT_DOUBLE_EQ(*order.lines().at(1).quantity, 1);
+
+    order.setQuantityColumn(order.quantityColumns().at(1).column);
+    ASSERT_EQ(order.addToBasket(), QuickOrder::AddOutcome::Added);
+    EXPECT_EQ(basketRows(), 1);
+    EXPECT_DOUBLE_EQ(basketQuantity(m_ids[0]), 3);
+}
+
+// A line read two ways offers both; the dealer's choice decides the product and the quantity.
+TEST_F(QuickOrderErp, EitherReadingOfALineCanBeChosen)
+{
+    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    ASSERT_TRUE(order.setText(u"FR-1001/A 2\nFR-1001/A 2"_s));
+    ASSERT_EQ(order.lines().at(0).candidates.size(), 2);
+    EXPECT_EQ(order.lines().at(0).candidates.at(0).id, m_ids[7]);
+    EXPECT_EQ(order.lines().at(0).candidates.at(1).id, m_ids[0]);
+    ASSERT_TRUE(order.choose(0, 0));
+    ASSERT_TRUE(order.choose(1, 1));
+    EXPECT_EQ(order.lines().at(0).state(), State::Found);
+    EXPECT_DOUBLE_EQ(*order.lines().at(0).quantity, 1);
+    EXPECT_DOUBLE_EQ(*order.lines().at(1).quantity, 2);
+    ASSERT_EQ(order.addToBasket(), QuickOrder::AddOutcome::Added);
+    EXPECT_DOUBLE_EQ(basketQuantity(m_ids[7]), 1);
+    EXPECT_DOUBLE_EQ(basketQuantity(m_ids[0]), 2);
+}
+
+TEST_F(QuickOrderErp, Utf16WithoutItsMarkIsRefusedSayingSo)
+{
+    const QString file = m_dir.filePath(u"liste.txt"_s);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const QString text = u"FR-1001/A\t2\r\n"_s;
+    out.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    out.close();
+    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    EXPECT_FALSE(order.loadFile(file));
+    EXPECT_EQ(m_dialogs.lastMessage(), Orders::Utf16WithoutMarkMessage.arg(u"liste.txt"_s));
+}
+
+// --- workbooks written by other programs --------------------------------------------------------
+
+struct WorkbookCase
+{
+    const char *name;
+    const char *file;       // under tests/data
+    const char *source;     // what the preview names
+    std::vector<LineExpect> lines;
+    BasketExpect basket;
+};
+
+void PrintTo(const WorkbookCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ForeignWorkbook : public QuickOrderPreview, public ::testing::WithParamInterface<WorkbookCase>
+{
+};
+
+TEST_P(ForeignWorkbook, ReadsTheActiveSheetAndFlagsWhatItCannotTake)
+{
+    const WorkbookCase &c = GetParam();
+    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    ASSERT_TRUE(order.loadFile(QStringLiteral(B2B_SOURCE_DIR "/tests/data/") + QString::fromUtf8(c.file)))
+        << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(order.source(), QString::fromUtf8(c.source));
+    EXPECT_TRUE(order.quantityColumns().isEmpty());
+    expectPreviewAndBasket(order, c.lines, c.basket);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuickOrder, ForeignWorkbook,
+    ::testing::Values(
+        // A hidden first sheet, the second active; a merged title over the headings; inline
+        // strings; a formula without a value; a date; a barcode and a short code kept as numbers.
+        WorkbookCase{"openpyxl", "quickorder-openpyxl.xlsx", "quickorder-openpyxl.xlsx, \"Sipariş\" sayfası",
+                     {{State::Found, {}, 0, 2, 3},
+                      {State::Found, {}, 1, 3, 4},
+                      {State::BadQuantity, Orders::FormulaNote, 2, 0, 5},
+                      {State::BadQuantity, Orders::DateQuantityNote.arg(u"01.03.2024"_s), 0, 0, 6},
+                      {State::Unreadable, Orders::CodeDigitsLostNote.arg(u"1.23456789012346e+16"_s), -1, 0, 7},
+                      {State::Found, {}, 1, 1, 8},
+                      {State::Unreadable, Orders::MergedNote, -1, 0, 9},
+                      {State::NotFound, Orders::CodeKeptAsNumberNote, -1, 0, 10}},
+                     {{0, 2}, {1, 4}}},
+        // Shared strings with a rich-text code, a formula with its value, a date, a barcode kept
+        // as a number and a code merged over two rows.
+        WorkbookCase{"libreoffice_calc", "quickorder-libreoffice.xlsx",
+                     "quickorder-libreoffice.xlsx, \"Sipariş\" sayfası",
+                     {{State::Found, {}, 0, 2, 2},
+                      {State::Found, {}, 1, 3, 3},
+                      {State::BadQuantity, Orders::DateQuantityNote.arg(u"01.03.2024"_s), 2, 0, 4},
+                      {State::Found, {}, 3, 1, 5},
+                      {State::Unreadable, Orders::MergedNote, -1, 0, 6}},
+                     {{0, 2}, {1, 3}, {3, 1}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// --- the quick order's own workbooks -------------------------------------------------------------
+
+TEST_F(QuickOrderErp, TemplateAndFailedLinesReadBack)
+{
+    const QString templateFile = m_dir.filePath(u"sablon"_s);
+    m_dialogs.answerSaveFile(templateFile);
+    ASSERT_EQ(Orders::QuickOrderExport::saveTemplate(m_dialogs), templateFile + u".xlsx"_s);
+    const Reports::SheetReadResult empty = Reports::readActiveSheet(templateFile + u".xlsx"_s, 10);
+    ASSERT_TRUE(empty.sheet.has_value());
+    ASSERT_EQ(empty.sheet->rows.size(), 1);
+    EXPECT_EQ(empty.sheet->rows.at(0).cells.value(0).text, Orders::CodeCaption);
+    EXPECT_EQ(empty.sheet->rows.at(0).cells.value(1).text, Orders::QuantityCaption);
+
+    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    ASSERT_TRUE(order.setText(u"FR-1001/A\t2\n0042\t1\nFR-1001/A\t1.000"_s));
+    const QString failedFile = m_dir.filePath(u"hatali.xlsx"_s);
+    m_dialogs.answerSaveFile(failedFile);
+    ASSERT_EQ(Orders::QuickOrderExport::saveFailedLines(m_dialogs, order.lines()), failedFile);
+    const Reports::SheetReadResult failed = Reports::readActiveSheet(failedFile, 10);
+    ASSERT_TRUE(failed.sheet.has_value());
+    ASSERT_EQ(failed.sheet->rows.size(), 3);
+    const QMap<int, Reports::SheetCell> zeros = failed.sheet->rows.at(1).cells;
+    EXPECT_EQ(zeros.value(0).text, u"2"_s);
+    EXPECT_EQ(zeros.value(1).text, u"0042"_s);      // a code of digits keeps its zeros
+    EXPECT_EQ(zeros.value(3).text, Orders::LineNotFound);
+    const QMap<int, Reports::SheetCell> doubt = failed.sheet->rows.at(2).cells;
+    EXPECT_EQ(doubt.value(2).text, u"1.000"_s);     // as the dealer wrote it
+    EXPECT_EQ(doubt.value(3).text, Orders::LineBadQuantity);
+    EXPECT_EQ(doubt.value(4).text, order.lines().at(2).note());
+
+    // The report is a list the quick order reads back, lines and doubts alike.
+    ASSERT_TRUE(order.loadFile(failedFile));
+    ASSERT_EQ(order.lines().size(), 2);
+    EXPECT_EQ(order.lines().at(0).entry.code, u"0042"_s);
+    EXPECT_EQ(order.lines().at(1).note(), Orders::QuantityThousandsNote.arg(u"1.000"_s, u"1000"_s, u"1"_s));
+
+    // Nothing to report: said, no file asked for.
+    ASSERT_TRUE(order.setText(u"FR-1001/A\t2"_s));
+    EXPECT_TRUE(Orders::QuickOrderExport::saveFailedLines(m_dialogs, order.lines()).isEmpty());
+    EXPECT_EQ(m_dialogs.lastMessage(), Orders::NoFailedLinesMessage);
+}
 
 TEST_F(QuickOrderErp, BadListsGetOneMessageAndTakeNothing)
 {
@@ -371,6 +696,48 @@ TEST_F(QuickOrderErp, WindowLoadsTheFileTheDealerPicks)
     m_dialogs.answerOpenFile(QString());   // cancelled
     form.loadFile();
     EXPECT_EQ(form.quickOrder().lines().size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Above the grid: what was read, and the quantity column when the file leaves it in doubt.
+TEST_F(QuickOrderErp, WindowNamesTheSheetAndAsksForTheQuantityColumn)
+{
+    const QString file = m_dir.filePath(u"liste.csv"_s);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("FR-1001/A;120,50;3\n8690000000017;45;1,5\nYAG-5W30;310;2,5\n");
+    out.close();
+    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    Orders::TQuickOrderForm form(m_dialogs, m_dm, basket, &m_counter);
+    form.resize(1280, 800);
+    form.show();
+    EXPECT_FALSE(form.quantityColumnChoice()->isVisible());
+
+    m_dialogs.answerOpenFile(file);
+    form.loadFile();
+    QComboBox *columns = form.quantityColumnChoice();
+    ASSERT_TRUE(columns->isVisible());
+    ASSERT_EQ(columns->count(), 4);
+    EXPECT_EQ(columns->currentText(), Orders::QuantityColumnUnchosen);
+    EXPECT_EQ(columns->itemText(3), Orders::QuantityColumnNone);
+    EXPECT_TRUE(form.sourceLabel()->text().contains(Orders::QuantityColumnNotice));
+    EXPECT_FALSE(form.addButton()->isEnabled());
+
+    columns->setCurrentIndex(2);
+    Q_EMIT columns->activated(2);
+    EXPECT_EQ(form.quickOrder().addableCount(), 2);   // 1,5 of a product sold in pieces waits
+    EXPECT_EQ(form.quickOrder().index(1, QuickOrder::ColUnit).data().toString(), u"ADET"_s);
+    EXPECT_EQ(form.quickOrder().index(1, QuickOrder::ColState).data().toString(), Orders::LineBadQuantity);
+    saveScreenshot(form, m_dir.path(), u"quickorder-columns.png"_s);
+
+    m_dialogs.answerOpenFile(QStringLiteral(B2B_SOURCE_DIR "/tests/data/quickorder-openpyxl.xlsx"));
+    form.loadFile();
+    EXPECT_FALSE(columns->isVisible());
+    EXPECT_TRUE(form.sourceLabel()->text().contains(u"\"Sipariş\" sayfası"_s)) << form.sourceLabel()->text().toStdString();
+    saveScreenshot(form, m_dir.path(), u"quickorder-sheet.png"_s);
 }
 
 } // namespace
