@@ -67,6 +67,12 @@ public:
         ++m_shown;
         return m_inner.question(text, caption, icon, buttons);
     }
+    int choose(const QString &text, const QString &caption, Icon icon,
+               const QStringList &answers) override
+    {
+        ++m_shown;
+        return m_inner.choose(text, caption, icon, answers);
+    }
     bool input(const QString &caption, const QString &prompt, QString &value) override
     {
         ++m_shown;

@@ -34,6 +34,25 @@ public:
     // Asks for an existing file to read; an empty string when cancelled.
     virtual QString openFile(const QString &caption, const QString &filter) = 0;
 
+    // A question whose answers the asker names ("Ekle", "Değiştir", "İptal"), so that no Yes or
+    // No has to mean something the box does not say. Two or three answers; the first is the
+    // default, the last is what Escape and the close box answer. Returns the index pressed.
+    virtual int choose(const QString &text, const QString &caption, Icon icon,
+                       const QStringList &answers)
+    {
+        const Buttons buttons = answers.size() > 2 ? Buttons::YesNoCancel : Buttons::YesNo;
+        switch (question(text, caption, icon, buttons)) {
+        case Button::Yes:
+        case Button::Ok:
+            return 0;
+        case Button::No:
+            return 1;
+        case Button::Cancel:
+            break;
+        }
+        return int(answers.size()) - 1;
+    }
+
     // Shorthand for the Yes/No boxes of the system: true only for Yes.
     bool confirm(const QString &text, const QString &caption, Icon icon = Icon::Question)
     {

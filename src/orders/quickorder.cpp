@@ -583,13 +583,12 @@ QuickOrder::AddOutcome QuickOrder::addToBasket()
         return AddOutcome::Failed;
     bool addUp = true;
     if (!inBasket->isEmpty()) {
-        switch (m_dialogs.question(AlreadyInBasketQuestion.arg(inBasket->size()), ConfirmCaption,
-                                   Common::Dialogs::Icon::Question,
-                                   Common::Dialogs::Buttons::YesNoCancel)) {
-        case Common::Dialogs::Button::Yes:
+        switch (m_dialogs.choose(AlreadyInBasketQuestion.arg(inBasket->size()), ConfirmCaption,
+                                 Common::Dialogs::Icon::Question, AlreadyInBasketAnswers)) {
+        case AddToQuantity:
             addUp = true;
             break;
-        case Common::Dialogs::Button::No:
+        case ReplaceQuantity:
             addUp = false;
             break;
         default:

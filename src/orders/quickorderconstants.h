@@ -129,9 +129,13 @@ inline const QString NothingToAddMessage = QStringLiteral(
 // %1: how many products are already in the basket.
 inline const QString AlreadyInBasketQuestion = QStringLiteral(
     "Listedeki %1 ürün sepetinizde zaten var.\n"
-    "Evet: miktarlar sepettekilere eklensin.\n"
-    "Hayır: sepetteki miktarlar listedekilerle değiştirilsin.\n"
+    "Ekle: miktarlar sepettekilere eklensin.\n"
+    "Değiştir: sepetteki miktarlar listedekilerle değiştirilsin.\n"
     "İptal: hiçbir ürün eklenmesin.");
+// The answers of that question, in this order.
+inline const QStringList AlreadyInBasketAnswers{QStringLiteral("Ekle"), QStringLiteral("Değiştir"),
+                                                QStringLiteral("İptal")};
+enum AlreadyInBasketAnswer { AddToQuantity, ReplaceQuantity, CancelAdding };
 inline const QString BasketUnchangedMessage = QStringLiteral(
     "Ürünler sepete eklenemedi; sepetiniz değiştirilmedi. Lütfen tekrar deneyin.");
 

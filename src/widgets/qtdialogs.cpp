@@ -123,6 +123,29 @@ Dialogs::Button QtDialogs::question(const QString &text, const QString &caption,
     return onWindowThread([&] { return showBox(m_parent, text, caption, icon, buttons); });
 }
 
+int QtDialogs::choose(const QString &text, const QString &caption, Icon icon,
+                      const QStringList &answers)
+{
+    return onWindowThread([&] {
+        QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, m_parent);
+        box.setTextFormat(Qt::PlainText);
+        QList<QAbstractButton *> buttons;
+        for (qsizetype i = 0; i < answers.size(); ++i) {
+            const QMessageBox::ButtonRole role = i == 0                  ? QMessageBox::AcceptRole
+                                                 : i + 1 == answers.size() ? QMessageBox::RejectRole
+                                                                           : QMessageBox::ActionRole;
+            buttons << box.addButton(answers.at(i), role);
+        }
+        if (buttons.isEmpty())
+            return -1;
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+        box.setEscapeButton(buttons.last());
+        box.exec();
+        const qsizetype pressed = buttons.indexOf(box.clickedButton());
+        return int(pressed < 0 ? buttons.size() - 1 : pressed);
+    });
+}
+
 bool QtDialogs::input(const QString &caption, const QString &prompt, QString &value)
 {
     return onWindowThread([&] {

@@ -24,6 +24,8 @@ public:
     void error(const QString &text) override;
     Button question(const QString &text, const QString &caption, Icon icon,
                     Buttons buttons) override;
+    int choose(const QString &text, const QString &caption, Icon icon,
+               const QStringList &answers) override;
     bool input(const QString &caption, const QString &prompt, QString &value) override;
     QString saveFile(const QString &caption, const QString &suggestedName,
                      const QString &filter) override;

@@ -546,6 +546,9 @@ TEST_P(AlreadyInBasket, AsksOnceForAllSuchLines)
 
     ASSERT_EQ(m_dialogs.questions().size(), 1);
     EXPECT_TRUE(m_dialogs.questions().constFirst().text.contains(u"2 ürün"_s));
+    // The buttons say what they do; none of them is a Yes or No to be guessed.
+    EXPECT_EQ(m_dialogs.questions().constFirst().choices,
+              (QStringList{u"Ekle"_s, u"Değiştir"_s, u"İptal"_s}));
     EXPECT_EQ(basketRows(), c.expectedRows);
     EXPECT_DOUBLE_EQ(basketQuantity(m_ids[0]), c.expectedFirst);
     if (outcome == QuickOrder::AddOutcome::Added) {
@@ -567,9 +570,9 @@ TEST_P(AlreadyInBasket, AsksOnceForAllSuchLines)
 
 INSTANTIATE_TEST_SUITE_P(
     QuickOrder, AlreadyInBasket,
-    ::testing::Values(AnswerCase{"yes_adds_the_quantities", ScriptedDialogs::Button::Yes, 6, 3},
-                      AnswerCase{"no_replaces_them", ScriptedDialogs::Button::No, 2, 3},
-                      AnswerCase{"cancel_adds_nothing", ScriptedDialogs::Button::Cancel, 4, 2}),
+    ::testing::Values(AnswerCase{"ekle_adds_the_quantities", ScriptedDialogs::Button::Yes, 6, 3},
+                      AnswerCase{"degistir_replaces_them", ScriptedDialogs::Button::No, 2, 3},
+                      AnswerCase{"iptal_adds_nothing", ScriptedDialogs::Button::Cancel, 4, 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(QuickOrderErp, AFailureHalfWayLeavesTheBasketAsItWas)

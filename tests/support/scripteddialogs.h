@@ -29,6 +29,7 @@ public:
         Buttons buttons = Buttons::Ok;
         QString filter;    // save-file, open-file
         Button answer = Button::Ok;   // question
+        QStringList choices;          // a question of named answers: the buttons' captions
         QString value;     // input: the text returned (the offered one when cancelled);
                            // save-file, open-file: the path returned
         bool accepted = true;         // input and the pickers: false when cancelled
@@ -62,6 +63,8 @@ public:
     void error(const QString &text) override;
     Button question(const QString &text, const QString &caption, Icon icon,
                     Buttons buttons) override;
+    int choose(const QString &text, const QString &caption, Icon icon,
+               const QStringList &answers) override;
     bool input(const QString &caption, const QString &prompt, QString &value) override;
     QString saveFile(const QString &caption, const QString &suggestedName,
                      const QString &filter) override;

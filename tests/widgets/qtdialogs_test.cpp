@@ -163,6 +163,28 @@ INSTANTIATE_TEST_SUITE_P(
         return s;
     });
 
+// Named answers: the box shows them as they are, the first is the default, Escape is the last.
+TEST(QtDialogsChoose, NamedButtonsAndTheIndexPressed)
+{
+    const QStringList answers{u"Ekle"_s, u"Değiştir"_s, u"İptal"_s};
+    for (const auto &[press, expected] : {std::pair{u"Değiştir"_s, 1}, std::pair{u"Ekle"_s, 0},
+                                          std::pair{QString(), 2}}) {
+        SCOPED_TRACE(press.toStdString());
+        Widgets::QtDialogs dialogs;
+        User user{press};
+        EXPECT_EQ(dialogs.choose(u"Listedeki 2 ürün sepetinizde zaten var."_s, u"Onay"_s,
+                                 Dialogs::Icon::Question, answers),
+                  expected);
+        ASSERT_TRUE(user.seen().answered);
+        QStringList shown = user.seen().buttons;
+        shown.sort();
+        QStringList sorted = answers;
+        sorted.sort();
+        EXPECT_EQ(shown, sorted);
+        EXPECT_EQ(user.seen().defaultButton, u"Ekle"_s);
+    }
+}
+
 TEST(QtDialogsMessage, OneTamamButton)
 {
     Widgets::QtDialogs dialogs;
