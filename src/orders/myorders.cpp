@@ -106,8 +106,11 @@ QuickOrderList MyOrders::reorderList(Level level, int row)
     if (level == Level::Orders) {
         if (row < 0 || row >= orders().recordCount() || !openLines(row))
             return QuickOrderReader::checked({});
-        if (lines().isEmpty())
-            return {{}, OrderWithoutLinesMessage};
+        if (lines().isEmpty()) {
+            QuickOrderList none;
+            none.error = OrderWithoutLinesMessage;
+            return none;
+        }
         for (int line = 0; line < lines().recordCount(); ++line)
             rows << line;
     } else if (row >= 0 && row < lines().recordCount()) {
