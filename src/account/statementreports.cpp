@@ -61,6 +61,11 @@ QString StatementReports::suffix(FileType type)
 
 QString StatementReports::finalName(const QString &chosen, FileType type)
 {
+    // The older workbook suffix, typed from habit, names the same file: "ekstre.xls" is written
+    // as "ekstre.xlsx", not "ekstre.xls.xlsx".
+    const QString older = u".xls"_s;
+    if (type == FileType::Spreadsheet && chosen.endsWith(older, Qt::CaseInsensitive))
+        return chosen.chopped(older.size()) + suffix(type);
     return Reports::withSuffix(chosen, suffix(type));
 }
 

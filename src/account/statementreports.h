@@ -107,7 +107,8 @@ public:
 
     static QString filter(FileType type);   // "PDF Dosyası (*.pdf)", "Excel Dosyaları (*.xlsx)"
     static QString suffix(FileType type);   // ".pdf", ".xlsx"
-    // The name a chosen file is written under: with the type's suffix when it has none.
+    // The name a chosen file is written under: with the type's suffix when it has none; a
+    // workbook typed with the older ".xls" gets ".xlsx" in its place.
     static QString finalName(const QString &chosen, FileType type);
 
 private:

@@ -142,6 +142,23 @@ protected:
         return shown;
     }
 
+    // The message after a written file, the path as the system writes paths.
+    static QString saved(const QString &file)
+    {
+        return u"Dosyanız "_s + QDir::toNativeSeparators(file) + u" yoluna kaydedildi"_s;
+    }
+
+    // Enough rows for three pages: copies of the receipt.
+    void fillThreePages()
+    {
+        for (int copy = 0; copy < 60; ++copy) {
+            QList<QStandardItem *> items;
+            for (int column = 0; column < m_statement->columnCount(); ++column)
+                items << m_statement->item(Receipt, column)->clone();
+            m_statement->appendRow(items);
+        }
+    }
+
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
@@ -229,7 +246,7 @@ TEST_F(Statement, SummaryPdfPrintsNoProductLinesAndDropsTheLink)
     EXPECT_FALSE(text.contains(u"FREN BALATASI"_s));
     EXPECT_TRUE(m_lines.opened.isEmpty());
     EXPECT_EQ(m_lines.links, QList<bool>{false});
-    EXPECT_EQ(m_dialogs.messages(), QStringList{u"Dosyanız "_s + file + u" yoluna kaydedildi"_s});
+    EXPECT_EQ(m_dialogs.messages(), QStringList{saved(file)});
 }
 
 TEST_F(Statement, TheDetailedExportLinksTheLinesWhilePreparingAndDropsTheLinkAfterwards)
@@ -416,13 +433,7 @@ class CancelledProgress : public Statement, public ::testing::WithParamInterface
 
 TEST_P(CancelledProgress, WritesNothingAndKeepsAnOldFile)
 {
-    // Enough rows for three pages.
-    for (int copy = 0; copy < 60; ++copy) {
-        QList<QStandardItem *> items;
-        for (int column = 0; column < m_statement->columnCount(); ++column)
-            items << m_statement->item(Receipt, column)->clone();
-        m_statement->appendRow(items);
-    }
+    fillThreePages();
     const QString file = path(u"ekstre"_s + StatementReports::suffix(GetParam()));
     {
         QFile old(file);
@@ -464,7 +475,7 @@ TEST_F(Statement, WorkbookColumnsLineUpWithTheirHeadersAndKeepTheLook)
 {
     const QString file = exportAs(view(), StatementReportKind::Detailed, FileType::Spreadsheet, u"ekstre"_s);
     ASSERT_EQ(file, path(u"ekstre.xlsx"_s));
-    EXPECT_EQ(m_dialogs.messages(), QStringList{u"Dosyanız "_s + file + u" yoluna kaydedildi"_s});
+    EXPECT_EQ(m_dialogs.messages(), QStringList{saved(file)});
     const auto cells = ReportReader::sheetCells(file);
     const auto looks = ReportReader::sheetLooks(file);
     ASSERT_FALSE(cells.isEmpty());
@@ -541,6 +552,59 @@ TEST_F(Statement, ANameWithoutTheSuffixGetsItAndAFailureIsShownWithoutSuccess)
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+// A name typed in the save dialog, as the file is written: the type's suffix once, the older
+// workbook suffix replaced, and the message with the path as the system writes paths.
+struct TypedNameCase
+{
+    const char *name;
+    FileType type;
+    const char16_t *typed;
+    const char16_t *written;
+};
+
+class TypedName : public Statement, public ::testing::WithParamInterface<TypedNameCase>
+{};
+
+TEST_P(TypedName, IsWrittenUnderItsFinalName)
+{
+    const TypedNameCase &c = GetParam();
+    m_dialogs.answerSaveFile(path(QString::fromUtf16(c.typed)));
+    ASSERT_TRUE(m_reports.exportFile(view(), StatementReportKind::Summary, c.type))
+        << m_dialogs.errors().join(u'\n').toStdString();
+    const QString written = QString::fromUtf16(c.written);
+    EXPECT_EQ(files(), QStringList{written});
+    EXPECT_EQ(m_dialogs.messages(), QStringList{saved(path(written))});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TypedName,
+    ::testing::Values(TypedNameCase{"workbook_older_suffix", FileType::Spreadsheet, u"ekstre.xls", u"ekstre.xlsx"},
+                      TypedNameCase{"workbook_older_suffix_in_capitals", FileType::Spreadsheet, u"EKSTRE.XLS",
+                                    u"EKSTRE.xlsx"},
+                      TypedNameCase{"workbook_without_suffix", FileType::Spreadsheet, u"ekstre", u"ekstre.xlsx"},
+                      TypedNameCase{"workbook_with_suffix", FileType::Spreadsheet, u"ekstre.xlsx", u"ekstre.xlsx"},
+                      TypedNameCase{"pdf_named_like_a_workbook", FileType::Pdf, u"ekstre.xls", u"ekstre.xls.pdf"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The workbook prints as the report does: A4 landscape, 10 mm margins, the column header on top
+// of every page.
+TEST_F(Statement, TheWorkbookPrintsOnA4LandscapeWithItsHeaderOnEveryPage)
+{
+    fillThreePages();
+    for (const auto kind : {StatementReportKind::Summary, StatementReportKind::Detailed}) {
+        const QString book = exportAs(view(), kind, FileType::Spreadsheet, u"sayfa%1"_s.arg(int(kind)));
+        ASSERT_FALSE(book.isEmpty());
+        const ReportReader::SheetPrint print = ReportReader::sheetPrint(book);
+        EXPECT_EQ(print.paperSize, u"9"_s);
+        EXPECT_EQ(print.orientation, u"landscape"_s);
+        for (const char16_t *side : {u"left", u"right", u"top", u"bottom"})
+            EXPECT_NEAR(print.margins.value(QString::fromUtf16(side)), 10 / 25.4, 1e-6);
+        const int header = ReportReader::rowOf(ReportReader::findCell(ReportReader::sheetCells(book), u"Evrak Tipi"_s));
+        ASSERT_GT(header, 0);
+        EXPECT_EQ(print.repeatedRows, u"$%1:$%1"_s.arg(header));
+    }
+}
+
 TEST_F(Statement, LinesThatCannotBeReadStopTheDetailedExport)
 {
     m_lines.failAt = Return;
@@ -588,7 +652,7 @@ TEST_F(Statement, PreviewAndPrintShowTheReportAndThePreviewSavesIt)
     EXPECT_EQ(viewer.pages, 1);
     EXPECT_TRUE(viewer.linkedWhileShown);
     const QString file = path(u"onizleme.pdf"_s);
-    EXPECT_EQ(m_dialogs.messages(), QStringList{u"Dosyanız "_s + file + u" yoluna kaydedildi"_s});
+    EXPECT_EQ(m_dialogs.messages(), QStringList{saved(file)});
     EXPECT_TRUE(allText(file).contains(u"FREN BALATASI ÖN TAKIM"_s));
 
     EXPECT_TRUE(reports.print(view(), StatementReportKind::Summary));
@@ -644,7 +708,8 @@ TEST_P(DemoStatement, TheDetailedPdfPrintsTheRowsTheWindowShowsWithTheirLines)
     m_dialogs.answerSaveFile(file);
     Account::StatementReportActions actions = m_reports.actions();
     actions.detailedPdf(m_query);
-    ASSERT_EQ(m_dialogs.messages(), QStringList{u"Dosyanız "_s + file + u" yoluna kaydedildi"_s})
+    ASSERT_EQ(m_dialogs.messages(),
+              QStringList{u"Dosyanız "_s + QDir::toNativeSeparators(file) + u" yoluna kaydedildi"_s})
         << m_dialogs.errors().join(u'\n').toStdString();
     EXPECT_FALSE(m_query.linesLinked());
     const QStringList pages = ReportReader::pdfPages(file);
