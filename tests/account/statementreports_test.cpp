@@ -136,6 +136,7 @@ protected:
         shown.statement = m_statement.get();
         for (int row = carryForwardShown ? 0 : 1; row < m_statement->rowCount(); ++row)
             shown.rows << row;
+        shown.customer = Customer;
         shown.from = QDate(2024, 3, 1);
         shown.to = QDate(2024, 3, 31);
         shown.lines = &m_lines;
@@ -147,6 +148,8 @@ protected:
     {
         return u"Dosyanız "_s + QDir::toNativeSeparators(file) + u" yoluna kaydedildi"_s;
     }
+
+    const Account::StatementCustomer Customer{u"320.60.001"_s, u"EKSTRE RAPOR LTD. ŞTİ."_s};
 
     // Enough rows for three pages: copies of the receipt.
     void fillThreePages()
@@ -349,7 +352,7 @@ TEST_F(Statement, AnEmptyStatementGivesTitleHeaderAndAZeroSummary)
         EXPECT_FALSE(ReportReader::findCell(cells, u"Evrak Tipi"_s).isEmpty());
         EXPECT_TRUE(ReportReader::findCell(cells, u"FT-0001"_s).isEmpty());
         const QString count = ReportReader::findCell(cells, u"İşlem Sayısı :"_s);
-        EXPECT_EQ(ReportReader::rowOf(count), 3);   // title, header, then the summary
+        EXPECT_EQ(ReportReader::rowOf(count), 4);   // date, customer, header, then the summary
     }
     EXPECT_TRUE(m_lines.opened.isEmpty());
 }
@@ -417,11 +420,11 @@ TEST_F(Statement, ACancelledSaveDialogWritesNothingAndKeepsAnOldFile)
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
     EXPECT_EQ(m_progress.captions.size(), 1);   // only the first export's
-    // The dialog offered the file chosen before; the detailed exports made the link and, stopped
-    // by the dialog, left it; the summary ones dropped it.
+    // The dialog offered the statement's own name in the folder chosen before; the detailed
+    // exports made the link and, stopped by the dialog, left it; the summary ones dropped it.
     const auto asked = m_dialogs.shown(ScriptedDialogs::Kind::SaveFile);
     ASSERT_EQ(asked.size(), 4);
-    EXPECT_EQ(asked.first().text, first);
+    EXPECT_EQ(asked.first().text, path(u"Ekstre_320.60.001_2024-03-01_2024-03-31.pdf"_s));
     EXPECT_EQ(asked.first().filter, u"PDF Dosyası (*.pdf)"_s);
     EXPECT_EQ(asked.at(1).filter, u"Excel Dosyaları (*.xlsx)"_s);
     EXPECT_EQ(m_lines.links, (QList<bool>{true, true, false, false}));
@@ -586,6 +589,57 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedNameCase{"pdf_named_like_a_workbook", FileType::Pdf, u"ekstre.xls", u"ekstre.xls.pdf"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The save dialog offers the statement's customer and dates, also after an export of another
+// customer's statement: never that customer's file.
+TEST_F(Statement, TheSaveDialogOffersTheCustomerCodeAndTheDates)
+{
+    Account::StatementView first = view();
+    first.customer = {u"120.01.001"_s, u"AVREL BAYİ"_s};
+    first.from = QDate(2026, 1, 1);
+    first.to = QDate(2026, 12, 18);
+    m_dialogs.answerSaveFile(path(u"birinci.pdf"_s));
+    ASSERT_TRUE(m_reports.exportPdf(first, StatementReportKind::Summary));
+    m_dialogs.answerSaveFile(QString());
+    EXPECT_FALSE(m_reports.exportSpreadsheet(view(), StatementReportKind::Detailed));
+
+    const auto asked = m_dialogs.shown(ScriptedDialogs::Kind::SaveFile);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.at(0).text, u"Ekstre_120.01.001_2026-01-01_2026-12-18.pdf"_s);
+    EXPECT_EQ(asked.at(1).text, path(u"Ekstre_320.60.001_2024-03-01_2024-03-31.xlsx"_s));
+
+    // A code that would make a folder of the name does not.
+    Account::StatementView slashed = view();
+    slashed.customer.code = u"120/01 A"_s;
+    EXPECT_EQ(StatementReports::suggestedName(slashed, FileType::Pdf), u"Ekstre_120-01-A_2024-03-01_2024-03-31.pdf"_s);
+    Account::StatementView unknown;
+    EXPECT_EQ(StatementReports::suggestedName(unknown, FileType::Spreadsheet), u"Ekstre.xlsx"_s);
+}
+
+// Whose statement it is stands under the date, in the PDF and in the workbook alike.
+TEST_F(Statement, TheTitleCarriesTheCustomerCodeAndNameUnderTheDate)
+{
+    const QString customer = u"320.60.001 - EKSTRE RAPOR LTD. ŞTİ."_s;
+    const QString date = Common::formatDate(u"dd.mm.yyyy", QDate::currentDate(), Turkish);
+    for (const auto kind : {StatementReportKind::Summary, StatementReportKind::Detailed}) {
+        const QString pdf = exportAs(view(), kind, FileType::Pdf, u"baslik%1.pdf"_s.arg(int(kind)));
+        ASSERT_FALSE(pdf.isEmpty());
+        ReportReader::PdfFile file(pdf);
+        const QRectF dateBox = file.box(0, date);
+        const QRectF customerBox = file.box(0, customer);
+        ASSERT_FALSE(dateBox.isEmpty());
+        ASSERT_FALSE(customerBox.isEmpty()) << file.pages().value(0).toStdString();
+        EXPECT_GT(customerBox.top(), dateBox.bottom() - 1);
+        EXPECT_LT(customerBox.bottom(), file.box(0, u"Evrak Tipi"_s).top());
+        EXPECT_NEAR(customerBox.center().x(), dateBox.center().x(), 2);   // centred under it
+
+        const QString book = exportAs(view(), kind, FileType::Spreadsheet, u"baslik%1"_s.arg(int(kind)));
+        ASSERT_FALSE(book.isEmpty());
+        const auto cells = ReportReader::sheetCells(book);
+        EXPECT_EQ(ReportReader::rowOf(ReportReader::findCell(cells, date)), 1);
+        EXPECT_EQ(ReportReader::rowOf(ReportReader::findCell(cells, customer)), 2);
+    }
+}
+
 // The workbook prints as the report does: A4 landscape, 10 mm margins, the column header on top
 // of every page.
 TEST_F(Statement, TheWorkbookPrintsOnA4LandscapeWithItsHeaderOnEveryPage)
@@ -715,6 +769,16 @@ TEST_P(DemoStatement, TheDetailedPdfPrintsTheRowsTheWindowShowsWithTheirLines)
     const QStringList pages = ReportReader::pdfPages(file);
     ASSERT_GE(pages.size(), 2);
     const QString text = pages.join(u'\n');
+
+    // The dealer's code in the name offered and his code and name under the title's date.
+    const QString code = m_dm.Cari->fieldByName(u"KOD"_s).toString();
+    const auto asked = m_dialogs.shown(ScriptedDialogs::Kind::SaveFile);
+    ASSERT_EQ(asked.size(), 1);
+    const QDate start = carryOver.addDays(c.daysAfterCarryOver);
+    EXPECT_EQ(asked.first().text, u"Ekstre_%1_%2_%3.pdf"_s.arg(code, start.toString(Qt::ISODate),
+                                                               DevDbTest::testToday().toString(Qt::ISODate)));
+    EXPECT_TRUE(pages.first().contains(code + u" - "_s + m_dm.Cari->fieldByName(u"ADI"_s).toString()))
+        << pages.first().toStdString();
 
     EXPECT_EQ(text.contains(u"Nakli Yekün"_s), c.carryForwardShown);
     EXPECT_TRUE(text.contains(u"İşlem Sayısı : %1"_s.arg(shown))) << shown;
