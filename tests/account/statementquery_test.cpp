@@ -203,8 +203,10 @@ TEST_P(CarryForwardRow, IsShownOnlyWhenTheStatementStartsAfterTheCarryOverDate)
     EXPECT_EQ(m_form->statement().carryOverDate(), carryOver);
     const Data::Dataset &rows = m_form->statement().statement();
     ASSERT_GT(rows.recordCount(), 10);
-    ASSERT_EQ(rows.value(0, u"HAR_FIS_TIPI"_s).toString(), CarryForward)
-        << "the demo dealer has movements before every start of these cases";
+    int carryForwardRows = 0;
+    for (int row = 0; row < rows.recordCount(); ++row)
+        carryForwardRows += rows.value(row, u"HAR_FIS_TIPI"_s).toString() == CarryForward ? 1 : 0;
+    ASSERT_EQ(carryForwardRows, 1) << "the demo dealer has movements before every start of these cases";
     EXPECT_EQ(grid()->visibleRowCount(), rows.recordCount() - (c.shown ? 0 : 1));
     EXPECT_EQ(gridRowOfType(CarryForward) >= 0, c.shown);
     if (!c.shown)

@@ -1,6 +1,8 @@
 #include "account/statementquery.h"
 #include "account/statementreports.h"
 
+#include "app/customerload.h"
+
 #include "common/formats.h"
 #include "reports/exportprogress.h"
 #include "reports/ireportviewer.h"
@@ -8,6 +10,7 @@
 #include "reports/reportrenderer.h"
 #include "reports/reportreader.h"   // tests/reports
 #include "support/devdbfixture.h"
+#include "support/recordingshell.h"
 #include "support/scripteddialogs.h"
 #include "data/dataset.h"
 
@@ -727,7 +730,7 @@ struct DemoCase
     bool carryForwardShown;
 };
 
-class DemoStatement : public DevDbTest::SmallErp, public ::testing::WithParamInterface<DemoCase>
+class DemoLedger : public DevDbTest::SmallErp
 {
 protected:
     void SetUp() override
@@ -746,6 +749,9 @@ protected:
     Account::StatementQuery m_query{m_dialogs, m_dm};
     StatementReports m_reports{m_dialogs, m_progress};
 };
+
+class DemoStatement : public DemoLedger, public ::testing::WithParamInterface<DemoCase>
+{};
 
 TEST_P(DemoStatement, TheDetailedPdfPrintsTheRowsTheWindowShowsWithTheirLines)
 {
@@ -830,5 +836,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DemoCase{"start_on_the_carry_over_date_hides_the_carry_forward_row", 0, false},
                       DemoCase{"start_a_day_later_shows_it", 1, true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The demo dealer's statement with the window's default dates (the year so far on the ERP's day):
+// each "Bakiye (TL)" follows from the rows shown above it, from the first on, and the last one,
+// the printed report's "Bakiye" and the status bar's "Güncel Borcunuz" are one amount.
+TEST_F(DemoLedger, TheLastBalanceTheReportsBakiyeAndGuncelBorcunuzAgree)
+{
+    const QDate today = DevDbTest::testToday();
+    const QDate from = Account::StatementQuery::defaultStart(today);
+    ASSERT_EQ(scalar(u"SELECT DEVIRTARIHI FROM FIRMA"_s).toDate(), from)
+        << "the default start is the carry-over date: the carry-forward row is hidden";
+    ASSERT_GT(scalar(u"SELECT COUNT(*) FROM CARI_HAREKET WHERE CARIID = :C AND ISLEMTARIHI < :D"_s,
+                     {{u"C"_s, demoCustomerId()}, {u"D"_s, from.startOfDay()}})
+                  .toInt(),
+              10)
+        << "the demo dealer has movements before the year";
+    ASSERT_TRUE(m_query.run(from, today)) << m_dialogs.errors().join(u'\n').toStdString();
+    const Data::Dataset &statement = m_query.statement();
+    ASSERT_GT(m_query.shownRowCount(), 20);
+
+    const auto amount = [&](int row, const char16_t *field) {
+        return statement.value(row, QString::fromUtf16(field)).toDouble();
+    };
+    const int first = m_query.statementRow(0);
+    EXPECT_EQ(statement.value(first, u"HAR_FIS_TIPI"_s).toString(), u"Cari Devir"_s);
+    EXPECT_EQ(statement.value(first, u"HAR_ISLEM_TARIHI"_s).toDate(), from);
+    double balance = 0;
+    for (int shown = 0; shown < m_query.shownRowCount(); ++shown) {
+        const int row = m_query.statementRow(shown);
+        balance += amount(row, u"HAR_TUTAR_BORC_YEREL") - amount(row, u"HAR_TUTAR_ALACAK_YEREL");
+        ASSERT_NEAR(amount(row, u"KUMULATIF"), balance, 0.005)
+            << "row " << shown << " " << statement.value(row, u"HAR_EVRAK_NO"_s).toString().toStdString();
+    }
+    const double last = amount(m_query.statementRow(m_query.shownRowCount() - 1), u"KUMULATIF");
+
+    const QString file = m_files.filePath(u"ekstre.pdf"_s);
+    m_dialogs.answerSaveFile(file);
+    ASSERT_TRUE(m_reports.exportPdf(m_query, StatementReportKind::Summary))
+        << m_dialogs.errors().join(u'\n').toStdString();
+    const auto totals = printedTotals(allText(file));
+    ASSERT_EQ(totals.count(u"Bakiye"_s), 1u);
+    EXPECT_NEAR(totals.at(u"Bakiye"_s), last, 0.005);
+
+    RecordingShell shell;
+    ASSERT_TRUE(App::CustomerLoad(m_dm, m_dialogs, shell).loadOpenCustomer());
+    EXPECT_EQ(shell.statusBalance, App::CustomerLoad::balanceText(totals.at(u"Bakiye"_s)));
+    EXPECT_TRUE(shell.statusBalance.startsWith(u"Güncel Borcunuz : "_s)) << shell.statusBalance.toStdString();
+}
 
 } // namespace
