@@ -7,8 +7,8 @@
 using namespace Qt::StringLiterals;
 
 // The customers' ledger: a carry-over, invoices with lines, returns with lines, and payments in
-// cash, by transfer, by card and by cheque, kept in step with the invoices; and the distributor's
-// bank accounts.
+// cash, by transfer, by card and by cheque, kept in step with the invoices; the year opened on
+// the carry-over date for whoever has earlier movements; and the distributor's bank accounts.
 
 namespace DevDb {
 
@@ -36,6 +36,8 @@ bool DemoGenerator::Builder::ledger()
     int receiptNumber = 0;
     // A customer's movements are kept until his ledger is complete and then written in the order
     // of their dates, so that the ledger's keys follow the dates as an ERP's entries do.
+    // Where a movement stands among those of its day: a year's opening first, its closing last.
+    enum class DayPlace { Opening, Any, Closing };
     struct Posting
     {
         int section;
@@ -47,6 +49,7 @@ bool DemoGenerator::Builder::ledger()
         QDate due;
         double amount;
         QString text;
+        DayPlace place = DayPlace::Any;
     };
     QList<Posting> postings;
     auto post = [&](int section, int ownerId, int kind, const Customer &, const QString &document, bool debit,
@@ -54,9 +57,33 @@ bool DemoGenerator::Builder::ledger()
         postings << Posting{section, ownerId, kind, document, debit, date, due, amount, text};
         return true;
     };
+    // The year as an ERP opens it on the carry-over date: the balance of the earlier movements
+    // closed on the day before and carried into the year by one "Cari Devir" movement, so a
+    // statement from the carry-over date adds up from its own rows and the ledger's total stays
+    // what the movements make it.
+    auto openYear = [&] {
+        double earlier = 0;
+        bool any = false;
+        for (const Posting &p : std::as_const(postings)) {
+            if (p.date < m_carryOver) {
+                earlier += p.debit ? p.amount : -p.amount;
+                any = true;
+            }
+        }
+        if (!any)
+            return;
+        const double carried = round2(earlier);
+        const QDate closed = m_carryOver.addDays(-1);
+        const QString document = u"DEVİR%1"_s.arg(m_carryOver.year());
+        postings << Posting{Section::LedgerVoucher, 0, DocumentKind::CarryOver, document, carried < 0, closed,
+                            closed, qAbs(carried), u"DÖNEM SONU DEVİR"_s, DayPlace::Closing};
+        postings << Posting{Section::LedgerVoucher, 0, DocumentKind::CarryOver, document, carried >= 0,
+                            m_carryOver, m_carryOver, qAbs(carried), u"ÖNCEKİ YILDAN DEVİR"_s, DayPlace::Opening};
+    };
     auto writePostings = [&](const Customer &customer) {
-        std::stable_sort(postings.begin(), postings.end(),
-                         [](const Posting &a, const Posting &b) { return a.date < b.date; });
+        std::stable_sort(postings.begin(), postings.end(), [](const Posting &a, const Posting &b) {
+            return a.date != b.date ? a.date < b.date : a.place < b.place;
+        });
         for (const Posting &p : std::as_const(postings)) {
             movement.set(u"OWN_BOLUMID"_s, p.section);
             movement.set(u"OWNERID"_s, p.ownerId);
@@ -142,6 +169,7 @@ bool DemoGenerator::Builder::ledger()
         if (!post(Section::LedgerVoucher, 0, DocumentKind::CarryOver, customer, u"DEVİR"_s, true,
                   opened, opened, opening, u"ÖNCEKİ YILDAN DEVİR"_s))
             return false;
+        postings.last().place = DayPlace::Opening;
         double balance = opening;
         QDate day = opened.addDays(between(2, 9));
         while (day < m_today) {
@@ -234,6 +262,7 @@ bool DemoGenerator::Builder::ledger()
             }
             day = day.addDays(demo ? between(4, 9) : between(7, 25));
         }
+        openYear();
         if (!writePostings(customer))
             return false;
     }

@@ -109,13 +109,12 @@ void TCari::search()
 
 void TCari::choose()
 {
-    if (!m_selection.hasChoice()) {
+    // Only the row the representative sees focused is a choice: a filter that hides every row,
+    // or no focused row, chooses nobody, as an empty search does.
+    if (m_selection.choose(m_grid->currentRow()))
+        accept();
+    else
         reject();
-        return;
-    }
-    const int row = m_grid->currentRow();
-    m_selection.result().setCurrentRow(row >= 0 ? row : m_grid->sourceRow(0));
-    accept();
 }
 
 bool TCari::eventFilter(QObject *watched, QEvent *event)

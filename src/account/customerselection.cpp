@@ -24,6 +24,7 @@ Data::Dataset &CustomerSelection::result() const
 
 bool CustomerSelection::search(const QString &text)
 {
+    m_chosen = false;
     Data::Dataset &query = *m_result;
     query.close();
     query.setSql(CustomerSearchQuery);
@@ -40,10 +41,16 @@ bool CustomerSelection::hasChoice() const
 
 QString CustomerSelection::chosenCode() const
 {
-    if (!hasChoice())
+    if (!m_chosen || !hasChoice())
         return {};
-    const int row = m_result->currentRow() >= 0 ? m_result->currentRow() : 0;
-    return m_result->value(row, u"KODU"_s).toString();
+    return m_result->value(m_result->currentRow(), u"KODU"_s).toString();
+}
+
+bool CustomerSelection::choose(int row)
+{
+    // A row the list does not hold (none focused) is no choice: never its first row by default.
+    m_chosen = hasChoice() && m_result->setCurrentRow(row);
+    return m_chosen;
 }
 
 QString CustomerSelection::upperTyped(const QString &typed, const QLocale &locale)

@@ -30,7 +30,10 @@ public:
     bool search(const QString &text);
     // A search ran and found someone: choosing is possible.
     bool hasChoice() const;
-    // KODU of the current row; empty when there is no choice.
+    // Makes a row of the result the current one and the choice; a row it does not hold (none
+    // focused) leaves nobody chosen. True when a customer is chosen.
+    bool choose(int row);
+    // KODU of the chosen row; empty when nobody is chosen.
     QString chosenCode() const;
 
     // What a key typed in the search box inserts: i becomes İ and ı becomes I whatever the
@@ -40,6 +43,7 @@ public:
 private:
     Common::Dialogs &m_dialogs;
     const std::unique_ptr<Data::Dataset> m_result;
+    bool m_chosen = false;
 };
 
 } // namespace Account

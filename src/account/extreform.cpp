@@ -115,6 +115,7 @@ TExtreForm::TExtreForm(Common::Dialogs &dialogs, Data::TDM &dm, QWidget *parent)
     layout->addWidget(bar);
 
     connect(m_queryButton, &QPushButton::clicked, this, &TExtreForm::query);
+    connect(&m_statement, &StatementQuery::cleared, m_status, &QLabel::clear);
     connect(m_grid, &Widgets::DataGrid::buttonClicked, this, [this](int gridRow, int) { openDetails(gridRow); });
 }
 
@@ -147,8 +148,10 @@ QString TExtreForm::statusText() const
 
 void TExtreForm::query()
 {
-    if (!m_statement.run(m_start->date(), m_end->date()))
+    if (!m_statement.run(m_start->date(), m_end->date())) {
+        m_status->clear();
         return;
+    }
     m_grid->bestFitColumns();
     repaint();
     m_status->setText(StatementQuery::invoiceTotalText(m_statement.invoiceTotal()));

@@ -17,7 +17,8 @@ class DataGrid;
 namespace Account {
 
 // "Cari Hesap Ekstresi": a page of the main window's work area, made anew at each opening. The
-// grid stays empty until "Sorgula"; "Detaylar" of a domestic sales invoice shows its lines.
+// grid stays empty until "Sorgula"; "Detaylar" of a domestic sales invoice shows its lines. When
+// another customer is chosen, the statement of the previous one is emptied.
 class TExtreForm : public QWidget
 {
     Q_OBJECT

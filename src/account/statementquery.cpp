@@ -63,6 +63,7 @@ StatementQuery::StatementQuery(Common::Dialogs &dialogs, Data::TDM &dm, QObject 
         if (m_linked && row >= 0)
             openLinesOf(row);
     });
+    connect(m_dm.Cari, &Data::Dataset::opened, this, &StatementQuery::followCustomer);
 }
 
 StatementQuery::~StatementQuery() = default;
@@ -114,8 +115,36 @@ bool StatementQuery::checkConnection()
     return false;
 }
 
+void StatementQuery::followCustomer()
+{
+    // A statement is shown for one customer only; the same customer read again keeps it.
+    if (m_customerId && Data::currentCustomerId(m_dm) != m_customerId)
+        clear();
+}
+
+void StatementQuery::clear()
+{
+    setLinesLinked(false);
+    m_lines->close();
+    m_statement->close();
+    forgetSubject();
+    Q_EMIT cleared();
+}
+
+void StatementQuery::forgetSubject()
+{
+    m_customerId.reset();
+    m_customerCode.clear();
+    m_customerName.clear();
+    m_from = QDate();
+    m_to = QDate();
+    m_invoiceTotal = 0;
+}
+
 bool StatementQuery::run(const QDate &from, const QDate &to)
 {
+    // A total is shown only with the statement it was read with.
+    m_invoiceTotal = 0;
     if (!checkConnection())
         return false;
     setLinesLinked(false);
@@ -143,8 +172,14 @@ bool StatementQuery::run(const QDate &from, const QDate &to)
     static_assert(std::size(values) == std::size(StatementParameters));
     for (std::size_t i = 0; i < std::size(values); ++i)
         ekstre.setParam(StatementParameters[i], values[i]);
+    forgetSubject();
     if (!Data::openOrReport(ekstre, m_dialogs))
         return false;
+    m_customerId = customerId;
+    m_customerCode = code;
+    m_customerName = name;
+    m_from = from;
+    m_to = to;
     return readInvoiceTotal(*customerId);
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractItemModel;
 
@@ -44,8 +45,11 @@ public:
     int shownRowCount() const;
 
     // "Sorgula": the connection check, then the statement for the current customer from
-    // `from` to `to` and the invoice total. A failure is shown and ends it (false).
+    // `from` to `to` and the invoice total. A failure is shown and ends it (false), with no
+    // invoice total.
     bool run(const QDate &from, const QDate &to);
+    // Empties the statement, its lines and the invoice total (cleared()).
+    void clear();
     // The shared connection connected and answering "SELECT 1"; tried ConnectionCheckAttempts
     // times before the last error is shown (false).
     bool checkConnection();
@@ -55,6 +59,12 @@ public:
     // Whether the record filter shows a statement row of this type for a statement starting on
     // `from`: a start on or before the carry-over date hides the carry-forward row.
     static bool isShown(const QString &documentType, const QDate &from, const QDate &carryOver);
+
+    // The customer and dates of the statement open; empty and invalid while none is.
+    QString customerCode() const { return m_customerCode; }
+    QString customerName() const { return m_customerName; }
+    QDate from() const { return m_from; }
+    QDate to() const { return m_to; }
 
     double invoiceTotal() const { return m_invoiceTotal; }
     // "Yıl içindeki toplam fatura tutarı : " and the total as "0#.00".
@@ -73,7 +83,14 @@ public:
     // the error shown.
     bool openLinesOf(int statementRow);
 
+Q_SIGNALS:
+    // The statement was emptied: the current customer is no longer the one it was read for.
+    void cleared();
+
 private:
+    // Another customer in the login context: the statement of the previous one goes.
+    void followCustomer();
+    void forgetSubject();
     bool readCarryOverDate();
     bool readInvoiceTotal(int customerId);
 
@@ -85,6 +102,11 @@ private:
     const std::unique_ptr<Data::Dataset> m_hesapla;
     const std::unique_ptr<StatementRowFilter> m_filter;
     QDate m_carryOver;
+    std::optional<int> m_customerId;
+    QString m_customerCode;
+    QString m_customerName;
+    QDate m_from;
+    QDate m_to;
     double m_invoiceTotal = 0;
     bool m_linked = false;
 };

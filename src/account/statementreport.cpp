@@ -15,6 +15,8 @@ namespace {
 constexpr double BodyWidthMm = 277;   // A4 landscape less two 10 mm margins
 constexpr double TitlePointSize = 12;
 constexpr double TitleHeightMm = 10;
+constexpr double CustomerPointSize = 10;
+constexpr double CustomerHeightMm = 7;
 constexpr double HeaderHeightMm = 7;
 constexpr double RowHeightMm = 6;
 constexpr double ProductHeaderHeightMm = 6;
@@ -72,13 +74,22 @@ ReportElement amount(const QString &field, Column column, double heightMm)
     return ReportElement::numberField(field, AmountFormat, column.xMm, 0, column.widthMm, heightMm);
 }
 
-Band titleBand()
+Band titleBand(const StatementCustomer &customer)
 {
-    Band title(BandKind::ReportTitle, TitleHeightMm);
+    // Whose statement it is stands on the paper, not only in the file name.
+    const bool withCustomer = !customer.isEmpty();
+    Band title(BandKind::ReportTitle, TitleHeightMm + (withCustomer ? CustomerHeightMm : 0));
     title.add(ReportElement::label(u"[Date]"_s, 0, 0, BodyWidthMm, TitleHeightMm)
                   .setAlignment(Qt::AlignCenter)
                   .setBold()
                   .setPointSize(TitlePointSize));
+    if (withCustomer) {
+        title.add(ReportElement::label(StatementReport::customerLine(customer), 0, TitleHeightMm,
+                                       BodyWidthMm, CustomerHeightMm)
+                      .setAlignment(Qt::AlignCenter)
+                      .setBold()
+                      .setPointSize(CustomerPointSize));
+    }
     return title;
 }
 
@@ -236,6 +247,13 @@ const QStringList &StatementReport::lineFields()
     return fields;
 }
 
+QString StatementReport::customerLine(const StatementCustomer &customer)
+{
+    if (customer.code.isEmpty() || customer.name.isEmpty())
+        return customer.code + customer.name;
+    return customer.code + u" - "_s + customer.name;
+}
+
 bool StatementReport::isInvoice(const QString &documentType)
 {
     return documentType.contains(u"Fatura"_s, Qt::CaseSensitive);
@@ -244,7 +262,7 @@ bool StatementReport::isInvoice(const QString &documentType)
 Reports::Report StatementReport::create(StatementReportKind kind,
                                         std::shared_ptr<const Reports::IRowSource> rows,
                                         QList<std::shared_ptr<const Reports::IRowSource>> lines,
-                                        const QLocale &locale)
+                                        const QLocale &locale, const StatementCustomer &customer)
 {
     Reports::Report report;
     report.setName(nameOf(kind));
@@ -252,7 +270,7 @@ Reports::Report StatementReport::create(StatementReportKind kind,
     page.orientation = QPageLayout::Landscape;   // A4, 10 mm all round
     report.setPage(page);
     report.setLocale(locale);
-    report.setBand(titleBand());
+    report.setBand(titleBand(customer));
     report.setBand(headerBand());
     report.setBand(rowBand(kind));
     report.setBand(summaryBand());

@@ -28,6 +28,15 @@ enum class StatementReportKind { Summary, Detailed };
 // and lines (URUNKOD, URUNADI, HAR_MIKTAR, HAR_FIYAT, HAR_TUTAR + HAR_KDV_TUTARI,
 // HAR_ISKONTOLAR_TOPLAMI, SATIR_GENEL_TOPLAM) on bisque; every other row gets the active-caption
 // colour and a solid frame. Amounts are written "%2.2n" in the report's locale.
+// Whose statement a report prints: the customer's code and name, under the title's date.
+struct StatementCustomer
+{
+    QString code;
+    QString name;
+
+    bool isEmpty() const { return code.isEmpty() && name.isEmpty(); }
+};
+
 class StatementReport
 {
 public:
@@ -40,11 +49,15 @@ public:
     static bool isInvoice(const QString &documentType);
 
     // `lines` holds one table per statement row, in the order of `rows` (a missing or empty one:
-    // no lines); the summary report prints none.
+    // no lines); the summary report prints none. The customer's line goes under the date (none
+    // when it is empty).
     static Reports::Report create(StatementReportKind kind,
                                   std::shared_ptr<const Reports::IRowSource> rows,
                                   QList<std::shared_ptr<const Reports::IRowSource>> lines = {},
-                                  const QLocale &locale = QLocale());
+                                  const QLocale &locale = QLocale(),
+                                  const StatementCustomer &customer = {});
+    // "120.01.001 - AVREL OTOMOTİV": the customer's line of the title.
+    static QString customerLine(const StatementCustomer &customer);
 };
 
 // Colours of the statement reports.

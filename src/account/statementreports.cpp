@@ -13,6 +13,9 @@
 #include "reports/spreadsheetwriter.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <numeric>
 
@@ -61,6 +64,11 @@ QString StatementReports::suffix(FileType type)
 
 QString StatementReports::finalName(const QString &chosen, FileType type)
 {
+    // The older workbook suffix, typed from habit, names the same file: "ekstre.xls" is written
+    // as "ekstre.xlsx", not "ekstre.xls.xlsx".
+    const QString older = u".xls"_s;
+    if (type == FileType::Spreadsheet && chosen.endsWith(older, Qt::CaseInsensitive))
+        return chosen.chopped(older.size()) + suffix(type);
     return Reports::withSuffix(chosen, suffix(type));
 }
 
@@ -100,29 +108,33 @@ std::optional<Reports::Report> StatementReports::prepare(const StatementView &vi
             lines << invoiceLines;
         }
     }
-    return StatementReport::create(kind, std::move(rows), std::move(lines), m_locale);
+    return StatementReport::create(kind, std::move(rows), std::move(lines), m_locale, view.customer);
 }
 
-QString StatementReports::suggestedName(const StatementView &view, FileType type) const
+QString StatementReports::suggestedName(const StatementView &view, FileType type)
 {
-    const QString &last = type == FileType::Pdf ? m_lastPdf : m_lastSpreadsheet;
-    if (!last.isEmpty())
-        return last;
-    QString stem = DefaultStem;
+    // A code never makes a folder or an invalid name of its own.
+    static const QRegularExpression unsafe(u"[\\\\/:*?\"<>|\\s]"_s);
+    QStringList parts{DefaultStem};
+    if (!view.customer.code.isEmpty())
+        parts << QString(view.customer.code).replace(unsafe, u"-"_s);
     if (view.from.isValid() && view.to.isValid())
-        stem += u' ' + view.from.toString(u"dd.MM.yyyy"_s) + u'-' + view.to.toString(u"dd.MM.yyyy"_s);
-    return stem + suffix(type);
+        parts << view.from.toString(Qt::ISODate) << view.to.toString(Qt::ISODate);
+    return parts.join(u'_') + suffix(type);
 }
 
 QString StatementReports::askFile(const StatementView &view, StatementReportKind kind,
                                   FileType type)
 {
-    const QString chosen =
-        m_dialogs.saveFile(StatementReport::nameOf(kind), suggestedName(view, type), filter(type));
+    // The name is always this statement's: a file named for another customer or other dates is
+    // never offered again.
+    const QString name = suggestedName(view, type);
+    const QString offered = m_lastFolder.isEmpty() ? name : QDir(m_lastFolder).filePath(name);
+    const QString chosen = m_dialogs.saveFile(StatementReport::nameOf(kind), offered, filter(type));
     if (chosen.isEmpty())
         return {};
     const QString file = finalName(chosen, type);
-    (type == FileType::Pdf ? m_lastPdf : m_lastSpreadsheet) = file;
+    m_lastFolder = QFileInfo(file).absolutePath();
     return file;
 }
 
@@ -221,6 +233,9 @@ StatementView StatementReports::viewOf(StatementQuery &statement, IStatementLine
     view.rows.reserve(statement.shownRowCount());
     for (int shown = 0; shown < statement.shownRowCount(); ++shown)
         view.rows << statement.statementRow(shown);
+    view.customer = {statement.customerCode(), statement.customerName()};
+    view.from = statement.from();
+    view.to = statement.to();
     view.lines = &lines;
     return view;
 }

@@ -50,7 +50,8 @@ struct StatementView
     // The statement rows the grid shows after the record filter, in its order; the reports
     // print these and no others (none: an empty statement).
     QList<int> rows;
-    // The statement's dates, for the first file name offered.
+    // Whose statement and which dates: the report's title and the file name offered.
+    StatementCustomer customer;
     QDate from;
     QDate to;
     // Needed by the detailed report; the summary report only drops the link.
@@ -83,7 +84,7 @@ public:
     StatementReportActions actions();
 
     // The statement as the window shows it: its statement, the rows its record filter lets
-    // through and its invoice lines with their link.
+    // through, its customer and dates, and its invoice lines with their link.
     static StatementView viewOf(StatementQuery &statement, IStatementLines &lines);
     bool exportPdf(StatementQuery &statement, StatementReportKind kind);
     bool exportSpreadsheet(StatementQuery &statement, StatementReportKind kind);
@@ -107,7 +108,11 @@ public:
 
     static QString filter(FileType type);   // "PDF Dosyası (*.pdf)", "Excel Dosyaları (*.xlsx)"
     static QString suffix(FileType type);   // ".pdf", ".xlsx"
-    // The name a chosen file is written under: with the type's suffix when it has none.
+    // The name the save dialog offers: "Ekstre_<customer code>_<from>_<to>" with the type's
+    // suffix, dates as yyyy-MM-dd; "Ekstre" alone when the view has neither.
+    static QString suggestedName(const StatementView &view, FileType type);
+    // The name a chosen file is written under: with the type's suffix when it has none; a
+    // workbook typed with the older ".xls" gets ".xlsx" in its place.
     static QString finalName(const QString &chosen, FileType type);
 
 private:
@@ -115,7 +120,6 @@ private:
     QString askFile(const StatementView &view, StatementReportKind kind, FileType type);
     bool writeFile(const Reports::Report &report, StatementReportKind kind, FileType type,
                    const QString &file);
-    QString suggestedName(const StatementView &view, FileType type) const;
     static void setLinked(const StatementView &view, bool linked);
     bool withReport(const StatementView &view, StatementReportKind kind,
                     const std::function<bool(const Reports::Report &)> &use);
@@ -124,9 +128,8 @@ private:
     Reports::IExportProgress &m_progress;
     Reports::IReportViewer *m_viewer;
     QLocale m_locale;
-    // The save dialogs' last file, by type: offered again at the next export.
-    QString m_lastPdf;
-    QString m_lastSpreadsheet;
+    // The save dialogs' last folder: the next export offers its own name there.
+    QString m_lastFolder;
 };
 
 } // namespace Account

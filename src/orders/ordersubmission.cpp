@@ -72,11 +72,8 @@ OrderRow OrderRow::fromBasket(const Data::Dataset &basket, int row)
     r.code = basket.value(row, u"KODU"_s).toString();
     r.quantity = basket.value(row, u"MIKTAR"_s).toDouble();
     r.netPrice = basket.value(row, u"KDVSIZFIYAT"_s).toDouble();
-    r.stockTotal = basket.value(row, u"STOKTOPLAM"_s).toDouble();
     r.discount1 = basket.value(row, u"ISKONTO1"_s).toDouble();
     r.discount2 = basket.value(row, u"ISKONTO2"_s).toDouble();
-    r.discount1Total = basket.value(row, u"ISK1TOPLAM"_s).toDouble();
-    r.discount2Total = basket.value(row, u"ISK2TOPLAM"_s).toDouble();
     r.containedVat = basket.value(row, u"KDVTOPLAM"_s).toDouble();
     const QVariant rate = basket.value(row, u"ORAN"_s);
     if (rate.isValid() && !rate.isNull())
@@ -84,17 +81,38 @@ OrderRow OrderRow::fromBasket(const Data::Dataset &basket, int row)
     return r;
 }
 
+namespace {
+
+// What remains of a price after both discounts, one on what the other leaves.
+double remainingShare(double rate1, double rate2)
+{
+    return (1.0 - rate1 / 100.0) * (1.0 - rate2 / 100.0);
+}
+
+} // namespace
+
+bool OrderRow::discountsApply() const
+{
+    return remainingShare(discount1, discount2) > 0.0;
+}
+
+double OrderRow::grossPrice() const
+{
+    return discountsApply() ? netPrice / remainingShare(discount1, discount2) : netPrice;
+}
+
 OrderTotals orderTotals(const QList<OrderRow> &rows)
 {
     OrderTotals totals;
     for (const OrderRow &row : rows) {
-        totals.stock += row.stockTotal;
+        totals.stock += row.lineAmount();
         totals.discount += row.discountTotal();
+        totals.subtotal += row.vatBase();
         // Every product at its own rate: one rate for the whole order taxes a 10 % or 20 %
         // product wrongly.
         totals.vat += row.lineVat();
     }
-    totals.subtotal = totals.stock - totals.discount;
+    // The order's total is the basket's: the net amounts and the VAT their prices contain.
     totals.total = totals.subtotal + totals.vat;
     return totals;
 }
@@ -425,8 +443,8 @@ bool OrderSubmission::writeLine(int orderId, int lineNumber, const OrderRow &row
         factor,                     // @BIRIM1KATSAYI
         factor,                     // @BIRIM2KATSAYI
         factor,                     // @BIRIM3KATSAYI
-        row.netPrice,               // @FIYAT
-        row.netPrice,               // @DFIYAT
+        row.grossPrice(),           // @FIYAT: before the discounts
+        row.grossPrice(),           // @DFIYAT
         LocalCurrency,              // @DOVIZID
         1.0,                        // @KUR_YEREL
         1.0,                        // @KUR_RAPOR
@@ -435,13 +453,13 @@ bool OrderSubmission::writeLine(int orderId, int lineNumber, const OrderRow &row
         row.vatRate.value_or(0),    // @KDVORANI: the product's own rate
         row.vatBase(),              // @KDVMATRAHI
         row.lineVat(),              // @KDVTUTARI
-        row.discount1,              // @ISKONTO1
-        row.discount2,              // @ISKONTO2
+        row.rate1(),                // @ISKONTO1
+        row.rate2(),                // @ISKONTO2
         0.0,                        // @ISKONTO3
         0.0,                        // @ISKONTO4
         0.0,                        // @ISKONTO5
-        row.discount1Total,         // @ISKONTO1TUTAR
-        row.discount2Total,         // @ISKONTO2TUTAR
+        row.discount1Amount(),      // @ISKONTO1TUTAR
+        row.discount2Amount(),      // @ISKONTO2TUTAR
         0.0,                        // @ISKONTO3TUTAR
         0.0,                        // @ISKONTO4TUTAR
         0.0,                        // @ISKONTO5TUTAR

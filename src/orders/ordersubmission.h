@@ -23,40 +23,50 @@ namespace Orders {
 class Basket;
 class IBasketCounterDisplay;
 
-// One marked basket row as the order takes it from the basket query.
+// One marked basket row as the order takes it from the basket query. The basket's price is the
+// dealer's net price, already after the discount matrix's ISKONTO1 and ISKONTO2; the order carries
+// the price before them and the two discounts, so that price less discounts is the basket's price
+// without VAT and the order comes to the total the basket showed.
 struct OrderRow
 {
     int basketId = 0;               // TVK_BASKET.ID: the row that leaves the basket with the order
     int productId = 0;              // STOKID
     QString code;                   // KODU, for messages
     double quantity = 0;            // MIKTAR
-    double netPrice = 0;            // KDVSIZFIYAT: unit price without VAT
-    double stockTotal = 0;          // STOKTOPLAM
+    double netPrice = 0;            // KDVSIZFIYAT: the basket's unit price without VAT
     double discount1 = 0;           // ISKONTO1, percent
     double discount2 = 0;           // ISKONTO2, percent
-    double discount1Total = 0;      // ISK1TOPLAM
-    double discount2Total = 0;      // ISK2TOPLAM
     double containedVat = 0;        // KDVTOPLAM: the VAT the basket price contains
     std::optional<double> vatRate;  // ORAN; none when the product has no VAT row
 
     static OrderRow fromBasket(const Data::Dataset &basket, int row);
 
-    double discountTotal() const { return discount1Total + discount2Total; }
-    double lineAmount() const { return netPrice * quantity; }            // @TUTAR
-    double vatBase() const { return lineAmount() - discountTotal(); }    // @KDVMATRAHI
-    // @KDVTUTARI: the VAT of the discounted amount at the product's own rate, so that the lines
-    // add up to the header's VAT.
-    double lineVat() const { return vatBase() * vatRate.value_or(0) / 100.0; }
+    // Whether the rates can be taken back out of the net price: not when together they leave
+    // nothing (a 100 % discount); such a row goes at its net price without discounts.
+    bool discountsApply() const;
+    double rate1() const { return discountsApply() ? discount1 : 0.0; }   // @ISKONTO1
+    double rate2() const { return discountsApply() ? discount2 : 0.0; }   // @ISKONTO2
+    // @FIYAT: net / ((1 - rate1/100)(1 - rate2/100)), the unit price before the discounts.
+    double grossPrice() const;
+    double lineAmount() const { return grossPrice() * quantity; }                        // @TUTAR
+    double discount1Amount() const { return lineAmount() * rate1() / 100.0; }            // @ISKONTO1TUTAR
+    // The second discount is taken on what the first leaves.
+    double discount2Amount() const { return (lineAmount() - discount1Amount()) * rate2() / 100.0; }
+    double discountTotal() const { return discount1Amount() + discount2Amount(); }
+    // @KDVMATRAHI: the basket's amount without VAT, which the gross amount less the discounts is.
+    double vatBase() const { return netPrice * quantity; }
+    // @KDVTUTARI: the VAT the basket's price contains, at the product's own rate.
+    double lineVat() const { return containedVat; }
 };
 
 // The header's totals over the marked rows.
 struct OrderTotals
 {
-    double stock = 0;      // S: sum of STOKTOPLAM
-    double discount = 0;   // D: sum of both discount amounts
-    double subtotal = 0;   // A = S - D
-    double vat = 0;        // V: each row's discounted amount at the row's own rate
-    double total = 0;      // G = A + V
+    double stock = 0;      // S: the amounts before discounts
+    double discount = 0;   // D: both discounts of every row
+    double subtotal = 0;   // A: the net amounts without VAT (S - D)
+    double vat = 0;        // V: the VAT the basket's prices contain
+    double total = 0;      // G = A + V, the basket's total
 };
 
 OrderTotals orderTotals(const QList<OrderRow> &rows);

@@ -246,6 +246,8 @@ public:
         }
     }
 
+    lxw_row_t row() const { return m_row; }
+
     void setWidths()
     {
         for (int column = 0; column < m_grid.columnCount(); ++column) {
@@ -348,6 +350,38 @@ private:
     QHash<QString, lxw_format *> m_formats;
 };
 
+// The paper codes of the workbook's page setup; 0 leaves the printer's own.
+uint8_t paperOf(QPageSize::PageSizeId size)
+{
+    switch (size) {
+    case QPageSize::A4:
+        return 9;
+    case QPageSize::A3:
+        return 8;
+    case QPageSize::A5:
+        return 11;
+    case QPageSize::Letter:
+        return 1;
+    case QPageSize::Legal:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+// The report's paper, orientation and margins, so the sheet prints as the report does.
+void setPage(lxw_worksheet *sheet, const PageSetup &page)
+{
+    constexpr double MmPerInch = 25.4;
+    worksheet_set_paper(sheet, paperOf(page.size));
+    if (page.orientation == QPageLayout::Landscape)
+        worksheet_set_landscape(sheet);
+    else
+        worksheet_set_portrait(sheet);
+    worksheet_set_margins(sheet, page.leftMarginMm / MmPerInch, page.rightMarginMm / MmPerInch,
+                          page.topMarginMm / MmPerInch, page.bottomMarginMm / MmPerInch);
+}
+
 QString sheetName(const QString &name)
 {
     static const QRegularExpression forbidden(u"[\\[\\]:*?/\\\\]"_s);
@@ -377,10 +411,15 @@ WriteResult writeWorkbook(const Report &report, const QString &fileName,
     if (!book)
         return fail(u"Çalışma kitabı oluşturulamadı."_s);
     lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName(report.name()).toUtf8().constData());
+    setPage(sheet, report.page());
     const ReportLayout layout(report);
     SheetWriter writer(book, sheet, layout);
     writer.writeBand({BandKind::ReportTitle, -1, -1, 0, 0, false, -1, 0});
+    const lxw_row_t headerFrom = writer.row();
     writer.writeBand({BandKind::PageHeader, -1, -1, 0, 0, false, -1, 0});
+    // The column header on top of every printed page, as the report repeats it.
+    if (writer.row() > headerFrom)
+        worksheet_repeat_rows(sheet, headerFrom, writer.row() - 1);
     for (int page = 0; page < layout.pageCount(); ++page) {
         if (progress && !progress(page + 1, layout.pageCount())) {
             workbook_close(book);

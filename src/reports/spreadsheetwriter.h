@@ -15,7 +15,8 @@ class Report;
 // and an element wider than one column spans its columns. Numbers are written as numbers and
 // dates as dates, with the element's display format, so the sheet can be summed and sorted;
 // texts keep their weight, underline, alignment and wrapping, bands their fill and frame.
-// Page footers are not written. The file is replaced only when the whole workbook was written;
+// Page footers are not written; the sheet prints on the report's paper, orientation and margins
+// with the page header's rows repeated on every page. The file is replaced only when the whole workbook was written;
 // false with a reason otherwise.
 bool writeSpreadsheet(const Report &report, const QString &fileName, QString *error = nullptr);
 // The same, asking `progress` before the rows of each page: a stop leaves nothing written.

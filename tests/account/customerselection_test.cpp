@@ -135,6 +135,59 @@ INSTANTIATE_TEST_SUITE_P(CustomerSelection, ChoosingNobody,
                                            CancelCase{"after a search that found nobody", u"BÖYLE BİR CARİ YOK"}),
                          [](const auto &info) { return caseName(info.param.name); });
 
+// A list the representative cannot see a customer of: "Seç" and Enter choose nobody, never the
+// first row of the result behind the grid.
+struct HiddenChoiceCase
+{
+    const char *name;
+    bool filterHidesAll;   // else: rows shown, none focused
+    bool enter;            // else: "Seç"
+};
+
+void PrintTo(const HiddenChoiceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NoVisibleChoice : public CustomerWindow, public ::testing::WithParamInterface<HiddenChoiceCase>
+{
+};
+
+TEST_P(NoVisibleChoice, ChoosesNobody)
+{
+    const HiddenChoiceCase &c = GetParam();
+    search(u"320.50"_s);
+    Widgets::DataGrid *grid = m_window->grid();
+    ASSERT_EQ(grid->visibleRowCount(), 3);
+    if (c.filterHidesAll) {
+        grid->setColumnFilter(grid->columnIndex(u"Cari Kodu"_s),
+                              Widgets::GridFilter::condition(Widgets::FilterOperator::Equals, {u"999.99.999"_s}));
+        ASSERT_EQ(grid->visibleRowCount(), 0);
+    } else {
+        grid->view()->setCurrentIndex(QModelIndex());
+        ASSERT_EQ(grid->visibleRowCount(), 3);
+    }
+    ASSERT_EQ(grid->currentRow(), -1);
+
+    if (c.enter)
+        QTest::keyClick(grid->view(), Qt::Key_Return);
+    else
+        m_window->chooseButton()->click();
+
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_window->result(), QDialog::Rejected);
+    EXPECT_TRUE(m_window->selection().chosenCode().isEmpty()) << m_window->selection().chosenCode().toStdString();
+    EXPECT_TRUE(m_dialogs.shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CustomerSelection, NoVisibleChoice,
+    ::testing::Values(HiddenChoiceCase{"filter hides every row, Sec", true, false},
+                      HiddenChoiceCase{"filter hides every row, Enter", true, true},
+                      HiddenChoiceCase{"no focused row, Sec", false, false},
+                      HiddenChoiceCase{"no focused row, Enter", false, true}),
+    [](const auto &info) { return caseName(info.param.name); });
+
 TEST_F(CustomerWindow, EnterSearchesInsertingNothingAndASecondEnterChoosesTheFirstRow)
 {
     m_window->activateWindow();
@@ -348,6 +401,22 @@ TEST_F(RepresentativeMainWindow, AChosenCustomerIsLoadedAndTheButtonsButSuggesti
     EXPECT_TRUE(button(Shell::TB2BMain::Button::Basket)->isEnabled());
     EXPECT_FALSE(button(Shell::TB2BMain::Button::Suggestions)->isEnabled());
     EXPECT_TRUE(m_main->isBasketCounterRunning());
+}
+
+TEST_F(RepresentativeMainWindow, AFilterThatHidesEveryRowLoadsNobody)
+{
+    selectCustomer([&] {
+        search(u"320.50"_s);
+        Widgets::DataGrid *grid = m_window->grid();
+        grid->setColumnFilter(grid->columnIndex(u"Cari Adı"_s),
+                              Widgets::GridFilter::condition(Widgets::FilterOperator::Contains, {u"YOKTUR"_s}));
+        m_window->chooseButton()->click();
+    });
+
+    EXPECT_TRUE(m_dialogs.shown().isEmpty());
+    EXPECT_TRUE(m_main->statusText(0).isEmpty());
+    EXPECT_FALSE(m_dm.Cari->isOpen());
+    EXPECT_FALSE(button(Shell::TB2BMain::Button::Basket)->isEnabled());
 }
 
 TEST_F(RepresentativeMainWindow, ACancelledChoiceChangesNothing)

@@ -2,9 +2,11 @@
 #include "account/extreform.h"
 #include "account/fatdetay.h"
 #include "account/statementquery.h"
+#include "app/customerload.h"
 #include "data/dataset.h"
 #include "support/devdbfixture.h"
 #include "support/modalguard.h"
+#include "support/recordingshell.h"
 #include "support/screenshot.h"
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"
@@ -201,8 +203,10 @@ TEST_P(CarryForwardRow, IsShownOnlyWhenTheStatementStartsAfterTheCarryOverDate)
     EXPECT_EQ(m_form->statement().carryOverDate(), carryOver);
     const Data::Dataset &rows = m_form->statement().statement();
     ASSERT_GT(rows.recordCount(), 10);
-    ASSERT_EQ(rows.value(0, u"HAR_FIS_TIPI"_s).toString(), CarryForward)
-        << "the demo dealer has movements before every start of these cases";
+    int carryForwardRows = 0;
+    for (int row = 0; row < rows.recordCount(); ++row)
+        carryForwardRows += rows.value(row, u"HAR_FIS_TIPI"_s).toString() == CarryForward ? 1 : 0;
+    ASSERT_EQ(carryForwardRows, 1) << "the demo dealer has movements before every start of these cases";
     EXPECT_EQ(grid()->visibleRowCount(), rows.recordCount() - (c.shown ? 0 : 1));
     EXPECT_EQ(gridRowOfType(CarryForward) >= 0, c.shown);
     if (!c.shown)
@@ -453,6 +457,79 @@ TEST_F(KnownStatement, ConnectionCheckGivesUpAfterThreeFailuresAndTheStatementSt
     EXPECT_EQ(m_dialogs.errors().size(), 1);
     EXPECT_EQ(grid()->visibleRowCount(), 4);
 }
+
+// --- the statement follows the customer ---------------------------------------------------------
+
+// "Cari Seçimi" of another customer empties the statement of the previous one, and its invoice
+// total; the next "Sorgula" is the new customer's. The same customer read again keeps it.
+TEST_F(KnownStatement, ChoosingAnotherCustomerEmptiesTheStatementShown)
+{
+    ASSERT_FALSE(m_form->statusText().isEmpty());
+    RecordingShell shell;
+    App::CustomerLoad load(m_dm, m_dialogs, shell);
+    ASSERT_TRUE(load.selectCustomer(u"320.60.001"_s));
+    EXPECT_EQ(grid()->visibleRowCount(), 4);
+    EXPECT_FALSE(m_form->statusText().isEmpty());
+
+    const QString demo = u"120.01.001"_s;
+    ASSERT_TRUE(load.selectCustomer(demo)) << m_dialogs.errors().join(u'\n').toStdString();
+    EXPECT_EQ(grid()->visibleRowCount(), 0);
+    EXPECT_FALSE(m_form->statement().statement().isOpen());
+    EXPECT_TRUE(m_form->statusText().isEmpty());
+    EXPECT_TRUE(m_form->statement().customerCode().isEmpty());
+
+    query(QDate(2024, 1, 1), DevDbTest::testToday());
+    ASSERT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
+    EXPECT_EQ(m_form->statement().statement().param(u"@CK1"_s).toString(), demo);
+    EXPECT_EQ(m_form->statement().customerCode(), demo);
+    EXPECT_GT(grid()->visibleRowCount(), 4);
+    EXPECT_FALSE(m_form->statusText().isEmpty());
+}
+
+// A "Sorgula" that fails shows its error and leaves no invoice total of an earlier query.
+enum class Breakage { Connection, Statement, InvoiceTotal };
+
+struct FailedQueryCase
+{
+    const char *name;
+    Breakage breakage;
+};
+
+void PrintTo(const FailedQueryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FailedQuery : public KnownStatement, public ::testing::WithParamInterface<FailedQueryCase>
+{
+};
+
+TEST_P(FailedQuery, ClearsTheInvoiceTotal)
+{
+    ASSERT_TRUE(m_form->statusText().startsWith(u"Yıl içindeki toplam fatura tutarı : "_s));
+    switch (GetParam().breakage) {
+    case Breakage::Connection:
+        m_dm.linkLost();
+        ASSERT_TRUE(QFile::rename(m_file, m_file + u".away"_s));
+        break;
+    case Breakage::Statement:
+        run(u"DROP VIEW VW_CARI_KART"_s);
+        break;
+    case Breakage::InvoiceTotal:
+        run(u"ALTER TABLE FATURA RENAME COLUMN GENELTOPLAM TO GENEL_TOPLAM"_s);
+        break;
+    }
+    m_form->queryButton()->click();
+    EXPECT_EQ(m_dialogs.errors().size(), 1);
+    EXPECT_TRUE(m_form->statusText().isEmpty()) << m_form->statusText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statement, FailedQuery,
+    ::testing::Values(FailedQueryCase{"the connection is lost", Breakage::Connection},
+                      FailedQueryCase{"the statement cannot be read", Breakage::Statement},
+                      FailedQueryCase{"the invoice total cannot be read", Breakage::InvoiceTotal}),
+    [](const auto &info) { return caseName(info.param.name); });
 
 // --- the report entries ----------------------------------------------------------------------------
 

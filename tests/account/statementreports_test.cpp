@@ -1,6 +1,8 @@
 #include "account/statementquery.h"
 #include "account/statementreports.h"
 
+#include "app/customerload.h"
+
 #include "common/formats.h"
 #include "reports/exportprogress.h"
 #include "reports/ireportviewer.h"
@@ -8,6 +10,7 @@
 #include "reports/reportrenderer.h"
 #include "reports/reportreader.h"   // tests/reports
 #include "support/devdbfixture.h"
+#include "support/recordingshell.h"
 #include "support/scripteddialogs.h"
 #include "data/dataset.h"
 
@@ -136,10 +139,30 @@ protected:
         shown.statement = m_statement.get();
         for (int row = carryForwardShown ? 0 : 1; row < m_statement->rowCount(); ++row)
             shown.rows << row;
+        shown.customer = Customer;
         shown.from = QDate(2024, 3, 1);
         shown.to = QDate(2024, 3, 31);
         shown.lines = &m_lines;
         return shown;
+    }
+
+    // The message after a written file, the path as the system writes paths.
+    static QString saved(const QString &file)
+    {
+        return u"Dosyanız "_s + QDir::toNativeSeparators(file) + u" yoluna kaydedildi"_s;
+    }
+
+    const Account::StatementCustomer Customer{u"320.60.001"_s, u"EKSTRE RAPOR LTD. ŞTİ."_s};
+
+    // Enough rows for three pages: copies of the receipt.
+    void fillThreePages()
+    {
+        for (int copy = 0; copy < 60; ++copy) {
+            QList<QStandardItem *> items;
+            for (int column = 0; column < m_statement->columnCount(); ++column)
+                items << m_statement->item(Receipt, column)->clone();
+            m_statement->appendRow(items);
+        }
     }
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -229,7 +252,7 @@ TEST_F(Statement, SummaryPdfPrintsNoProductLinesAndDropsTheLink)
     EXPECT_FALSE(text.contains(u"FREN BALATASI"_s));
     EXPECT_TRUE(m_lines.opened.isEmpty());
     EXPECT_EQ(m_lines.links, QList<bool>{false});
-    EXPECT_EQ(m_dialogs.messages(), QStringList{u"Dosyanız "_s + file + u" yoluna kaydedildi"_s});
+    EXPECT_EQ(m_dialogs.messages(), QStringList{saved(file)});
 }
 
 TEST_F(Statement, TheDetailedExportLinksTheLinesWhilePreparingAndDropsTheLinkAfterwards)
@@ -332,7 +355,7 @@ TEST_F(Statement, AnEmptyStatementGivesTitleHeaderAndAZeroSummary)
         EXPECT_FALSE(ReportReader::findCell(cells, u"Evrak Tipi"_s).isEmpty());
         EXPECT_TRUE(ReportReader::findCell(cells, u"FT-0001"_s).isEmpty());
         const QString count = ReportReader::findCell(cells, u"İşlem Sayısı :"_s);
-        EXPECT_EQ(ReportReader::rowOf(count), 3);   // title, header, then the summary
+        EXPECT_EQ(ReportReader::rowOf(count), 4);   // date, customer, header, then the summary
     }
     EXPECT_TRUE(m_lines.opened.isEmpty());
 }
@@ -400,11 +423,11 @@ TEST_F(Statement, ACancelledSaveDialogWritesNothingAndKeepsAnOldFile)
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
     EXPECT_EQ(m_progress.captions.size(), 1);   // only the first export's
-    // The dialog offered the file chosen before; the detailed exports made the link and, stopped
-    // by the dialog, left it; the summary ones dropped it.
+    // The dialog offered the statement's own name in the folder chosen before; the detailed
+    // exports made the link and, stopped by the dialog, left it; the summary ones dropped it.
     const auto asked = m_dialogs.shown(ScriptedDialogs::Kind::SaveFile);
     ASSERT_EQ(asked.size(), 4);
-    EXPECT_EQ(asked.first().text, first);
+    EXPECT_EQ(asked.first().text, path(u"Ekstre_320.60.001_2024-03-01_2024-03-31.pdf"_s));
     EXPECT_EQ(asked.first().filter, u"PDF Dosyası (*.pdf)"_s);
     EXPECT_EQ(asked.at(1).filter, u"Excel Dosyaları (*.xlsx)"_s);
     EXPECT_EQ(m_lines.links, (QList<bool>{true, true, false, false}));
@@ -416,13 +439,7 @@ class CancelledProgress : public Statement, public ::testing::WithParamInterface
 
 TEST_P(CancelledProgress, WritesNothingAndKeepsAnOldFile)
 {
-    // Enough rows for three pages.
-    for (int copy = 0; copy < 60; ++copy) {
-        QList<QStandardItem *> items;
-        for (int column = 0; column < m_statement->columnCount(); ++column)
-            items << m_statement->item(Receipt, column)->clone();
-        m_statement->appendRow(items);
-    }
+    fillThreePages();
     const QString file = path(u"ekstre"_s + StatementReports::suffix(GetParam()));
     {
         QFile old(file);
@@ -464,7 +481,7 @@ TEST_F(Statement, WorkbookColumnsLineUpWithTheirHeadersAndKeepTheLook)
 {
     const QString file = exportAs(view(), StatementReportKind::Detailed, FileType::Spreadsheet, u"ekstre"_s);
     ASSERT_EQ(file, path(u"ekstre.xlsx"_s));
-    EXPECT_EQ(m_dialogs.messages(), QStringList{u"Dosyanız "_s + file + u" yoluna kaydedildi"_s});
+    EXPECT_EQ(m_dialogs.messages(), QStringList{saved(file)});
     const auto cells = ReportReader::sheetCells(file);
     const auto looks = ReportReader::sheetLooks(file);
     ASSERT_FALSE(cells.isEmpty());
@@ -541,6 +558,110 @@ TEST_F(Statement, ANameWithoutTheSuffixGetsItAndAFailureIsShownWithoutSuccess)
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+// A name typed in the save dialog, as the file is written: the type's suffix once, the older
+// workbook suffix replaced, and the message with the path as the system writes paths.
+struct TypedNameCase
+{
+    const char *name;
+    FileType type;
+    const char16_t *typed;
+    const char16_t *written;
+};
+
+class TypedName : public Statement, public ::testing::WithParamInterface<TypedNameCase>
+{};
+
+TEST_P(TypedName, IsWrittenUnderItsFinalName)
+{
+    const TypedNameCase &c = GetParam();
+    m_dialogs.answerSaveFile(path(QString::fromUtf16(c.typed)));
+    ASSERT_TRUE(m_reports.exportFile(view(), StatementReportKind::Summary, c.type))
+        << m_dialogs.errors().join(u'\n').toStdString();
+    const QString written = QString::fromUtf16(c.written);
+    EXPECT_EQ(files(), QStringList{written});
+    EXPECT_EQ(m_dialogs.messages(), QStringList{saved(path(written))});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TypedName,
+    ::testing::Values(TypedNameCase{"workbook_older_suffix", FileType::Spreadsheet, u"ekstre.xls", u"ekstre.xlsx"},
+                      TypedNameCase{"workbook_older_suffix_in_capitals", FileType::Spreadsheet, u"EKSTRE.XLS",
+                                    u"EKSTRE.xlsx"},
+                      TypedNameCase{"workbook_without_suffix", FileType::Spreadsheet, u"ekstre", u"ekstre.xlsx"},
+                      TypedNameCase{"workbook_with_suffix", FileType::Spreadsheet, u"ekstre.xlsx", u"ekstre.xlsx"},
+                      TypedNameCase{"pdf_named_like_a_workbook", FileType::Pdf, u"ekstre.xls", u"ekstre.xls.pdf"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The save dialog offers the statement's customer and dates, also after an export of another
+// customer's statement: never that customer's file.
+TEST_F(Statement, TheSaveDialogOffersTheCustomerCodeAndTheDates)
+{
+    Account::StatementView first = view();
+    first.customer = {u"120.01.001"_s, u"AVREL BAYİ"_s};
+    first.from = QDate(2026, 1, 1);
+    first.to = QDate(2026, 12, 18);
+    m_dialogs.answerSaveFile(path(u"birinci.pdf"_s));
+    ASSERT_TRUE(m_reports.exportPdf(first, StatementReportKind::Summary));
+    m_dialogs.answerSaveFile(QString());
+    EXPECT_FALSE(m_reports.exportSpreadsheet(view(), StatementReportKind::Detailed));
+
+    const auto asked = m_dialogs.shown(ScriptedDialogs::Kind::SaveFile);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.at(0).text, u"Ekstre_120.01.001_2026-01-01_2026-12-18.pdf"_s);
+    EXPECT_EQ(asked.at(1).text, path(u"Ekstre_320.60.001_2024-03-01_2024-03-31.xlsx"_s));
+
+    // A code that would make a folder of the name does not.
+    Account::StatementView slashed = view();
+    slashed.customer.code = u"120/01 A"_s;
+    EXPECT_EQ(StatementReports::suggestedName(slashed, FileType::Pdf), u"Ekstre_120-01-A_2024-03-01_2024-03-31.pdf"_s);
+    Account::StatementView unknown;
+    EXPECT_EQ(StatementReports::suggestedName(unknown, FileType::Spreadsheet), u"Ekstre.xlsx"_s);
+}
+
+// Whose statement it is stands under the date, in the PDF and in the workbook alike.
+TEST_F(Statement, TheTitleCarriesTheCustomerCodeAndNameUnderTheDate)
+{
+    const QString customer = u"320.60.001 - EKSTRE RAPOR LTD. ŞTİ."_s;
+    const QString date = Common::formatDate(u"dd.mm.yyyy", QDate::currentDate(), Turkish);
+    for (const auto kind : {StatementReportKind::Summary, StatementReportKind::Detailed}) {
+        const QString pdf = exportAs(view(), kind, FileType::Pdf, u"baslik%1.pdf"_s.arg(int(kind)));
+        ASSERT_FALSE(pdf.isEmpty());
+        ReportReader::PdfFile file(pdf);
+        const QRectF dateBox = file.box(0, date);
+        const QRectF customerBox = file.box(0, customer);
+        ASSERT_FALSE(dateBox.isEmpty());
+        ASSERT_FALSE(customerBox.isEmpty()) << file.pages().value(0).toStdString();
+        EXPECT_GT(customerBox.top(), dateBox.bottom() - 1);
+        EXPECT_LT(customerBox.bottom(), file.box(0, u"Evrak Tipi"_s).top());
+        EXPECT_NEAR(customerBox.center().x(), dateBox.center().x(), 2);   // centred under it
+
+        const QString book = exportAs(view(), kind, FileType::Spreadsheet, u"baslik%1"_s.arg(int(kind)));
+        ASSERT_FALSE(book.isEmpty());
+        const auto cells = ReportReader::sheetCells(book);
+        EXPECT_EQ(ReportReader::rowOf(ReportReader::findCell(cells, date)), 1);
+        EXPECT_EQ(ReportReader::rowOf(ReportReader::findCell(cells, customer)), 2);
+    }
+}
+
+// The workbook prints as the report does: A4 landscape, 10 mm margins, the column header on top
+// of every page.
+TEST_F(Statement, TheWorkbookPrintsOnA4LandscapeWithItsHeaderOnEveryPage)
+{
+    fillThreePages();
+    for (const auto kind : {StatementReportKind::Summary, StatementReportKind::Detailed}) {
+        const QString book = exportAs(view(), kind, FileType::Spreadsheet, u"sayfa%1"_s.arg(int(kind)));
+        ASSERT_FALSE(book.isEmpty());
+        const ReportReader::SheetPrint print = ReportReader::sheetPrint(book);
+        EXPECT_EQ(print.paperSize, u"9"_s);
+        EXPECT_EQ(print.orientation, u"landscape"_s);
+        for (const char16_t *side : {u"left", u"right", u"top", u"bottom"})
+            EXPECT_NEAR(print.margins.value(QString::fromUtf16(side)), 10 / 25.4, 1e-6);
+        const int header = ReportReader::rowOf(ReportReader::findCell(ReportReader::sheetCells(book), u"Evrak Tipi"_s));
+        ASSERT_GT(header, 0);
+        EXPECT_EQ(print.repeatedRows, u"$%1:$%1"_s.arg(header));
+    }
+}
+
 TEST_F(Statement, LinesThatCannotBeReadStopTheDetailedExport)
 {
     m_lines.failAt = Return;
@@ -588,7 +709,7 @@ TEST_F(Statement, PreviewAndPrintShowTheReportAndThePreviewSavesIt)
     EXPECT_EQ(viewer.pages, 1);
     EXPECT_TRUE(viewer.linkedWhileShown);
     const QString file = path(u"onizleme.pdf"_s);
-    EXPECT_EQ(m_dialogs.messages(), QStringList{u"Dosyanız "_s + file + u" yoluna kaydedildi"_s});
+    EXPECT_EQ(m_dialogs.messages(), QStringList{saved(file)});
     EXPECT_TRUE(allText(file).contains(u"FREN BALATASI ÖN TAKIM"_s));
 
     EXPECT_TRUE(reports.print(view(), StatementReportKind::Summary));
@@ -609,7 +730,7 @@ struct DemoCase
     bool carryForwardShown;
 };
 
-class DemoStatement : public DevDbTest::SmallErp, public ::testing::WithParamInterface<DemoCase>
+class DemoLedger : public DevDbTest::SmallErp
 {
 protected:
     void SetUp() override
@@ -629,6 +750,9 @@ protected:
     StatementReports m_reports{m_dialogs, m_progress};
 };
 
+class DemoStatement : public DemoLedger, public ::testing::WithParamInterface<DemoCase>
+{};
+
 TEST_P(DemoStatement, TheDetailedPdfPrintsTheRowsTheWindowShowsWithTheirLines)
 {
     const DemoCase &c = GetParam();
@@ -644,12 +768,23 @@ TEST_P(DemoStatement, TheDetailedPdfPrintsTheRowsTheWindowShowsWithTheirLines)
     m_dialogs.answerSaveFile(file);
     Account::StatementReportActions actions = m_reports.actions();
     actions.detailedPdf(m_query);
-    ASSERT_EQ(m_dialogs.messages(), QStringList{u"Dosyanız "_s + file + u" yoluna kaydedildi"_s})
+    ASSERT_EQ(m_dialogs.messages(),
+              QStringList{u"Dosyanız "_s + QDir::toNativeSeparators(file) + u" yoluna kaydedildi"_s})
         << m_dialogs.errors().join(u'\n').toStdString();
     EXPECT_FALSE(m_query.linesLinked());
     const QStringList pages = ReportReader::pdfPages(file);
     ASSERT_GE(pages.size(), 2);
     const QString text = pages.join(u'\n');
+
+    // The dealer's code in the name offered and his code and name under the title's date.
+    const QString code = m_dm.Cari->fieldByName(u"KOD"_s).toString();
+    const auto asked = m_dialogs.shown(ScriptedDialogs::Kind::SaveFile);
+    ASSERT_EQ(asked.size(), 1);
+    const QDate start = carryOver.addDays(c.daysAfterCarryOver);
+    EXPECT_EQ(asked.first().text, u"Ekstre_%1_%2_%3.pdf"_s.arg(code, start.toString(Qt::ISODate),
+                                                               DevDbTest::testToday().toString(Qt::ISODate)));
+    EXPECT_TRUE(pages.first().contains(code + u" - "_s + m_dm.Cari->fieldByName(u"ADI"_s).toString()))
+        << pages.first().toStdString();
 
     EXPECT_EQ(text.contains(u"Nakli Yekün"_s), c.carryForwardShown);
     EXPECT_TRUE(text.contains(u"İşlem Sayısı : %1"_s.arg(shown))) << shown;
@@ -701,5 +836,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DemoCase{"start_on_the_carry_over_date_hides_the_carry_forward_row", 0, false},
                       DemoCase{"start_a_day_later_shows_it", 1, true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The demo dealer's statement with the window's default dates (the year so far on the ERP's day):
+// each "Bakiye (TL)" follows from the rows shown above it, from the first on, and the last one,
+// the printed report's "Bakiye" and the status bar's "Güncel Borcunuz" are one amount.
+TEST_F(DemoLedger, TheLastBalanceTheReportsBakiyeAndGuncelBorcunuzAgree)
+{
+    const QDate today = DevDbTest::testToday();
+    const QDate from = Account::StatementQuery::defaultStart(today);
+    ASSERT_EQ(scalar(u"SELECT DEVIRTARIHI FROM FIRMA"_s).toDate(), from)
+        << "the default start is the carry-over date: the carry-forward row is hidden";
+    ASSERT_GT(scalar(u"SELECT COUNT(*) FROM CARI_HAREKET WHERE CARIID = :C AND ISLEMTARIHI < :D"_s,
+                     {{u"C"_s, demoCustomerId()}, {u"D"_s, from.startOfDay()}})
+                  .toInt(),
+              10)
+        << "the demo dealer has movements before the year";
+    ASSERT_TRUE(m_query.run(from, today)) << m_dialogs.errors().join(u'\n').toStdString();
+    const Data::Dataset &statement = m_query.statement();
+    ASSERT_GT(m_query.shownRowCount(), 20);
+
+    const auto amount = [&](int row, const char16_t *field) {
+        return statement.value(row, QString::fromUtf16(field)).toDouble();
+    };
+    const int first = m_query.statementRow(0);
+    EXPECT_EQ(statement.value(first, u"HAR_FIS_TIPI"_s).toString(), u"Cari Devir"_s);
+    EXPECT_EQ(statement.value(first, u"HAR_ISLEM_TARIHI"_s).toDate(), from);
+    double balance = 0;
+    for (int shown = 0; shown < m_query.shownRowCount(); ++shown) {
+        const int row = m_query.statementRow(shown);
+        balance += amount(row, u"HAR_TUTAR_BORC_YEREL") - amount(row, u"HAR_TUTAR_ALACAK_YEREL");
+        ASSERT_NEAR(amount(row, u"KUMULATIF"), balance, 0.005)
+            << "row " << shown << " " << statement.value(row, u"HAR_EVRAK_NO"_s).toString().toStdString();
+    }
+    const double last = amount(m_query.statementRow(m_query.shownRowCount() - 1), u"KUMULATIF");
+
+    const QString file = m_files.filePath(u"ekstre.pdf"_s);
+    m_dialogs.answerSaveFile(file);
+    ASSERT_TRUE(m_reports.exportPdf(m_query, StatementReportKind::Summary))
+        << m_dialogs.errors().join(u'\n').toStdString();
+    const auto totals = printedTotals(allText(file));
+    ASSERT_EQ(totals.count(u"Bakiye"_s), 1u);
+    EXPECT_NEAR(totals.at(u"Bakiye"_s), last, 0.005);
+
+    RecordingShell shell;
+    ASSERT_TRUE(App::CustomerLoad(m_dm, m_dialogs, shell).loadOpenCustomer());
+    EXPECT_EQ(shell.statusBalance, App::CustomerLoad::balanceText(totals.at(u"Bakiye"_s)));
+    EXPECT_TRUE(shell.statusBalance.startsWith(u"Güncel Borcunuz : "_s)) << shell.statusBalance.toStdString();
+}
 
 } // namespace

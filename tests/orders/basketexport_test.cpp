@@ -11,6 +11,7 @@
 #include "support/devdbfixture.h"
 #include "support/scripteddialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QXmlStreamReader>
@@ -110,7 +111,7 @@ TEST_F(BasketExportErp, WorkbookReadsBackIntoTheSameCodesAndQuantities)
     ASSERT_EQ(file, chosen + u".xlsx"_s) << m_dialogs.texts().join(u'\n').toStdString();
     ASSERT_EQ(m_dialogs.shown().size(), 2);
     EXPECT_EQ(m_dialogs.shown().at(0).filter, u"Excel Dosyaları (*.xlsx)"_s);
-    EXPECT_EQ(m_dialogs.lastMessage(), u"Dosyanız "_s + file + u" yoluna kaydedildi"_s);
+    EXPECT_EQ(m_dialogs.lastMessage(), u"Dosyanız "_s + QDir::toNativeSeparators(file) + u" yoluna kaydedildi"_s);
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
 
     const Orders::QuickOrderList read = Orders::QuickOrderReader::fromFile(file);
@@ -171,7 +172,7 @@ TEST_F(BasketExportErp, ButtonOfTheBasketWindowWritesTheRowsShown)
     form.exportButton()->click();
     ASSERT_TRUE(QFile::exists(file)) << m_dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(Orders::QuickOrderReader::fromFile(file).entries.size(), 3);
-    EXPECT_EQ(m_dialogs.lastMessage(), u"Dosyanız "_s + file + u" yoluna kaydedildi"_s);
+    EXPECT_EQ(m_dialogs.lastMessage(), u"Dosyanız "_s + QDir::toNativeSeparators(file) + u" yoluna kaydedildi"_s);
 }
 
 } // namespace

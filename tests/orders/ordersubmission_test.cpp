@@ -7,6 +7,7 @@
 #include "orders/orderconstants.h"
 #include "orders/ordersubmission.h"
 
+#include "common/formats.h"
 #include "data/sharedstatements.h"
 #include "data/sqliterunner.h"
 #include "support/devdbfixture.h"
@@ -31,6 +32,10 @@ using CounterDisplay = RecordingBasketCounter;
 
 constexpr int DiscountedGroup = 9001;   // 10 % and 5 % for the dealer's customer group
 constexpr int PlainGroup = 9002;        // no matrix row
+constexpr int FreeGroup = 9003;         // 100 % for the dealer's customer group
+
+// The discount matrix's terms of a test product for the dealer.
+enum class Terms { Plain, Discounted, Free };
 
 class OrderSubmissionTest : public DevDbTest::SmallErp
 {
@@ -45,6 +50,8 @@ protected:
         run(u"DELETE FROM TVK_BASKET"_s);
         run(u"INSERT INTO ISKMATRIS_GRUP (CARIGRUPID, STOKGRUPID, ISKONTO1, ISKONTO2) VALUES (:C, :G, 10, 5)"_s,
             {{u"C"_s, m_customerGroup}, {u"G"_s, DiscountedGroup}});
+        run(u"INSERT INTO ISKMATRIS_GRUP (CARIGRUPID, STOKGRUPID, ISKONTO1, ISKONTO2) VALUES (:C, :G, 100, 0)"_s,
+            {{u"C"_s, m_customerGroup}, {u"G"_s, FreeGroup}});
         const Data::ResultSet methods = run(u"SELECT ID FROM GRUP WHERE TIP=1201 ORDER BY ID"_s);
         ASSERT_GE(methods.rowCount(), 2);
         m_delivery = methods.at(0, 0).toInt();
@@ -77,10 +84,16 @@ protected:
 
     int addProduct(double vatRate, bool discounted)
     {
+        return addProduct(vatRate, discounted ? Terms::Discounted : Terms::Plain);
+    }
+
+    int addProduct(double vatRate, Terms terms)
+    {
         const QString code = u"TST-%1"_s.arg(++m_products);
+        const int group = terms == Terms::Discounted ? DiscountedGroup : terms == Terms::Free ? FreeGroup : PlainGroup;
         return run(u"INSERT INTO STOK (KOD, ADI, KDVID, OZELGRUP8) VALUES (:K, :A, :V, :G) ; SELECT SCOPE_IDENTITY()"_s,
                    {{u"K"_s, code}, {u"A"_s, QString(code + u" ADI"_s)}, {u"V"_s, vatOf(vatRate)},
-                    {u"G"_s, discounted ? DiscountedGroup : PlainGroup}})
+                    {u"G"_s, group}})
             .at(0, 0).toInt();
     }
 
@@ -166,15 +179,20 @@ protected:
 
 // --- amounts -------------------------------------------------------------------------------
 
+// The basket's price is the dealer's price after the matrix's discounts: the order sends the
+// price before them (net / ((1 - 10 %)(1 - 5 %)) = net / 0.855) with the two discounts, so that
+// price less discounts is the basket's net and the order's total is the basket's.
+constexpr double Share = 0.9 * 0.95;
+
 struct LineCase
 {
     double price;        // unit price including VAT, as in the basket
     double vatRate;
     double quantity;
-    bool discounted;     // 10 % then 5 % of the rest
-    double amount;       // @TUTAR
-    double vatBase;      // @KDVMATRAHI
-    double lineVat;      // @KDVTUTARI: the VAT of the discounted amount, at the product's rate
+    Terms terms;
+    double grossPrice;   // @FIYAT: before the discounts
+    double vatBase;      // @KDVMATRAHI: the basket's amount without VAT
+    double lineVat;      // @KDVTUTARI: the VAT the basket's price contains
 };
 
 struct AmountCase
@@ -192,12 +210,12 @@ void PrintTo(const AmountCase &c, std::ostream *os)
 class OrderAmounts : public OrderSubmissionTest, public ::testing::WithParamInterface<AmountCase>
 {};
 
-TEST_P(OrderAmounts, HeaderTotalsAndLinesFollowEachProductsOwnRate)
+TEST_P(OrderAmounts, TheOrderComesToTheBasketsTotalWithItsDiscountsShown)
 {
     const AmountCase &c = GetParam();
     QList<int> products;
     for (const LineCase &line : c.lines) {
-        products << addProduct(line.vatRate, line.discounted);
+        products << addProduct(line.vatRate, line.terms);
         putInBasket(products.constLast(), line.quantity, line.price);
     }
     const std::optional<int> id = submit();
@@ -219,34 +237,97 @@ TEST_P(OrderAmounts, HeaderTotalsAndLinesFollowEachProductsOwnRate)
         const qsizetype i = products.indexOf(field(sent, row, u"KARTID"_s).toInt());
         ASSERT_GE(i, 0);
         const LineCase &line = c.lines.at(i);
-        const double net = line.amount / line.quantity;
+        const bool discounted = line.terms == Terms::Discounted;
+        const double amount = line.grossPrice * line.quantity;
+        const double first = discounted ? amount * 0.10 : 0.0;
+        const double second = discounted ? (amount - first) * 0.05 : 0.0;
+        const auto sentValue = [&](const char16_t *name) { return field(sent, row, QString::fromUtf16(name)).toDouble(); };
         EXPECT_EQ(field(sent, row, u"SIRANO"_s).toInt(), row + 1);
-        EXPECT_NEAR(field(sent, row, u"MIKTAR"_s).toDouble(), line.quantity, 1e-9);
-        EXPECT_NEAR(field(sent, row, u"FIYAT"_s).toDouble(), net, 1e-9);
-        EXPECT_NEAR(field(sent, row, u"DFIYAT"_s).toDouble(), net, 1e-9);
-        EXPECT_NEAR(field(sent, row, u"TUTAR"_s).toDouble(), line.amount, 1e-9);
-        EXPECT_NEAR(field(sent, row, u"DTUTAR"_s).toDouble(), line.amount, 1e-9);
-        EXPECT_DOUBLE_EQ(field(sent, row, u"KDVORANI"_s).toDouble(), line.vatRate);
-        EXPECT_NEAR(field(sent, row, u"KDVMATRAHI"_s).toDouble(), line.vatBase, 1e-9);
-        EXPECT_NEAR(field(sent, row, u"KDVTUTARI"_s).toDouble(), line.lineVat, 1e-9);
-        EXPECT_DOUBLE_EQ(field(sent, row, u"ISKONTO1"_s).toDouble(), line.discounted ? 10.0 : 0.0);
-        EXPECT_DOUBLE_EQ(field(sent, row, u"ISKONTO2"_s).toDouble(), line.discounted ? 5.0 : 0.0);
+        EXPECT_NEAR(sentValue(u"MIKTAR"), line.quantity, 1e-9);
+        EXPECT_NEAR(sentValue(u"FIYAT"), line.grossPrice, 1e-9);
+        EXPECT_NEAR(sentValue(u"DFIYAT"), line.grossPrice, 1e-9);
+        EXPECT_NEAR(sentValue(u"TUTAR"), amount, 1e-9);
+        EXPECT_NEAR(sentValue(u"DTUTAR"), amount, 1e-9);
+        EXPECT_DOUBLE_EQ(sentValue(u"KDVORANI"), line.vatRate);
+        EXPECT_NEAR(sentValue(u"KDVMATRAHI"), line.vatBase, 1e-9);
+        EXPECT_NEAR(sentValue(u"KDVTUTARI"), line.lineVat, 1e-9);
+        // A 100 % discount cannot be taken back out of a price: that row goes without one.
+        EXPECT_DOUBLE_EQ(sentValue(u"ISKONTO1"), discounted ? 10.0 : 0.0);
+        EXPECT_DOUBLE_EQ(sentValue(u"ISKONTO2"), discounted ? 5.0 : 0.0);
+        EXPECT_NEAR(sentValue(u"ISKONTO1TUTAR"), first, 1e-9);
+        EXPECT_NEAR(sentValue(u"ISKONTO2TUTAR"), second, 1e-9);
+        // Price less discounts is the basket's net.
+        EXPECT_NEAR(sentValue(u"TUTAR") - sentValue(u"ISKONTO1TUTAR") - sentValue(u"ISKONTO2TUTAR"),
+                    sentValue(u"KDVMATRAHI"), 1e-9);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, OrderAmounts,
     ::testing::Values(
-        // 100 without VAT, twice: discounts 20 and 9 (5 % of the 90 left), VAT 18 % of 171 on the
-        // header and on the line alike (not the 36 the undiscounted basket price contains).
-        AmountCase{"one_row_at_18", {{118, 18, 2, true, 200, 171, 30.78}}, 200, 29, 171, 30.78, 201.78},
-        // The same row at today's 20 %: the old fixed 18 % would give 30.78 again.
-        AmountCase{"same_row_at_20", {{120, 20, 2, true, 200, 171, 34.20}}, 200, 29, 171, 34.20, 205.20},
-        // 34.20 on the first row and 10 % of 50 on the second: the lines add up to the header.
+        // 118 with 18 % VAT is 100 net, twice: sent at 100 / 0.855 = 116.96 before the 10 %
+        // (23.39) and the 5 % of the rest (10.53), which leave the 200 net; with its 36 VAT the
+        // order is the basket's 236.
+        AmountCase{"one_row_at_18", {{118, 18, 2, Terms::Discounted, 100 / Share, 200, 36}},
+                   200 / Share, 200 / Share - 200, 200, 36, 236},
+        // The same row at today's 20 %: the VAT the price contains, not a fixed 18 %.
+        AmountCase{"same_row_at_20", {{120, 20, 2, Terms::Discounted, 100 / Share, 200, 40}},
+                   200 / Share, 200 / Share - 200, 200, 40, 240},
+        // A row without matrix discounts goes at its net price.
         AmountCase{"rows_at_20_and_10",
-                   {{120, 20, 2, true, 200, 171, 34.20}, {55, 10, 1, false, 50, 50, 5}},
-                   250, 29, 221, 39.20, 260.20}),
+                   {{120, 20, 2, Terms::Discounted, 100 / Share, 200, 40}, {55, 10, 1, Terms::Plain, 50, 50, 5}},
+                   200 / Share + 50, 200 / Share - 200, 250, 45, 295},
+        // A 100 % discount of the matrix with a price in the basket: the basket's price is what
+        // the dealer pays, sent as it is.
+        AmountCase{"a_full_discount_is_not_taken_again",
+                   {{59, 18, 3, Terms::Free, 50, 150, 27}, {55, 10, 1, Terms::Plain, 50, 50, 5}},
+                   200, 0, 200, 32, 232}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Several rates and quantities, discounted and not: the basket's total as the dealer saw it, the
+// order's "Genel Toplam" and the sum of its lines are one amount to the kuruş.
+TEST_F(OrderSubmissionTest, BasketTotalOrderTotalAndItsLinesAgreeToTheKurus)
+{
+    const struct
+    {
+        double vatRate;
+        Terms terms;
+        double quantity;
+        double price;
+    } rows[] = {{20, Terms::Discounted, 3, 1249.90}, {20, Terms::Plain, 12, 87.35},  {10, Terms::Discounted, 7, 311.17},
+                {10, Terms::Plain, 1, 4560.00},     {1, Terms::Discounted, 2, 19.99},  {0, Terms::Plain, 5, 740.41},
+                {20, Terms::Discounted, 1, 0.07}};
+    for (const auto &row : rows)
+        putInBasket(addProduct(row.vatRate, row.terms), row.quantity, row.price);
+    ASSERT_TRUE(m_basket.reopen());
+    double shown = 0;   // the "Toplam Tutar" footer: the sum of the rows' amounts
+    for (int row = 0; row < m_basket.dataset().recordCount(); ++row)
+        shown += m_basket.dataset().value(row, u"TUTAR"_s).toDouble();
+    const double basketTotal = Common::RoundAmount(shown, 2);
+
+    const std::optional<int> id = submit();
+    ASSERT_TRUE(id) << m_dialogs.texts().join(u'\n').toStdString();
+    const Data::ResultSet header = order(*id);
+    const Data::ResultSet sent = lines(*id);
+    ASSERT_EQ(sent.rowCount(), int(std::size(rows)));
+    double netAndVat = 0;
+    double priceLessDiscountsAndVat = 0;
+    for (int row = 0; row < sent.rowCount(); ++row) {
+        const auto value = [&](const char16_t *name) { return field(sent, row, QString::fromUtf16(name)).toDouble(); };
+        netAndVat += value(u"KDVMATRAHI") + value(u"KDVTUTARI");
+        priceLessDiscountsAndVat +=
+            value(u"TUTAR") - value(u"ISKONTO1TUTAR") - value(u"ISKONTO2TUTAR") + value(u"KDVTUTARI");
+    }
+    EXPECT_EQ(Common::RoundAmount(field(header, 0, u"GENELTOPLAM"_s).toDouble(), 2), basketTotal);
+    EXPECT_EQ(Common::RoundAmount(netAndVat, 2), basketTotal);
+    EXPECT_EQ(Common::RoundAmount(priceLessDiscountsAndVat, 2), basketTotal);
+    EXPECT_EQ(Common::RoundAmount(field(header, 0, u"ARATOPLAM"_s).toDouble()
+                                      + field(header, 0, u"FISKDVTUTARI"_s).toDouble(), 2),
+              basketTotal);
+    EXPECT_EQ(Common::RoundAmount(field(header, 0, u"STOKTOPLAM"_s).toDouble()
+                                      - field(header, 0, u"KALEMISKTOPLAM"_s).toDouble(), 2),
+              Common::RoundAmount(field(header, 0, u"ARATOPLAM"_s).toDouble(), 2));
+}
 
 // --- what an order carries and takes ----------------------------------------------------------
 
@@ -347,8 +428,8 @@ TEST_F(OrderSubmissionTest, OnlyMarkedRowsAreOrderedAndRemovedInTheBasketsOrder)
     ASSERT_EQ(sent.rowCount(), 2);
     for (int row = 0; row < 2; ++row)
         EXPECT_EQ(field(sent, row, u"KARTID"_s).toInt(), basketOrder.at(row));
-    // 100 without VAT for the first, 4 times 10 for the second; nothing of the unmarked row.
-    EXPECT_NEAR(field(order(*id), 0, u"STOKTOPLAM"_s).toDouble(), 140.0, 1e-9);
+    // 100 net without VAT for the first, 4 times 10 for the second; nothing of the unmarked row.
+    EXPECT_NEAR(field(order(*id), 0, u"ARATOPLAM"_s).toDouble(), 140.0, 1e-9);
     // An empty note field stores an empty text.
     EXPECT_EQ(field(order(*id), 0, u"NOTLAR"_s), QVariant(u""_s));
 
@@ -662,7 +743,7 @@ TEST_F(OrderSubmissionTest, WindowSendsTheQuantityStillInItsEditorWithTheChosenD
     const Data::ResultSet sent = lines(id);
     ASSERT_EQ(sent.rowCount(), 1);
     EXPECT_DOUBLE_EQ(field(sent, 0, u"MIKTAR"_s).toDouble(), 5.0);
-    EXPECT_NEAR(field(header, 0, u"GENELTOPLAM"_s).toDouble(), 5 * 85.5 * 1.2, 1e-9);
+    EXPECT_NEAR(field(header, 0, u"GENELTOPLAM"_s).toDouble(), 5 * 120.0, 1e-9);   // five at the basket's 120
     // The grid shows what stays in the basket.
     EXPECT_EQ(view->model()->rowCount(), 1);
     EXPECT_EQ(m_counter.started, 1);

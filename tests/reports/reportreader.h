@@ -261,4 +261,42 @@ inline QString findCell(const QHash<QString, Cell> &cells, const QString &text)
     return best;
 }
 
+// How a workbook's first sheet prints: its page setup and margins (inches) as written, and the
+// rows its print titles repeat on every page ("$2:$2"), empty when none.
+struct SheetPrint
+{
+    QString paperSize;     // 9 is A4
+    QString orientation;   // "landscape", "portrait", empty when not set
+    QHash<QString, double> margins;   // left, right, top, bottom
+    QString repeatedRows;
+};
+
+inline SheetPrint sheetPrint(const QString &file)
+{
+    using namespace Qt::StringLiterals;
+    SheetPrint print;
+    QXmlStreamReader sheet(zipEntry(file, "xl/worksheets/sheet1.xml"));
+    while (!sheet.atEnd()) {
+        if (sheet.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = sheet.attributes();
+        if (sheet.name() == u"pageSetup") {
+            print.paperSize = attributes.value(u"paperSize"_s).toString();
+            print.orientation = attributes.value(u"orientation"_s).toString();
+        } else if (sheet.name() == u"pageMargins") {
+            for (const QString &side : {u"left"_s, u"right"_s, u"top"_s, u"bottom"_s})
+                print.margins.insert(side, attributes.value(side).toDouble());
+        }
+    }
+    QXmlStreamReader book(zipEntry(file, "xl/workbook.xml"));
+    while (!book.atEnd()) {
+        if (book.readNext() == QXmlStreamReader::StartElement && book.name() == u"definedName"
+            && book.attributes().value(u"name"_s) == u"_xlnm.Print_Titles"_s) {
+            const QString titles = book.readElementText();
+            print.repeatedRows = titles.mid(titles.lastIndexOf(u'!') + 1);
+        }
+    }
+    return print;
+}
+
 } // namespace ReportReader
