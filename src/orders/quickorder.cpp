@@ -495,6 +495,50 @@ bool QuickOrder::choose(int line, int candidate)
     return true;
 }
 
+bool QuickOrder::setQuantity(int line, const QVariant &quantity)
+{
+    if (line < 0 || line >= m_lines.size())
+        return false;
+    QuickOrderEntry &entry = m_lines[line].entry;
+    // Typed in the grid by the dealer himself, in his own separators: no file to doubt.
+    const std::optional<double> value =
+        quantity.typeId() == QMetaType::Double || quantity.typeId() == QMetaType::Int
+            ? std::optional<double>(quantity.toDouble())
+            : Common::quantityFromText(quantity.toString());
+    entry.quantityText = value ? Common::quantityText(*value) : quantity.toString();
+    entry.quantityValue = value;
+    entry.quantityProblem.clear();
+    entry.quantityCells.clear();
+    checkQuantity(m_lines[line]);
+    Q_EMIT dataChanged(index(line, 0), index(line, ColumnCount - 1));
+    Q_EMIT summaryChanged();
+    return true;
+}
+
+bool QuickOrder::correctCode(int line, const QString &code)
+{
+    if (line < 0 || line >= m_lines.size() || code.trimmed().isEmpty())
+        return false;
+    QList<QuickOrderLine> one{m_lines.at(line)};
+    QuickOrderLine &corrected = one.first();
+    corrected.entry.code = code.trimmed();
+    corrected.entry.wholeLine.clear();
+    corrected.entry.productId.reset();
+    corrected.entry.problem.clear();
+    corrected.entry.codeNote.clear();
+    corrected.candidates.clear();
+    corrected.readings.clear();
+    corrected.chosen = -1;
+    corrected.price.reset();
+    checkQuantity(corrected);
+    if (!lookUp(one) || !priceChosen(one))
+        return false;
+    m_lines[line] = corrected;
+    Q_EMIT dataChanged(index(line, 0), index(line, ColumnCount - 1));
+    Q_EMIT summaryChanged();
+    return true;
+}
+
 void QuickOrder::removeLine(int line)
 {
     if (line < 0 || line >= m_lines.size())
@@ -723,6 +767,29 @@ QVariant QuickOrder::data(const QModelIndex &index, int role) const
         break;
     }
     return {};
+}
+
+Qt::ItemFlags QuickOrder::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!index.isValid() || index.row() >= m_lines.size())
+        return flags;
+    const QuickOrderLine &line = m_lines.at(index.row());
+    const bool editable =
+        index.column() == ColQuantity
+        || (index.column() == ColTyped && !line.entry.productId
+            && (line.state() == QuickOrderLine::State::NotFound
+                || line.state() == QuickOrderLine::State::Unreadable));
+    return editable ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool QuickOrder::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    if (index.column() == ColQuantity)
+        return setQuantity(index.row(), value);
+    return correctCode(index.row(), value.toString());
 }
 
 QVariant QuickOrder::headerData(int section, Qt::Orientation orientation, int role) const

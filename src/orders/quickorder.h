@@ -109,6 +109,10 @@ public:
     bool choose(int line, int candidate);
     // Removes lines (by row), for the dealer who gives up on them.
     void removeLine(int line);
+    // The dealer's own quantity for a line (a number, or his text in his own separators).
+    bool setQuantity(int line, const QVariant &quantity);
+    // A code the dealer typed again for a line that found nothing: looked up and priced anew.
+    bool correctCode(int line, const QString &code);
 
     int addableCount() const;
     double addableTotal() const;
@@ -123,6 +127,10 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The quantity of every line, and the typed code of a line that found nothing, are edited
+    // in the grid.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     static QString fieldName(Column column);
 
 Q_SIGNALS:

@@ -132,6 +132,7 @@ inline const QString AlreadyInBasketQuestion = QStringLiteral(
     "Ekle: miktarlar sepettekilere eklensin.\n"
     "Değiştir: sepetteki miktarlar listedekilerle değiştirilsin.\n"
     "İptal: hiçbir ürün eklenmesin.");
+inline const QString RemoveLineCaption = QStringLiteral("Satırı Sil");
 // The answers of that question, in this order.
 inline const QStringList AlreadyInBasketAnswers{QStringLiteral("Ekle"), QStringLiteral("Değiştir"),
                                                 QStringLiteral("İptal")};

@@ -9,11 +9,13 @@
 #include "common/formats.h"
 #include "widgets/datagrid.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,10 +35,11 @@ QList<Widgets::GridColumn> previewColumns()
     const QString money = QString::fromUtf16(Common::AmountPattern);
     return {
         GridColumn::number(u"Satır"_s, QuickOrder::fieldName(QuickOrder::ColLine)).setWidth(50),
-        GridColumn::text(u"Girilen Kod"_s, QuickOrder::fieldName(QuickOrder::ColTyped)).setWidth(110),
+        // A code that found nothing is typed again here; the model takes no other.
+        GridColumn::text(u"Girilen Kod"_s, QuickOrder::fieldName(QuickOrder::ColTyped)).setWidth(110).setEditable(),
         GridColumn::text(CodeCaption, QuickOrder::fieldName(QuickOrder::ColCode)).setWidth(100),
         GridColumn::text(NameCaption, QuickOrder::fieldName(QuickOrder::ColName)).setWidth(155),
-        GridColumn::number(QuantityCaption, QuickOrder::fieldName(QuickOrder::ColQuantity)).setWidth(60),
+        GridColumn::number(QuantityCaption, QuickOrder::fieldName(QuickOrder::ColQuantity)).setWidth(60).setEditable(),
         GridColumn::text(u"Birim"_s, QuickOrder::fieldName(QuickOrder::ColUnit)).setWidth(55),
         GridColumn::number(u"Net Fiyat"_s, QuickOrder::fieldName(QuickOrder::ColPrice), money).setWidth(85),
         GridColumn::number(AmountCaption, QuickOrder::fieldName(QuickOrder::ColAmount), money).setWidth(85),
@@ -139,6 +142,20 @@ TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket
         updateChoice();
     });
     connect(m_grid, &Widgets::DataGrid::currentRowChanged, this, &TQuickOrderForm::updateChoice);
+    // A line the dealer gives up on leaves the list: the Delete key or the menu.
+    QAction *remove = m_grid->contextMenu()->addAction(RemoveLineCaption);
+    connect(remove, &QAction::triggered, this, &TQuickOrderForm::removeCurrentLine);
+    connect(m_grid, &Widgets::DataGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_Delete && modifiers == Qt::NoModifier)
+            removeCurrentLine();
+    });
+    // A quantity not read as a number is said at once; the line keeps what it had.
+    connect(m_grid, &Widgets::DataGrid::valueEdited, this,
+            [this](int, const QString &field, const QVariant &value) {
+                if (field == QuickOrder::fieldName(QuickOrder::ColQuantity)
+                    && value.typeId() == QMetaType::QString)
+                    m_dialogs.message(QuantityNotNumberNote.arg(value.toString()));
+            });
     connect(m_grid, &Widgets::DataGrid::rowDoubleClicked, this, [this] {
         if (m_choice->isEnabled())
             m_choice->showPopup();
@@ -153,6 +170,15 @@ TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket
 }
 
 TQuickOrderForm::~TQuickOrderForm() = default;
+
+void TQuickOrderForm::removeCurrentLine()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0)
+        return;
+    m_order->removeLine(row);
+    updateChoice();
+}
 
 void TQuickOrderForm::reorder(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounterDisplay *counter,
                               const QuickOrderList &list, QWidget *parent)

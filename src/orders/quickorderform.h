@@ -60,6 +60,7 @@ public Q_SLOTS:
     void scanEntered();     // Enter in the scan box: one line per scan
     void saveTemplate();    // "Şablon İndir"
     void exportFailedLines();   // "Hatalı Satırları Aktar"
+    void removeCurrentLine();   // "Satırı Sil", the Delete key
 
 private:
     void updateChoice();

@@ -15,6 +15,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -367,6 +368,21 @@ bool isTable(const QStringList &lines)
     return false;
 }
 
+// A line of headings separated by blanks: a code heading, alone or followed by a quantity
+// heading, each of which may have blanks of its own.
+bool isBlankSeparatedHeading(const QString &line)
+{
+    const QStringList words = line.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (isCodeHeading(words.join(u' ')))
+        return true;
+    for (qsizetype split = 1; split < words.size(); ++split) {
+        if (isCodeHeading(words.mid(0, split).join(u' '))
+            && isQuantityHeading(words.mid(split).join(u' ')))
+            return true;
+    }
+    return false;
+}
+
 // A message for the whole list: nothing taken.
 QuickOrderList refused(const QString &message)
 {
@@ -451,9 +467,14 @@ QuickOrderList fromText(const QString &text)
         return checked(entriesFromRows(rowsOf(lines, separator)));
     }
     QuickOrderList list;
+    bool first = true;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!lines.at(i).trimmed().isEmpty())
-            list.entries << splitLine(lines.at(i), int(i + 1));
+        if (lines.at(i).trimmed().isEmpty())
+            continue;
+        // Headings copied with the list ("Ürün Kodu Miktar") are no product to look for.
+        if (std::exchange(first, false) && isBlankSeparatedHeading(lines.at(i)))
+            continue;
+        list.entries << splitLine(lines.at(i), int(i + 1));
     }
     return checked(list);
 }

@@ -621,6 +621,9 @@ TEST_F(QuickOrderErp, AFailureHalfWayLeavesTheBasketAsItWas)
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAction>
+#include <QMenu>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -658,6 +661,53 @@ TEST_F(QuickOrderErp, WindowPreviewsPicksScansAndAdds)
     form.addButton()->click();
     EXPECT_EQ(basketRows(), 3);
     EXPECT_EQ(form.grid()->visibleRowCount(), 2);
+}
+
+// The preview is the dealer's to correct before anything is added: a quantity typed in its cell,
+// a code typed again for a line that found nothing, a line given up with Delete or the menu. A
+// heading line pasted with the list is no line at all.
+TEST_F(QuickOrderErp, ThePreviewIsEditedInItsGrid)
+{
+    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    Orders::TQuickOrderForm form(m_dialogs, m_dm, basket, &m_counter);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.listEdit()->setPlainText(u"Ürün Kodu Miktar\nFR-1001/A 0\nYOKKOD 3\nYAG-5W30 1"_s);
+    form.preview();
+    const QuickOrder &order = form.quickOrder();
+    ASSERT_EQ(order.lines().size(), 3) << "the heading line is not a line";
+    EXPECT_EQ(order.lines().at(0).state(), State::BadQuantity);
+    EXPECT_EQ(order.lines().at(1).state(), State::NotFound);
+
+    QTableView *view = form.grid()->view();
+    const QModelIndex quantity = view->model()->index(0, QuickOrder::ColQuantity);
+    ASSERT_TRUE(view->model()->flags(quantity) & Qt::ItemIsEditable);
+    ASSERT_TRUE(view->model()->setData(quantity, u"4"_s));
+    EXPECT_EQ(order.lines().at(0).state(), State::Found);
+    EXPECT_DOUBLE_EQ(*order.lines().at(0).quantity, 4);
+
+    // The line that found nothing takes a code typed again, and is looked up and priced.
+    ASSERT_TRUE(view->model()->setData(view->model()->index(1, QuickOrder::ColTyped), u"fr-1001/a2"_s));
+    ASSERT_EQ(order.lines().at(1).state(), State::Found);
+    EXPECT_EQ(order.lines().at(1).product()->id, m_ids[7]);
+    EXPECT_DOUBLE_EQ(*order.lines().at(1).quantity, 3);
+    EXPECT_DOUBLE_EQ(order.lines().at(1).price->price, searchedPrice(m_ids[7]));
+    // A found line's code stays as it was found.
+    EXPECT_FALSE(order.flags(order.index(1, QuickOrder::ColTyped)) & Qt::ItemIsEditable);
+
+    form.grid()->setCurrentRow(2);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete);
+    ASSERT_EQ(order.lines().size(), 2);
+    bool removeOffered = false;
+    for (QAction *action : form.grid()->contextMenu()->actions())
+        removeOffered = removeOffered || action->text() == u"Satırı Sil"_s;
+    EXPECT_TRUE(removeOffered);
+
+    form.addButton()->click();
+    EXPECT_DOUBLE_EQ(basketQuantity(m_ids[0]), 4);
+    EXPECT_DOUBLE_EQ(basketQuantity(m_ids[7]), 3);
+    EXPECT_EQ(basketRows(), 2);
 }
 
 // The total below the preview is written as the amounts in it are: with the user's separators.
