@@ -12,6 +12,7 @@
 
 namespace Common {
 class Dialogs;
+class IProgress;
 }
 namespace Data {
 class Dataset;
@@ -67,8 +68,8 @@ public:
     // Reopens BasketGet for the login context's customer.
     bool reopen(Rows rows = Rows::All);
     // Rewrites every row of the current opening with its own quantity and price, today's
-    // date and the current moment, then reopens all rows.
-    bool recalculate();
+    // date and the current moment, then reopens the rows asked for.
+    bool recalculate(Rows reopenAs = Rows::All);
     // "İşaretle" / "İşareti Kaldır" on a row of the current opening.
     bool setMarked(int row, bool marked);
     // "Sil": asks first; only Yes deletes.
@@ -84,6 +85,13 @@ public:
     // The basket procedure; false with the error shown. A update that finds no row (the row was
     // removed meanwhile) is an error too.
     bool write(const BasketRowWrite &row);
+    // The same for the rows of one customer, BasketWritesPerRequest calls and one read-back of
+    // their rows per request; stops at the first failure. With a progress, each request is a
+    // step of it, and a stop asked for there ends the writing (false, nothing shown: the caller
+    // rolls back and says so).
+    enum class WriteOutcome { Written, Failed, Cancelled };
+    WriteOutcome write(const QList<BasketRowWrite> &rows, Common::IProgress *progress = nullptr,
+                       const QString &progressText = {});
     QList<DeliveryMethod> deliveryMethods();
 
     std::optional<int> customerId() const;
