@@ -12,6 +12,7 @@
 #include "data/sharedstatements.h"
 #include "data/statementbatch.h"
 #include "data/tdm.h"
+#include "data/transaction.h"
 
 #include <QSet>
 
@@ -108,9 +109,19 @@ bool Basket::write(const BasketRowWrite &row)
 Basket::WriteOutcome Basket::write(const QList<BasketRowWrite> &rows, Common::IProgress *progress,
                                    const QString &progressText)
 {
+    Data::DbError error;
+    const WriteOutcome outcome = writeRows(rows, progress, progressText, error);
+    if (outcome == WriteOutcome::Failed)
+        Data::report(error, m_dialogs);
+    return outcome;
+}
+
+Basket::WriteOutcome Basket::writeRows(const QList<BasketRowWrite> &rows, Common::IProgress *progress,
+                                       const QString &progressText, Data::DbError &error)
+{
     for (const BasketRowWrite &row : rows) {
         if (!Common::isOrderQuantity(row.quantity)) {
-            fail(QuantityNotNumber);
+            error = Data::DbError{QuantityNotNumber, {}};
             return WriteOutcome::Failed;
         }
     }
@@ -130,18 +141,17 @@ Basket::WriteOutcome Basket::write(const QList<BasketRowWrite> &rows, Common::IP
         // back. An update of a row that is no longer there writes nothing; never report it done.
         batch.add(BasketRowsReadBack + products.join(u',') + u')', readBack);
         QList<Data::ResultSet> outcomes;
-        Data::DbError error;
-        if (!m_dm.run(batch, outcomes, error)) {
-            Data::report(error, m_dialogs);
+        if (!m_dm.run(batch, outcomes, error))
             return WriteOutcome::Failed;
-        }
         QSet<int> present;
         const Data::ResultSet &found = outcomes.constLast();
         for (int r = 0; r < found.rowCount(); ++r)
             present.insert(found.at(r, 0).toInt());
         for (const BasketRowWrite &row : part) {
             if (!present.contains(row.productId)) {
-                fail(row.mode == BasketRowWrite::Mode::Update ? RowGoneMessage : BasketRowNotWrittenMessage);
+                error = Data::DbError{row.mode == BasketRowWrite::Mode::Update ? RowGoneMessage
+                                                                                : BasketRowNotWrittenMessage,
+                                      {}};
                 return WriteOutcome::Failed;
             }
         }
@@ -171,7 +181,19 @@ bool Basket::recalculate(Rows reopenAs)
         write.moment = now;
         writes << write;
     }
-    const bool complete = writes.isEmpty() || write(writes) == WriteOutcome::Written;
+    // All rows or none, and one commit rather than one a row; a failure is shown once the rows
+    // are free again.
+    bool complete = true;
+    if (!writes.isEmpty()) {
+        Data::DbError error;
+        Data::Transaction transaction(m_dm, error);
+        complete = transaction.isActive() && writeRows(writes, nullptr, {}, error) == WriteOutcome::Written
+                   && transaction.commit(error);
+        if (!complete) {
+            transaction.rollback(error);
+            Data::report(error, m_dialogs);
+        }
+    }
     const bool reopened = reopen(reopenAs);
     if (complete)
         Q_EMIT changed();

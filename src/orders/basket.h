@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/error.h"
 #include "data/tablewriter.h"
 
 #include <QDateTime>
@@ -68,7 +69,7 @@ public:
     // Reopens BasketGet for the login context's customer.
     bool reopen(Rows rows = Rows::All);
     // Rewrites every row of the current opening with its own quantity and price, today's
-    // date and the current moment, then reopens the rows asked for.
+    // date and the current moment, in one transaction, then reopens the rows asked for.
     bool recalculate(Rows reopenAs = Rows::All);
     // "İşaretle" / "İşareti Kaldır" on a row of the current opening.
     bool setMarked(int row, bool marked);
@@ -102,6 +103,9 @@ Q_SIGNALS:
 
 private:
     bool fail(const QString &text);
+    // write() without showing the failure, which `error` holds.
+    WriteOutcome writeRows(const QList<BasketRowWrite> &rows, Common::IProgress *progress,
+                           const QString &progressText, Common::Error &error);
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
