@@ -251,7 +251,7 @@ bool OrderSubmission::write(int customerId, const QList<OrderRow> &rows, int del
     if (noted.at(0).at(0, 0).toInt() != 1 || noted.at(1).rowsAffected != 1)
         return failWith(error, OrderNumberTakenMessage.arg(number));
 
-    return writeLines(orderId, rows, error) && removeSentRows(customerId, rows, error);
+    return writeLines(orderId, customerId, rows, error);
 }
 
 bool OrderSubmission::readBaseUnits(const QList<OrderRow> &rows, QList<BaseUnit> &units,
@@ -275,8 +275,10 @@ bool OrderSubmission::readBaseUnits(const QList<OrderRow> &rows, QList<BaseUnit>
 }
 
 // The lines in requests of OrderLinesPerRequest calls, each request one step of the progress; a
-// stop asked for there fails the order before its commit.
-bool OrderSubmission::writeLines(int orderId, const QList<OrderRow> &rows, Common::Error &error)
+// stop asked for there fails the order before its commit. The last request also takes the sent
+// rows out of the basket, after every line.
+bool OrderSubmission::writeLines(int orderId, int customerId, const QList<OrderRow> &rows,
+                                 Common::Error &error)
 {
     QList<BaseUnit> units;
     if (!readBaseUnits(rows, units, error))
@@ -288,9 +290,16 @@ bool OrderSubmission::writeLines(int orderId, const QList<OrderRow> &rows, Commo
         const qsizetype end = std::min<qsizetype>(first + OrderLinesPerRequest, rows.size());
         for (qsizetype i = first; i < end; ++i)
             writeLine(batch, orderId, int(i + 1), rows.at(i), units.at(i));
+        const qsizetype lineCalls = batch.size();
+        if (end == rows.size())
+            removeSentRows(batch, customerId, rows);
         QList<Data::ResultSet> written;
         if (!m_dm.run(batch, written, error))
             return false;
+        for (qsizetype deleted = lineCalls; deleted < written.size(); ++deleted) {
+            if (written.at(deleted).rowsAffected != 1)
+                return failWith(error, BasketChangedMessage);
+        }
         if (!progress.advance(int(end))) {
             m_cancelled = true;
             return failWith(error, OrderCancelledMessage);
@@ -304,13 +313,18 @@ bool OrderSubmission::writeLines(int orderId, const QList<OrderRow> &rows, Commo
 // order is not the highest number) are stepped over, a bounded number of times.
 bool OrderSubmission::takeFreeNumber(int customerId, QString &number, Common::Error &error)
 {
+    // The customer's address comes with it, for the header.
+    Data::StatementBatch first;
+    first.add(LastOrderNumberQuery,
+              {{u"PARAM"_s, QString(OrderNumberPrefix + QString::number(customerId) + u"-%"_s)}});
+    first.add(CustomerAddressQuery, {{u"PARAM"_s, customerId}});
+    QList<Data::ResultSet> read;
+    if (!m_dm.run(first, read, error))
+        return false;
+    const Data::ResultSet &last = read.at(0);
+    m_address = read.at(1);
+    OrderNumber next = nextOrderNumber(customerId, last.rowCount() == 0 ? QVariant() : last.at(0, 0));
     Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(LastOrderNumberQuery);
-    general.setParam(u"PARAM"_s, QString(OrderNumberPrefix + QString::number(customerId) + u"-%"_s));
-    if (!general.open())
-        return failWith(error, general);
-    OrderNumber next = nextOrderNumber(customerId, general.isEmpty() ? QVariant() : general.field(0));
     for (int probe = 0; probe < MaxOrderNumberProbes; ++probe) {
         if (!next.error.isEmpty())
             return failWith(error, next.error);
@@ -331,34 +345,21 @@ bool OrderSubmission::takeFreeNumber(int customerId, QString &number, Common::Er
 // Exactly the rows this order read leave the basket. A row marked by another user meanwhile was
 // not read and stays; a row that is gone or unmarked meanwhile stops the whole order, which would
 // otherwise carry a line the basket no longer asks for.
-bool OrderSubmission::removeSentRows(int customerId, const QList<OrderRow> &rows,
-                                     Common::Error &error)
+void OrderSubmission::removeSentRows(Data::StatementBatch &batch, int customerId,
+                                     const QList<OrderRow> &rows)
 {
-    Data::StatementBatch batch;
     for (const OrderRow &row : rows)
         batch.addCounted(DeleteSentRow, {{u"ID"_s, row.basketId}, {u"CARIID"_s, customerId}});
-    QList<Data::ResultSet> deleted;
-    if (!m_dm.run(batch, deleted, error))
-        return false;
-    for (const Data::ResultSet &one : std::as_const(deleted)) {
-        if (one.rowsAffected != 1)
-            return failWith(error, BasketChangedMessage);
-    }
-    return true;
 }
 
 bool OrderSubmission::writeHeader(int customerId, const QString &number,
                                   const QList<OrderRow> &rows, int deliveryMethod, int &orderId,
                                   Common::Error &error)
 {
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(CustomerAddressQuery);
-    general.setParam(u"PARAM"_s, customerId);
-    if (!general.open())
-        return failWith(error, general);
-    const auto address = [&general](const QString &field) {
-        return general.isEmpty() ? u""_s : textOf(general.value(0, field));
+    // Read with the order number.
+    const auto address = [this](const QString &field) {
+        const int column = m_address.fieldIndex(field);
+        return m_address.rowCount() == 0 || column < 0 ? u""_s : textOf(m_address.at(0, column));
     };
 
     const OrderTotals totals = orderTotals(rows);

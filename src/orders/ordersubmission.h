@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/error.h"
+#include "data/resultset.h"
 
 #include <QDateTime>
 #include <QList>
@@ -115,11 +116,11 @@ private:
         double factor = 0;
     };
     bool readBaseUnits(const QList<OrderRow> &rows, QList<BaseUnit> &units, Common::Error &error);
-    bool writeLines(int orderId, const QList<OrderRow> &rows, Common::Error &error);
+    bool writeLines(int orderId, int customerId, const QList<OrderRow> &rows, Common::Error &error);
     void writeLine(Data::StatementBatch &batch, int orderId, int lineNumber, const OrderRow &row,
                    const BaseUnit &base);
     bool takeFreeNumber(int customerId, QString &number, Common::Error &error);
-    bool removeSentRows(int customerId, const QList<OrderRow> &rows, Common::Error &error);
+    void removeSentRows(Data::StatementBatch &batch, int customerId, const QList<OrderRow> &rows);
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
@@ -127,6 +128,7 @@ private:
     IBasketCounterDisplay *m_counter;
     Common::IProgress *m_progress = nullptr;
     bool m_cancelled = false;
+    Data::ResultSet m_address;   // the customer's ADRES row read with the order number
     QDateTime m_now;   // the moment of the submission: every date of the order is its
 };
 
