@@ -22,20 +22,32 @@ QVariant valueOf(const QList<QPair<QString, QVariant>> &params, const QString &n
 }
 
 // Equal values of the same type share one key, and so one bound variable.
-QString valueKey(const QVariant &value)
+QByteArray valueKey(const QVariant &value)
 {
-    QString key = QString::number(value.typeId()) + u'|';
+    const int type = value.typeId();
+    QByteArray key(reinterpret_cast<const char *>(&type), sizeof type);
     if (value.isNull())
-        return key + u"NULL"_s;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-        return key + u'v' + QString::number(value.toDouble(), 'g', 17);
+        return key + 'N';
+    key += 'v';
+    switch (type) {
+    case QMetaType::Int: {
+        const int i = value.toInt();
+        return key.append(reinterpret_cast<const char *>(&i), sizeof i);
+    }
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        return key.append(reinterpret_cast<const char *>(&d), sizeof d);
+    }
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        return key.append(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+    }
     case QMetaType::QDateTime:
-        return key + u'v' + value.toDateTime().toString(Qt::ISODateWithMs);
+        return key + value.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
     case QMetaType::QByteArray:
-        return key + u'v' + QString::fromLatin1(value.toByteArray().toBase64());
+        return key + value.toByteArray();
     default:
-        return key + u'v' + value.toString();
+        return key + value.toString().toUtf8();
     }
 }
 
@@ -50,36 +62,80 @@ QString variableType(const QVariant &value)
     return sqlServerType(type);
 }
 
-// One step as T-SQL with '?' placeholders, its marker included.
-struct StepText
+// A step's T-SQL with '?' placeholders, its marker included.
+QString stepSql(const StatementBatch::Step &step, qsizetype number)
 {
     QString sql;
+    if (step.kind == StatementBatch::Kind::Procedure) {
+        sql = step.call.toTSql(u"B2B_S%1_"_s.arg(number));
+    } else {
+        sql = Dialect::positionalPlaceholders(step.sql, nullptr).trimmed();
+        while (sql.endsWith(u';'))
+            sql = sql.chopped(1).trimmed();
+        if (step.kind == StatementBatch::Kind::Counted)
+            sql += u";\nSELECT @@ROWCOUNT AS "_s + QString::fromLatin1(OwnRowCountColumn);
+    }
+    return sql + u";\nSELECT %1 AS "_s.arg(number) + QString::fromLatin1(StepEndColumn);
+}
+
+// The values of a step's placeholders, in text order.
+QVariantList stepBinds(const StatementBatch::Step &step)
+{
+    if (step.kind == StatementBatch::Kind::Procedure)
+        return step.call.bindValues();
+    QStringList names;
+    Dialect::positionalPlaceholders(step.sql, &names);
     QVariantList binds;
+    for (const QString &name : std::as_const(names))
+        binds << valueOf(step.params, name);
+    return binds;
+}
+
+// Steps in requests of at most `maxBinds` distinct values; each step's values as variable numbers
+// of its request.
+struct Packed
+{
+    qsizetype first = 0;
+    qsizetype count = 0;
+    QVariantList values;             // by variable number
+    QList<QList<int>> variables;     // per step, per placeholder
 };
 
-StepText stepText(const StatementBatch::Step &step, qsizetype number)
+QList<Packed> pack(const QList<StatementBatch::Step> &steps, int maxBinds)
 {
-    StepText text;
-    switch (step.kind) {
-    case StatementBatch::Kind::Rows:
-    case StatementBatch::Kind::Counted: {
-        QStringList names;
-        text.sql = Dialect::positionalPlaceholders(step.sql, &names).trimmed();
-        while (text.sql.endsWith(u';'))
-            text.sql = text.sql.chopped(1).trimmed();
-        for (const QString &name : std::as_const(names))
-            text.binds << valueOf(step.params, name);
-        if (step.kind == StatementBatch::Kind::Counted)
-            text.sql += u";\nSELECT @@ROWCOUNT AS "_s + QString::fromLatin1(OwnRowCountColumn);
-        break;
+    QList<Packed> requests;
+    Packed request;
+    QHash<QByteArray, int> known;   // value key -> variable number
+    for (qsizetype s = 0; s < steps.size(); ++s) {
+        const QVariantList binds = stepBinds(steps.at(s));
+        QList<QByteArray> keys;
+        keys.reserve(binds.size());
+        QSet<QByteArray> added;
+        for (const QVariant &value : binds) {
+            keys << valueKey(value);
+            if (!known.contains(keys.constLast()))
+                added.insert(keys.constLast());
+        }
+        if (request.count > 0 && request.values.size() + added.size() > maxBinds) {
+            requests << request;
+            request = Packed{s, 0, {}, {}};
+            known.clear();
+        }
+        QList<int> variables;
+        for (qsizetype b = 0; b < binds.size(); ++b) {
+            auto it = known.constFind(keys.at(b));
+            if (it == known.cend()) {
+                it = known.insert(keys.at(b), int(request.values.size()));
+                request.values << binds.at(b);
+            }
+            variables << *it;
+        }
+        request.variables << variables;
+        ++request.count;
     }
-    case StatementBatch::Kind::Procedure:
-        text.sql = step.call.toTSql(u"B2B_S%1_"_s.arg(number));
-        text.binds = step.call.bindValues();
-        break;
-    }
-    text.sql += u";\nSELECT %1 AS "_s.arg(number) + QString::fromLatin1(StepEndColumn);
-    return text;
+    if (request.count > 0)
+        requests << request;
+    return requests;
 }
 
 } // namespace
@@ -106,53 +162,27 @@ void StatementBatch::addProcedure(const ProcedureCall &call)
 QList<StatementBatch::SqlServerRequest> StatementBatch::sqlServerRequests(int maxBinds) const
 {
     QList<SqlServerRequest> requests;
-    SqlServerRequest request;
-    QHash<QString, int> variables;   // value key -> variable number
-    QVariantList values;             // by variable number
-    QStringList body;
-    const auto close = [&] {
-        if (request.count == 0)
-            return;
+    for (const Packed &packed : pack(m_steps, maxBinds)) {
         QStringList declarations;
-        for (qsizetype v = 0; v < values.size(); ++v)
-            declarations << u"@B2B_V%1 %2 = ?"_s.arg(v).arg(variableType(values.at(v)));
-        request.sql = (declarations.isEmpty() ? QString() : u"DECLARE "_s + declarations.join(u", "_s) + u";\n"_s)
-                      + body.join(u";\n"_s);
-        request.binds = values;
-        requests << request;
-        request = SqlServerRequest{request.first + request.count, 0, {}, {}};
-        variables.clear();
-        values.clear();
-        body.clear();
-    };
-    for (qsizetype s = 0; s < m_steps.size(); ++s) {
-        const StepText text = stepText(m_steps.at(s), s);
-        qsizetype added = 0;
-        QSet<QString> keys;
-        for (const QVariant &value : text.binds) {
-            const QString key = valueKey(value);
-            if (!variables.contains(key) && !keys.contains(key)) {
-                keys.insert(key);
-                ++added;
-            }
+        for (qsizetype v = 0; v < packed.values.size(); ++v)
+            declarations << u"@B2B_V%1 %2 = ?"_s.arg(v).arg(variableType(packed.values.at(v)));
+        QStringList body;
+        for (qsizetype s = 0; s < packed.count; ++s) {
+            QStringList names;
+            for (int variable : packed.variables.at(s))
+                names << u"@B2B_V%1"_s.arg(variable);
+            body << Dialect::replacePlaceholders(stepSql(m_steps.at(packed.first + s), packed.first + s), names);
         }
-        if (request.count > 0 && values.size() + added > maxBinds)
-            close();
-        QStringList names;
-        for (const QVariant &value : text.binds) {
-            const QString key = valueKey(value);
-            auto it = variables.constFind(key);
-            if (it == variables.cend()) {
-                it = variables.insert(key, int(values.size()));
-                values << value;
-            }
-            names << u"@B2B_V%1"_s.arg(*it);
-        }
-        body << Dialect::replacePlaceholders(text.sql, names);
-        ++request.count;
+        const QString declared =
+            declarations.isEmpty() ? QString() : u"DECLARE "_s + declarations.join(u", "_s) + u";\n"_s;
+        requests << SqlServerRequest{packed.first, packed.count, declared + body.join(u";\n"_s), packed.values};
     }
-    close();
     return requests;
+}
+
+qsizetype StatementBatch::sqlServerRequestCount(int maxBinds) const
+{
+    return pack(m_steps, maxBinds).size();
 }
 
 bool StatementBatch::splitResults(const SqlServerRequest &request, const BatchResults &results,

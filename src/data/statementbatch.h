@@ -50,6 +50,8 @@ public:
     };
     // The steps in as few requests as the server's limit of bound values allows, in order.
     QList<SqlServerRequest> sqlServerRequests(int maxBinds = SqlServerMaxBinds) const;
+    // How many requests that is, without writing them.
+    qsizetype sqlServerRequestCount(int maxBinds = SqlServerMaxBinds) const;
     // Splits a request's results back into its steps' outcomes (appended to `outcomes`): each
     // step ends in a marker the request selects after it, so a procedure's extra results or a
     // trigger's counts cannot shift one step's outcome onto the next.

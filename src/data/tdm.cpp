@@ -468,11 +468,10 @@ bool TDM::run(const StatementBatch &batch, QList<ResultSet> &outcomes, DbError &
     }
     if (batch.isEmpty())
         return true;
-    const QList<StatementBatch::SqlServerRequest> requests = batch.sqlServerRequests();
-    if (!ensureConnected(requests.constFirst().sql, error))
+    if (!ensureConnected(u"%1 statements"_s.arg(batch.size()), error))
         return fail(error);
     if (m_backend == Backend::Sqlite) {
-        m_roundTrips += quint64(requests.size());
+        m_roundTrips += quint64(batch.sqlServerRequestCount());
         for (const StatementBatch::Step &step : batch.steps()) {
             ResultSet outcome;
             if (!runSqliteStep(step, timeout, outcome, error))
@@ -481,7 +480,7 @@ bool TDM::run(const StatementBatch &batch, QList<ResultSet> &outcomes, DbError &
         }
         return true;
     }
-    for (const StatementBatch::SqlServerRequest &request : requests) {
+    for (const StatementBatch::SqlServerRequest &request : batch.sqlServerRequests()) {
         ++m_roundTrips;
         QList<QPair<QString, QVariant>> traced;
         for (qsizetype v = 0; v < request.binds.size(); ++v)
