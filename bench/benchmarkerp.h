@@ -4,7 +4,9 @@
 // benchmark programs (about half a minute for 200,000 products), then opened by a data module
 // with the stand-in procedures, as the client opens the embedded default.
 
+#include <data/sharedstatements.h>
 #include <data/tdm.h>
+#include <devdb/democredentials.h>
 #include <devdb/demogenerator.h>
 #include <devdb/embeddedprocedures.h>
 
@@ -40,6 +42,16 @@ inline std::unique_ptr<Data::TDM> openBenchmarkErp(int products)
     }
     DevDb::registerEmbeddedProcedures(dm->standIns());
     return dm;
+}
+
+// The demo dealer's CARI row open, as after his login; his ID, 0 when he is not there.
+inline int logInDemoDealer(Data::TDM &dm)
+{
+    dm.Cari->setSql(Data::Statements::CustomerByCode);
+    dm.Cari->setParam(QStringLiteral("CODE"), QString::fromUtf16(DevDb::DemoCredentials::CustomerCode));
+    if (!dm.Cari->open() || dm.Cari->recordCount() != 1)
+        return 0;
+    return dm.Cari->fieldByName(QStringLiteral("ID")).toInt();
 }
 
 } // namespace Bench

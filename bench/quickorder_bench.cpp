@@ -7,12 +7,16 @@
 //
 // The list mixes codes, barcodes and OEM numbers (with their blanks and dashes) and holds 20
 // codes no product has. The ERP is built once into a cache file beside this program.
+//
+// A second case starts with half of the products already in the basket (the dealer is asked
+// once and adds to them; the floor updates those rows). Both print the round trips the quick
+// order took, as the data module counts them: the requests SQL Server would get.
 
 #include <common/dialogs.h>
 #include <data/dialect.h>
 #include <data/sharedstatements.h>
 #include <data/tdm.h>
-#include <devdb/democredentials.h>
+#include <data/transaction.h>
 #include <devdb/productsearch.h>
 #include <orders/basket.h>
 #include <orders/quickorder.h>
@@ -53,18 +57,16 @@ struct Added
     double quantity;
 };
 std::vector<Added> added;
+// Round trips of the subject's last run, by case.
+quint64 emptyBasketTrips = 0;
+quint64 halfFullTrips = 0;
 
 bool openErp()
 {
     dm = Bench::openBenchmarkErp(CatalogueSize).release();
     if (!dm)
         return false;
-    // The demo dealer's CARI row, as after his login.
-    dm->Cari->setSql(Data::Statements::CustomerByCode);
-    dm->Cari->setParam(u"CODE"_s, QString::fromUtf16(DevDb::DemoCredentials::CustomerCode));
-    if (!dm->Cari->open() || dm->Cari->recordCount() != 1)
-        return false;
-    customerId = dm->Cari->fieldByName(u"ID"_s).toInt();
+    customerId = Bench::logInDemoDealer(*dm);
     return customerId > 0;
 }
 
@@ -120,11 +122,35 @@ bool buildList()
     return !added.empty();
 }
 
-// The quick order window's work: the list checked, looked up and priced, then added.
-double quickOrderRun()
+// The first half of the products to add, in the basket already, outside the measured part.
+void fillHalfTheBasket()
 {
     BenchDialogs dialogs(Common::Dialogs::Button::Yes);
     Orders::Basket basket(dialogs, *dm);
+    QList<Orders::BasketRowWrite> rows;
+    for (size_t i = 0; i < added.size() / 2; ++i) {
+        Orders::BasketRowWrite row;
+        row.customerId = customerId;
+        row.productId = added[i].product;
+        row.quantity = 2;
+        row.price = 10;
+        row.amount = 20;
+        rows << row;
+    }
+    Data::DbError error;
+    Data::Transaction transaction(*dm, error);
+    if (basket.write(rows) != Orders::Basket::WriteOutcome::Written || !transaction.commit(error))
+        std::fprintf(stderr, "the basket was not filled\n");
+}
+
+// The quick order window's work: the list checked, looked up and priced, then added.
+double quickOrderRun(bool halfFull)
+{
+    if (halfFull)
+        fillHalfTheBasket();
+    BenchDialogs dialogs(Common::Dialogs::Button::Yes);
+    Orders::Basket basket(dialogs, *dm);
+    const quint64 before = dm->roundTrips();
     const double seconds = Bench::measure([&] {
         Orders::QuickOrder order(dialogs, *dm, basket);
         order.setText(pasted);
@@ -132,6 +158,7 @@ double quickOrderRun()
             std::fprintf(stderr, "nothing added\n");
         benchmark::DoNotOptimize(order.lines().size());
     });
+    (halfFull ? halfFullTrips : emptyBasketTrips) = dm->roundTrips() - before;
     emptyBasket();
     return seconds;
 }
@@ -177,9 +204,11 @@ QString questionMarks(qsizetype count)
     return marks.join(u',');
 }
 
-// The same statements on the raw handle.
-double directRun()
+// The same statements on the raw handle; with a half-full basket the rows there are updated.
+double directRun(bool halfFull)
 {
+    if (halfFull)
+        fillHalfTheBasket();
     sqlite3 *db = dm->sqliteHandle();
     const double seconds = Bench::measure([&] {
         // The lookup, 500 keys a statement, each against the four normalised columns.
@@ -222,8 +251,24 @@ double directRun()
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *insert = prepare(db, u"INSERT INTO TVK_BASKET (CARIID, STOKID, MIKTAR, FIYAT, TUTAR, "
                                             "TARIH, SAAT, ONAY, BEKLET) VALUES (?, ?, ?, ?, ?, ?, ?, 1, 0)"_s);
+        sqlite3_stmt *update = prepare(db, u"UPDATE TVK_BASKET SET MIKTAR = MIKTAR + ?, FIYAT = ?, TUTAR = ?, "
+                                            "TARIH = ?, SAAT = ?, ONAY = 1 WHERE CARIID = ? AND STOKID = ?"_s);
         const QString now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
-        for (const Added &line : added) {
+        for (size_t i = 0; i < added.size(); ++i) {
+            const Added &line = added[i];
+            if (halfFull && i < added.size() / 2) {
+                sqlite3_bind_double(update, 1, line.quantity);
+                sqlite3_bind_double(update, 2, 10.0);
+                sqlite3_bind_double(update, 3, 10.0 * line.quantity);
+                bindText(update, 4, now);
+                bindText(update, 5, now);
+                sqlite3_bind_int(update, 6, customerId);
+                sqlite3_bind_int(update, 7, line.product);
+                if (sqlite3_step(update) != SQLITE_DONE)
+                    std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+                sqlite3_reset(update);
+                continue;
+            }
             sqlite3_bind_int(insert, 1, customerId);
             sqlite3_bind_int(insert, 2, line.product);
             sqlite3_bind_double(insert, 3, line.quantity);
@@ -236,6 +281,7 @@ double directRun()
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
+        sqlite3_finalize(update);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         // The basket read again.
         sqlite3_stmt *basket = prepare(db, Data::Statements::BasketQuery);
@@ -260,9 +306,17 @@ int main(int argc, char **argv)
     emptyBasket();
 
     Bench::PairedCases cases;
-    cases.add("quick_order_500", RatioGoal, Pairs, quickOrderRun, directRun);
+    cases.add("quick_order_500", RatioGoal, Pairs, [] { return quickOrderRun(false); },
+              [] { return directRun(false); });
+    cases.add("quick_order_500_half_full", RatioGoal, Pairs, [] { return quickOrderRun(true); },
+              [] { return directRun(true); });
     benchmark::RunSpecifiedBenchmarks();
     cases.report();
+    if (emptyBasketTrips > 0)
+        std::printf("quick_order_500_round_trips %llu\n", static_cast<unsigned long long>(emptyBasketTrips));
+    if (halfFullTrips > 0)
+        std::printf("quick_order_500_half_full_round_trips %llu\n",
+                    static_cast<unsigned long long>(halfFullTrips));
     benchmark::Shutdown();
     delete dm;
     return 0;

@@ -437,4 +437,19 @@ QString Dialect::positionalPlaceholders(const QString &sql, QStringList *names)
     return out;
 }
 
+QString Dialect::replacePlaceholders(const QString &sql, const QStringList &replacements)
+{
+    QString out;
+    out.reserve(sql.size());
+    const CodeMask mask(sql);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (sql.at(i) == u'?' && mask.isCode(i) && next < replacements.size())
+            out += replacements.at(next++);
+        else
+            out += sql.at(i);
+    }
+    return out;
+}
+
 } // namespace Data

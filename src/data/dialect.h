@@ -35,6 +35,9 @@ public:
     // Replaces ":NAME" placeholders in code with '?' and returns the names in order; a bare '?'
     // already in the code stays and is listed with an empty name (no value can be bound to it).
     static QString positionalPlaceholders(const QString &sql, QStringList *names);
+
+    // Replaces the '?' placeholders in code, in text order, by the given texts (one each).
+    static QString replacePlaceholders(const QString &sql, const QStringList &replacements);
 };
 
 } // namespace Data

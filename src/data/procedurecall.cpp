@@ -95,9 +95,9 @@ QStringList ProcedureCall::readBackColumns() const
     return columns;
 }
 
-static QString sqlServerType(const ProcedureParam &p)
+QString sqlServerType(QMetaType::Type type, int size)
 {
-    switch (p.type) {
+    switch (type) {
     case QMetaType::Short:
     case QMetaType::UShort:
         return u"smallint"_s;
@@ -115,10 +115,12 @@ static QString sqlServerType(const ProcedureParam &p)
     case QMetaType::QDateTime:
     case QMetaType::QDate:
         return u"datetime"_s;
+    case QMetaType::QTime:
+        return u"time"_s;
     case QMetaType::QByteArray:
         return u"varbinary(max)"_s;
     default:
-        return p.size > 0 ? u"nvarchar(%1)"_s.arg(p.size) : u"nvarchar(max)"_s;
+        return size > 0 ? u"nvarchar(%1)"_s.arg(size) : u"nvarchar(max)"_s;
     }
 }
 
@@ -127,14 +129,17 @@ static QString sqlServerType(const ProcedureParam &p)
 //   DECLARE @RETURN_VALUE int, @RETURNID int;
 //   EXEC @RETURN_VALUE = MB_SIPARIS_INSERT_MT;1 @CARIID=?, @RETURNID=@RETURNID OUTPUT;
 //   SELECT @RETURN_VALUE AS RETURN_VALUE, @RETURNID AS RETURNID
-QString ProcedureCall::toTSql() const
+QString ProcedureCall::toTSql(const QString &variablePrefix) const
 {
     QStringList declarations;
     QStringList arguments;
     QStringList readBack;
+    const auto variable = [&variablePrefix](const QString &name) -> QString {
+        return u'@' + variablePrefix + name;
+    };
     if (m_returnValue) {
-        declarations << u"@RETURN_VALUE int"_s;
-        readBack << u"@RETURN_VALUE AS RETURN_VALUE"_s;
+        declarations << variable(u"RETURN_VALUE"_s) + u" int"_s;
+        readBack << variable(u"RETURN_VALUE"_s) + u" AS RETURN_VALUE"_s;
     }
     // T-SQL takes no value by position after a named one.
     for (const ProcedureParam &p : m_params) {
@@ -148,15 +153,16 @@ QString ProcedureCall::toTSql() const
             arguments << u"@%1=?"_s.arg(p.name);
             continue;
         }
+        const QString type = sqlServerType(p.type, p.size);
         declarations << (p.direction == ProcedureParam::Direction::InOut
-                             ? u"@%1 %2 = ?"_s.arg(p.name, sqlServerType(p))
-                             : u"@%1 %2"_s.arg(p.name, sqlServerType(p)));
-        arguments << u"@%1=@%1 OUTPUT"_s.arg(p.name);
-        readBack << u"@%1 AS %1"_s.arg(p.name);
+                             ? u"%1 %2 = ?"_s.arg(variable(p.name), type)
+                             : u"%1 %2"_s.arg(variable(p.name), type));
+        arguments << u"@%1=%2 OUTPUT"_s.arg(p.name, variable(p.name));
+        readBack << u"%1 AS %2"_s.arg(variable(p.name), p.name);
     }
     QString exec = u"EXEC "_s;
     if (m_returnValue)
-        exec += u"@RETURN_VALUE = "_s;
+        exec += variable(u"RETURN_VALUE"_s) + u" = "_s;
     exec += m_name;
     if (!arguments.isEmpty())
         exec += u' ' + arguments.join(u", "_s);

@@ -53,7 +53,9 @@ public:
     bool hasReturnValue() const { return m_returnValue; }
 
     // The T-SQL batch sent to SQL Server and the values of its '?' placeholders in text order.
-    QString toTSql() const;
+    // `variablePrefix` names the batch's variables apart from those of other calls in the same
+    // batch; the columns read back keep the parameters' names.
+    QString toTSql(const QString &variablePrefix = {}) const;
     // The columns of the SELECT that ends the batch and reads back the return value and the
     // output parameters, in that order; empty when there is nothing to read back.
     QStringList readBackColumns() const;
@@ -64,5 +66,8 @@ private:
     QList<ProcedureParam> m_params;
     bool m_returnValue = false;
 };
+
+// The T-SQL type a value of this type is declared with.
+QString sqlServerType(QMetaType::Type type, int size = 0);
 
 } // namespace Data

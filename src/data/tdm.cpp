@@ -327,6 +327,7 @@ bool TDM::run(const QString &sql, const QList<QPair<QString, QVariant>> &params,
     if (!checkParameters(batchNames, params, sql, error) || !ensureConnected(sql, error))
         return fail(error);
     BatchResults results;
+    ++m_roundTrips;
     StatementTrace trace(sql, params, error);
     if (!runBatch(sql, params, timeout, false, results, error))
         return fail(error);
@@ -344,6 +345,7 @@ bool TDM::runCounted(const QString &sql, const QList<QPair<QString, QVariant>> &
     if (!checkParameters(batchNames, params, sql, error) || !ensureConnected(sql, error))
         return fail(error);
     BatchResults results;
+    ++m_roundTrips;
     StatementTrace trace(sql, params, error);
     if (!runBatch(sql, params, timeout, true, results, error) || !ownRowCount(results, rowsChanged, error))
         return fail(error);
@@ -434,6 +436,7 @@ bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, DbError &e
     result = ResultSet();
     if (!ensureConnected(call.name(), error))
         return fail(error);
+    ++m_roundTrips;
     StatementTrace trace(call, error);
     if (m_backend == Backend::Sqlite) {
         const StandIn *standIn = m_standIns.find(call.name());
@@ -451,6 +454,80 @@ bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, DbError &e
     return trace.succeeded(result);
 }
 
+bool TDM::run(const StatementBatch &batch, QList<ResultSet> &outcomes, DbError &error,
+              std::chrono::seconds timeout)
+{
+    outcomes.clear();
+    for (const StatementBatch::Step &step : batch.steps()) {
+        if (step.kind == StatementBatch::Kind::Procedure)
+            continue;
+        QStringList names;
+        Dialect::positionalPlaceholders(step.sql, &names);
+        if (!checkParameters(names, step.params, step.sql, error))
+            return fail(error);
+    }
+    if (batch.isEmpty())
+        return true;
+    if (!ensureConnected(u"%1 statements"_s.arg(batch.size()), error))
+        return fail(error);
+    if (m_backend == Backend::Sqlite) {
+        m_roundTrips += quint64(batch.sqlServerRequestCount());
+        for (const StatementBatch::Step &step : batch.steps()) {
+            ResultSet outcome;
+            if (!runSqliteStep(step, timeout, outcome, error))
+                return fail(error);
+            outcomes << outcome;
+        }
+        return true;
+    }
+    for (const StatementBatch::SqlServerRequest &request : batch.sqlServerRequests()) {
+        ++m_roundTrips;
+        QList<QPair<QString, QVariant>> traced;
+        for (qsizetype v = 0; v < request.binds.size(); ++v)
+            traced.append({u"B2B_V%1"_s.arg(v), request.binds.at(v)});
+        StatementTrace trace(request.sql, traced, error);
+        BatchResults results;
+        if (!runSqlServer(request.sql, request.binds, timeout, results, error)
+            || !batch.splitResults(request, results, outcomes, error))
+            return fail(error);
+        ResultSet steps;
+        steps.rowsAffected = int(request.count);
+        trace.succeeded(steps);
+    }
+    return true;
+}
+
+// A step on the embedded database, traced as the call alone would be.
+bool TDM::runSqliteStep(const StatementBatch::Step &step, std::chrono::seconds timeout,
+                        ResultSet &outcome, DbError &error)
+{
+    outcome = ResultSet();
+    if (step.kind == StatementBatch::Kind::Procedure) {
+        StatementTrace trace(step.call, error);
+        const StandIn *standIn = m_standIns.find(step.call.name());
+        if (!standIn) {
+            error = DbError{u"Saklı yordam bulunamadı: %1"_s.arg(step.call.name()), step.call.name()};
+            return false;
+        }
+        sqlite3_busy_timeout(sqliteHandle(), milliseconds(timeout));
+        return (*standIn)(sqliteHandle(), step.call, outcome, error) && trace.succeeded(outcome);
+    }
+    const bool counted = step.kind == StatementBatch::Kind::Counted;
+    StatementTrace trace(step.sql, step.params, error);
+    BatchResults results;
+    if (!runBatch(step.sql, step.params, timeout, counted, results, error))
+        return false;
+    if (!counted) {
+        outcome = statementResult(results);
+        return trace.succeeded(outcome);
+    }
+    int changed = -1;
+    if (!ownRowCount(results, changed, error))
+        return false;
+    outcome.rowsAffected = changed;
+    return trace.succeededCounted(changed);
+}
+
 // --- transaction ---------------------------------------------------------------------------
 
 bool TDM::beginTransaction(DbError &error)
@@ -462,6 +539,7 @@ bool TDM::beginTransaction(DbError &error)
     }
     if (!ensureConnected(what, error))
         return fail(error);
+    ++m_roundTrips;
     if (m_backend == Backend::Sqlite) {
         sqlite3 *db = sqliteHandle();
         sqlite3_busy_timeout(db, milliseconds(DefaultCommandTimeout));
@@ -487,6 +565,7 @@ bool TDM::commit(DbError &error)
         error = DbError{u"Veritabanı bağlantısı işlem sırasında koptu; yapılanlar geri alındı."_s, what};
         return fail(error);
     }
+    ++m_roundTrips;
     if (m_backend == Backend::Sqlite) {
         // A refused commit leaves the transaction open: the caller rolls it back.
         if (SqliteRunner::exec(sqliteHandle(), u"COMMIT"_s, {}, &error) < 0)
@@ -512,10 +591,12 @@ bool TDM::rollback(DbError &error)
         // SQLite may have ended the transaction itself after some errors.
         if (sqlite3_get_autocommit(db))
             return true;
+        ++m_roundTrips;
         if (SqliteRunner::exec(db, u"ROLLBACK"_s, {}, &error) < 0)
             return fail(error);
         return true;
     }
+    ++m_roundTrips;
     if (!database().rollback()) {
         error = DbError{database().lastError().text(), what};
         return fail(error);

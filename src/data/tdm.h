@@ -7,6 +7,7 @@
 #include "procedurecall.h"
 #include "resultset.h"
 #include "standins.h"
+#include "statementbatch.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -72,6 +73,18 @@ public:
     // Calls a stored procedure by name; the one function every procedure call goes through.
     bool callProcedure(const ProcedureCall &call, ResultSet &result, DbError &error,
                        std::chrono::seconds timeout = DefaultCommandTimeout);
+    // Runs the batch's steps in order, each with the outcome run(), runCounted() or
+    // callProcedure() would give it (`outcomes`: one per step that ran; a counted step's count
+    // is its rowsAffected). SQL Server gets them in as few requests as its limit of bound values
+    // allows; SQLite runs them one by one. Stops at the first failure.
+    bool run(const StatementBatch &batch, QList<ResultSet> &outcomes, DbError &error,
+             std::chrono::seconds timeout = DefaultCommandTimeout);
+
+    // --- round trips ---------------------------------------------------------------------
+    // Requests sent to the database: each statement, procedure call and batch request, each
+    // transaction begin, commit and rollback. The embedded database counts the requests SQL
+    // Server would get for the same work, so a count taken there is the server's.
+    quint64 roundTrips() const { return m_roundTrips; }
 
     // --- transaction -----------------------------------------------------------------------
     // One transaction on the connection: every statement and procedure (on SQLite the stand-ins
@@ -133,6 +146,8 @@ private:
                   DbError &error);
     bool runSqlServer(const QString &sql, const QVariantList &binds, std::chrono::seconds timeout,
                       BatchResults &results, DbError &error);
+    bool runSqliteStep(const StatementBatch::Step &step, std::chrono::seconds timeout,
+                       ResultSet &outcome, DbError &error);
     bool fail(const DbError &error) const;   // logs it; false
 
     QString m_connectionString;
@@ -144,6 +159,7 @@ private:
     QList<Dataset *> m_datasets;
     bool m_inTransaction = false;
     bool m_linkLost = false;
+    quint64 m_roundTrips = 0;
     std::chrono::seconds m_reconnectTimeout = ReconnectTimeout;
 };
 

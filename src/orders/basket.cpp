@@ -5,11 +5,16 @@
 
 #include "common/dialogs.h"
 #include "common/formats.h"
+#include "common/progress.h"
 #include "data/errorreport.h"
 #include "data/dataset.h"
 #include "data/logincontext.h"
 #include "data/sharedstatements.h"
+#include "data/statementbatch.h"
 #include "data/tdm.h"
+#include "data/transaction.h"
+
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +29,32 @@ constexpr int DiscountSlots = 5;
 QVariant optionalValue(const std::optional<double> &value)
 {
     return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
+}
+
+// One call of the basket procedure, its parameters by name.
+Data::ProcedureCall basketCall(const BasketRowWrite &row)
+{
+    Data::ProcedureCall call(BasketProcedure);
+    call.in(u"@INSUPD"_s, int(row.mode));
+    call.in(u"@cariid"_s, row.customerId);
+    call.in(u"@stokid"_s, row.productId);
+    call.in(u"@tarih"_s, QDateTime(row.moment.date(), QTime(0, 0)));
+    call.in(u"@saat"_s, row.moment);
+    call.in(u"@miktar"_s, row.quantity);
+    call.in(u"@fiyat"_s, row.price);
+    call.in(u"@tutar"_s, row.amount);
+    call.in(u"@onay"_s, row.marked);
+    call.in(u"@beklet"_s, 0);
+    call.in(u"@KDVDURUM"_s, row.vatState ? QVariant(*row.vatState) : QVariant(QMetaType(QMetaType::Bool)));
+    for (int slot = 0; slot < DiscountSlots; ++slot) {
+        call.in(u"@ISKONTO%1"_s.arg(slot + 1),
+                optionalValue(slot < row.discounts.size() ? row.discounts.at(slot) : std::nullopt));
+    }
+    call.in(u"@KAMPANYAFIYAT"_s, optionalValue(row.campaignPrice));
+    call.in(u"@ISKONTOLUFIYAT"_s, optionalValue(row.discountedPrice));
+    call.in(u"@KDVORAN"_s, optionalValue(row.vatRate));
+    call.out(u"@RETURNSTKHARID"_s, QMetaType::Int);
+    return call;
 }
 
 } // namespace
@@ -72,54 +103,70 @@ bool Basket::reopen(Rows rows)
 
 bool Basket::write(const BasketRowWrite &row)
 {
-    if (!Common::isOrderQuantity(row.quantity))
-        return fail(QuantityNotNumber);
-    Data::Dataset &procedure = *m_dm.BasketInsert;
-    procedure.setProcedureName(BasketProcedure);
-    procedure.setParam(u"@INSUPD"_s, int(row.mode));
-    procedure.setParam(u"@cariid"_s, row.customerId);
-    procedure.setParam(u"@stokid"_s, row.productId);
-    procedure.setParam(u"@tarih"_s, QDateTime(row.moment.date(), QTime(0, 0)));
-    procedure.setParam(u"@saat"_s, row.moment);
-    procedure.setParam(u"@miktar"_s, row.quantity);
-    procedure.setParam(u"@fiyat"_s, row.price);
-    procedure.setParam(u"@tutar"_s, row.amount);
-    procedure.setParam(u"@onay"_s, row.marked);
-    procedure.setParam(u"@beklet"_s, 0);
-    procedure.setParam(u"@KDVDURUM"_s,
-                       row.vatState ? QVariant(*row.vatState) : QVariant(QMetaType(QMetaType::Bool)));
-    for (int slot = 0; slot < DiscountSlots; ++slot) {
-        procedure.setParam(u"@ISKONTO%1"_s.arg(slot + 1),
-                           optionalValue(slot < row.discounts.size() ? row.discounts.at(slot)
-                                                                     : std::nullopt));
-    }
-    procedure.setParam(u"@KAMPANYAFIYAT"_s, optionalValue(row.campaignPrice));
-    procedure.setParam(u"@ISKONTOLUFIYAT"_s, optionalValue(row.discountedPrice));
-    procedure.setParam(u"@KDVORAN"_s, optionalValue(row.vatRate));
-    procedure.declareOutput(u"@RETURNSTKHARID"_s, QMetaType::Int);
-    if (!Data::executeOrReport(procedure, m_dialogs))
-        return false;
-    // The procedure's own counts say nothing reliable (NOCOUNT, triggers): the row is read back.
-    // An update of a row that is no longer there writes nothing; never report it as done.
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(BasketRowReadBack);
-    general.setParam(u"CARIID"_s, row.customerId);
-    general.setParam(u"STOKID"_s, row.productId);
-    if (!Data::openOrReport(general, m_dialogs))
-        return false;
-    if (general.isEmpty())
-        return fail(row.mode == BasketRowWrite::Mode::Update ? RowGoneMessage : BasketRowNotWrittenMessage);
-    return true;
+    return write(QList<BasketRowWrite>{row}) == WriteOutcome::Written;
 }
 
-bool Basket::recalculate()
+Basket::WriteOutcome Basket::write(const QList<BasketRowWrite> &rows, Common::IProgress *progress,
+                                   const QString &progressText)
+{
+    Data::DbError error;
+    const WriteOutcome outcome = writeRows(rows, progress, progressText, error);
+    if (outcome == WriteOutcome::Failed)
+        Data::report(error, m_dialogs);
+    return outcome;
+}
+
+Basket::WriteOutcome Basket::writeRows(const QList<BasketRowWrite> &rows, Common::IProgress *progress,
+                                       const QString &progressText, Data::DbError &error)
+{
+    for (const BasketRowWrite &row : rows) {
+        if (!Common::isOrderQuantity(row.quantity)) {
+            error = Data::DbError{QuantityNotNumber, {}};
+            return WriteOutcome::Failed;
+        }
+    }
+    Common::ProgressScope scope(progress, progressText, int(rows.size()));
+    for (qsizetype first = 0; first < rows.size(); first += BasketWritesPerRequest) {
+        const QList<BasketRowWrite> part = rows.mid(first, BasketWritesPerRequest);
+        Data::StatementBatch batch;
+        QList<QPair<QString, QVariant>> readBack{{u"CARIID"_s, part.constFirst().customerId}};
+        QStringList products;
+        for (const BasketRowWrite &row : part) {
+            Q_ASSERT(row.customerId == part.constFirst().customerId);
+            batch.addProcedure(basketCall(row));
+            products << u":S%1"_s.arg(products.size());
+            readBack.append({u"S%1"_s.arg(products.size() - 1), row.productId});
+        }
+        // The procedure's own counts say nothing reliable (NOCOUNT, triggers): the rows are read
+        // back. An update of a row that is no longer there writes nothing; never report it done.
+        batch.add(BasketRowsReadBack + products.join(u',') + u')', readBack);
+        QList<Data::ResultSet> outcomes;
+        if (!m_dm.run(batch, outcomes, error))
+            return WriteOutcome::Failed;
+        QSet<int> present;
+        const Data::ResultSet &found = outcomes.constLast();
+        for (int r = 0; r < found.rowCount(); ++r)
+            present.insert(found.at(r, 0).toInt());
+        for (const BasketRowWrite &row : part) {
+            if (!present.contains(row.productId)) {
+                error = Data::DbError{row.mode == BasketRowWrite::Mode::Update ? RowGoneMessage
+                                                                                : BasketRowNotWrittenMessage,
+                                      {}};
+                return WriteOutcome::Failed;
+            }
+        }
+        if (!scope.advance(int(first + part.size())))
+            return WriteOutcome::Cancelled;
+    }
+    return WriteOutcome::Written;
+}
+
+bool Basket::recalculate(Rows reopenAs)
 {
     const std::optional<int> customer = customerId();
     if (!customer)
         return fail(u"Cari seçilmeden sepet açılamaz."_s);
     const Data::Dataset &basket = dataset();
-    // The rows are read before the first write: each write may be followed by a reopening.
     QList<BasketRowWrite> writes;
     const QDateTime now = QDateTime::currentDateTime();
     for (int row = 0; row < basket.recordCount(); ++row) {
@@ -134,14 +181,20 @@ bool Basket::recalculate()
         write.moment = now;
         writes << write;
     }
+    // All rows or none, and one commit rather than one a row; a failure is shown once the rows
+    // are free again.
     bool complete = true;
-    for (const BasketRowWrite &write : std::as_const(writes)) {
-        if (!this->write(write)) {
-            complete = false;
-            break;
+    if (!writes.isEmpty()) {
+        Data::DbError error;
+        Data::Transaction transaction(m_dm, error);
+        complete = transaction.isActive() && writeRows(writes, nullptr, {}, error) == WriteOutcome::Written
+                   && transaction.commit(error);
+        if (!complete) {
+            transaction.rollback(error);
+            Data::report(error, m_dialogs);
         }
     }
-    const bool reopened = reopen();
+    const bool reopened = reopen(reopenAs);
     if (complete)
         Q_EMIT changed();
     return complete && reopened;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/error.h"
 #include "data/tablewriter.h"
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 
 namespace Common {
 class Dialogs;
+class IProgress;
 }
 namespace Data {
 class Dataset;
@@ -67,8 +69,8 @@ public:
     // Reopens BasketGet for the login context's customer.
     bool reopen(Rows rows = Rows::All);
     // Rewrites every row of the current opening with its own quantity and price, today's
-    // date and the current moment, then reopens all rows.
-    bool recalculate();
+    // date and the current moment, in one transaction, then reopens the rows asked for.
+    bool recalculate(Rows reopenAs = Rows::All);
     // "İşaretle" / "İşareti Kaldır" on a row of the current opening.
     bool setMarked(int row, bool marked);
     // "Sil": asks first; only Yes deletes.
@@ -84,6 +86,13 @@ public:
     // The basket procedure; false with the error shown. A update that finds no row (the row was
     // removed meanwhile) is an error too.
     bool write(const BasketRowWrite &row);
+    // The same for the rows of one customer, BasketWritesPerRequest calls and one read-back of
+    // their rows per request; stops at the first failure. With a progress, each request is a
+    // step of it, and a stop asked for there ends the writing (false, nothing shown: the caller
+    // rolls back and says so).
+    enum class WriteOutcome { Written, Failed, Cancelled };
+    WriteOutcome write(const QList<BasketRowWrite> &rows, Common::IProgress *progress = nullptr,
+                       const QString &progressText = {});
     QList<DeliveryMethod> deliveryMethods();
 
     std::optional<int> customerId() const;
@@ -94,6 +103,9 @@ Q_SIGNALS:
 
 private:
     bool fail(const QString &text);
+    // write() without showing the failure, which `error` holds.
+    WriteOutcome writeRows(const QList<BasketRowWrite> &rows, Common::IProgress *progress,
+                           const QString &progressText, Common::Error &error);
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;

@@ -10,6 +10,7 @@
 #include "data/dataset.h"
 #include "data/tdm.h"
 #include "widgets/datagrid.h"
+#include "widgets/windowprogress.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -57,9 +58,11 @@ TBasketForm::TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounter
     , m_dialogs(dialogs)
     , m_dm(dm)
     , m_counter(counter)
+    , m_progress(std::make_unique<Widgets::WindowProgress>(this))
     , m_basket(new Basket(dialogs, dm, counter, this))
     , m_submission(new OrderSubmission(dialogs, dm, *m_basket, counter, this))
 {
+    m_submission->setProgress(m_progress.get());
     setObjectName(u"BasketForm"_s);
     setWindowTitle(u"BasketForm"_s);
     setAutoFillBackground(true);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -19,6 +20,7 @@ class TDM;
 }
 namespace Widgets {
 class DataGrid;
+class WindowProgress;
 }
 
 namespace Orders {
@@ -78,6 +80,7 @@ private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
     IBasketCounterDisplay *m_counter;
+    std::unique_ptr<Widgets::WindowProgress> m_progress;
     Basket *m_basket;
     OrderSubmission *m_submission;
     Widgets::DataGrid *m_grid = nullptr;

@@ -11,9 +11,15 @@ inline const QString BasketTable = QStringLiteral("TVK_BASKET");
 // Appended to the basket query when only the marked rows are wanted (the order submission).
 inline const QString MarkedRowsFilter = QStringLiteral(" AND TVK_BASKET.ONAY=1");
 inline const QString DeleteBasketRow = QStringLiteral("DELETE FROM TVK_BASKET WHERE ID=:ID");
-// A row just written by the basket procedure, read back to know it is there.
-inline const QString BasketRowReadBack =
-    QStringLiteral("SELECT ID FROM TVK_BASKET WHERE CARIID=:CARIID AND STOKID=:STOKID");
+// Rows just written by the basket procedure, read back once per request of writes; the products'
+// placeholders and ")" follow.
+inline const QString BasketRowsReadBack =
+    QStringLiteral("SELECT STOKID FROM TVK_BASKET WHERE CARIID=:CARIID AND STOKID IN (");
+// Basket rows written per request: each call binds a few values of its own (product, quantity,
+// price, amount), so a request of this many stays within SQL Server's parameter limit.
+inline constexpr int BasketWritesPerRequest = 250;
+// Lists longer than this show a progress bar with "İptal" while they are written.
+inline constexpr int ProgressLineThreshold = 100;
 // The main window's basket counter; PAR is the customer's ID.
 inline const QString BasketCountQuery = QStringLiteral("Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR");
 // The ERP's code table of delivery methods; two blanks before TIP as the ERP was always asked.
@@ -51,6 +57,10 @@ inline const QString BaseUnitQuery = QStringLiteral(
 inline const QString DeleteSentRow =
     QStringLiteral("DELETE FROM TVK_BASKET WHERE ID=:ID AND CARIID=:CARIID AND ONAY=1");
 
+// Order lines per request: a line call binds about a dozen values of its own, so this many stay
+// within SQL Server's parameter limit.
+inline constexpr int OrderLinesPerRequest = 125;
+
 inline const QString OrderNumberPrefix = QStringLiteral("B2B-");
 inline const QString OrderSourceMark = QStringLiteral("B2B");   // @OZELALAN1 of the header
 inline constexpr int OrderNumberLength = 15;                     // SIPARIS.FISNO
@@ -74,6 +84,9 @@ inline const QString OrderNumberTakenMessage = QStringLiteral(
 inline const QString BasketChangedMessage = QStringLiteral(
     "Sipariş gönderilirken sepetinizdeki onaylı ürünler değişti. Sipariş gönderilmedi; lütfen "
     "sepetinizi kontrol edip tekrar deneyin.");
+inline const QString OrderProgressText = QStringLiteral("Sipariş gönderiliyor…");
+inline const QString OrderCancelledMessage = QStringLiteral(
+    "Sipariş gönderimi iptal edildi. Sipariş yazılmadı; sepetiniz olduğu gibi duruyor.");
 inline const QString NoDeliveryMethodMessage = QStringLiteral(
     "Teslimat şekli seçilmedi. Sipariş gönderilmedi; lütfen bir teslimat şekli seçin.");
 // %1: the product code, %2: the stored quantity.

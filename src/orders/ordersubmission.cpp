@@ -6,12 +6,16 @@
 
 #include "common/dialogs.h"
 #include "common/formats.h"
+#include "common/progress.h"
 #include "data/dataset.h"
 #include "data/errorreport.h"
+#include "data/statementbatch.h"
 #include "data/tdm.h"
 #include "data/transaction.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -184,7 +188,7 @@ std::optional<int> OrderSubmission::submit(int deliveryMethod, const QString &no
         return std::nullopt;
     }
     // Amounts follow the quantities as they are now (a quantity typed without Enter).
-    if (!m_basket.recalculate() || !m_basket.reopen(Basket::Rows::MarkedOnly))
+    if (!m_basket.recalculate(Basket::Rows::MarkedOnly))
         return std::nullopt;
     const Data::Dataset &marked = m_basket.dataset();
     QList<OrderRow> rows;
@@ -223,12 +227,16 @@ std::optional<int> OrderSubmission::submit(int deliveryMethod, const QString &no
     }
     int orderId = 0;
     QString number;
+    m_cancelled = false;
     if (!write(*customer, rows, deliveryMethod, note, orderId, number, error)
         || !transaction.commit(error)) {
         // Rolled back before anything is shown: no dialog waits while the rows stay locked.
         transaction.rollback(error);
         m_basket.reopen();
-        Data::report(error, m_dialogs);
+        if (m_cancelled)
+            m_dialogs.message(OrderCancelledMessage);
+        else
+            Data::report(error, m_dialogs);
         return std::nullopt;
     }
 
@@ -250,33 +258,72 @@ bool OrderSubmission::write(int customerId, const QList<OrderRow> &rows, int del
     if (!writeHeader(customerId, number, rows, deliveryMethod, orderId, error))
         return false;
 
-    // The note finds its order by number: that number must be this order's alone.
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(OrderNumberCount);
-    general.setParam(u"FN"_s, number);
-    if (!general.open())
-        return failWith(error, general);
-    if (general.field(0).toInt() != 1)
+    // The note finds its order by number: that number must be this order's alone. Both go in one
+    // request; a note written on a shared number is rolled back with the rest.
+    Data::StatementBatch noteBatch;
+    noteBatch.add(OrderNumberCount, {{u"FN"_s, number}});
+    noteBatch.addCounted(OrderNoteUpdate, {{u"P"_s, orderNoteText(note)}, {u"FN"_s, number}});
+    QList<Data::ResultSet> noted;
+    if (!m_dm.run(noteBatch, noted, error))
+        return false;
+    if (noted.at(0).at(0, 0).toInt() != 1 || noted.at(1).rowsAffected != 1)
         return failWith(error, OrderNumberTakenMessage.arg(number));
 
-    Data::Dataset &state = *m_dm.siparisonay;
-    state.close();
-    state.setSql(OrderNoteUpdate);
-    state.setParam(u"P"_s, orderNoteText(note));
-    state.setParam(u"FN"_s, number);
-    if (!state.executeCounted())
-        return failWith(error, state);
-    if (state.rowsAffected() != 1)
-        return failWith(error, OrderNumberTakenMessage.arg(number));
+    return writeLines(orderId, customerId, rows, error);
+}
 
-    int lineNumber = 0;
-    for (const OrderRow &row : rows) {
-        if (!writeLine(orderId, ++lineNumber, row, error))
-            return false;
+bool OrderSubmission::readBaseUnits(const QList<OrderRow> &rows, QList<BaseUnit> &units,
+                                    Common::Error &error)
+{
+    Data::StatementBatch batch;
+    for (const OrderRow &row : rows)
+        batch.add(BaseUnitQuery, {{u"STKID"_s, row.productId}});
+    QList<Data::ResultSet> found;
+    if (!m_dm.run(batch, found, error))
+        return false;
+    units.clear();
+    for (const Data::ResultSet &unit : std::as_const(found)) {
+        // A product without a base-unit row goes with unit 0 and factor 0.
+        units << (unit.rowCount() == 0
+                      ? BaseUnit{}
+                      : BaseUnit{unit.at(0, unit.fieldIndex(u"BIRIMID"_s)).toInt(),
+                                 unit.at(0, unit.fieldIndex(u"KATSAYI"_s)).toDouble()});
     }
+    return true;
+}
 
-    return removeSentRows(customerId, rows, error);
+// The lines in requests of OrderLinesPerRequest calls, each request one step of the progress; a
+// stop asked for there fails the order before its commit. The last request also takes the sent
+// rows out of the basket, after every line.
+bool OrderSubmission::writeLines(int orderId, int customerId, const QList<OrderRow> &rows,
+                                 Common::Error &error)
+{
+    QList<BaseUnit> units;
+    if (!readBaseUnits(rows, units, error))
+        return false;
+    Common::ProgressScope progress(rows.size() > ProgressLineThreshold ? m_progress : nullptr,
+                                   OrderProgressText, int(rows.size()));
+    for (qsizetype first = 0; first < rows.size(); first += OrderLinesPerRequest) {
+        Data::StatementBatch batch;
+        const qsizetype end = std::min<qsizetype>(first + OrderLinesPerRequest, rows.size());
+        for (qsizetype i = first; i < end; ++i)
+            writeLine(batch, orderId, int(i + 1), rows.at(i), units.at(i));
+        const qsizetype lineCalls = batch.size();
+        if (end == rows.size())
+            removeSentRows(batch, customerId, rows);
+        QList<Data::ResultSet> written;
+        if (!m_dm.run(batch, written, error))
+            return false;
+        for (qsizetype deleted = lineCalls; deleted < written.size(); ++deleted) {
+            if (written.at(deleted).rowsAffected != 1)
+                return failWith(error, BasketChangedMessage);
+        }
+        if (!progress.advance(int(end))) {
+            m_cancelled = true;
+            return failWith(error, OrderCancelledMessage);
+        }
+    }
+    return true;
 }
 
 // The number is read inside the transaction: on the embedded database the write lock is held from
@@ -284,13 +331,18 @@ bool OrderSubmission::write(int customerId, const QList<OrderRow> &rows, int del
 // order is not the highest number) are stepped over, a bounded number of times.
 bool OrderSubmission::takeFreeNumber(int customerId, QString &number, Common::Error &error)
 {
+    // The customer's address comes with it, for the header.
+    Data::StatementBatch first;
+    first.add(LastOrderNumberQuery,
+              {{u"PARAM"_s, QString(OrderNumberPrefix + QString::number(customerId) + u"-%"_s)}});
+    first.add(CustomerAddressQuery, {{u"PARAM"_s, customerId}});
+    QList<Data::ResultSet> read;
+    if (!m_dm.run(first, read, error))
+        return false;
+    const Data::ResultSet &last = read.at(0);
+    m_address = read.at(1);
+    OrderNumber next = nextOrderNumber(customerId, last.rowCount() == 0 ? QVariant() : last.at(0, 0));
     Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(LastOrderNumberQuery);
-    general.setParam(u"PARAM"_s, QString(OrderNumberPrefix + QString::number(customerId) + u"-%"_s));
-    if (!general.open())
-        return failWith(error, general);
-    OrderNumber next = nextOrderNumber(customerId, general.isEmpty() ? QVariant() : general.field(0));
     for (int probe = 0; probe < MaxOrderNumberProbes; ++probe) {
         if (!next.error.isEmpty())
             return failWith(error, next.error);
@@ -311,35 +363,21 @@ bool OrderSubmission::takeFreeNumber(int customerId, QString &number, Common::Er
 // Exactly the rows this order read leave the basket. A row marked by another user meanwhile was
 // not read and stays; a row that is gone or unmarked meanwhile stops the whole order, which would
 // otherwise carry a line the basket no longer asks for.
-bool OrderSubmission::removeSentRows(int customerId, const QList<OrderRow> &rows,
-                                     Common::Error &error)
+void OrderSubmission::removeSentRows(Data::StatementBatch &batch, int customerId,
+                                     const QList<OrderRow> &rows)
 {
-    Data::Dataset &general = *m_dm.General;
-    for (const OrderRow &row : rows) {
-        general.close();
-        general.setSql(DeleteSentRow);
-        general.setParam(u"ID"_s, row.basketId);
-        general.setParam(u"CARIID"_s, customerId);
-        if (!general.executeCounted())
-            return failWith(error, general);
-        if (general.rowsAffected() != 1)
-            return failWith(error, BasketChangedMessage);
-    }
-    return true;
+    for (const OrderRow &row : rows)
+        batch.addCounted(DeleteSentRow, {{u"ID"_s, row.basketId}, {u"CARIID"_s, customerId}});
 }
 
 bool OrderSubmission::writeHeader(int customerId, const QString &number,
                                   const QList<OrderRow> &rows, int deliveryMethod, int &orderId,
                                   Common::Error &error)
 {
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(CustomerAddressQuery);
-    general.setParam(u"PARAM"_s, customerId);
-    if (!general.open())
-        return failWith(error, general);
-    const auto address = [&general](const QString &field) {
-        return general.isEmpty() ? u""_s : textOf(general.value(0, field));
+    // Read with the order number.
+    const auto address = [this](const QString &field) {
+        const int column = m_address.fieldIndex(field);
+        return m_address.rowCount() == 0 || column < 0 ? u""_s : textOf(m_address.at(0, column));
     };
 
     const OrderTotals totals = orderTotals(rows);
@@ -413,22 +451,13 @@ bool OrderSubmission::writeHeader(int customerId, const QString &number,
     return true;
 }
 
-bool OrderSubmission::writeLine(int orderId, int lineNumber, const OrderRow &row,
-                                Common::Error &error)
+void OrderSubmission::writeLine(Data::StatementBatch &batch, int orderId, int lineNumber,
+                                const OrderRow &row, const BaseUnit &base)
 {
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(BaseUnitQuery);
-    general.setParam(u"STKID"_s, row.productId);
-    if (!general.open())
-        return failWith(error, general);
-    // A product without a base-unit row goes with unit 0 and factor 0.
-    const int unit = general.isEmpty() ? 0 : general.value(0, u"BIRIMID"_s).toInt();
-    const double factor = general.isEmpty() ? 0.0 : general.value(0, u"KATSAYI"_s).toDouble();
-
+    const int unit = base.unit;
+    const double factor = base.factor;
     const QDateTime today(m_now.date(), QTime(0, 0));
-    Data::Dataset &line = *m_dm.SiparisDetail;
-    line.setProcedureName(OrderLineProcedure);
+    Data::ProcedureCall line(OrderLineProcedure);
     // By position after the return value, in the procedure's declaration order.
     const QVariantList arguments{
         lineNumber,                 // @SIRANO
@@ -483,11 +512,9 @@ bool OrderSubmission::writeLine(int orderId, int lineNumber, const OrderRow &row
         NoGroup,                    // @OWNER_TREE_ID
     };
     for (const QVariant &argument : arguments)
-        line.addArgument(argument);
-    line.declareOutput(u"@RETURNID"_s, QMetaType::Int);
-    if (!line.execute())
-        return failWith(error, line);
-    return true;
+        line.arg(argument);
+    line.out(u"@RETURNID"_s, QMetaType::Int);
+    batch.addProcedure(line);
 }
 
 } // namespace Orders

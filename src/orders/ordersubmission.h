@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/error.h"
+#include "data/resultset.h"
 
 #include <QDateTime>
 #include <QList>
@@ -12,9 +13,11 @@
 
 namespace Common {
 class Dialogs;
+class IProgress;
 }
 namespace Data {
 class Dataset;
+class StatementBatch;
 class TDM;
 }
 
@@ -103,6 +106,10 @@ public:
     // chosen; `note`: the note field's plain text. Returns the new order's SIPARIS.ID.
     std::optional<int> submit(int deliveryMethod, const QString &note);
 
+    // Shows the writing of an order of more than ProgressLineThreshold lines; a stop asked for
+    // there before the commit sends nothing.
+    void setProgress(Common::IProgress *progress) { m_progress = progress; }
+
 Q_SIGNALS:
     void submitted(int orderId, const QString &number);
 
@@ -112,14 +119,26 @@ private:
                const QString &note, int &orderId, QString &number, Common::Error &error);
     bool writeHeader(int customerId, const QString &number, const QList<OrderRow> &rows,
                      int deliveryMethod, int &orderId, Common::Error &error);
-    bool writeLine(int orderId, int lineNumber, const OrderRow &row, Common::Error &error);
+    // The product's base unit: BIRIMID and KATSAYI, 0 and 0 when it has none.
+    struct BaseUnit
+    {
+        int unit = 0;
+        double factor = 0;
+    };
+    bool readBaseUnits(const QList<OrderRow> &rows, QList<BaseUnit> &units, Common::Error &error);
+    bool writeLines(int orderId, int customerId, const QList<OrderRow> &rows, Common::Error &error);
+    void writeLine(Data::StatementBatch &batch, int orderId, int lineNumber, const OrderRow &row,
+                   const BaseUnit &base);
     bool takeFreeNumber(int customerId, QString &number, Common::Error &error);
-    bool removeSentRows(int customerId, const QList<OrderRow> &rows, Common::Error &error);
+    void removeSentRows(Data::StatementBatch &batch, int customerId, const QList<OrderRow> &rows);
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
     Basket &m_basket;
     IBasketCounterDisplay *m_counter;
+    Common::IProgress *m_progress = nullptr;
+    bool m_cancelled = false;
+    Data::ResultSet m_address;   // the customer's ADRES row read with the order number
     QDateTime m_now;   // the moment of the submission: every date of the order is its
 };
 

@@ -434,9 +434,8 @@ bool QuickOrder::lookUp(QList<QuickOrderLine> &lines)
 }
 
 // The price rule of the product detail for a searched product: the net price with VAT after the
-// dealer's discounts (ISKONTOLUSU) as the product search computes it for the customer. It is the
-// advertised product's procedure, one call per distinct product, since no statement of the
-// client can know the ERP's price rule: 500 different products are 500 short calls.
+// dealer's discounts (ISKONTOLUSU), as the advertised product's procedure gives it, for every
+// product not priced yet in one statement per QuickOrderProductsPerStatement products.
 bool QuickOrder::priceChosen(QList<QuickOrderLine> &lines)
 {
     const std::optional<int> customer = Data::currentCustomerId(m_dm);
@@ -444,32 +443,42 @@ bool QuickOrder::priceChosen(QList<QuickOrderLine> &lines)
         m_dialogs.error(u"Cari seçilmeden sepete ürün eklenemez."_s);
         return false;
     }
+    QList<int> unpriced;
+    for (const QuickOrderLine &line : std::as_const(lines)) {
+        const QuickOrderProduct *product = line.product();
+        if (product && !m_prices.contains(product->id) && !unpriced.contains(product->id))
+            unpriced << product->id;
+    }
+    for (qsizetype first = 0; first < unpriced.size(); first += QuickOrderProductsPerStatement) {
+        const QList<int> batch = unpriced.mid(first, QuickOrderProductsPerStatement);
+        QList<QPair<QString, QVariant>> params{{u"GRUP"_s, *customer}, {u"CARI"_s, *customer}};
+        for (qsizetype i = 0; i < batch.size(); ++i)
+            params.append({u"P%1"_s.arg(i), batch.at(i)});
+        Data::ResultSet rows;
+        Data::DbError error;
+        if (!m_dm.run(ProductPricesQuery + placeholders(u"P"_s, int(batch.size())) + u')', params, rows,
+                      error)) {
+            Data::report(error, m_dialogs);
+            return false;
+        }
+        for (int id : batch)
+            m_prices[id].reset();   // no row, or no price: not priced
+        const int priceField = rows.fieldIndex(u"ISKONTOLUSU"_s);
+        for (int r = rows.rowCount() - 1; r >= 0; --r) {   // a product's first row wins
+            if (rows.at(r, priceField).isNull())
+                continue;
+            m_prices[rows.at(r, 0).toInt()] =
+                QuickOrderPrice{rows.at(r, priceField).toDouble(), rows.at(r, rows.fieldIndex(u"ORAN"_s)).toDouble(),
+                                rows.at(r, rows.fieldIndex(u"MIKTAR"_s)).toString(),
+                                rows.at(r, rows.fieldIndex(u"BIRIM"_s)).toString()};
+        }
+    }
     for (QuickOrderLine &line : lines) {
         const QuickOrderProduct *product = line.product();
-        if (!product) {
+        if (product)
+            line.price = m_prices.value(product->id);
+        else
             line.price.reset();
-            continue;
-        }
-        if (!m_prices.contains(product->id)) {
-            Data::ProcedureCall call(ProductPriceProcedure);
-            call.in(u"carigrupid"_s, *customer).in(u"SFIELD"_s, product->id);
-            Data::ResultSet row;
-            Data::DbError error;
-            if (!m_dm.callProcedure(call, row, error)) {
-                Data::report(error, m_dialogs);
-                return false;
-            }
-            std::optional<QuickOrderPrice> price;
-            const int priceField = row.fieldIndex(u"ISKONTOLUSU"_s);
-            if (row.rowCount() > 0 && priceField >= 0 && !row.at(0, priceField).isNull()) {
-                price = QuickOrderPrice{row.at(0, priceField).toDouble(),
-                                        row.at(0, row.fieldIndex(u"ORAN"_s)).toDouble(),
-                                        row.at(0, row.fieldIndex(u"MIKTAR"_s)).toString(),
-                                        row.at(0, row.fieldIndex(u"BIRIM"_s)).toString()};
-            }
-            m_prices.insert(product->id, price);
-        }
-        line.price = m_prices.value(product->id);
     }
     return true;
 }
@@ -644,13 +653,7 @@ QuickOrder::AddOutcome QuickOrder::addToBasket()
     const double discount2 = cari.fieldByName(u"ISKONTO2"_s).toDouble();
     const QDateTime now = QDateTime::currentDateTime();
 
-    Data::DbError error;
-    Data::Transaction transaction(m_dm, error);
-    if (!transaction.isActive()) {
-        Data::report(error, m_dialogs);
-        return AddOutcome::Failed;
-    }
-    bool written = true;
+    QList<BasketRowWrite> writes;
     for (int id : std::as_const(order)) {
         const QuickOrderPrice &price = prices.value(id);
         BasketRowWrite write;
@@ -673,15 +676,25 @@ QuickOrder::AddOutcome QuickOrder::addToBasket()
             write.vatRate = price.vatRate;
         }
         write.amount = Common::basketAmount(price.price, write.quantity);
-        if (!m_basket.write(write)) {
-            written = false;
-            break;
-        }
+        writes << write;
     }
-    if (!written || !transaction.commit(error)) {
+
+    Data::DbError error;
+    Data::Transaction transaction(m_dm, error);
+    if (!transaction.isActive()) {
+        Data::report(error, m_dialogs);
+        return AddOutcome::Failed;
+    }
+    const Basket::WriteOutcome written =
+        m_basket.write(writes, writes.size() > ProgressLineThreshold ? m_progress : nullptr, AddProgressText);
+    if (written != Basket::WriteOutcome::Written || !transaction.commit(error)) {
         // Rolled back before anything is shown: no dialog waits while the rows stay locked.
         transaction.rollback(error);
-        if (written)
+        if (written == Basket::WriteOutcome::Cancelled) {
+            m_dialogs.message(AddCancelledMessage);
+            return AddOutcome::Cancelled;
+        }
+        if (written == Basket::WriteOutcome::Written)
             Data::report(error, m_dialogs);
         m_dialogs.error(BasketUnchangedMessage);
         return AddOutcome::Failed;

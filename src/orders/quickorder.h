@@ -11,6 +11,7 @@
 
 namespace Common {
 class Dialogs;
+class IProgress;
 }
 namespace Data {
 class TDM;
@@ -121,6 +122,9 @@ public:
     // "Sepete Ekle": every found line, in one transaction. A product already in the basket asks
     // once for all such lines whether to add to its quantity or replace it.
     AddOutcome addToBasket();
+    // Shows the adding of more than ProgressLineThreshold products; a stop asked for there adds
+    // nothing.
+    void setProgress(Common::IProgress *progress) { m_progress = progress; }
 
     // --- model ----------------------------------------------------------------------------
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -149,6 +153,7 @@ private:
     Data::TDM &m_dm;
     Basket &m_basket;
     IBasketCounterDisplay *m_counter;
+    Common::IProgress *m_progress = nullptr;
     QList<QuickOrderLine> m_lines;
     QString m_source;
     QString m_notice;

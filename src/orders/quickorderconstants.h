@@ -173,5 +173,31 @@ inline const QString BasketRowsOfProducts =
 // The priced row of one product for a customer: the advertised product's procedure, which
 // prices exactly as the product search does.
 inline const QString ProductPriceProcedure = QStringLiteral("reklamsearch;1");
+// The same price rule for many products in one statement (GRUP and CARI both the customer's ID,
+// taken as a customer group's ID first, as the procedure does): the list price with VAT in the
+// local currency at the newest rate, less the group's two discounts one after the other; the
+// main depot's stock state and the base unit's name. The products' placeholders and ")" follow.
+inline const QString ProductPricesQuery = QStringLiteral(
+    "SELECT S.ID,K.ORAN,"
+    "CASE WHEN F.KDVDAHIL=1 THEN F.FIYAT ELSE F.FIYAT*(1+COALESCE(K.ORAN,0.0)/100.0) END"
+    "*CASE WHEN F.DOVIZID=1 THEN 1.0 ELSE (SELECT TOP 1 KG.KURVALUE FROM KURGIRIS KG "
+    "WHERE KG.DOVIZID=F.DOVIZID ORDER BY KG.TARIH DESC) END"
+    "*(1-COALESCE(I.ISKONTO1,0.0)/100.0)*(1-COALESCE(I.ISKONTO2,0.0)/100.0) AS ISKONTOLUSU,"
+    "COALESCE((SELECT CASE WHEN A.MEVCUT>5 THEN 'VAR' WHEN A.MEVCUT>0 THEN 'SINIRLI' "
+    "WHEN A.VERILEN_SIPARIS>0 THEN N'TEDARİK' ELSE 'YOK' END FROM STK_AYLIK A "
+    "WHERE A.KARTID=S.ID AND A.DEPOID=1 AND A.AY=0 AND A.YIL=0),'YOK') AS MIKTAR,"
+    "(SELECT TOP 1 G.IZAH FROM STK_BIRIM B JOIN GRUP G ON G.ID=B.BIRIMID "
+    "WHERE B.STOKID=S.ID AND B.SIRANO=0) AS BIRIM "
+    "FROM STOK S "
+    "LEFT JOIN KDV K ON K.ID=S.KDVID "
+    "LEFT JOIN STK_FIYAT F ON F.ID=(SELECT TOP 1 SF.ID FROM STK_FIYAT SF "
+    "WHERE SF.STOKID=S.ID AND SF.TIP='S' AND SF.DEFFIYAT=1) "
+    "LEFT JOIN ISKMATRIS_GRUP I ON I.CARIGRUPID=COALESCE((SELECT G.ID FROM GRUP G "
+    "WHERE G.ID=:GRUP AND G.TIP=30),(SELECT C.OZELGRUP5 FROM CARI C WHERE C.ID=:CARI)) "
+    "AND I.STOKGRUPID=S.OZELGRUP8 "
+    "WHERE S.ID IN (");
+inline const QString AddProgressText = QStringLiteral("Ürünler sepete ekleniyor…");
+inline const QString AddCancelledMessage =
+    QStringLiteral("Sepete ekleme iptal edildi; sepetiniz değişmedi.");
 
 } // namespace Orders

@@ -8,6 +8,7 @@
 #include "common/dialogs.h"
 #include "common/formats.h"
 #include "widgets/datagrid.h"
+#include "widgets/windowprogress.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -55,8 +56,10 @@ TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket
                                  IBasketCounterDisplay *counter, QWidget *parent)
     : QDialog(parent)
     , m_dialogs(dialogs)
+    , m_progress(std::make_unique<Widgets::WindowProgress>(this))
     , m_order(new QuickOrder(dialogs, dm, basket, counter, this))
 {
+    m_order->setProgress(m_progress.get());
     setObjectName(u"QuickOrderForm"_s);
     setWindowTitle(QuickOrderCaption);
     resize(InitialSize);

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 
 class QComboBox;
 class QLabel;
@@ -19,6 +21,7 @@ class TDM;
 }
 namespace Widgets {
 class DataGrid;
+class WindowProgress;
 }
 
 namespace Orders {
@@ -68,6 +71,7 @@ private:
     void updateSource();
 
     Common::Dialogs &m_dialogs;
+    std::unique_ptr<Widgets::WindowProgress> m_progress;
     QuickOrder *m_order;
     Widgets::DataGrid *m_grid = nullptr;
     QPlainTextEdit *m_list = nullptr;

@@ -3,6 +3,7 @@
 
 #include "data/batchresult.h"
 #include "data/procedurecall.h"
+#include "support/statementresults.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -18,18 +19,8 @@ using Data::StatementResult;
 
 namespace {
 
-StatementResult rows(const QStringList &fields, const QVariantList &values)
-{
-    ResultSet set;
-    set.fields = fields;
-    set.values = QVector<QVariant>(values.cbegin(), values.cend());
-    return StatementResult::ofRows(set);
-}
-
-StatementResult count(int n)
-{
-    return StatementResult::ofCount(n);
-}
+using TestResults::count;
+using TestResults::rows;
 
 // What reading back a procedure's outputs looks like: @RETURN_VALUE, @RETURNID.
 ProcedureCall orderHeader()

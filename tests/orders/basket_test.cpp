@@ -154,6 +154,23 @@ TEST_F(DealerBasket, RecalculationRewritesAmountAndMomentAndKeepsThePrice)
     EXPECT_EQ(m_dm.BasketGet->recordCount(), 2);
 }
 
+// Another user removes a row before the recalculation writes it: the recalculation is whole or
+// not at all, and says why once the rows are free again.
+TEST_F(DealerBasket, ARecalculationThatMeetsARowGoneRewritesNone)
+{
+    ASSERT_TRUE(m_basket.write(row(m_plain, 2, 59)));
+    ASSERT_TRUE(m_basket.write(row(m_third, 1, 10.5)));
+    ASSERT_TRUE(m_basket.reopen());
+    ASSERT_TRUE(m_basket.postEdit(rowOf(m_plain), u"MIKTAR"_s, u"4"_s));
+    run(u"DELETE FROM TVK_BASKET WHERE STOKID = :S"_s, {{u"S"_s, m_third}});
+
+    EXPECT_FALSE(m_basket.recalculate());
+    EXPECT_EQ(m_dialogs.errors(), QStringList{Orders::RowGoneMessage});
+    EXPECT_FALSE(m_dm.inTransaction());
+    EXPECT_EQ(stored(m_plain, u"TUTAR"_s).toDouble(), 118.0) << "not rewritten";
+    EXPECT_EQ(m_dm.BasketGet->recordCount(), 1);
+}
+
 struct DiscountCase
 {
     const char *name;

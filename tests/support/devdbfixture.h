@@ -59,11 +59,14 @@ inline QString sqliteConnectionString(const QString &file)
 class SmallErp : public ::testing::Test
 {
 protected:
+    // The demo ERP copied for each test; a fixture that needs a larger one builds its own.
+    virtual QString pristineFile() const { return pristineErp(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
         m_file = m_dir.filePath(u"erp.sqlite"_s);
-        ASSERT_TRUE(QFile::copy(pristineErp(), m_file));
+        ASSERT_TRUE(QFile::copy(pristineFile(), m_file));
         m_dm.setSqliteConnection(sqliteConnectionString(m_file));
         ASSERT_TRUE(m_dm.open()) << m_dm.lastError().text.toStdString();
         DevDb::registerEmbeddedProcedures(m_dm.standIns());
