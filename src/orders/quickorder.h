@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quickorderkey.h"
 #include "quickorderlist.h"
 
 #include <QAbstractTableModel>
@@ -161,12 +162,5 @@ private:
     int m_quantityColumn = QuantityColumnUnchosen;
     QHash<int, std::optional<QuickOrderPrice>> m_prices;   // by product; nullopt: no price
 };
-
-// The key a code is matched by: upper case under Turkish rules with İ and I alike, without
-// blanks, dots, dashes and slashes.
-QString quickOrderKey(const QString &code);
-// The same key of a catalogue column as an SQL expression, for both servers (through the
-// dialect on SQLite): what the lookup compares the pasted keys with.
-QString quickOrderKeySql(const QString &column);
 
 } // namespace Orders
