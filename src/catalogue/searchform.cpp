@@ -244,6 +244,12 @@ void TSearchForm::buildResultGrid(QWidget *parent)
 
     connect(m_grid, &Widgets::DataGrid::rowDoubleClicked, this,
             [this](int row, int) { openDetailOfRow(row); });
+    // Enter on a result does what a double-click does (on the button's own cell the grid presses
+    // the button, which opens the same window).
+    connect(m_grid, &Widgets::DataGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_grid->currentRow() >= 0)
+            openDetailOfRow(m_grid->currentRow());
+    });
     connect(m_grid, &Widgets::DataGrid::buttonClicked, this, [this](int row, int column) {
         if (column == m_grid->columnIndex(SearchColumns::AddToBasket))
             openDetailOfRow(row);

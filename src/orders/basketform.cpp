@@ -99,9 +99,11 @@ void TBasketForm::buildGrid(QVBoxLayout *layout)
             });
     connect(m_grid, &Widgets::DataGrid::currentRowChanged, this, [this] { m_editRefused = false; });
     connect(&m_basket->dataset(), &Data::Dataset::opened, this, [this] { m_editRefused = false; });
-    connect(m_grid, &Widgets::DataGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers) {
+    connect(m_grid, &Widgets::DataGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             m_basket->recalculate();
+        else if (key == Qt::Key_Delete && modifiers == Qt::NoModifier)
+            removeCurrent();   // asks first, as the menu entry does
     });
     // A list copied from a spreadsheet goes to the quick order; a single value is the cell's.
     connect(m_grid, &Widgets::DataGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {

@@ -72,6 +72,9 @@ public:
         }
         switch (t) {
         case QAccessible::Name:
+            // A check box shows no text: it is read by its column ("Onay?") and its state.
+            if (isCheckBox())
+                return model->headerData(m_column, Qt::Horizontal, Qt::DisplayRole).toString();
             return m_index.data(Qt::DisplayRole).toString();
         case QAccessible::Description:
             return model->headerData(m_column, Qt::Horizontal, Qt::DisplayRole).toString();

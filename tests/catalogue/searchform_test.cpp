@@ -421,6 +421,17 @@ TEST_F(SearchWindow, DetailOkBooksTheFocusedCodeOnTheNewestLogRowAndCancelBooksN
     Q_EMIT grid()->rowDoubleClicked(second, 5);
     ASSERT_EQ(openings.size(), 4);
     EXPECT_EQ(bookedCodes().value(newest), u"TST-0001"_s);
+
+    // Without a mouse: Enter on a result opens it as a double-click does, Space presses the
+    // row's "Sepete Ekle"; each opens the window once.
+    ASSERT_TRUE(grid()->setCurrentRow(first));
+    grid()->view()->setFocus();
+    QTest::keyClick(grid()->view(), Qt::Key_Return);
+    ASSERT_EQ(openings.size(), 5);
+    EXPECT_EQ(openings.at(4).code, u"TST-0001"_s);
+    QTest::keyClick(grid()->view(), Qt::Key_Space);
+    ASSERT_EQ(openings.size(), 6);
+    EXPECT_EQ(openings.at(5).code, u"TST-0001"_s);
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.lastText().toStdString();
 }
 

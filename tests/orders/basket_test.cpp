@@ -343,6 +343,30 @@ TEST_F(DealerBasket, WindowShowsTheRowsFooterDeliveryMethodsAndMenu)
     EXPECT_EQ(form.deliveryMethodButtons().size(), methods.rowCount());
 }
 
+// Delete on a row asks as the menu's "Sil" does; only Yes removes it.
+TEST_F(DealerBasket, TheDeleteKeyRemovesTheFocusedRowAfterAsking)
+{
+    ASSERT_TRUE(m_basket.write(row(m_plain, 2, 59)));
+    ASSERT_TRUE(m_basket.write(row(m_third, 1, 10.5)));
+    Orders::TBasketForm form(m_dialogs, m_dm, &m_counter);
+    form.resize(1000, 700);
+    form.show();
+    QTableView *view = form.grid()->view();
+    ASSERT_EQ(form.grid()->visibleRowCount(), 2);
+    view->setCurrentIndex(view->model()->index(0, 1));
+    view->setFocus();
+
+    m_dialogs.answerNo();
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(form.grid()->visibleRowCount(), 2);
+    m_dialogs.answerYes();
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(form.grid()->visibleRowCount(), 1);
+    ASSERT_EQ(m_dialogs.questions().size(), 2);
+    EXPECT_EQ(m_dialogs.questions().constFirst().text,
+              u"Seçilen ürün sepetten çıkarılacaktır. Onaylıyor musunuz?"_s);
+}
+
 // The dealer's way: type the new quantity in "Miktar" and press Enter. The quantity is posted
 // first, then every row's amount is rewritten at its current quantity; Enter on a cell that is
 // not being edited recalculates too.
