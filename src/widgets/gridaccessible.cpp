@@ -198,7 +198,11 @@ public:
         return {};
     }
 
-    bool matches(const QModelIndex &index) const { return m_index == index; }
+    // Still the cell it was made for: rows inserted or removed move a persistent index.
+    bool isAt(int row, int column) const
+    {
+        return m_kind != Kind::Cell || (m_index.row() == row && m_index.column() == column);
+    }
 
 private:
     const GridColumn *gridColumn() const
@@ -358,8 +362,12 @@ private:
     {
         const Key key{int(kind), row, column};
         if (const auto known = m_items.constFind(key); known != m_items.cend()) {
-            if (QAccessibleInterface *existing = QAccessible::accessibleInterface(*known))
+            auto *existing = static_cast<GridCellAccessible *>(QAccessible::accessibleInterface(*known));
+            if (existing && existing->isValid() && existing->isAt(row, column))
                 return existing;
+            if (existing)
+                QAccessible::deleteAccessibleInterface(*known);
+            m_items.remove(key);
         }
         auto *made = new GridCellAccessible(view(), kind, row, column);
         m_items.insert(key, QAccessible::registerAccessibleInterface(made));
