@@ -7,6 +7,8 @@
 #include "workarea.h"
 
 #include "common/dialogs.h"
+#include "data/logincontext.h"
+#include "data/tdm.h"
 #include "platform/capslock.h"
 #include "widgets/marquee.h"
 #include "widgets/panelbutton.h"
@@ -45,6 +47,7 @@ TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &progr
                    QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs)
+    , m_dm(dm)
     , m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
 {
     Widgets::Themes::apply(Widgets::Themes::defaultName());
@@ -249,7 +252,19 @@ void TB2BMain::setWindows(IShellWindows *windows)
 
 void TB2BMain::setShellCaption(const QString &caption)
 {
-    setWindowTitle(caption);
+    m_caption = caption;
+    updateTitle();
+}
+
+// The title bar names the customer worked for: a representative always sees for whom.
+void TB2BMain::updateTitle()
+{
+    QString title = m_caption;
+    if (Data::currentCustomerId(m_dm)) {
+        title += u" - %1 %2"_s.arg(m_dm.Cari->fieldByName(u"KOD"_s).toString(),
+                                   m_dm.Cari->fieldByName(u"ADI"_s).toString());
+    }
+    setWindowTitle(title);
 }
 
 void TB2BMain::showShell()
@@ -297,6 +312,7 @@ void TB2BMain::setStatusTexts(const QString &code, const QString &name, const QS
     m_statusPanels[0]->setText(code);
     m_statusPanels[1]->setText(name);
     m_statusPanels[2]->setText(balance);
+    updateTitle();
 }
 
 void TB2BMain::startBasketCounter()

@@ -154,9 +154,12 @@ private:
     void updateCampaignBlink();
     void paintCampaignButton();
     void requestTerminate();
+    void updateTitle();
 
     Common::Dialogs &m_dialogs;
+    Data::TDM &m_dm;
     QString m_programFolder;
+    QString m_caption;   // the program's own, before the customer's code and name
     IShellWindows *m_windows = nullptr;
 
     Widgets::Marquee *m_announcementStrip = nullptr;

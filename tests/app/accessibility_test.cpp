@@ -423,8 +423,16 @@ TEST(StatusBars, ReadTheCustomerAfterTheLoginAndAfterAChange)
 
     ASSERT_NE(DM, nullptr);
     App::CustomerLoad load(*DM, dialogs, *main);
+    // The title bar names the customer worked for, after the program's own caption.
+    const auto titleOf = [&](const QString &code) -> QString {
+        return App::TLoginForm::caption() + u".0 - "_s + code + u' '
+               + erpValue(erp, u"SELECT ADI FROM CARI WHERE KOD = '"_s + code + u"'"_s).toString();
+    };
+    EXPECT_EQ(main->windowTitle(), titleOf(dealer));
+
     ASSERT_TRUE(load.LoadCustomer(other)) << qPrintable(dialogs.texts().join(u" | "_s));
     EXPECT_EQ(statusBarTexts(main->statusBar()), customerPanels(erp, other));
+    EXPECT_EQ(main->windowTitle(), titleOf(other));
 }
 
 TEST_F(DealerWindows, GridExposesItsRowsAndCells)
