@@ -154,28 +154,13 @@ Common::Dialogs::Button ScriptedDialogs::question(const QString &text, const QSt
 int ScriptedDialogs::choose(const QString &text, const QString &caption, Icon icon,
                             const QStringList &answers)
 {
+    // Recorded and answered as a question: Yes the first answer, No the second, Cancel the last.
+    const int chosen = Dialogs::choose(text, caption, icon, answers);
     QMutexLocker lock(&m_mutex);
-    Shown s;
-    s.kind = Kind::Question;
-    s.caption = caption;
-    s.text = text;
-    s.icon = icon;
-    s.buttons = answers.size() > 2 ? Buttons::YesNoCancel : Buttons::YesNo;
-    s.choices = answers;
-    s.scripted = !m_answers.isEmpty();
-    s.answer = s.scripted ? m_answers.dequeue() : Button::Cancel;
-    m_shown.append(s);
-    // Yes the first answer, No the second, Cancel (and no script) the last.
-    switch (s.answer) {
-    case Button::Yes:
-    case Button::Ok:
-        return 0;
-    case Button::No:
-        return answers.size() > 1 ? 1 : 0;
-    case Button::Cancel:
-        break;
-    }
-    return int(answers.size()) - 1;
+    Shown &shown = m_shown.last();
+    shown.choices = answers;
+    // Unscripted, the user declines: the last answer, whatever No would have meant.
+    return shown.scripted ? chosen : int(answers.size()) - 1;
 }
 
 bool ScriptedDialogs::input(const QString &caption, const QString &prompt, QString &value)
