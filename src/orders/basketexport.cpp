@@ -23,19 +23,7 @@ namespace {
 
 constexpr double RowHeightMm = 6;
 
-// A column of the sheet: the caption in the header row, the basket field below it. The edges
-// (mm) only decide the sheet's columns.
-struct Column
-{
-    QString caption;
-    QString field;
-    ReportElement::Value value;
-    QString pattern;
-    double xMm;
-    double widthMm;
-};
-
-QList<Column> columns()
+QList<SheetColumn> columns()
 {
     using V = ReportElement::Value;
     const QString money = QString::fromUtf16(Common::AmountPattern);
@@ -52,14 +40,12 @@ QList<Column> columns()
 
 } // namespace
 
-Reports::Report report(const Data::Dataset &basket)
+Reports::Report sheetReport(const QString &name, const QList<SheetColumn> &columns,
+                            std::shared_ptr<Reports::RowTable> rows)
 {
-    const QList<Column> all = columns();
-    QStringList fields;
     Band header(BandKind::PageHeader, RowHeightMm);
     Band row(BandKind::MasterData, RowHeightMm);
-    for (const Column &column : all) {
-        fields << column.field;
+    for (const SheetColumn &column : columns) {
         header.add(ReportElement::label(column.caption, column.xMm, 0, column.widthMm, RowHeightMm)
                        .setBold());
         row.add(column.value == ReportElement::Value::Number
@@ -68,18 +54,26 @@ Reports::Report report(const Data::Dataset &basket)
                     : ReportElement::textField(column.field, column.xMm, 0, column.widthMm,
                                                RowHeightMm));
     }
-
-    QList<int> every(basket.recordCount());
-    std::iota(every.begin(), every.end(), 0);
-    auto rows = std::make_shared<Reports::RowTable>(Reports::RowTable::fromModel(basket, every, fields));
-
     Reports::Report report;
-    report.setName(BasketExportName);
+    report.setName(name);
     report.setPage(Reports::PageSetup{});
     report.setBand(header);
     report.setBand(row);
     report.setMasterRows(std::move(rows));
     return report;
+}
+
+Reports::Report report(const Data::Dataset &basket)
+{
+    const QList<SheetColumn> all = columns();
+    QStringList fields;
+    for (const SheetColumn &column : all)
+        fields << column.field;
+    QList<int> every(basket.recordCount());
+    std::iota(every.begin(), every.end(), 0);
+    return sheetReport(BasketExportName, all,
+                       std::make_shared<Reports::RowTable>(
+                           Reports::RowTable::fromModel(basket, every, fields)));
 }
 
 QString saveWorkbook(Common::Dialogs &dialogs, const QString &caption, const QString &name,

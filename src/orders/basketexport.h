@@ -1,6 +1,11 @@
 #pragma once
 
+#include "reports/reportelement.h"
+
+#include <QList>
 #include <QString>
+
+#include <memory>
 
 namespace Common {
 class Dialogs;
@@ -10,6 +15,7 @@ class Dataset;
 }
 namespace Reports {
 class Report;
+class RowTable;
 }
 
 namespace Orders {
@@ -18,6 +24,23 @@ namespace Orders {
 // row names the columns, so the quick order reads the file back into the same codes and
 // quantities.
 namespace BasketExport {
+
+// A column of an exported sheet: the caption in the header row, the field below it, how its
+// value is written. The edges (mm) only decide the sheet's columns.
+struct SheetColumn
+{
+    QString caption;
+    QString field;
+    Reports::ReportElement::Value value = Reports::ReportElement::Value::Text;
+    QString pattern;
+    double xMm = 0;
+    double widthMm = 0;
+};
+
+// A report with no title whose header row names the columns and whose rows are `rows`: one
+// sheet a spreadsheet program and the quick order read back alike.
+Reports::Report sheetReport(const QString &name, const QList<SheetColumn> &columns,
+                            std::shared_ptr<Reports::RowTable> rows);
 
 // The rows of an opened BasketGet (KODU, STOKADI, MIKTAR, FIYAT, TUTAR, ONAY) as a report with
 // no title: its header row is the sheet's first, numbers stay numbers.

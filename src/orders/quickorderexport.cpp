@@ -12,61 +12,35 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using Reports::Band;
-using Reports::BandKind;
-using Reports::ReportElement;
 
 namespace Orders::QuickOrderExport {
 
 namespace {
 
-constexpr double RowHeightMm = 6;
+using Column = BasketExport::SheetColumn;
 
-// A column of the sheet: its heading, the field below it; the edges (mm) make the columns.
-struct Column
+// Texts as given: a code of digits keeps its zeros, "1.000" stays as the dealer wrote it.
+Column text(const QString &caption, const QString &field, double xMm, double widthMm)
 {
-    QString caption;
-    QString field;
-    double xMm;
-    double widthMm;
-};
-
-Reports::Report sheet(const QString &name, const QList<Column> &columns,
-                      std::shared_ptr<Reports::RowTable> rows)
-{
-    Band header(BandKind::PageHeader, RowHeightMm);
-    Band row(BandKind::MasterData, RowHeightMm);
-    for (const Column &column : columns) {
-        header.add(ReportElement::label(column.caption, column.xMm, 0, column.widthMm, RowHeightMm)
-                       .setBold());
-        // Texts as given: a code of digits keeps its zeros, "1.000" stays as the dealer wrote it.
-        row.add(ReportElement::textField(column.field, column.xMm, 0, column.widthMm, RowHeightMm));
-    }
-    Reports::Report report;
-    report.setName(name);
-    report.setPage(Reports::PageSetup{});
-    report.setBand(header);
-    report.setBand(row);
-    report.setMasterRows(std::move(rows));
-    return report;
+    return {caption, field, Reports::ReportElement::Value::Text, {}, xMm, widthMm};
 }
 
 } // namespace
 
 Reports::Report templateReport()
 {
-    const QList<Column> columns{{CodeCaption, u"KOD"_s, 0, 40}, {QuantityCaption, u"MIKTAR"_s, 40, 20}};
-    return sheet(QuickOrderTemplateName, columns,
+    const QList<Column> columns{text(CodeCaption, u"KOD"_s, 0, 40), text(QuantityCaption, u"MIKTAR"_s, 40, 20)};
+    return BasketExport::sheetReport(QuickOrderTemplateName, columns,
                  std::make_shared<Reports::RowTable>(QStringList{u"KOD"_s, u"MIKTAR"_s}));
 }
 
 Reports::Report failedLinesReport(const QList<QuickOrderLine> &lines)
 {
-    const QList<Column> columns{{LineCaption, u"SATIR"_s, 0, 15},
-                                {CodeCaption, u"KOD"_s, 15, 40},
-                                {QuantityCaption, u"MIKTAR"_s, 55, 20},
-                                {StateCaption, u"DURUM"_s, 75, 30},
-                                {NoteCaption, u"ACIKLAMA"_s, 105, 85}};
+    const QList<Column> columns{text(LineCaption, u"SATIR"_s, 0, 15),
+                                text(CodeCaption, u"KOD"_s, 15, 40),
+                                text(QuantityCaption, u"MIKTAR"_s, 55, 20),
+                                text(StateCaption, u"DURUM"_s, 75, 30),
+                                text(NoteCaption, u"ACIKLAMA"_s, 105, 85)};
     auto rows = std::make_shared<Reports::RowTable>(
         QStringList{u"SATIR"_s, u"KOD"_s, u"MIKTAR"_s, u"DURUM"_s, u"ACIKLAMA"_s});
     for (const QuickOrderLine &line : lines) {
@@ -75,7 +49,7 @@ Reports::Report failedLinesReport(const QList<QuickOrderLine> &lines)
         rows->addRow({QString::number(line.entry.number), line.entry.code,
                       line.entry.quantityText, line.stateText(), line.note()});
     }
-    return sheet(FailedLinesName, columns, std::move(rows));
+    return BasketExport::sheetReport(FailedLinesName, columns, std::move(rows));
 }
 
 QString saveTemplate(Common::Dialogs &dialogs)
