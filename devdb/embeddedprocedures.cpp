@@ -94,6 +94,9 @@ public:
 private:
     qsizetype declaredIndex(const QString &name) const
     {
+        const qsizetype exact = m_declared.indexOf(name);
+        if (exact >= 0)
+            return exact;
         for (qsizetype i = 0; i < m_declared.size(); ++i) {
             if (m_declared.at(i).compare(name, Qt::CaseInsensitive) == 0)
                 return i;

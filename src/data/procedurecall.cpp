@@ -55,6 +55,12 @@ const ProcedureParam *ProcedureCall::param(const QString &name) const
     const QString bare = name.startsWith(u'@') ? name.mid(1) : name;
     if (bare.isEmpty())
         return nullptr;
+    // Names nearly always come as declared: the exact pass spares a case-folding compare per
+    // parameter of a call that has forty.
+    for (const ProcedureParam &p : m_params) {
+        if (p.name == bare)
+            return &p;
+    }
     for (const ProcedureParam &p : m_params) {
         if (p.name.compare(bare, Qt::CaseInsensitive) == 0)
             return &p;

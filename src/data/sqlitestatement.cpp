@@ -1,5 +1,7 @@
 #include "sqlitestatement.h"
 
+#include "sqlitestatementcache.h"
+
 #include <QTime>
 
 #include <limits>
@@ -83,28 +85,33 @@ SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql)
         m_error = u"Veritabanı bağlantısı açık değil."_s;
         return;
     }
-    const QByteArray text = sql.toUtf8();
-    const char *tail = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail) != SQLITE_OK) {
-        fail();
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        return;
-    }
-    // SQLite would run the first statement and drop the rest without a word.
-    if (holdsAnotherStatement(db, tail, text.constData() + text.size())) {
-        failWith(u"Sorguda ilk deyimden sonra fazladan metin var: %1"_s.arg(
-            QString::fromUtf8(tail).trimmed()));
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        return;
+    m_sql = sql.toUtf8();
+    m_stmt = SqliteStatementCache::take(db, m_sql);
+    if (!m_stmt) {
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(db, m_sql.constData(), int(m_sql.size()), &m_stmt, &tail) != SQLITE_OK) {
+            fail();
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            return;
+        }
+        // SQLite would run the first statement and drop the rest without a word.
+        if (holdsAnotherStatement(db, tail, m_sql.constData() + m_sql.size())) {
+            failWith(u"Sorguda ilk deyimden sonra fazladan metin var: %1"_s.arg(
+                QString::fromUtf8(tail).trimmed()));
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            return;
+        }
     }
     m_bound.assign(std::size_t(parameterCount()), false);
 }
 
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(m_stmt);
+    // A blank text prepares to no statement: nothing to keep.
+    if (m_stmt && !SqliteStatementCache::keep(m_db, m_sql, m_stmt))
+        sqlite3_finalize(m_stmt);
 }
 
 void SqliteStatement::fail()
@@ -379,8 +386,10 @@ bool SqliteStatement::fetchAll(const QList<FieldType> &types, ResultSet &result,
     for (int c = 0; c < columns; ++c)
         result.fields << columnName(c);
     result.values.reserve(qsizetype(expectedRows) * columns);
-    // A text equal to the one above it in its column shares that one's string: states, units,
-    // brands and currencies repeat from row to row, and sharing spares decoding and memory.
+    // A text equal to the one above it in its column shares that one's value: states, units,
+    // brands and currencies repeat from row to row, and sharing spares decoding and memory. So
+    // do moments written together (a basket's rows), each of which would cost a local-time
+    // conversion.
     struct Previous
     {
         std::string bytes;
@@ -391,8 +400,11 @@ bool SqliteStatement::fetchAll(const QList<FieldType> &types, ResultSet &result,
     std::vector<Previous> previous(columnSlots);
     while (next()) {
         for (int c = 0; c < columns; ++c) {
-            if (columnTypes.at(c) != FieldType::Text || isNull(c)) {
-                result.values.append(value(c, columnTypes.at(c)));
+            const FieldType type = columnTypes.at(c);
+            const bool shared = type == FieldType::Text
+                                || (type == FieldType::DateTime && sqlite3_column_type(m_stmt, c) == SQLITE_TEXT);
+            if (!shared || isNull(c)) {
+                result.values.append(value(c, type));
                 continue;
             }
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
@@ -400,7 +412,8 @@ bool SqliteStatement::fetchAll(const QList<FieldType> &types, ResultSet &result,
             Previous &last = previous[std::size_t(c)];
             if (!last.valid || last.bytes.size() != size || last.bytes.compare(0, size, text, size) != 0) {
                 last.bytes.assign(text, size);
-                last.value = QVariant(QString::fromUtf8(text, qsizetype(size)));
+                const QString decoded = QString::fromUtf8(text, qsizetype(size));
+                last.value = type == FieldType::Text ? QVariant(decoded) : QVariant(parseDateTime(decoded));
                 last.valid = true;
             }
             result.values.append(last.value);

@@ -31,7 +31,8 @@ FieldType fieldTypeOf(const char *declaredType);
 // values of the program. '?' placeholders are bound from 1; every one of them must get a value
 // (an explicit NULL included) before the statement runs, and a value beyond the last one is an
 // error. The text must hold one statement: more after it is refused rather than ignored.
-// Reusable after reset(), which keeps the values bound: that makes bulk inserts fast.
+// Reusable after reset(), which keeps the values bound: that makes bulk inserts fast. On a
+// connection with a statement cache, the prepared statement goes back to it at the end.
 class SqliteStatement
 {
 public:
@@ -99,6 +100,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    QByteArray m_sql;            // the prepared text, the statement cache's key
     QString m_error;
     std::vector<bool> m_bound;   // per placeholder, from index 1 at [0]
     bool m_checked = false;      // every placeholder was seen bound since preparing

@@ -4,7 +4,8 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
+#include <algorithm>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -21,33 +22,60 @@ QVariant valueOf(const QList<QPair<QString, QVariant>> &params, const QString &n
     return {};
 }
 
-// Equal values of the same type share one key, and so one bound variable.
-QByteArray valueKey(const QVariant &value)
+// Equal values of the same type share one key, and so one bound variable. Compared by what is
+// bound: doubles by their bits, date-times by their text.
+struct ValueKey
 {
-    const int type = value.typeId();
-    QByteArray key(reinterpret_cast<const char *>(&type), sizeof type);
-    if (value.isNull())
-        return key + 'N';
-    key += 'v';
-    switch (type) {
-    case QMetaType::Int: {
-        const int i = value.toInt();
-        return key.append(reinterpret_cast<const char *>(&i), sizeof i);
+    int type = 0;
+    bool null = false;
+    QVariant value;
+
+    explicit ValueKey(const QVariant &v)
+        : type(v.typeId())
+        , null(v.isNull())
+        , value(v)
+    {
     }
+
+    bool operator==(const ValueKey &other) const
+    {
+        if (type != other.type || null != other.null)
+            return false;
+        if (null)
+            return true;
+        switch (type) {
+        case QMetaType::Int: return value.toInt() == other.value.toInt();
+        case QMetaType::LongLong: return value.toLongLong() == other.value.toLongLong();
+        case QMetaType::Double: {
+            const double a = value.toDouble();
+            const double b = other.value.toDouble();
+            return std::memcmp(&a, &b, sizeof a) == 0;
+        }
+        case QMetaType::QString: return value.toString() == other.value.toString();
+        case QMetaType::QByteArray: return value.toByteArray() == other.value.toByteArray();
+        case QMetaType::QDateTime:
+            return value.toDateTime().toString(Qt::ISODateWithMs) == other.value.toDateTime().toString(Qt::ISODateWithMs);
+        default: return value.toString() == other.value.toString();
+        }
+    }
+};
+
+size_t qHash(const ValueKey &key, size_t seed = 0)
+{
+    seed = ::qHash(key.type, seed);
+    if (key.null)
+        return seed;
+    switch (key.type) {
+    case QMetaType::Int: return ::qHash(key.value.toInt(), seed);
+    case QMetaType::LongLong: return ::qHash(key.value.toLongLong(), seed);
     case QMetaType::Double: {
-        const double d = value.toDouble();
-        return key.append(reinterpret_cast<const char *>(&d), sizeof d);
+        const double d = key.value.toDouble();
+        return qHashBits(&d, sizeof d, seed);
     }
-    case QMetaType::QString: {
-        const QString text = value.toString();
-        return key.append(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
-    }
-    case QMetaType::QDateTime:
-        return key + value.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
-    case QMetaType::QByteArray:
-        return key + value.toByteArray();
-    default:
-        return key + value.toString().toUtf8();
+    case QMetaType::QString: return ::qHash(key.value.toString(), seed);
+    case QMetaType::QByteArray: return ::qHash(key.value.toByteArray(), seed);
+    case QMetaType::QDateTime: return ::qHash(key.value.toDateTime().toString(Qt::ISODateWithMs), seed);
+    default: return ::qHash(key.value.toString(), seed);
     }
 }
 
@@ -105,18 +133,19 @@ QList<Packed> pack(const QList<StatementBatch::Step> &steps, int maxBinds)
 {
     QList<Packed> requests;
     Packed request;
-    QHash<QByteArray, int> known;   // value key -> variable number
+    QHash<ValueKey, int> known;   // value -> variable number
     for (qsizetype s = 0; s < steps.size(); ++s) {
         const QVariantList binds = stepBinds(steps.at(s));
-        QList<QByteArray> keys;
+        QList<ValueKey> keys;
         keys.reserve(binds.size());
-        QSet<QByteArray> added;
+        qsizetype added = 0;   // distinct values the request does not hold yet
         for (const QVariant &value : binds) {
-            keys << valueKey(value);
-            if (!known.contains(keys.constLast()))
-                added.insert(keys.constLast());
+            keys.append(ValueKey(value));
+            if (!known.contains(keys.constLast())
+                && std::find(keys.cbegin(), keys.cend() - 1, keys.constLast()) == keys.cend() - 1)
+                ++added;
         }
-        if (request.count > 0 && request.values.size() + added.size() > maxBinds) {
+        if (request.count > 0 && request.values.size() + added > maxBinds) {
             requests << request;
             request = Packed{s, 0, {}, {}};
             known.clear();

@@ -5,6 +5,7 @@
 #include "datalog.h"
 #include "odbc.h"
 #include "sqliterunner.h"
+#include "sqlitestatementcache.h"
 #include "statementtrace.h"
 
 #include <QFileInfo>
@@ -205,8 +206,10 @@ bool TDM::openConnection(std::chrono::seconds loginTimeout)
         QSqlDatabase::removeDatabase(m_connectionName);
         return false;
     }
-    if (m_backend == Backend::Sqlite)
+    if (m_backend == Backend::Sqlite) {
         Dialect::registerSqliteFunctions(sqliteHandle());
+        SqliteStatementCache::enable(sqliteHandle());
+    }
     return true;
 }
 
@@ -218,6 +221,7 @@ void TDM::close()
     for (Dataset *dataset : std::as_const(m_datasets))
         dataset->close();
     {
+        SqliteStatementCache::release(sqliteHandle());
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
     }
@@ -232,6 +236,7 @@ void TDM::linkLost()
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
+        SqliteStatementCache::release(sqliteHandle());
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
     }

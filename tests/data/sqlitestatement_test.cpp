@@ -1,8 +1,10 @@
-// The one conversion between SQLite values and Qt values, and the statements it refuses to run
-// half-bound or with a second statement hidden behind the first.
+// The one conversion between SQLite values and Qt values, the statements it refuses to run
+// half-bound or with a second statement hidden behind the first, and the prepared statements a
+// connection keeps for the next use of the same text.
 
 #include "data/sqliterunner.h"
 #include "data/sqlitestatement.h"
+#include "data/sqlitestatementcache.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -175,6 +177,106 @@ TEST_F(InMemoryDb, AStatementBoundByIndexRunsOnlyWhenEveryPlaceholderHasAValue)
     complete.bindInt(1, 2);
     EXPECT_TRUE(complete.execute());
     EXPECT_EQ(query(u"SELECT COUNT(*) FROM T"_s).at(0, 0), QVariant(2));
+}
+
+// --- kept statements ------------------------------------------------------------------------------
+
+class KeptStatements : public InMemoryDb
+{
+protected:
+    void SetUp() override
+    {
+        InMemoryDb::SetUp();
+        ASSERT_TRUE(SqliteStatement::exec(m_db, u"CREATE TABLE T (A INTEGER, B TEXT)"_s));
+        ASSERT_TRUE(SqliteStatement::exec(m_db, u"INSERT INTO T VALUES (1, 'bir'), (2, 'iki'), (3, 'üç')"_s));
+        Data::SqliteStatementCache::enable(m_db);
+    }
+    void TearDown() override
+    {
+        Data::SqliteStatementCache::release(m_db);
+        InMemoryDb::TearDown();
+    }
+
+    int preparedCount() const
+    {
+        int count = 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(m_db, nullptr); s; s = sqlite3_next_stmt(m_db, s))
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(KeptStatements, TheSameTextIsPreparedOnceAndComesBackWithoutItsValues)
+{
+    const QString sql = u"SELECT B FROM T WHERE A = ?"_s;
+    for (int a = 1; a <= 3; ++a) {
+        SqliteStatement select(m_db, sql);
+        select.bindInt(1, a);
+        ASSERT_TRUE(select.next()) << select.errorText().toStdString();
+        EXPECT_EQ(select.textValue(0), QStringList({u"bir"_s, u"iki"_s, u"üç"_s}).at(a - 1));
+    }
+    EXPECT_EQ(preparedCount(), 1);
+    EXPECT_EQ(Data::SqliteStatementCache::idleCount(m_db), 1);
+
+    // A kept statement never runs with the values of its last use.
+    SqliteStatement unbound(m_db, sql);
+    EXPECT_FALSE(unbound.next());
+    EXPECT_FALSE(unbound.errorText().isEmpty());
+
+    // Two open at once are two statements; both are kept.
+    {
+        SqliteStatement outer(m_db, sql);
+        SqliteStatement inner(m_db, sql);
+        outer.bindInt(1, 1);
+        inner.bindInt(1, 2);
+        ASSERT_TRUE(outer.next());
+        ASSERT_TRUE(inner.next());
+        EXPECT_EQ(outer.textValue(0), u"bir"_s);
+        EXPECT_EQ(inner.textValue(0), u"iki"_s);
+    }
+    EXPECT_EQ(Data::SqliteStatementCache::idleCount(m_db), 2);
+}
+
+TEST_F(KeptStatements, AStatementLeftMidwayHoldsNoLockAndTheHandleClosesOnceReleased)
+{
+    {
+        SqliteStatement select(m_db, u"SELECT A FROM T ORDER BY A"_s);
+        ASSERT_TRUE(select.next());   // one row of three read, then left
+    }
+    // A pending read would make SQLite refuse to drop the table it reads.
+    EXPECT_TRUE(SqliteStatement::exec(m_db, u"DROP TABLE T"_s));
+    EXPECT_TRUE(SqliteStatement::exec(m_db, u"CREATE TABLE T (A INTEGER)"_s));
+    ASSERT_TRUE(SqliteStatement::exec(m_db, u"INSERT INTO T VALUES (7)"_s));
+    {
+        // The kept statement is prepared again for the new table, not run on the old one.
+        SqliteStatement select(m_db, u"SELECT A FROM T ORDER BY A"_s);
+        ASSERT_TRUE(select.next()) << select.errorText().toStdString();
+        EXPECT_EQ(select.intValue(0), 7);
+        EXPECT_FALSE(select.next());
+    }
+
+    ASSERT_GT(preparedCount(), 0);
+    EXPECT_EQ(sqlite3_close(m_db), SQLITE_BUSY);   // kept statements keep the handle open…
+    Data::SqliteStatementCache::release(m_db);
+    EXPECT_EQ(preparedCount(), 0);
+    EXPECT_EQ(sqlite3_close(m_db), SQLITE_OK);     // …until released
+    m_db = nullptr;
+}
+
+TEST_F(KeptStatements, AFailedTextIsNeverKeptAndAHandleNotEnabledKeepsNothing)
+{
+    {
+        SqliteStatement twoStatements(m_db, u"SELECT A FROM T; DELETE FROM T"_s);
+        EXPECT_FALSE(twoStatements.isValid());
+    }
+    EXPECT_EQ(Data::SqliteStatementCache::idleCount(m_db), 0);
+    EXPECT_EQ(query(u"SELECT COUNT(*) FROM T"_s).at(0, 0), QVariant(3));
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &other), SQLITE_OK);
+    EXPECT_TRUE(SqliteStatement::exec(other, u"SELECT 1"_s));
+    EXPECT_EQ(Data::SqliteStatementCache::idleCount(other), 0);
+    EXPECT_EQ(sqlite3_close(other), SQLITE_OK);
 }
 
 } // namespace
