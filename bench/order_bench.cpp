@@ -122,7 +122,9 @@ void removeOrder()
 double orderRun()
 {
     prepareBasket();
-    BenchDialogs dialogs;
+    // The dealer says yes to sending; "Sipariş Tamamlandı" is the expected end of every pass.
+    BenchDialogs dialogs(Common::Dialogs::Button::Yes);
+    dialogs.setMessagesExpected(true);
     Orders::Basket basket(dialogs, *dm);
     Orders::OrderSubmission submission(dialogs, *dm, basket);
     const quint64 before = dm->roundTrips();

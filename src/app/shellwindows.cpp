@@ -136,6 +136,7 @@ QWidget *ShellWindows::createDeals()
 QWidget *ShellWindows::createBasket()
 {
     auto *basket = new Orders::TBasketForm(m_dialogs, m_dm, &m_main);
+    basket->setOrderDrafts(&m_orderDrafts);
     if (Catalogue::TStokAnaliz *history = m_made.history) {
         basket->setStockAnalysis([history, basket] {
             const QVariant product = basket->grid()->currentValue(u"STOKID"_s);

@@ -3,6 +3,7 @@
 #include "account/virtualpos.h"
 #include "catalogue/productdetail.h"
 #include "orders/basketcounter.h"
+#include "orders/orderdraft.h"
 #include "shell/ishellwindows.h"
 
 #include <QPointer>
@@ -105,6 +106,8 @@ private:
     // again at the next export.
     std::unique_ptr<Reports::ExportProgressWindow> m_exportProgress;
     std::unique_ptr<Reports::QtReportViewer> m_reportViewer;
+    // The basket window's note and delivery method per customer, kept while the program runs.
+    Orders::OrderDrafts m_orderDrafts;
     std::unique_ptr<Account::StatementReports> m_statementReports;
     // Made here on first use when the program made none.
     QPointer<QDialog> m_bankAccounts;

@@ -2,6 +2,7 @@
 
 #include "basket.h"
 #include "basketexport.h"
+#include "orderdraft.h"
 #include "ordersubmission.h"
 #include "quickorderconstants.h"
 #include "quickorderform.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,6 +37,7 @@ namespace {
 constexpr int RowHeight = 50;
 constexpr int NoteMaxHeight = 110;
 const auto CodeColumn = u"Ürün Kodu"_s;
+const auto MarkedTotalFormat = u"Onaylı Satırlar : #.00 TL"_s;
 
 QList<Widgets::GridColumn> basketColumns()
 {
@@ -61,6 +64,8 @@ TBasketForm::TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounter
     , m_progress(std::make_unique<Widgets::WindowProgress>(this))
     , m_basket(new Basket(dialogs, dm, counter, this))
     , m_submission(new OrderSubmission(dialogs, dm, *m_basket, counter, this))
+    , m_ownDrafts(std::make_unique<OrderDrafts>())
+    , m_drafts(m_ownDrafts.get())
 {
     m_submission->setProgress(m_progress.get());
     setObjectName(u"BasketForm"_s);
@@ -71,6 +76,28 @@ TBasketForm::TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounter
     buildGrid(layout);
     buildOrderGroup(layout);
     setSendOrder([this] { sendOrder(); });
+
+    connect(m_note, &QPlainTextEdit::textChanged, this, [this] {
+        if (const std::optional<int> customer = m_basket->customerId(); customer && !m_restoringDraft)
+            m_drafts->setNote(*customer, m_note->toPlainText());
+    });
+    connect(m_delivery, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (const std::optional<int> customer = m_basket->customerId(); customer && checked && !m_restoringDraft)
+            m_drafts->setDeliveryMethod(*customer, id);
+    });
+    // A sent note must not go out again with the next order.
+    connect(m_submission, &OrderSubmission::submitted, this, [this] {
+        if (const std::optional<int> customer = m_basket->customerId())
+            m_drafts->orderSent(*customer);
+        m_note->clear();
+    });
+}
+
+void TBasketForm::setOrderDrafts(OrderDrafts *drafts)
+{
+    m_drafts = drafts ? drafts : m_ownDrafts.get();
+    if (isVisible())
+        restoreDraft();
 }
 
 TBasketForm::~TBasketForm() = default;
@@ -82,7 +109,12 @@ void TBasketForm::buildGrid(QVBoxLayout *layout)
     m_grid = new Widgets::DataGrid(box);
     m_grid->setAccessibleName(u"Sepetim"_s);
     m_grid->setColumns(basketColumns());
-    m_grid->setSummaries({Widgets::GridSummary::sum(u"TUTAR"_s, u"Toplam Tutar : #.00 TL"_s)});
+    // What "Sipariş Gönder" would send beside what the basket holds; under the product's name,
+    // so the whole total may still reach left over the price and quantity.
+    m_grid->setSummaries({Widgets::GridSummary::sum(u"TUTAR"_s, u"Toplam Tutar : #.00 TL"_s),
+                          Widgets::GridSummary::sum(u"STOKADI"_s, MarkedTotalFormat)
+                              .setField(u"TUTAR"_s)
+                              .setOnlyWhere(u"ONAY"_s)});
     m_grid->setRowHeight(RowHeight);
     m_grid->setAutoWidth(true);
     m_grid->setAlwaysShowEditor(true);
@@ -101,7 +133,7 @@ void TBasketForm::buildGrid(QVBoxLayout *layout)
     connect(&m_basket->dataset(), &Data::Dataset::opened, this, [this] { m_editRefused = false; });
     connect(m_grid, &Widgets::DataGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            m_basket->recalculate();
+            recalculateKeepingCurrentRow();
         else if (key == Qt::Key_Delete && modifiers == Qt::NoModifier)
             removeCurrent();   // asks first, as the menu entry does
     });
@@ -170,9 +202,37 @@ void TBasketForm::showEvent(QShowEvent *event)
     m_basket->reopen();
     if (m_delivery->buttons().isEmpty())
         loadDeliveryMethods();
-    if (!m_delivery->buttons().isEmpty())
-        m_delivery->buttons().constFirst()->setChecked(true);
+    restoreDraft();
     m_grid->setCurrentColumn(m_grid->columnIndex(CodeColumn));
+}
+
+// The basket is read again after a recalculation; the dealer stays on the row he edited.
+void TBasketForm::recalculateKeepingCurrentRow()
+{
+    const QVariant id = m_grid->currentValue(u"ID"_s);
+    const int column = m_grid->currentColumn();
+    m_basket->recalculate();
+    const Data::Dataset &rows = m_basket->dataset();
+    for (int row = 0; id.isValid() && row < rows.recordCount(); ++row) {
+        if (rows.value(row, u"ID"_s) == id) {
+            m_grid->setCurrentRow(row);
+            m_grid->setCurrentColumn(column);
+            break;
+        }
+    }
+}
+
+void TBasketForm::restoreDraft()
+{
+    const std::optional<int> customer = m_basket->customerId();
+    const OrderDraft draft = customer ? m_drafts->draft(*customer) : OrderDraft();
+    const QScopedValueRollback restoring(m_restoringDraft, true);
+    if (QAbstractButton *chosen = m_delivery->button(draft.deliveryMethod))
+        chosen->setChecked(true);
+    else if (!m_delivery->buttons().isEmpty())
+        m_delivery->buttons().constFirst()->setChecked(true);
+    if (m_note->toPlainText() != draft.note)
+        m_note->setPlainText(draft.note);
 }
 
 void TBasketForm::loadDeliveryMethods()

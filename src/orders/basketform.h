@@ -27,6 +27,7 @@ namespace Orders {
 
 class Basket;
 class IBasketCounterDisplay;
+class OrderDrafts;
 class OrderSubmission;
 
 // Sepetim: the basket rows with their quantities and marks, the delivery method and the order
@@ -56,6 +57,9 @@ public:
     // "Stok Analizi" is handled by the history window.
     void setSendOrder(std::function<void()> sendOrder);
     void setStockAnalysis(std::function<void()> openStockAnalysis);
+    // Where the typed note and the chosen delivery method outlive this window (the program's
+    // session); without it they last as long as the window.
+    void setOrderDrafts(OrderDrafts *drafts);
 
 public Q_SLOTS:
     void sendOrder();       // "Sipariş Gönder"
@@ -74,6 +78,9 @@ private:
     void buildGrid(QVBoxLayout *layout);
     void buildOrderGroup(QVBoxLayout *layout);
     void loadDeliveryMethods();
+    void recalculateKeepingCurrentRow();
+    // The customer's note and delivery method as he left them.
+    void restoreDraft();
     // Posts a value still in its cell editor; false when the edit was refused.
     bool commitOpenEditor();
 
@@ -90,6 +97,9 @@ private:
     QGroupBox *m_deliveryBox = nullptr;
     QButtonGroup *m_delivery = nullptr;
     QPlainTextEdit *m_note = nullptr;
+    std::unique_ptr<OrderDrafts> m_ownDrafts;
+    OrderDrafts *m_drafts;
+    bool m_restoringDraft = false;
     QAction *m_stockAnalysisAction = nullptr;
     // An edit refused (not a number, or not written) since the last accepted edit, cell change
     // or reopening: "Sipariş Gönder" must not order around it. A press on the button moves the

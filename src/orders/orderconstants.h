@@ -70,6 +70,11 @@ inline const QString NoMarkedRowsMessage = QStringLiteral(
     "Lütfen sepete ürün ekleyin ya da sepetteki ürünlerden sipariş etmek istediklerinize onay "
     "verin.");
 inline const QString OrderCompletedMessage = QStringLiteral("Sipariş Tamamlandı");
+// The line below the completion message. %1: the order's number.
+inline const QString OrderNumberLine = QStringLiteral("Sipariş numaranız: %1");
+// Asked once before anything is written. %1: the marked lines, %2: the order's total in TL.
+inline const QString SendOrderQuestion =
+    QStringLiteral("%1 kalem, %2 tutarındaki siparişiniz gönderilsin mi?");
 // %1: the number that would come next.
 inline const QString OrderNumberTooLongMessage = QStringLiteral(
     "Sıradaki sipariş numaranız (%1) 15 karakteri aşıyor ve ERP'ye yazılamıyor. Sipariş "

@@ -105,6 +105,18 @@ double OrderRow::grossPrice() const
     return discountsApply() ? netPrice / remainingShare(discount1, discount2) : netPrice;
 }
 
+QString sendOrderQuestion(const QList<OrderRow> &rows)
+{
+    // The desktop's separators, as the basket's amounts show them.
+    return SendOrderQuestion.arg(rows.size()).arg(
+        Common::formatFloat(Common::MoneyPattern, orderTotals(rows).total, QLocale()));
+}
+
+QString orderCompletedText(const QString &number)
+{
+    return OrderCompletedMessage + u'\n' + OrderNumberLine.arg(number);
+}
+
 OrderTotals orderTotals(const QList<OrderRow> &rows)
 {
     OrderTotals totals;
@@ -216,6 +228,10 @@ std::optional<int> OrderSubmission::submit(int deliveryMethod, const QString &no
     const std::optional<int> customer = m_basket.customerId();
     if (!customer)
         return refused(u"Cari seçilmeden sipariş gönderilemez."_s);
+    if (!m_dialogs.confirm(sendOrderQuestion(rows), ConfirmCaption)) {
+        m_basket.reopen();
+        return std::nullopt;
+    }
 
     m_now = QDateTime::currentDateTime();
     Common::Error error;
@@ -241,7 +257,7 @@ std::optional<int> OrderSubmission::submit(int deliveryMethod, const QString &no
     }
 
     m_basket.reopen();
-    m_dialogs.message(OrderCompletedMessage);
+    m_dialogs.message(orderCompletedText(number));
     if (m_counter)
         m_counter->startBasketCounter();
     Q_EMIT submitted(orderId, number);

@@ -74,6 +74,12 @@ struct OrderTotals
 
 OrderTotals orderTotals(const QList<OrderRow> &rows);
 
+// "3 kalem, 23.688,23 TL tutarındaki siparişiniz gönderilsin mi?": the lines and the total the
+// order will carry.
+QString sendOrderQuestion(const QList<OrderRow> &rows);
+// "Sipariş Tamamlandı" and the number the order was given.
+QString orderCompletedText(const QString &number);
+
 // How many numbers past the newest one an order tries before it gives up: orders entered out of
 // sequence may have taken the next few.
 inline constexpr int MaxOrderNumberProbes = 100;

@@ -493,15 +493,33 @@ QList<GridFilterModel::DistinctValue> GridFilterModel::distinctValues(int column
 QVariant GridFilterModel::summaryValue(const GridSummary &summary) const
 {
     const int rows = rowCount();
-    if (summary.kind == GridSummary::Kind::Count)
-        return rows;
+    const int conditionCol = summary.onlyWhere.isEmpty() ? -1 : sourceColumnOf(summary.onlyWhere);
+    if (!summary.onlyWhere.isEmpty() && conditionCol < 0)
+        return {};
+    const auto counts = [&](int row) {
+        if (conditionCol < 0)
+            return true;
+        const std::optional<double> n = GridFormat::toNumber(sourceValue(row, conditionCol));
+        return n && *n != 0;
+    };
+    const auto sourceRow = [&](int r) { return m_identity ? r : m_rows[size_t(r)]; };
+    if (summary.kind == GridSummary::Kind::Count) {
+        if (conditionCol < 0)
+            return rows;
+        int counted = 0;
+        for (int r = 0; r < rows; ++r)
+            counted += counts(sourceRow(r)) ? 1 : 0;
+        return counted;
+    }
     const int sourceCol = summary.field.isEmpty() ? sourceColumn(columnIndex(summary.column))
                                                   : sourceColumnOf(summary.field);
     if (sourceCol < 0)
         return {};
     double total = 0;
     for (int r = 0; r < rows; ++r) {
-        const int row = m_identity ? r : m_rows[size_t(r)];
+        const int row = sourceRow(r);
+        if (!counts(row))
+            continue;
         if (const std::optional<double> n = GridFormat::toNumber(sourceValue(row, sourceCol)))
             total += *n;
     }

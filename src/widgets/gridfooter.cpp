@@ -113,7 +113,9 @@ void GridFooter::paintEvent(QPaintEvent *)
     int previousRight = offset;
     for (const Cell &cell : cells) {
         const QString value = text(cell.summary);
-        const int wanted = fontMetrics().horizontalAdvance(value) + 2 * CellMargin + 2;
+        // The frame's two pixels, the margins, and two for an advance rounded down: a box of
+        // exactly the text's advance elides it.
+        const int wanted = fontMetrics().horizontalAdvance(value) + 2 * CellMargin + 4;
         int left = cell.left;
         if (cell.right - left + 1 < wanted)
             left = qMax(previousRight + 1, cell.right + 1 - wanted);
@@ -128,7 +130,9 @@ void GridFooter::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(QPalette::Text));
         const QRect textBox = box.adjusted(CellMargin, 0, -CellMargin, 0);
         painter.drawText(textBox, Qt::AlignRight | Qt::AlignVCenter,
-                         fontMetrics().elidedText(value, Qt::ElideLeft, textBox.width()));
+                         // Cut on the right, where the cut shows: a number cut on the left
+                         // would read as a smaller one.
+                         fontMetrics().elidedText(value, Qt::ElideRight, textBox.width()));
         previousRight = cell.right;
     }
 }

@@ -144,8 +144,11 @@ TEST(DealersRoad, FromLoginToTheOrderInMyOrders)
     const int before = rows->visibleRowCount();
     QTest::keyClicks(basket->noteEdit(), u"Yol testi"_s);
     EXPECT_FALSE(saveScreenshot(*main, folder.path(), u"b2b-road-basket.png"_s).isEmpty());
+    dialogs.answerYes();
     click(basket->sendButton());
-    EXPECT_EQ(dialogs.messages(), QStringList{u"Sipariş Tamamlandı"_s});
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().at(0).startsWith(u"Sipariş Tamamlandı\nSipariş numaranız: B2B-"_s))
+        << qPrintable(dialogs.messages().at(0));
     EXPECT_TRUE(dialogs.errors().isEmpty()) << qPrintable(dialogs.errors().join(u" | "_s));
     EXPECT_EQ(basket->grid()->visibleRowCount(), before - marked);   // the sent rows are gone
 

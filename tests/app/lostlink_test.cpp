@@ -92,6 +92,7 @@ TEST_F(LostLink, TheDealerStaysLoggedInAndEveryActionLandsOnHisCustomer)
     // Order.
     loseLink();
     Orders::OrderSubmission submission(m_dialogs, m_dm, basket, &m_counter);
+    m_dialogs.answerYes();
     const std::optional<int> order = submission.submit(delivery, u"not"_s);
     ASSERT_TRUE(order) << m_dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(scalar(u"SELECT CARIID FROM SIPARIS WHERE ID = :ID"_s, {{u"ID"_s, *order}}).toInt(), m_customerId);

@@ -320,6 +320,8 @@ TEST_F(DealerBasket, WindowShowsTheRowsFooterDeliveryMethodsAndMenu)
                                      u"Fiyat"_s, u"Tutar"_s, u"Onay?"_s}));
     EXPECT_EQ(grid->visibleRowCount(), 2);
     EXPECT_EQ(grid->summaryText(0), u"Toplam Tutar : 128,50 TL"_s);
+    // What an order would send now: the marked row alone.
+    EXPECT_EQ(grid->summaryText(1), u"Onaylı Satırlar : 118,00 TL"_s);
     EXPECT_EQ(grid->rowHeight(), 50);
 
     // The ERP's delivery methods in the order it returns them, each tagged with its ID.
@@ -404,6 +406,8 @@ TEST_F(DealerBasket, WindowPostsATypedQuantityAndTheEnterKeyRecalculates)
     EXPECT_EQ(stored(m_plain, u"MIKTAR"_s).toDouble(), 3.0);
     EXPECT_EQ(stored(m_third, u"TUTAR"_s).toDouble(), 10.5);   // every row, not only the edited one
     EXPECT_EQ(stored(m_plain, u"ONAY"_s).toInt(), 0);          // the mark is kept
+    // The basket was read again; the dealer is still on the row he edited.
+    EXPECT_EQ(grid->currentValue(u"STOKID"_s).toInt(), m_plain);
 
     // Enter on a cell that has no editor: the grid's own key.
     run(u"UPDATE TVK_BASKET SET TUTAR = 1 WHERE STOKID = :S"_s, {{u"S"_s, m_third}});
@@ -411,6 +415,7 @@ TEST_F(DealerBasket, WindowPostsATypedQuantityAndTheEnterKeyRecalculates)
     ASSERT_EQ(view->indexWidget(view->currentIndex()), nullptr);
     QTest::keyClick(view, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored(m_third, u"TUTAR"_s).toDouble() == 10.5; }));
+    EXPECT_EQ(grid->currentValue(u"STOKID"_s).toInt(), m_third);
     EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
 }
 

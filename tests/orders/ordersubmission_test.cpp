@@ -5,6 +5,7 @@
 #include "orders/basketcounter.h"
 #include "orders/basketform.h"
 #include "orders/orderconstants.h"
+#include "orders/orderdraft.h"
 #include "orders/ordersubmission.h"
 
 #include "common/formats.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <sqlite3.h>
@@ -118,9 +120,22 @@ protected:
             {{u"F"_s, number}, {u"C"_s, customerId}});
     }
 
+    // Sent as a dealer who says yes to the question that names the lines and the total.
     std::optional<int> submit(const QString &note = {})
     {
+        m_dialogs.answerYes();
         return m_submission.submit(m_delivery, note);
+    }
+
+    // What the dealer was told, the question before sending left out.
+    QStringList told() const
+    {
+        QStringList texts;
+        for (const ScriptedDialogs::Shown &shown : m_dialogs.shown()) {
+            if (shown.kind != ScriptedDialogs::Kind::Question)
+                texts << shown.text;
+        }
+        return texts;
     }
 
     // What an order may change: the orders, their lines and the basket rows (not the moment
@@ -329,6 +344,37 @@ TEST_F(OrderSubmissionTest, BasketTotalOrderTotalAndItsLinesAgreeToTheKurus)
               Common::RoundAmount(field(header, 0, u"ARATOPLAM"_s).toDouble(), 2));
 }
 
+// Sending is a decision: the question names the marked lines and the total the order will carry,
+// in the desktop's separators; a "no" leaves the ERP and the basket as they were.
+TEST_F(OrderSubmissionTest, TheDealerIsAskedWithTheLinesAndTheTotalAndANoSendsNothing)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+    putInBasket(addProduct(20, false), 3, 7512.41);      // 22.537,23
+    putInBasket(addProduct(20, false), 1, 1000.00);      // 1.000,00
+    putInBasket(addProduct(10, false), 2, 75.50);        // 151,00
+    putInBasket(addProduct(10, false), 9, 99.99, false); // not marked: not in the order
+    const QStringList before = snapshot();
+
+    m_dialogs.answerNo();
+    EXPECT_FALSE(m_submission.submit(m_delivery, u"gönderilmeyecek"_s));
+    const QList<ScriptedDialogs::Shown> asked = m_dialogs.questions();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).text, u"3 kalem, 23.688,23 TL tutarındaki siparişiniz gönderilsin mi?"_s);
+    EXPECT_TRUE(told().isEmpty()) << told().join(u'\n').toStdString();
+    EXPECT_EQ(m_counter.started, 0);
+    EXPECT_FALSE(m_dm.inTransaction());
+    // Recalculated rows keep their amounts; only their moment may be new.
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(m_basket.dataset().recordCount(), 4);   // the whole basket again
+
+    m_dialogs.clear();
+    const std::optional<int> id = submit();
+    ASSERT_TRUE(id) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_NEAR(field(order(*id), 0, u"GENELTOPLAM"_s).toDouble(), 23688.23, 0.005);
+}
+
 // --- what an order carries and takes ----------------------------------------------------------
 
 TEST_F(OrderSubmissionTest, HeaderAndLinesCarryTheCustomerAddressDeliveryNoteAndUnits)
@@ -351,6 +397,7 @@ TEST_F(OrderSubmissionTest, HeaderAndLinesCarryTheCustomerAddressDeliveryNoteAnd
     putInBasket(withoutUnit, 1, 55);
 
     const QDateTime before = QDateTime::currentDateTime();
+    m_dialogs.answerYes();
     const std::optional<int> id = m_submission.submit(m_otherDelivery, u"Acil\nKapıya bırakın"_s);
     ASSERT_TRUE(id) << m_dialogs.texts().join(u'\n').toStdString();
     const QDate today = before.date();
@@ -440,7 +487,9 @@ TEST_F(OrderSubmissionTest, OnlyMarkedRowsAreOrderedAndRemovedInTheBasketsOrder)
     EXPECT_EQ(left.at(0, 2).toInt(), 0);
     EXPECT_EQ(left.at(0, 3), waitingMoment);   // not even recalculated
     EXPECT_EQ(m_basket.dataset().recordCount(), 1);
-    EXPECT_EQ(m_dialogs.messages(), QStringList{u"Sipariş Tamamlandı"_s});
+    // The completion names the number the order was given.
+    EXPECT_EQ(m_dialogs.messages(),
+              QStringList{u"Sipariş Tamamlandı\nSipariş numaranız: %1"_s.arg(field(order(*id), 0, u"FISNO"_s).toString())});
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
     EXPECT_EQ(m_counter.started, 1);
 }
@@ -732,9 +781,10 @@ TEST_F(OrderSubmissionTest, WindowSendsTheQuantityStillInItsEditorWithTheChosenD
     ASSERT_NE(editor, nullptr);
     editor->setText(u"5"_s);
 
+    m_dialogs.answerYes();
     form.sendButton()->click();
 
-    ASSERT_EQ(m_dialogs.messages(), QStringList{u"Sipariş Tamamlandı"_s})
+    ASSERT_EQ(m_dialogs.messages().value(0).section(u'\n', 0, 0), u"Sipariş Tamamlandı"_s)
         << m_dialogs.texts().join(u'\n').toStdString();
     const int id = scalar(u"SELECT MAX(ID) FROM SIPARIS"_s).toInt();
     const Data::ResultSet header = order(id);
@@ -823,7 +873,8 @@ TEST_P(SubmissionFault, LeavesTheErpAndTheBasketAsTheDealerExpects)
 
     const std::optional<int> id = submit();
 
-    EXPECT_EQ(m_dialogs.texts(), QStringList{QString::fromUtf16(c.shown).arg(code)});
+    EXPECT_EQ(told().value(0).section(u'\n', 0, 0), QString::fromUtf16(c.shown).arg(code));
+    EXPECT_EQ(told().size(), 1);
     EXPECT_EQ(bool(id), c.ordered);
     EXPECT_FALSE(m_dm.inTransaction());
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SIPARIS"_s).toInt(), ordersBefore + (c.ordered ? 1 : 0));
@@ -861,6 +912,44 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"marked_by_another_connection", Fault::MarkedByAnotherConnection, true, u"Sipariş Tamamlandı",
                   {1}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Leaving the basket and coming back keeps the note and the delivery method; a sent order takes
+// its note with it, so that it cannot slip into the next one.
+TEST_F(OrderSubmissionTest, TheNoteAndDeliveryMethodOutliveTheWindowUntilTheOrderIsSent)
+{
+    putInBasket(addProduct(20, true), 2, 120);
+    Orders::OrderDrafts drafts;
+    const QString otherCaption =
+        scalar(u"SELECT IZAH FROM GRUP WHERE ID = :ID"_s, {{u"ID"_s, m_otherDelivery}}).toString();
+    {
+        Orders::TBasketForm form(m_dialogs, m_dm, &m_counter);
+        form.setOrderDrafts(&drafts);
+        form.show();
+        for (QAbstractButton *button : form.deliveryMethodButtons()) {
+            if (button->text() == otherCaption)
+                button->click();
+        }
+        QTest::keyClicks(form.noteEdit(), u"Sabah teslim"_s);
+    }
+    auto form = std::make_unique<Orders::TBasketForm>(m_dialogs, m_dm, &m_counter);
+    form->setOrderDrafts(&drafts);
+    form->show();
+    EXPECT_EQ(form->noteEdit()->toPlainText(), u"Sabah teslim"_s);
+    EXPECT_EQ(form->deliveryMethodTag(), m_otherDelivery);
+
+    m_dialogs.answerYes();
+    form->sendButton()->click();
+    const int id = scalar(u"SELECT MAX(ID) FROM SIPARIS"_s).toInt();
+    EXPECT_EQ(field(order(id), 0, u"NOTLAR"_s).toString(), u"Sabah teslim\r\n"_s)
+        << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(form->noteEdit()->toPlainText().isEmpty());
+
+    form = std::make_unique<Orders::TBasketForm>(m_dialogs, m_dm, &m_counter);
+    form->setOrderDrafts(&drafts);
+    form->show();
+    EXPECT_TRUE(form->noteEdit()->toPlainText().isEmpty());
+    EXPECT_EQ(form->deliveryMethodTag(), m_otherDelivery);   // the dealer's choice stays
+}
 
 // "5 adet" typed into the quantity cell and refused: the order does not go around it, whether the
 // press on the button commits the editor or the click does.

@@ -266,6 +266,7 @@ TEST_F(LongLists, AnOrderOf500LinesTakesAtMostTwentyRoundTrips)
     for (int row = 0; row < basket.dataset().recordCount(); ++row)
         basketOrder << basket.dataset().value(row, u"STOKID"_s).toInt();
 
+    m_dialogs.answerYes();
     const quint64 before = m_dm.roundTrips();
     const std::optional<int> id = submission.submit(deliveryMethod(), u"uzun liste"_s);
     const quint64 trips = m_dm.roundTrips() - before;
@@ -288,7 +289,7 @@ TEST_F(LongLists, AnOrderOf500LinesTakesAtMostTwentyRoundTrips)
         {{u"F"_s, *id}});
     EXPECT_EQ(units.at(0, 0).toInt(), Lines);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM TVK_BASKET"_s), 0);
-    EXPECT_EQ(m_dialogs.messages(), QStringList{Orders::OrderCompletedMessage});
+    EXPECT_EQ(m_dialogs.messages().value(0).section(u'\n', 0, 0), Orders::OrderCompletedMessage);
     EXPECT_EQ(progress.texts, QStringList{Orders::OrderProgressText});
     EXPECT_EQ(progress.steps, (QList<int>{125, 250, 375, 500}));
     EXPECT_EQ(progress.ended, 1);
@@ -301,6 +302,7 @@ TEST_F(LongLists, AShortOrderShowsNoProgress)
     Orders::OrderSubmission submission(m_dialogs, m_dm, basket, &m_counter);
     ScriptedProgress progress(1);
     submission.setProgress(&progress);
+    m_dialogs.answerYes();
     ASSERT_TRUE(submission.submit(deliveryMethod(), {})) << m_dialogs.texts().join(u'\n').toStdString();
     EXPECT_TRUE(progress.texts.isEmpty());
     EXPECT_TRUE(progress.steps.isEmpty());
@@ -347,6 +349,7 @@ TEST_P(StoppedList, LeavesTheErpAndTheBasketAsTheyWere)
         submission.setProgress(&progress);
         const QStringList lines = snapshot().mid(0, 2);
         const int rows = count(u"SELECT COUNT(*) FROM TVK_BASKET WHERE ONAY=1"_s);
+        m_dialogs.answerYes();
         EXPECT_FALSE(submission.submit(deliveryMethod(), {}));
         EXPECT_EQ(snapshot().mid(0, 2), lines);
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM TVK_BASKET WHERE ONAY=1"_s), rows);
