@@ -59,6 +59,8 @@ inline const QString QuantityPromptCaption = QStringLiteral("Sipariş Miktarı")
 inline const QString QuantityPromptText = QStringLiteral("Lütfen sipariş miktarını belirleyiniz");
 inline const QString QuantityPromptDefault = QStringLiteral("1");
 inline const QString BasketUpdatedMessage = QStringLiteral("Sepet Güncellendi.");
+// The status bar's word after an add from the detail window. %1 code, %2 quantity, %3 unit.
+inline const QString BasketAddedNotice = QStringLiteral("Sepete eklendi: %1, %2 %3");
 inline const QString RemoveFromBasketQuestion =
     QStringLiteral("Bu ürünü sepetinizden silmek istediğinizden emin misiniz?");
 

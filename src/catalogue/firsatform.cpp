@@ -2,6 +2,7 @@
 
 #include "producticons.h"
 
+#include "common/formats.h"
 #include "data/dataset.h"
 #include "widgets/datagrid.h"
 
@@ -25,9 +26,9 @@ QList<Widgets::GridColumn> dealColumns()
         GridColumn::text(u"Ürün Adı"_s, u"ADI"_s),
         GridColumn::text(u"Oem No"_s, u"OZELALAN1"_s),
         GridColumn::text(u"OZELALAN6"_s, u"OZELALAN6"_s).setHidden(),
-        GridColumn::number(u"FIYATI"_s, u"FIYATI"_s).setHidden(),
+        GridColumn::number(u"FIYATI"_s, u"FIYATI"_s, QString::fromUtf16(Common::AmountPattern)).setHidden(),
         GridColumn::text(u"SEMBOL"_s, u"SEMBOL"_s).setHidden(),
-        GridColumn::number(u"Liste Fiyatı (KDV Dahil)"_s, u"DOVIZLITL"_s),
+        GridColumn::number(u"Liste Fiyatı (KDV Dahil)"_s, u"DOVIZLITL"_s, QString::fromUtf16(Common::AmountPattern)),
         GridColumn::text(u"Stok Durumu"_s, u"MIKTAR"_s),
         GridColumn::text(u"Marka"_s, u"MARKA"_s),
         GridColumn::text(u"Birim"_s, u"BIRIM"_s),

@@ -1,5 +1,6 @@
 #include "productdetail.h"
 
+#include "catalogueconstants.h"
 #include "detailconstants.h"
 
 #include "common/dialogs.h"
@@ -119,6 +120,8 @@ ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText
     if (!m_basket.write(write))
         return AddOutcome::Failed;
     m_basket.reopen();
+    m_addedNotice = BasketAddedNotice.arg(m_source.fieldByName(u"KOD"_s).toString(),
+                                          Common::quantityText(*quantity), unit);
     return AddOutcome::Added;
 }
 

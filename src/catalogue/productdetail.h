@@ -57,6 +57,8 @@ public:
     QString discountField() const;
 
     AddOutcome addToBasket(const QString &quantityText);
+    // "Sepete eklendi: KOD, 2 Adet" after the last add; empty before one.
+    const QString &addedNotice() const { return m_addedNotice; }
 
 private:
     Common::Dialogs &m_dialogs;
@@ -64,6 +66,7 @@ private:
     DetailOrigin m_origin;
     Data::Dataset &m_source;
     Orders::Basket m_basket;
+    QString m_addedNotice;
 };
 
 } // namespace Catalogue

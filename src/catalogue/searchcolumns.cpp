@@ -3,6 +3,8 @@
 #include "catalogueconstants.h"
 #include "producticons.h"
 
+#include "common/formats.h"
+
 using namespace Qt::StringLiterals;
 
 namespace Catalogue::SearchColumns {
@@ -69,8 +71,8 @@ QList<Widgets::GridColumn> basket()
         GridColumn::text(u"Ürün Kodu"_s, u"KODU"_s),
         GridColumn::text(u"Ürün Adı"_s, u"STOKADI"_s),
         GridColumn::number(u"Miktar"_s, u"MIKTAR"_s),
-        GridColumn::number(u"Fiyat"_s, u"FIYAT"_s),
-        GridColumn::number(u"Tutar"_s, u"TUTAR"_s),
+        GridColumn::number(u"Fiyat"_s, u"FIYAT"_s, QString::fromUtf16(Common::AmountPattern)),
+        GridColumn::number(u"Tutar"_s, u"TUTAR"_s, QString::fromUtf16(Common::AmountPattern)),
         GridColumn::date(u"Tarih-Saat"_s, u"SAAT"_s, u"dd.mm.yyyy hh:nn:ss"_s),
         GridColumn::button(ChangeQuantity),
         GridColumn::button(Remove),

@@ -33,6 +33,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace Catalogue {
@@ -158,8 +161,12 @@ QWidget *TSearchForm::buildCriteria(QWidget *parent)
         u"Oem Kodu 3     :"_s, u"OEM Kodu              :"_s, u"Oem Kodu 2     :"_s,
         u"Ürün Kodu        :"_s, u"Ürün Adı           :"_s,
     };
-    for (int i = 0; i < CriteriaTextCount; ++i)
+    for (int i = 0; i < CriteriaTextCount; ++i) {
         m_criteria[i] = textField(captions[i]);
+        m_criteria[i]->installEventFilter(this);   // Enter runs the criteria search
+    }
+    m_brand->installEventFilter(this);
+    m_group->installEventFilter(this);
     auto *oem3 = m_criteria[int(CriteriaText::Oem3)];
     auto *oem1 = m_criteria[int(CriteriaText::Oem1)];
     auto *oem2 = m_criteria[int(CriteriaText::Oem2)];
@@ -387,10 +394,18 @@ void TSearchForm::setStockAnalysis(RowAction open)
 
 bool TSearchForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchEdit && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter && watched == m_searchEdit) {
             searchText();
+            return true;
+        }
+        const bool criteriaBox = watched == m_brand || watched == m_group
+                                 || std::find(std::begin(m_criteria), std::end(m_criteria), watched)
+                                        != std::end(m_criteria);
+        if (enter && criteriaBox) {
+            searchCriteria();
             return true;
         }
     }

@@ -216,8 +216,11 @@ void TStokIncele::addToBasket()
     if (!m_detail)
         return;
     // The typed text, not the spin box's last accepted value.
-    if (m_detail->addToBasket(m_quantity->cleanText()) == ProductDetail::AddOutcome::Added)
-        accept();
+    if (m_detail->addToBasket(m_quantity->cleanText()) != ProductDetail::AddOutcome::Added)
+        return;
+    if (m_counter)
+        m_counter->showBasketNotice(m_detail->addedNotice());
+    accept();
 }
 
 void TStokIncele::done(int result)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace Orders {
 
 // The main window's basket button, as the basket operations see it.
@@ -12,6 +14,9 @@ public:
     virtual void refreshBasketCounter() = 0;
     // Starts the one-shot counter timer (a change that does not refresh directly).
     virtual void startBasketCounter() = 0;
+    // A short word that something went into the basket, shown for a few seconds where it takes
+    // no focus and needs no click.
+    virtual void showBasketNotice(const QString &text) { Q_UNUSED(text) }
 };
 
 } // namespace Orders

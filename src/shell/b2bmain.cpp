@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
@@ -40,6 +41,8 @@ constexpr int ToolbarButtonMinimumWidth = 76;
 // Room around the announcement's text inside its strip.
 constexpr int AnnouncementPaddingX = 8;
 constexpr int AnnouncementPaddingY = 2;
+// How long "Sepete eklendi" stays in the status bar.
+constexpr int BasketNoticeMs = 5000;
 
 } // namespace
 
@@ -221,6 +224,25 @@ void TB2BMain::buildStatusBar()
     bar->addWidget(m_statusPanels[0]);
     bar->addWidget(m_statusPanels[1]);
     bar->addWidget(m_statusPanels[2], 1);
+    // Read out as it stands: empty while there is nothing to say.
+    m_basketNotice = new QLabel(bar);
+    bar->addPermanentWidget(m_basketNotice);
+    m_basketNoticeTimer.setSingleShot(true);
+    m_basketNoticeTimer.setInterval(BasketNoticeMs);
+    connect(&m_basketNoticeTimer, &QTimer::timeout, m_basketNotice, &QLabel::clear);
+}
+
+void TB2BMain::showBasketNotice(const QString &text)
+{
+    m_basketNotice->setText(text);
+    // Its room at once, not at the next layout pass: the panel beside it gives way.
+    statusBar()->layout()->activate();
+    m_basketNoticeTimer.start();
+}
+
+QString TB2BMain::basketNotice() const
+{
+    return m_basketNotice->text();
 }
 
 QToolButton *TB2BMain::addButton(Button which, const QString &caption, QWidget *row)

@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 
+class QLabel;
 class QToolButton;
 
 namespace Common {
@@ -93,6 +94,8 @@ public:
 
     // --- Orders::IBasketCounterDisplay ---------------------------------------------------
     void refreshBasketCounter() override;
+    void showBasketNotice(const QString &text) override;
+    QString basketNotice() const;
 
     // The work area's background picture from the next showing on; the login window's header
     // picture unless set otherwise.
@@ -167,6 +170,8 @@ private:
     std::array<QToolButton *, ButtonCount> m_buttons{};
     WorkArea *m_workArea = nullptr;
     std::array<StatusPanel *, 3> m_statusPanels{};
+    QLabel *m_basketNotice = nullptr;
+    QTimer m_basketNoticeTimer;
     QPixmap m_headerPicture;
 
     std::unique_ptr<PageHost> m_pages;

@@ -31,6 +31,9 @@ PictureView::PictureView(Common::Dialogs &dialogs, QWidget *parent)
     m_label->installEventFilter(this);
     m_scroll->setWidget(m_label);
     m_scroll->setWidgetResizable(false);
+    // The fit follows the room the picture has: at the first showing the view's own resize comes
+    // before its scroll area has been laid out.
+    m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
 
     m_zoom = new QSlider(Qt::Horizontal, this);
@@ -111,6 +114,8 @@ bool PictureView::eventFilter(QObject *object, QEvent *event)
         toggleStretch();
         return true;
     }
+    if (object == m_scroll->viewport() && event->type() == QEvent::Resize)
+        render();
     return QWidget::eventFilter(object, event);
 }
 

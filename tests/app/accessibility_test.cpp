@@ -411,7 +411,8 @@ TEST(StatusBars, ReadTheCustomerAfterTheLoginAndAfterAChange)
     ASSERT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u" | "_s));
     auto *main = static_cast<Shell::TB2BMain *>(program.mainWindow());
     ASSERT_TRUE(main->isVisible());
-    EXPECT_EQ(statusBarTexts(main->statusBar()), customerPanels(erp, dealer));
+    // The three panels, and the basket's notice place with nothing to say yet.
+    EXPECT_EQ(statusBarTexts(main->statusBar()), customerPanels(erp, dealer) + QStringList{QString()});
 
     QWidget *search = main->page(Shell::TB2BMain::Page::Search);
     ASSERT_NE(search, nullptr);
@@ -431,7 +432,7 @@ TEST(StatusBars, ReadTheCustomerAfterTheLoginAndAfterAChange)
     EXPECT_EQ(main->windowTitle(), titleOf(dealer));
 
     ASSERT_TRUE(load.LoadCustomer(other)) << qPrintable(dialogs.texts().join(u" | "_s));
-    EXPECT_EQ(statusBarTexts(main->statusBar()), customerPanels(erp, other));
+    EXPECT_EQ(statusBarTexts(main->statusBar()), customerPanels(erp, other) + QStringList{QString()});
     EXPECT_EQ(main->windowTitle(), titleOf(other));
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/producthistory.h"
 #include "catalogue/stokanaliz.h"
 
+#include "common/formats.h"
 #include "data/sharedstatements.h"
 #include "orders/basket.h"
 #include "orders/quickorder.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
@@ -332,6 +334,14 @@ TEST_F(DealsOnErp, WindowColoursRowsCountsUnderIdAndOpensTheDetailWithTheDealsOr
     const int noneRow = form.dataset().value(0, u"ID"_s).toInt() == none ? 0 : 1;
     const QModelIndex cell = grid->view()->model()->index(grid->visualRow(noneRow), 0);
     EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(233, 150, 122));
+    // The price with VAT reads as money: grouped, two decimals, however long its binary tail.
+    const int price = grid->columnIndex(u"Liste Fiyatı (KDV Dahil)"_s);
+    for (int row = 0; row < 2; ++row) {
+        const double value = form.dataset().value(grid->sourceRow(row), u"DOVIZLITL"_s).toDouble();
+        EXPECT_EQ(grid->displayText(row, price), Common::formatFloat(u"#,##0.00", value)) << value;
+        EXPECT_TRUE(QRegularExpression(u"^[0-9.]+,[0-9]{2}$"_s).match(grid->displayText(row, price)).hasMatch())
+            << grid->displayText(row, price).toStdString();
+    }
 
     ASSERT_TRUE(grid->setCurrentRow(1 - noneRow));
     form.openDetailOfCurrent();

@@ -219,7 +219,10 @@ TEST_F(ProductDetailOnErp, WindowPictureZoomsCopiesAndSavesButIsNeverCutAndTheBo
         entries << action->text() + (action->isEnabled() ? u""_s : u" (kapalı)"_s);
     EXPECT_EQ(entries, (QStringList{u"Kes (kapalı)"_s, u"Kopyala"_s, u"Farklı Kaydet..."_s}));
 
+    // Fitted to the room it has from the first showing on, not to a size before the layout.
     const QSize fitted = view->pictureLabel()->pixmap().size();
+    const QSize room = view->pictureLabel()->parentWidget()->size();
+    EXPECT_EQ(fitted, view->picture().size().scaled(room, Qt::KeepAspectRatio)) << room.width() << "x" << room.height();
     view->setZoomPercent(200);
     EXPECT_GT(view->pictureLabel()->pixmap().width(), fitted.width());
 
@@ -278,6 +281,11 @@ TEST_F(ProductDetailOnErp, EnterInTheQuantityAddsAndEveryClosingStartsTheCounter
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(stored(u"MIKTAR"_s).toDouble(), 4.0);
     EXPECT_EQ(m_counter.started, 1);
+    // Said in the status bar, not in a box that takes the focus and a click.
+    EXPECT_EQ(m_counter.notices,
+              QStringList{u"Sepete eklendi: %1, 4 %2"_s.arg(m_source.fieldByName(u"KOD"_s).toString(),
+                                                            m_source.fieldByName(u"BIRIM"_s).toString())});
+    EXPECT_TRUE(m_dialogs.texts().isEmpty());
 
     Catalogue::TStokIncele cancelled(m_dialogs, m_dm, [] { return 1; }, &m_counter);
     cancelled.setProduct(DetailOrigin::Search, m_source);

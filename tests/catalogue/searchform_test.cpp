@@ -358,10 +358,15 @@ TEST_F(SearchWindow, CriteriaFieldsKeepUpperCaseAndTheCriteriaSearchPassesThemAs
     EXPECT_EQ(m_dm.categorysearch->param(u"@SFIELD2"_s).toString(), QString());
     EXPECT_EQ(m_dm.categorysearch->param(u"@SFIELD5"_s).toString(), u"Oem1:0 986 AB"_s);
 
+    // Enter in any criteria box runs the criteria search, as "Arama" beside them does.
     m_form->groupList()->setCurrentIndex(1);
-    m_form->searchCriteria();
+    QTest::keyClick(oem, Qt::Key_Return);
     EXPECT_EQ(m_dm.categorysearch->param(u"@SFIELD2"_s).toString(),
               u"Grup:"_s + m_form->groupList()->itemText(1));
+    m_form->groupList()->setCurrentIndex(0);
+    QTest::keyClick(m_form->groupList(), Qt::Key_Enter);
+    EXPECT_EQ(m_dm.categorysearch->param(u"@SFIELD2"_s).toString(), QString());
+    EXPECT_EQ(m_dm.categorysearch->param(u"@SFIELD1"_s).toString(), u"Marka:"_s + brand);
 }
 
 // --- the detail, the picture and the success ----------------------------------------------------
@@ -523,6 +528,9 @@ TEST_F(SearchWindow, BasketPanelFloatsAndItsButtonColumnsChangeTheQuantityAndDel
                                      u"Tarih-Saat"_s, u"Miktar Değiştir"_s, u"Sil"_s}));
     ASSERT_EQ(basket->visibleRowCount(), 1);
     EXPECT_EQ(basket->summaryText(0), u"20,00 TL"_s);
+    // Money as money: two decimals, whatever the amount's binary tail.
+    EXPECT_EQ(basket->displayText(0, basket->columnIndex(u"Fiyat"_s)), u"10,00"_s);
+    EXPECT_EQ(basket->displayText(0, basket->columnIndex(u"Tutar"_s)), u"20,00"_s);
 
     m_dialogs.answerInput(u"2,5"_s);
     Q_EMIT basket->buttonClicked(0, basket->columnIndex(u"Miktar Değiştir"_s));
