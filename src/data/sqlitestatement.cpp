@@ -437,7 +437,15 @@ bool SqliteStatement::fetchAll(ResultSet &result)
 
 QString SqliteStatement::dateTimeText(const QDateTime &value)
 {
-    return value.toString(DateTimeFormat);
+    // The rows of one order or basket write carry the same moment, each a few times.
+    thread_local QDateTime lastValue;
+    thread_local QString lastText;
+    if (value.timeSpec() != lastValue.timeSpec() || value.date() != lastValue.date()
+        || value.time() != lastValue.time() || lastText.isNull()) {
+        lastText = value.toString(DateTimeFormat);
+        lastValue = value;
+    }
+    return lastText;
 }
 
 QDateTime SqliteStatement::parseDateTime(const QString &text)

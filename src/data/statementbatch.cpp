@@ -23,7 +23,7 @@ QVariant valueOf(const QList<QPair<QString, QVariant>> &params, const QString &n
 }
 
 // Equal values of the same type share one key, and so one bound variable. Compared by what is
-// bound: doubles by their bits, date-times by their text.
+// bound: doubles by their bits, date-times by their date and time of day in their own time spec.
 struct ValueKey
 {
     int type = 0;
@@ -53,8 +53,11 @@ struct ValueKey
         }
         case QMetaType::QString: return value.toString() == other.value.toString();
         case QMetaType::QByteArray: return value.toByteArray() == other.value.toByteArray();
-        case QMetaType::QDateTime:
-            return value.toDateTime().toString(Qt::ISODateWithMs) == other.value.toDateTime().toString(Qt::ISODateWithMs);
+        case QMetaType::QDateTime: {
+            const QDateTime a = value.toDateTime();
+            const QDateTime b = other.value.toDateTime();
+            return a.timeSpec() == b.timeSpec() && a.date() == b.date() && a.time() == b.time();
+        }
         default: return value.toString() == other.value.toString();
         }
     }
@@ -74,7 +77,10 @@ size_t qHash(const ValueKey &key, size_t seed = 0)
     }
     case QMetaType::QString: return ::qHash(key.value.toString(), seed);
     case QMetaType::QByteArray: return ::qHash(key.value.toByteArray(), seed);
-    case QMetaType::QDateTime: return ::qHash(key.value.toDateTime().toString(Qt::ISODateWithMs), seed);
+    case QMetaType::QDateTime: {
+        const QDateTime moment = key.value.toDateTime();
+        return ::qHash(moment.time().msecsSinceStartOfDay(), ::qHash(moment.date().toJulianDay(), seed));
+    }
     default: return ::qHash(key.value.toString(), seed);
     }
 }

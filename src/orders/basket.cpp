@@ -31,15 +31,44 @@ QVariant optionalValue(const std::optional<double> &value)
     return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
 }
 
-// One call of the basket procedure, its parameters by name.
-Data::ProcedureCall basketCall(const BasketRowWrite &row)
+// The moment a row is written with and its day. Rows written together share one moment, and
+// each local date-time made costs a time-zone lookup: the day is made once per moment.
+class WriteMoments
 {
+public:
+    const QDateTime &momentOf(const BasketRowWrite &row)
+    {
+        if (row.moment.isValid())
+            return row.moment;
+        if (!m_now.isValid())
+            m_now = QDateTime::currentDateTime();
+        return m_now;
+    }
+    const QDateTime &dayOf(const QDateTime &moment)
+    {
+        if (moment != m_dayFor || moment.timeSpec() != m_dayFor.timeSpec() || !m_day.isValid()) {
+            m_dayFor = moment;
+            m_day = QDateTime(moment.date(), QTime(0, 0));
+        }
+        return m_day;
+    }
+
+private:
+    QDateTime m_now;
+    QDateTime m_dayFor;
+    QDateTime m_day;
+};
+
+// One call of the basket procedure, its parameters by name.
+Data::ProcedureCall basketCall(const BasketRowWrite &row, WriteMoments &moments)
+{
+    const QDateTime &moment = moments.momentOf(row);
     Data::ProcedureCall call(BasketProcedure);
     call.in(u"@INSUPD"_s, int(row.mode));
     call.in(u"@cariid"_s, row.customerId);
     call.in(u"@stokid"_s, row.productId);
-    call.in(u"@tarih"_s, QDateTime(row.moment.date(), QTime(0, 0)));
-    call.in(u"@saat"_s, row.moment);
+    call.in(u"@tarih"_s, moments.dayOf(moment));
+    call.in(u"@saat"_s, moment);
     call.in(u"@miktar"_s, row.quantity);
     call.in(u"@fiyat"_s, row.price);
     call.in(u"@tutar"_s, row.amount);
@@ -126,6 +155,7 @@ Basket::WriteOutcome Basket::writeRows(const QList<BasketRowWrite> &rows, Common
         }
     }
     Common::ProgressScope scope(progress, progressText, int(rows.size()));
+    WriteMoments moments;
     for (qsizetype first = 0; first < rows.size(); first += BasketWritesPerRequest) {
         const QList<BasketRowWrite> part = rows.mid(first, BasketWritesPerRequest);
         Data::StatementBatch batch;
@@ -133,7 +163,7 @@ Basket::WriteOutcome Basket::writeRows(const QList<BasketRowWrite> &rows, Common
         QStringList products;
         for (const BasketRowWrite &row : part) {
             Q_ASSERT(row.customerId == part.constFirst().customerId);
-            batch.addProcedure(basketCall(row));
+            batch.addProcedure(basketCall(row, moments));
             products << u":S%1"_s.arg(products.size());
             readBack.append({u"S%1"_s.arg(products.size() - 1), row.productId});
         }

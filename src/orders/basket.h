@@ -37,7 +37,7 @@ struct BasketRowWrite
     double price = 0;        // unit price including VAT
     double amount = 0;
     int marked = 1;          // ONAY
-    QDateTime moment = QDateTime::currentDateTime();   // @tarih is its date, @saat itself
+    QDateTime moment;        // @tarih is its date, @saat itself; unset: the moment of writing
     std::optional<bool> vatState;                      // @KDVDURUM
     QList<std::optional<double>> discounts;            // @ISKONTO1..5, as many as given
     std::optional<double> campaignPrice;

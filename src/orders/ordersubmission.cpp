@@ -234,6 +234,8 @@ std::optional<int> OrderSubmission::submit(int deliveryMethod, const QString &no
     }
 
     m_now = QDateTime::currentDateTime();
+    m_today = QDateTime(m_now.date(), QTime(0, 0));
+    m_tomorrow = m_today.addDays(1);
     Common::Error error;
     Data::Transaction transaction(m_dm, error);
     if (!transaction.isActive()) {
@@ -472,7 +474,7 @@ void OrderSubmission::writeLine(Data::StatementBatch &batch, int orderId, int li
 {
     const int unit = base.unit;
     const double factor = base.factor;
-    const QDateTime today(m_now.date(), QTime(0, 0));
+    const QDateTime &today = m_today;
     Data::ProcedureCall line(OrderLineProcedure);
     // By position after the return value, in the procedure's declaration order.
     const QVariantList arguments{
@@ -515,7 +517,7 @@ void OrderSubmission::writeLine(Data::StatementBatch &batch, int orderId, int li
         DeliveryDepot,              // @DEPOID
         0.0,                        // @TESLIM_ED_MIKTAR
         0,                          // @TESLIMEDILDI
-        today.addDays(1),           // @PLAN_TESLIM_TAR
+        m_tomorrow,                 // @PLAN_TESLIM_TAR
         0,                          // @RESERVE
         NoGroup,                    // @OZELGRUP1
         NoGroup,                    // @OZELGRUP2

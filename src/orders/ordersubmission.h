@@ -145,7 +145,11 @@ private:
     Common::IProgress *m_progress = nullptr;
     bool m_cancelled = false;
     Data::ResultSet m_address;   // the customer's ADRES row read with the order number
-    QDateTime m_now;   // the moment of the submission: every date of the order is its
+    // The moment of the submission: every date of the order is its own. Its day and the planned
+    // delivery the day after are made once for all the lines.
+    QDateTime m_now;
+    QDateTime m_today;
+    QDateTime m_tomorrow;
 };
 
 } // namespace Orders
