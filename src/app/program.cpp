@@ -231,7 +231,8 @@ void Program::createWindows()
     d->soYaz = d->create<Messages::TSO_Yaz>(d->dialogs);
     d->oneriSikayet->setMessageDialog(d->soYaz.get());
     d->bankaHesap = d->create<Account::TBankaHesap>(d->dialogs, *d->dm);
-    d->banner = d->create<Shell::TFBanner>();
+    // Owned by the main window: no taskbar entry of its own, and never behind it.
+    d->banner = d->create<Shell::TFBanner>(d->mainWindow.get());
     d->fatDetay = d->create<Account::TFatDetay>();
     d->bekle = d->create<Shell::TBekle>();
     d->cari = d->create<Account::TCari>(d->dialogs, *d->dm);

@@ -23,6 +23,8 @@
 #include "virtualposwindows.h"
 #include "widgets/datagrid.h"
 
+#include <QPushButton>
+
 using namespace Qt::StringLiterals;
 
 namespace App {
@@ -117,6 +119,10 @@ QWidget *ShellWindows::createSearch()
     }
     QObject::connect(&m_main, &Shell::TB2BMain::basketCaptionChanged, search,
                      &Catalogue::TSearchForm::setBasketCaption);
+    // The page is made anew at each opening; the dealer's fold stays as he left it.
+    search->setCriteriaFolded(m_searchCriteriaFolded);
+    QObject::connect(search->foldButton(), &QPushButton::clicked, search,
+                     [this, search] { m_searchCriteriaFolded = search->isCriteriaFolded(); });
     return search;
 }
 

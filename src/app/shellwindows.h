@@ -108,6 +108,7 @@ private:
     std::unique_ptr<Reports::QtReportViewer> m_reportViewer;
     // The basket window's note and delivery method per customer, kept while the program runs.
     Orders::OrderDrafts m_orderDrafts;
+    bool m_searchCriteriaFolded = false;
     std::unique_ptr<Account::StatementReports> m_statementReports;
     // Made here on first use when the program made none.
     QPointer<QDialog> m_bankAccounts;

@@ -44,6 +44,8 @@ namespace {
 
 using SearchColumns::CodeField;
 constexpr int AdvertisementMinimumWidth = 260;
+const auto FoldCriteriaCaption = u"Kriterleri Gizle"_s;
+const auto UnfoldCriteriaCaption = u"Kriterleri Göster"_s;
 constexpr int BasketPanelHeight = 240;
 constexpr int LegendIconSize = 16;
 
@@ -134,7 +136,12 @@ TSearchForm::~TSearchForm() = default;
 QWidget *TSearchForm::buildCriteria(QWidget *parent)
 {
     auto *box = new QGroupBox(u"Arama Kriterleri"_s, parent);
-    auto *grid = new QGridLayout(box);
+    auto *column = new QVBoxLayout(box);
+    // The fields fold away with the advertisement beside them; the free text stays.
+    m_criteriaFields = new QWidget(box);
+    auto *grid = new QGridLayout(m_criteriaFields);
+    grid->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_criteriaFields);
     auto label = [box](const QString &text, QWidget *buddy) {
         auto *caption = new QLabel(text, box);
         caption->setBuddy(buddy);
@@ -202,10 +209,9 @@ QWidget *TSearchForm::buildCriteria(QWidget *parent)
     m_subModel->hide();
     m_campaignOnly->hide();
 
-    QWidget *freeText = buildFreeText(box);
-    grid->addWidget(freeText, 5, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    column->addWidget(buildFreeText(box));
     return box;
 }
 
@@ -230,6 +236,9 @@ QWidget *TSearchForm::buildFreeText(QWidget *parent)
     m_basketButton = addButton(u"Sepetim"_s);
     connect(m_basketButton, &QPushButton::clicked, this, &TSearchForm::showBasketPanel);
     connect(addButton(u"Ekranı  Temizle"_s), &QPushButton::clicked, this, &TSearchForm::clearScreen);
+    m_foldButton = addButton(FoldCriteriaCaption);
+    m_foldButton->setToolTip(u"Kriter alanlarını ve reklamı gizler; sonuçlara yer açar."_s);
+    connect(m_foldButton, &QPushButton::clicked, this, [this] { setCriteriaFolded(!isCriteriaFolded()); });
     m_precise = new QCheckBox(u"Hassas Arama"_s, freeText);
     m_precise->setChecked(true);
     m_precise->hide();
@@ -384,6 +393,18 @@ void TSearchForm::setProductDetail(OpenProductDetail open)
 void TSearchForm::setPictureWindow(RowAction show)
 {
     m_showPicture = std::move(show);
+}
+
+void TSearchForm::setCriteriaFolded(bool folded)
+{
+    m_criteriaFields->setVisible(!folded);
+    m_advertisementArea->setVisible(!folded);
+    m_foldButton->setText(folded ? UnfoldCriteriaCaption : FoldCriteriaCaption);
+}
+
+bool TSearchForm::isCriteriaFolded() const
+{
+    return m_criteriaFields->isHidden();
 }
 
 void TSearchForm::setStockAnalysis(RowAction open)

@@ -93,6 +93,11 @@ public:
     QProgressDialog *groupProgress() const { return m_progress; }
     // The upper right corner, where the advertisement pictures show.
     Widgets::PictureTransition *advertisementArea() const { return m_advertisementArea; }
+    // "Kriterleri Gizle": the criteria fields and the advertisement give their room to the
+    // results at 1280×800; the free-text search stays. Kept while the program runs.
+    QPushButton *foldButton() const { return m_foldButton; }
+    void setCriteriaFolded(bool folded);
+    bool isCriteriaFolded() const;
     QMenu *resultMenu() const;
 
 public Q_SLOTS:
@@ -144,6 +149,8 @@ private:
     QLineEdit *m_searchEdit = nullptr;
     QCheckBox *m_precise = nullptr;
     QPushButton *m_basketButton = nullptr;
+    QPushButton *m_foldButton = nullptr;
+    QWidget *m_criteriaFields = nullptr;
     Widgets::PictureTransition *m_advertisementArea = nullptr;
     AdvertisementRotator m_rotator;
     std::function<void(int mediaId)> m_chooseAdvertisement;

@@ -4,7 +4,9 @@
 #include "reportrenderer.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 
 using namespace Qt::StringLiterals;
@@ -38,7 +40,12 @@ ReportPreviewDialog::ReportPreviewDialog(const Report &report, QPrinter *printer
                     [spreadsheet = exports.spreadsheet] { spreadsheet(); });
         }
     }
-    resize(900, 1000);
+    // A page and a half tall where the screen has the room; within the screen it opens on,
+    // whatever its size (a 1280×800 laptop has 760 pixels or less).
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 900, 1000);
+    resize(QSize(900, 1000).boundedTo(room.size() * 0.9));
+    move(room.center() - rect().center());
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;

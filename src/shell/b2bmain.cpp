@@ -41,6 +41,7 @@ constexpr int ToolbarButtonMinimumWidth = 76;
 // Room around the announcement's text inside its strip.
 constexpr int AnnouncementPaddingX = 8;
 constexpr int AnnouncementPaddingY = 2;
+const auto NoCustomerHint = u"Önce Cari Seçimi ile bir cari seçin"_s;
 // How long "Sepete eklendi" stays in the status bar.
 constexpr int BasketNoticeMs = 5000;
 
@@ -312,6 +313,8 @@ void TB2BMain::openProductSearch()
 void TB2BMain::setButtonRowEnabled(bool enabled)
 {
     m_buttonRow->setEnabled(enabled);
+    // The row is closed only while a representative has no customer yet: say what opens it.
+    m_workArea->setHint(enabled ? QString() : NoCustomerHint);
 }
 
 void TB2BMain::setSuggestionsEnabled(bool enabled)

@@ -14,6 +14,8 @@ namespace Shell {
 namespace {
 // Room around the picture so it does not touch the bars or the column.
 constexpr int PictureMargin = 24;
+constexpr double HintScale = 1.4;
+constexpr int HintPadding = 16;
 }
 
 WorkArea::WorkArea(QWidget *parent)
@@ -37,21 +39,46 @@ void WorkArea::setPicture(const QPixmap &picture)
     update();
 }
 
+void WorkArea::setHint(const QString &text)
+{
+    if (text == m_hint)
+        return;
+    m_hint = text;
+    setAccessibleDescription(text);
+    update();
+}
+
 void WorkArea::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    if (m_picture.isNull())
-        return;
     const QRect room = rect().adjusted(PictureMargin, PictureMargin,
                                        -AdvertisementColumnWidth - PictureMargin, -PictureMargin);
     if (room.width() <= 0 || room.height() <= 0)
         return;
-    const QSize size = m_picture.size().scaled(room.size(), Qt::KeepAspectRatio);
-    QRect target(QPoint(), size);
-    target.moveCenter(room.center());
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(target, m_picture);
+    if (!m_picture.isNull()) {
+        const QSize size = m_picture.size().scaled(room.size(), Qt::KeepAspectRatio);
+        QRect target(QPoint(), size);
+        target.moveCenter(room.center());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, m_picture);
+    }
+    if (m_hint.isEmpty())
+        return;
+    // On a plate of its own, readable over any picture and theme.
+    QFont font = painter.font();
+    font.setPointSizeF(font.pointSizeF() * HintScale);
+    font.setBold(true);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    QRect plate(QPoint(), metrics.size(Qt::TextSingleLine, m_hint) + QSize(2 * HintPadding, 2 * HintPadding));
+    plate.moveCenter(room.center());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawRoundedRect(plate, HintPadding / 2, HintPadding / 2);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(plate, Qt::AlignCenter, m_hint);
 }
 
 void WorkArea::resizeEvent(QResizeEvent *event)

@@ -17,6 +17,10 @@ public:
     void setPicture(const QPixmap &picture);
     const QPixmap &picture() const { return m_picture; }
     QWidget *advertisementColumn() const { return m_advertisementColumn; }
+    // A line in the middle of the room, over the picture, while no window is open there; empty
+    // for none.
+    void setHint(const QString &text);
+    const QString &hint() const { return m_hint; }
 
 Q_SIGNALS:
     void resized();
@@ -27,6 +31,7 @@ protected:
 
 private:
     QPixmap m_picture;
+    QString m_hint;
     QWidget *m_advertisementColumn = nullptr;
 };
 

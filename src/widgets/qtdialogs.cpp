@@ -1,12 +1,15 @@
 #include "qtdialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
-#include <QRegularExpression>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 
 using namespace Qt::StringLiterals;
@@ -174,11 +177,28 @@ QString QtDialogs::defaultSuffix(const QString &filter)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+QString QtDialogs::startFolder()
+{
+    // Not the working folder, which is the program's: under the programs folder it is not the
+    // user's to write, and not where he looks for his files.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+QString QtDialogs::inStartFolder(const QString &name)
+{
+    if (name.isEmpty() || !QFileInfo(name).isRelative())
+        return name;
+    return QDir(startFolder()).filePath(name);
+}
+
 QString QtDialogs::saveFile(const QString &caption, const QString &suggestedName,
                             const QString &filter)
 {
     return onWindowThread([&] {
-        QFileDialog dialog(m_parent, caption, suggestedName, filter);
+        QFileDialog dialog(m_parent, caption, inStartFolder(suggestedName), filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         // The name typed without a suffix gets the filter's, before the overwrite question: the
@@ -193,7 +213,7 @@ QString QtDialogs::saveFile(const QString &caption, const QString &suggestedName
 QString QtDialogs::openFile(const QString &caption, const QString &filter)
 {
     return onWindowThread([&] {
-        QFileDialog dialog(m_parent, caption, QString(), filter);
+        QFileDialog dialog(m_parent, caption, startFolder(), filter);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (dialog.exec() != QDialog::Accepted)

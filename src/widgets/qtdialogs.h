@@ -32,6 +32,10 @@ public:
     QString openFile(const QString &caption, const QString &filter) override;
     // The suffix a typed name without one gets: the filter's first "*.ext".
     static QString defaultSuffix(const QString &filter);
+    // Where the file pickers open: the user's documents folder (his home without one). A bare
+    // suggested name is put there.
+    static QString startFolder();
+    static QString inStartFolder(const QString &name);
 
 private:
     QPointer<QWidget> m_parent;

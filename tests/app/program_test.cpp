@@ -3,6 +3,7 @@
 #include "devdb/democredentials.h"
 #include "support/devdbfixture.h"
 #include "shell/b2bmain.h"
+#include "shell/fbanner.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -49,6 +50,8 @@ TEST_F(ProgramInEmbeddedDefault, CreatesEveryWindowOnceInTheProgramsOrder)
                            u"TCari"_s}));
     ASSERT_NE(DM, nullptr);
     EXPECT_FALSE(DM->isConnected());   // closed until the login window runs the start-up
+    // The login banner belongs to the main window: no taskbar entry, never hidden behind it.
+    EXPECT_NE(program.mainWindow()->findChild<Shell::TFBanner *>(), nullptr);
 }
 
 TEST_F(ProgramInEmbeddedDefault, LoginWindowShowsModalOverTheHiddenMainWindowAndConnects)

@@ -9,6 +9,7 @@
 #include "searchfixture.h"
 #include "support/screenshot.h"
 #include "widgets/datagrid.h"
+#include "widgets/picturetransition.h"
 #include "widgets/gridheader.h"
 
 #include <QAbstractItemModel>
@@ -155,6 +156,34 @@ TEST_F(SearchWindow, ShowingFillsTheBrandsAfterABlankHidesTheBasketPanelAndFocus
     EXPECT_EQ(listEntries(m_form->brandList()), QStringList{QString()} + brands);
     EXPECT_EQ(m_form->brandList()->currentIndex(), 0);
     EXPECT_EQ(listEntries(m_form->groupList()), QStringList{QString()});
+}
+
+// At 1280×800 the criteria and the advertisement fold away with one button and give their room
+// to the results; the free-text search stays and still runs on Enter.
+TEST_F(SearchWindow, TheCriteriaFoldAwayAndGiveTheirRoomToTheResults)
+{
+    const int rowsBefore = grid()->height();
+    QPushButton *fold = m_form->foldButton();
+    EXPECT_EQ(fold->text(), u"Kriterleri Gizle"_s);
+
+    QTest::mouseClick(fold, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(m_form->isCriteriaFolded());
+    EXPECT_EQ(fold->text(), u"Kriterleri Göster"_s);
+    EXPECT_FALSE(m_form->criteriaEdit(TSearchForm::CriteriaText::Code)->isVisible());
+    EXPECT_FALSE(m_form->advertisementArea()->isVisible());
+    EXPECT_TRUE(m_form->searchEdit()->isVisible());
+    // What stays above the results is at most a fifth of the window.
+    EXPECT_LE(grid()->y(), m_form->height() / 5);
+    EXPECT_GT(grid()->height(), rowsBefore + 100);
+    typeAndSearch(u"saft"_s);
+    EXPECT_GE(grid()->visibleRowCount(), 2);
+
+    QTest::mouseClick(fold, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(m_form->isCriteriaFolded());
+    EXPECT_TRUE(m_form->criteriaEdit(TSearchForm::CriteriaText::Code)->isVisible());
+    EXPECT_TRUE(m_form->advertisementArea()->isVisible());
 }
 
 TEST_F(SearchWindow, ABrandListsItsGroupsUnderTheProgressDialogAndTheBlankBrandEmptiesThem)

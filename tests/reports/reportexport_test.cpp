@@ -22,6 +22,7 @@
 #include <QStandardItemModel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -281,6 +282,10 @@ TEST_F(Ledger, PreviewShowsThePagesAndOffersTheCallersExports)
                                          {[&] { ++pdfExports; }, [&] { ++spreadsheetExports; }});
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    // It fits the screen it opens on, a small one included.
+    const QRect room = preview.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(preview.geometry()))
+        << preview.width() << "x" << preview.height() << " on " << room.width() << "x" << room.height();
     // The pages the preview was actually given to show, not the renderer's own count again.
     const auto *pages = preview.findChild<QPrintPreviewWidget *>();
     ASSERT_NE(pages, nullptr);

@@ -1,4 +1,5 @@
 #include "shell/b2bmain.h"
+#include "shell/workarea.h"
 
 #include "app/shellwindows.h"
 #include "account/extreform.h"
@@ -459,8 +460,13 @@ TEST_F(MainWindow, TheRepresentativeLoginDisablesTheRowButNotCariSecimi)
         const Button which = Button(i);
         EXPECT_EQ(button(which)->isEnabled(), which == Button::CustomerSelection) << i;
     }
+    // The empty work area says what to do first, to the eye and to a screen reader.
+    auto *area = static_cast<Shell::WorkArea *>(m_main->workArea());
+    EXPECT_EQ(area->hint(), u"Önce Cari Seçimi ile bir cari seçin"_s);
+    EXPECT_EQ(area->accessibleDescription(), area->hint());
     // A customer is chosen: the row comes back, the suggestions stay off for the run.
     m_main->setButtonRowEnabled(true);
+    EXPECT_TRUE(area->hint().isEmpty());
     EXPECT_TRUE(button(Button::Exit)->isEnabled());
     EXPECT_TRUE(button(Button::Basket)->isEnabled());
     EXPECT_FALSE(button(Button::Suggestions)->isEnabled());

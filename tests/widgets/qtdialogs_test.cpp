@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -284,6 +285,9 @@ TEST(QtDialogsSaveFile, ANameWithoutSuffixGetsTheFiltersOwn)
         if (!dialog || !dialog->isVisible())
             return;
         typist.stop();
+        // It opens in the user's documents, not in the working (program) folder.
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(Widgets::QtDialogs::startFolder()).absolutePath());
+        EXPECT_NE(dialog->directory().absolutePath(), QDir::currentPath());
         dialog->setDirectory(folder.path());
         dialog->selectFile(u"ekstre"_s);
         QMetaObject::invokeMethod(dialog, "accept");
