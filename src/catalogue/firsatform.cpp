@@ -54,6 +54,8 @@ TFirsatForm::TFirsatForm(Common::Dialogs &dialogs, Data::TDM &dm, QWidget *paren
     m_grid = new Widgets::DataGrid(box);
     m_grid->setAccessibleName(box->title());
     m_grid->setColumns(dealColumns());
+    // "Sepete Ekle" at the right edge stays in sight without a side scroll.
+    m_grid->setAutoWidth(true);
     m_grid->setEmptyText(u"Arama Sonuçları"_s);
     m_grid->setQuickCustomisation(true);
     m_grid->setSummaries({Widgets::GridSummary::count(u"ID"_s)});

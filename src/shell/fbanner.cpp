@@ -3,6 +3,7 @@
 #include "widgets/pictures.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QToolButton>
@@ -62,6 +63,16 @@ void TFBanner::setPicture(const QImage &picture)
         resize(size);
     centre();
     update();
+}
+
+// The close button takes no focus: Escape is the keyboard's way out.
+void TFBanner::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFBanner::paintEvent(QPaintEvent *)

@@ -26,6 +26,7 @@ public:
     static QSize windowSize(const QSize &picture, const QSize &screen);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -17,7 +17,9 @@
 #include "widgets/datagrid.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -334,6 +336,11 @@ TEST_F(DealsOnErp, WindowColoursRowsCountsUnderIdAndOpensTheDetailWithTheDealsOr
     const int noneRow = form.dataset().value(0, u"ID"_s).toInt() == none ? 0 : 1;
     const QModelIndex cell = grid->view()->model()->index(grid->visualRow(noneRow), 0);
     EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(233, 150, 122));
+    // "Sepete Ekle" is in sight without a side scroll.
+    QHeaderView *header = grid->view()->horizontalHeader();
+    const int add = grid->columnIndex(u"Sepete Ekle"_s);
+    EXPECT_LE(header->sectionViewportPosition(add) + header->sectionSize(add), grid->view()->viewport()->width());
+    EXPECT_FALSE(grid->view()->horizontalScrollBar()->isVisible());
     // The price with VAT reads as money: grouped, two decimals, however long its binary tail.
     const int price = grid->columnIndex(u"Liste Fiyatı (KDV Dahil)"_s);
     for (int row = 0; row < 2; ++row) {

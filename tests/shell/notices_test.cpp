@@ -803,6 +803,11 @@ TEST_F(DealerMainWindow, TheBannerShowsTheFirstBannerPictureBorderlessWithItsClo
 
     banner.closeButton()->click();
     EXPECT_FALSE(banner.isVisible());
+    // Escape closes it too: the close button takes no focus.
+    m_main->showBanner();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&banner));
+    QTest::keyClick(&banner, Qt::Key_Escape);
+    EXPECT_FALSE(banner.isVisible());
 
     // No banner row: nothing is shown.
     run(u"DELETE FROM IHC_BANNER"_s);
