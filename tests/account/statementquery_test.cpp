@@ -11,6 +11,7 @@
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDateEdit>
 #include <QMenu>
@@ -142,9 +143,12 @@ protected:
         return view->visualRect(view->model()->index(grid()->visualRow(gridRow), grid()->columnIndex(caption)));
     }
 
-    // Clicks "Detaylar" of a grid row; `onDetail` runs on whatever modal window it opened (none:
+    enum class Press { Mouse, SpaceKey, ScreenReader };
+
+    // Presses "Detaylar" of a grid row; `onDetail` runs on whatever modal window it opened (none:
     // nullptr), which is closed afterwards.
-    void clickDetails(int gridRow, const std::function<void(QWidget *modal)> &onDetail)
+    void clickDetails(int gridRow, const std::function<void(QWidget *modal)> &onDetail,
+                      Press how = Press::Mouse)
     {
         bool looked = false;
         QTimer::singleShot(0, m_form.get(), [&] {
@@ -153,7 +157,29 @@ protected:
             looked = true;
             onDetail(modal);
         });
-        QTest::mouseClick(grid()->view()->viewport(), Qt::LeftButton, {}, cellRect(gridRow, u"Detaylar"_s).center());
+        QTableView *view = grid()->view();
+        const int column = grid()->columnIndex(u"Detaylar"_s);
+        switch (how) {
+        case Press::Mouse:
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellRect(gridRow, u"Detaylar"_s).center());
+            break;
+        case Press::SpaceKey:
+            grid()->setCurrentRow(gridRow);
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Space);
+            break;
+        case Press::ScreenReader: {
+            QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+            QAccessibleInterface *cell = table && table->tableInterface()
+                                             ? table->tableInterface()->cellAt(grid()->visualRow(gridRow), column)
+                                             : nullptr;
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->text(QAccessible::Name), u"Detaylar"_s);
+            ASSERT_NE(cell->actionInterface(), nullptr);
+            cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            break;
+        }
+        }
         if (!looked)
             QCoreApplication::processEvents();
         EXPECT_TRUE(looked);
@@ -361,6 +387,21 @@ TEST_F(KnownStatement, DetaylarOfTheInvoiceShowsItsLinesWithTheirSums)
     // The next "Sorgula" drops the link.
     m_form->queryButton()->click();
     EXPECT_FALSE(m_form->statement().linesLinked());
+}
+
+// The keyboard's Space on the row and a screen reader's press open the same invoice detail.
+TEST_F(KnownStatement, DetaylarIsPressedByTheKeyboardAndByAScreenReader)
+{
+    for (const Press how : {Press::SpaceKey, Press::ScreenReader}) {
+        SCOPED_TRACE(how == Press::SpaceKey ? "Space" : "screen reader");
+        QString title;
+        clickDetails(gridRowOfType(DomesticInvoice), [&](QWidget *modal) {
+            if (modal)
+                title = modal->windowTitle();
+        }, how);
+        EXPECT_EQ(title, u"Fatura Detayları"_s);
+        EXPECT_EQ(m_form->statement().invoiceLines().param(u"HAR_OWNER_ID"_s).toInt(), m_invoice);
+    }
 }
 
 class DetaylarOfAnotherRow : public KnownStatement, public ::testing::WithParamInterface<const char16_t *>

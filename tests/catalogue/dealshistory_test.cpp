@@ -16,6 +16,7 @@
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -357,6 +358,24 @@ TEST_F(DealsOnErp, WindowColoursRowsCountsUnderIdAndOpensTheDetailWithTheDealsOr
     EXPECT_EQ(opened[0].first, Catalogue::DetailOrigin::Deals);
     EXPECT_EQ(opened[0].second, local);
     EXPECT_EQ(histories, QList<int>{local});
+
+    // A screen reader reads "Sepete Ekle" on the row and presses it: the detail opens for that row.
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid->view());
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QAccessibleInterface *button = table->tableInterface()->cellAt(grid->visualRow(noneRow), add);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(QAccessible::Name), u"Sepete Ekle"_s);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1].second, none);
+    // And Space on the focused row, from the keyboard.
+    ASSERT_TRUE(grid->setCurrentRow(1 - noneRow));
+    grid->view()->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_Space);
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[2].second, local);
 }
 
 
