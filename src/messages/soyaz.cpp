@@ -30,9 +30,12 @@ constexpr QRect ReplyGroupRect(TSO_Yaz::WritingWidth + Margin, Margin,
 
 QPlainTextEdit *memo(QWidget *parent)
 {
+    // Lines wrap at the box's edge: a message or reply is read downwards, never by scrolling
+    // sideways. The text itself keeps its own line breaks.
     auto *edit = new QPlainTextEdit(parent);
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return edit;
 }

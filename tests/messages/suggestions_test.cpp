@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -317,6 +318,11 @@ TEST_F(SuggestionsWindow, CevapGoruntuleShowsTheFocusedMessageAndItsReplyReadOnl
         EXPECT_TRUE(m_dialog->replyEdit()->isReadOnly());
         EXPECT_EQ(m_dialog->replyEdit()->toPlainText(), list.value(answered, u"CEVAP"_s).toString());
         EXPECT_FALSE(m_dialog->replyEdit()->toPlainText().isEmpty());
+        // Read downwards: long lines wrap at the box's edge, no sideways scroll.
+        for (QPlainTextEdit *box : {m_dialog->textEdit(), m_dialog->replyEdit()}) {
+            EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+            EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
+        }
         EXPECT_FALSE(m_window->refreshTimer().isActive());
         EXPECT_FALSE(saveScreenshot(*m_dialog, m_dir.path(), u"b2b-soyaz.png"_s).isEmpty());
         m_dialog->confirmButton()->click();   // only closes it
