@@ -19,6 +19,7 @@ const auto PasswordKey = u"MyPass"_s;
 const auto RepresentativeKey = u"Plasiyer"_s;
 const auto StyleSection = u"Style"_s;
 const auto ThemeKey = u"Theme"_s;
+const auto ColumnsSection = u"Sütunlar"_s;
 
 const auto Yes = u"1"_s;
 const auto No = u"0"_s;
@@ -121,6 +122,29 @@ bool LoginIni::writeLogin(const QString &code, int userIndex, bool remember,
     ok = m_ini.writeString(UserSection, PasswordKey, stored) && ok;
     ok = m_ini.writeString(UserSection, RepresentativeKey, flag(representative)) && ok;
     return ok;
+}
+
+QHash<QString, bool> LoginIni::columnChoices(const QString &grid) const
+{
+    const QString key = u"%1.%2.%3"_s.arg(grid, code()).arg(userIndex().value_or(0));
+    QHash<QString, bool> choices;
+    for (const QString &entry : m_ini.readString(ColumnsSection, key).split(u',', Qt::SkipEmptyParts)) {
+        const QString name = entry.mid(1).trimmed();
+        if (name.isEmpty() || (entry.front() != u'+' && entry.front() != u'-'))
+            continue;   // written by hand and mistyped: that column keeps its default
+        choices.insert(name, entry.front() == u'+');
+    }
+    return choices;
+}
+
+bool LoginIni::setColumnChoices(const QString &grid, const QHash<QString, bool> &choices)
+{
+    QStringList entries;
+    for (auto it = choices.cbegin(); it != choices.cend(); ++it)
+        entries << QChar(it.value() ? u'+' : u'-') + it.key();
+    entries.sort();
+    const QString key = u"%1.%2.%3"_s.arg(grid, code()).arg(userIndex().value_or(0));
+    return m_ini.writeString(ColumnsSection, key, entries.join(u','));
 }
 
 } // namespace App

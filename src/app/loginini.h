@@ -4,6 +4,7 @@
 #include "platform/secretprotector.h"
 #include "shell/themestore.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -54,6 +55,11 @@ public:
     // "RememberPass" alone, as the two check boxes write it.
     bool setRememberPass(bool remember);
     bool setTheme(const QString &theme) override;
+
+    // The columns a user showed or hid in a grid, by field name, kept per customer code and user
+    // of the last login ("Sütunlar", "Arama.120.01.001.0" = "+KOD,-OZELALAN6").
+    QHash<QString, bool> columnChoices(const QString &grid) const;
+    bool setColumnChoices(const QString &grid, const QHash<QString, bool> &choices);
 
     // What a successful login leaves: the code, the user index, the remember flag, the
     // password (protected; a dealer's only when remembered, a representative's always) and

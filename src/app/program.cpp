@@ -256,6 +256,7 @@ void Program::wireShell()
     made.history = d->stokAnaliz.get();
     made.wait = d->bekle.get();
     made.payment = Account::VirtualPosSettings::from(d->settings);
+    made.loginIni = &d->loginIni;
     made.payment.pendingFile = QDir(d->programFolder).filePath(u"PendingPayments.json"_s);
     // The payment flow is offered only where the distributor runs the payment site.
     d->mainWindow->button(Shell::TB2BMain::Button::VirtualPos)

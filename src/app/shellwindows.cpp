@@ -10,6 +10,7 @@
 #include "catalogue/searchform.h"
 #include "catalogue/stokanaliz.h"
 #include "customerload.h"
+#include "loginini.h"
 #include "data/logincontext.h"
 #include "data/tdm.h"
 #include "messages/onerisikayet.h"
@@ -30,6 +31,8 @@ using namespace Qt::StringLiterals;
 namespace App {
 
 namespace {
+
+const auto SearchColumnsGrid = u"Arama"_s;
 
 template<typename T, typename Make>
 T *once(QPointer<T> &instance, Make make)
@@ -119,6 +122,13 @@ QWidget *ShellWindows::createSearch()
     }
     QObject::connect(&m_main, &Shell::TB2BMain::basketCaptionChanged, search,
                      &Catalogue::TSearchForm::setBasketCaption);
+    // The dealer's columns, kept per user across searches and starts.
+    if (LoginIni *ini = m_made.loginIni) {
+        search->setColumnChoices(ini->columnChoices(SearchColumnsGrid),
+                                 [ini](const Catalogue::TSearchForm::ColumnChoices &choices) {
+                                     ini->setColumnChoices(SearchColumnsGrid, choices);
+                                 });
+    }
     // The page is made anew at each opening; the dealer's fold stays as he left it.
     search->setCriteriaFolded(m_searchCriteriaFolded);
     QObject::connect(search->foldButton(), &QPushButton::clicked, search,

@@ -32,6 +32,7 @@ namespace Data {
 class TDM;
 }
 namespace App {
+class LoginIni;
 class VirtualPosWindows;
 }
 namespace Shell {
@@ -62,6 +63,8 @@ public:
         // The wait window the card payment shows; one of its own when none.
         QWidget *wait = nullptr;
         Account::VirtualPosSettings payment;
+        // Where the search results' column choices are kept; none: for this run only.
+        LoginIni *loginIni = nullptr;
     };
 
     ShellWindows(Common::Dialogs &dialogs, Data::TDM &dm, Shell::TB2BMain &main, const Made &made);

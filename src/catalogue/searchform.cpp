@@ -257,6 +257,7 @@ void TSearchForm::buildResultGrid(QWidget *parent)
     m_grid->setFilterButtons(true);
     m_grid->setQuickCustomisation(true);
     setResultColumns();
+    connect(m_grid, &Widgets::DataGrid::columnChosen, this, &TSearchForm::keepColumnChoice);
 
     connect(m_grid, &Widgets::DataGrid::rowDoubleClicked, this,
             [this](int row, int) { openDetailOfRow(row); });
@@ -330,6 +331,38 @@ void TSearchForm::setResultColumns()
 {
     m_grid->setColumns(SearchColumns::results());
     m_grid->setSummaries({Widgets::GridSummary::count(CodeField)});
+    applyColumnChoices();
+}
+
+void TSearchForm::setColumnChoices(const ColumnChoices &choices,
+                                   std::function<void(const ColumnChoices &)> store)
+{
+    m_columnChoices = choices;
+    m_storeColumnChoices = std::move(store);
+    applyColumnChoices();
+}
+
+void TSearchForm::applyColumnChoices()
+{
+    const QList<Widgets::GridColumn> &columns = m_grid->columns();
+    for (int c = 0; c < columns.size(); ++c) {
+        // Columns the list never offers stay as the search sets them.
+        if (columns.at(c).neverOffered)
+            continue;
+        const auto choice = m_columnChoices.constFind(columns.at(c).effectiveName());
+        if (choice != m_columnChoices.cend())
+            m_grid->setColumnVisible(c, *choice);
+    }
+}
+
+void TSearchForm::keepColumnChoice(int column, bool shown)
+{
+    const QList<Widgets::GridColumn> &columns = m_grid->columns();
+    if (column < 0 || column >= columns.size())
+        return;
+    m_columnChoices.insert(columns.at(column).effectiveName(), shown);
+    if (m_storeColumnChoices)
+        m_storeColumnChoices(m_columnChoices);
 }
 
 Widgets::DataGrid *TSearchForm::basketGrid() const

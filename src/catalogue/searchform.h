@@ -6,6 +6,7 @@
 #include "productsearchbasket.h"
 #include "searchbasketpanel.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -98,6 +99,11 @@ public:
     QPushButton *foldButton() const { return m_foldButton; }
     void setCriteriaFolded(bool folded);
     bool isCriteriaFolded() const;
+    // The dealer's own choice of result columns (by field name), laid over the columns every
+    // search sets; `store` keeps each change for the next search and the next start.
+    using ColumnChoices = QHash<QString, bool>;
+    void setColumnChoices(const ColumnChoices &choices, std::function<void(const ColumnChoices &)> store);
+    const ColumnChoices &columnChoices() const { return m_columnChoices; }
     QMenu *resultMenu() const;
 
 public Q_SLOTS:
@@ -124,6 +130,8 @@ private:
     void buildBasketPanel();
     void buildLegend();
     void setResultColumns();
+    void applyColumnChoices();
+    void keepColumnChoice(int column, bool shown);
     void showResult(Data::Dataset *dataset);
     void fillBrands();
     void brandChanged(int index);
@@ -150,6 +158,8 @@ private:
     QCheckBox *m_precise = nullptr;
     QPushButton *m_basketButton = nullptr;
     QPushButton *m_foldButton = nullptr;
+    ColumnChoices m_columnChoices;
+    std::function<void(const ColumnChoices &)> m_storeColumnChoices;
     QWidget *m_criteriaFields = nullptr;
     Widgets::PictureTransition *m_advertisementArea = nullptr;
     AdvertisementRotator m_rotator;

@@ -546,7 +546,10 @@ GridCustomisationPopup *DataGrid::showCustomisation()
         shown.append(!d->view->isColumnHidden(c));
     auto *popup = new GridCustomisationPopup(*d->model, shown, this);
     connect(popup, &GridCustomisationPopup::columnToggled, this,
-            [this](int column, bool visible) { setColumnVisible(column, visible); });
+            [this](int column, bool visible) {
+                setColumnVisible(column, visible);
+                Q_EMIT columnChosen(column, visible);
+            });
     const QPoint at = d->view->mapToGlobal(QPoint(d->view->frameWidth(),
                                                   d->view->frameWidth() + d->header->height()));
     popup->move(at);

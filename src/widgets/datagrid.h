@@ -122,6 +122,8 @@ Q_SIGNALS:
     void contextMenuAboutToShow(int sourceRow);
     void filterChanged();
     void rowExpanded(int sourceRow);
+    // The user showed or hid a column in the column list (not a window's own setting).
+    void columnChosen(int column, bool shown);
 
 private:
     friend class DataGridPrivate;

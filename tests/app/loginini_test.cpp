@@ -135,6 +135,29 @@ TEST_F(LoginIniInProgramFolder, ThemeIsKeptBesideTheLoginEntries)
     EXPECT_EQ(ini().remembered()->userIndex, 4);
 }
 
+// A user's column choices come back for him only; entries mistyped by hand are passed over.
+TEST_F(LoginIniInProgramFolder, ColumnChoicesAreKeptPerCustomerAndUser)
+{
+    LoginIni writer = ini();
+    ASSERT_TRUE(writer.writeLogin(u"120.01.005"_s, 3, false, QString(), false));
+    ASSERT_TRUE(writer.setColumnChoices(u"Arama"_s, {{u"KOD"_s, true}, {u"OZELALAN6"_s, false}}));
+    EXPECT_TRUE(fileText().contains(u"Arama.120.01.005.3=+KOD,-OZELALAN6"_s)) << qPrintable(fileText());
+    EXPECT_EQ(ini().columnChoices(u"Arama"_s), (QHash<QString, bool>{{u"KOD"_s, true}, {u"OZELALAN6"_s, false}}));
+
+    // Another user of the same customer has his own.
+    ASSERT_TRUE(writer.writeLogin(u"120.01.005"_s, 1, false, QString(), false));
+    EXPECT_TRUE(ini().columnChoices(u"Arama"_s).isEmpty());
+
+    ASSERT_TRUE(writer.writeLogin(u"120.01.005"_s, 3, false, QString(), false));
+    QString text = fileText();
+    text.replace(u"+KOD,-OZELALAN6"_s, u"+KOD,,*ADI,-,-OZELALAN6"_s);
+    QFile file(writer.path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    EXPECT_EQ(ini().columnChoices(u"Arama"_s), (QHash<QString, bool>{{u"KOD"_s, true}, {u"OZELALAN6"_s, false}}));
+}
+
 TEST_F(LoginIniInProgramFolder, UnwritableFolderIsReported)
 {
     // The program folder is gone: nothing can be written, and that is said.

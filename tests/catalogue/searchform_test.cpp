@@ -9,6 +9,7 @@
 #include "searchfixture.h"
 #include "support/screenshot.h"
 #include "widgets/datagrid.h"
+#include "widgets/gridcustomisationpopup.h"
 #include "widgets/picturetransition.h"
 #include "widgets/gridheader.h"
 
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QApplication>
@@ -184,6 +186,38 @@ TEST_F(SearchWindow, TheCriteriaFoldAwayAndGiveTheirRoomToTheResults)
     EXPECT_FALSE(m_form->isCriteriaFolded());
     EXPECT_TRUE(m_form->criteriaEdit(TSearchForm::CriteriaText::Code)->isVisible());
     EXPECT_TRUE(m_form->advertisementArea()->isVisible());
+}
+
+// A column the dealer hides in the column list stays hidden at the next search and the next
+// start; the others keep the columns every search sets.
+TEST_F(SearchWindow, TheDealersColumnChoiceStaysAcrossSearchesAndStarts)
+{
+    TSearchForm::ColumnChoices stored;
+    m_form->setColumnChoices({}, [&stored](const TSearchForm::ColumnChoices &choices) { stored = choices; });
+    typeAndSearch(u"saft"_s);
+    const int oem2 = grid()->columnIndex(u"OZELALAN6"_s);
+    ASSERT_TRUE(grid()->isColumnVisible(oem2));
+
+    Widgets::GridCustomisationPopup *popup = grid()->showCustomisation();
+    const QString caption = grid()->columns().at(oem2).displayCaption();
+    const QList<QListWidgetItem *> entries = popup->list()->findItems(caption, Qt::MatchExactly);
+    ASSERT_EQ(entries.size(), 1) << caption.toStdString();
+    entries.first()->setCheckState(Qt::Unchecked);
+    popup->close();
+    EXPECT_FALSE(grid()->isColumnVisible(oem2));
+    EXPECT_EQ(stored, (TSearchForm::ColumnChoices{{u"OZELALAN6"_s, false}}));
+
+    typeAndSearch(u"saft"_s);
+    EXPECT_FALSE(grid()->isColumnVisible(grid()->columnIndex(u"OZELALAN6"_s)));
+    EXPECT_TRUE(grid()->isColumnVisible(grid()->columnIndex(u"OZELALAN1"_s)));
+
+    // The next start: a new window given what was kept.
+    m_form = std::make_unique<TSearchForm>(m_dialogs, m_dm, &m_counter);
+    m_form->setColumnChoices(stored, {});
+    m_form->resize(1280, 800);
+    m_form->show();
+    typeAndSearch(u"saft"_s);
+    EXPECT_FALSE(grid()->isColumnVisible(grid()->columnIndex(u"OZELALAN6"_s)));
 }
 
 TEST_F(SearchWindow, ABrandListsItsGroupsUnderTheProgressDialogAndTheBlankBrandEmptiesThem)
