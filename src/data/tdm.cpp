@@ -7,6 +7,7 @@
 #include "sqliterunner.h"
 #include "statementtrace.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -205,8 +206,14 @@ bool TDM::openConnection(std::chrono::seconds loginTimeout)
         QSqlDatabase::removeDatabase(m_connectionName);
         return false;
     }
-    if (m_backend == Backend::Sqlite)
+    // Which ERP the program works on, for whoever reads its log; the driver text of SQL Server
+    // holds the password and is never logged.
+    if (m_backend == Backend::Sqlite) {
         Dialect::registerSqliteFunctions(sqliteHandle());
+        qCInfo(lcData).noquote() << "connected to the ERP database file" << QDir::toNativeSeparators(m_driverText);
+    } else {
+        qCInfo(lcData) << "connected to the ERP on SQL Server";
+    }
     return true;
 }
 
