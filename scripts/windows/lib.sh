@@ -4,7 +4,8 @@ WBUILD="${B2B_WINDOWS_BUILD_DIR:-$ROOT/build-windows}"
 # Wine's own prefix for everything these scripts run: the demo ERP is bound to its computer.
 export WINEPREFIX="${B2B_WINEPREFIX:-$WBUILD/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No Mono or Gecko prompts, and no menu entries or desktop files written to the Linux home.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 
 # Configures the Windows build tree; arguments go to CMake.
 windows_configure() {
