@@ -4,6 +4,7 @@
 #include "devtools/paymentsite/paymentsite.h"
 #include "support/devdbfixture.h"
 #include "support/erpvalue.h"
+#include "support/paymentsitesettings.h"
 #include "support/scripteddialogs.h"
 
 #include <QEventLoop>
@@ -137,12 +138,7 @@ TEST_P(PaymentInTheBrowser, EitherButtonChecksAndPostsOnce)
 
     ScriptedDialogs dialogs;
     BrowserPaymentWindows windows(site.url(), c.dealerPays, c.pressed);
-    Account::VirtualPosSettings settings;
-    settings.site = site.url();
-    settings.service = site.serviceAddress();
-    settings.status = site.statusAddress();
-    settings.soap = {u"http://tempuri.org/"_s, {}};
-    Account::VirtualPos pos(dialogs, m_dm, windows, settings);
+    Account::VirtualPos pos(dialogs, m_dm, windows, paymentSettingsFor(site));
     QSignalSpy finished(&pos, &Account::VirtualPos::checkFinished);
     const QString postings = u"SELECT COUNT(*) FROM CARI_FIS"_s;
     const int before = erpValue(m_file, postings).toInt();

@@ -15,14 +15,6 @@ struct CaseCase
     QString upper;
 };
 
-std::string caseName(const char *name)
-{
-    std::string s;
-    for (const char *p = name; *p; ++p)
-        s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return s;
-}
-
 void PrintTo(const CaseCase &c, std::ostream *os)
 {
     *os << c.name;
@@ -52,14 +44,14 @@ TEST_P(TurkishCase, UpperAndLowerAreEachOthersWhateverTheDefaultLocale)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TurkishCase,
-    ::testing::Values(CaseCase{"empty", QString(), QString()},
-                      CaseCase{"the two i", u"iı"_s, u"İI"_s},
-                      CaseCase{"a heading", u"miktar"_s, u"MİKTAR"_s},
-                      CaseCase{"every Turkish letter", u"çğıiöşü"_s, u"ÇĞIİÖŞÜ"_s},
-                      CaseCase{"a city and a part", u"istanbul ılıca fren diski 0 986 ab"_s,
+    ::testing::Values(CaseCase{"Empty", QString(), QString()},
+                      CaseCase{"TheTwoI", u"iı"_s, u"İI"_s},
+                      CaseCase{"AHeading", u"miktar"_s, u"MİKTAR"_s},
+                      CaseCase{"EveryTurkishLetter", u"çğıiöşü"_s, u"ÇĞIİÖŞÜ"_s},
+                      CaseCase{"ACityAndAPart", u"istanbul ılıca fren diski 0 986 ab"_s,
                                u"İSTANBUL ILICA FREN DİSKİ 0 986 AB"_s},
-                      CaseCase{"hatted letters", u"âîû"_s, u"ÂÎÛ"_s}),
-    [](const auto &info) { return caseName(info.param.name); });
+                      CaseCase{"HattedLetters", u"âîû"_s, u"ÂÎÛ"_s}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Mixed text: İ and I fold to the small letter of their own kind, never to each other's.
 TEST(TurkishCaseMixed, CapitalsOfBothKindsKeepTheirDot)
