@@ -136,8 +136,9 @@ TEST(ShippedSettings, RunTheEmbeddedDemo)
     EXPECT_EQ(s.directoryPort(), 3306);
     EXPECT_TRUE(s.fallbackIsSqlite());
     EXPECT_EQ(s.fallbackDataSource(), u"demo-erp.sqlite"_s);
+    // Absolute as the platform writes it (on Windows with its drive).
     EXPECT_EQ(s.fallbackDatabaseFile(),
-              QStringLiteral(B2B_SOURCE_DIR "/config/demo-erp.sqlite"));
+              QDir(QStringLiteral(B2B_SOURCE_DIR "/config")).absoluteFilePath(u"demo-erp.sqlite"_s));
     EXPECT_TRUE(s.updateSite().isEmpty());
     EXPECT_TRUE(s.ipEchoSite().isEmpty());   // the demo works offline
     EXPECT_EQ(s.sqlServerEncrypt(), u"yes"_s);
