@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ TEST(ShippedSettings, RunTheEmbeddedDemo)
     EXPECT_EQ(s.fallbackDataSource(), u"demo-erp.sqlite"_s);
     // Absolute as the platform writes it (on Windows with its drive).
     EXPECT_EQ(s.fallbackDatabaseFile(),
-              QDir(QStringLiteral(B2B_SOURCE_DIR "/config")).absoluteFilePath(u"demo-erp.sqlite"_s));
+              QFileInfo(QStringLiteral(B2B_SOURCE_DIR "/config/demo-erp.sqlite")).absoluteFilePath());
     EXPECT_TRUE(s.updateSite().isEmpty());
     EXPECT_TRUE(s.ipEchoSite().isEmpty());   // the demo works offline
     EXPECT_EQ(s.sqlServerEncrypt(), u"yes"_s);
