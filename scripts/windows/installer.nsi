@@ -25,6 +25,8 @@ BrandingText "${PRODUCT} ${VERSION}"
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+; The stock Turkish finish text is written without Turkish letters.
+!define MUI_FINISHPAGE_TEXT "${PRODUCT} bilgisayarınıza kuruldu.$\r$\n$\r$\nKurulumu sonlandırmak için Bitir düğmesine basın."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\b2b.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "${PRODUCT} programını başlat"
 !insertmacro MUI_PAGE_FINISH
