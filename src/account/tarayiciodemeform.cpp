@@ -5,9 +5,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Account {
+
+namespace {
+
+constexpr int TitleBarButtonsWidth = 80;
+constexpr int FrameMargins = 60;
+
+} // namespace
 
 TTarayiciOdemeForm::TTarayiciOdemeForm(const QString &caption, const QString &paymentNumber,
                                        bool pageOpened, QWidget *parent)
@@ -39,7 +48,11 @@ TTarayiciOdemeForm::TTarayiciOdemeForm(const QString &caption, const QString &pa
     layout->addWidget(number);
     layout->addStretch(1);
     layout->addWidget(buttons);
-    setMinimumWidth(fontMetrics().horizontalAdvance(m_message->text()) + 60);
+    // Wide enough for the message and for the caption, which carries the payment number.
+    const QFontMetrics metrics = fontMetrics();
+    setMinimumWidth(std::max(metrics.horizontalAdvance(m_message->text()),
+                             metrics.horizontalAdvance(caption) + TitleBarButtonsWidth)
+                    + FrameMargins);
 }
 
 } // namespace Account
