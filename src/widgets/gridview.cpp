@@ -5,7 +5,6 @@
 #include "gridaccessible.h"
 #include "griddelegate.h"
 #include "gridfiltermodel.h"
-#include "gridformat.h"
 
 #include <common/turkishcase.h>
 
