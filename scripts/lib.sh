@@ -3,9 +3,11 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${B2B_BUILD_DIR:-$ROOT/build}"
 
+# install_packages [list ...]: the packages named in the lists (scripts/packages.txt by default).
 install_packages() {
     local missing=()
-    for p in $(cat "$ROOT/scripts/packages.txt"); do
+    [ $# -gt 0 ] || set -- "$ROOT/scripts/packages.txt"
+    for p in $(cat "$@"); do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then

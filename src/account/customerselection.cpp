@@ -2,6 +2,7 @@
 
 #include "accountconstants.h"
 
+#include "common/turkishcase.h"
 #include "data/dataset.h"
 #include "data/errorreport.h"
 
@@ -53,21 +54,15 @@ bool CustomerSelection::choose(int row)
     return m_chosen;
 }
 
-QString CustomerSelection::upperTyped(const QString &typed, const QLocale &locale)
+QString CustomerSelection::upperTyped(const QString &typed)
 {
     QString upper;
     for (const uint code : typed.toUcs4()) {
         const char32_t c = code;
-        if (c == U'i') {
-            upper += u'İ';
-        } else if (c == U'ı') {
-            upper += u'I';
-        } else {
-            // One typed character stays one: "ß" gives "S", not "SS".
-            const QList<uint> whole = locale.toUpper(QString::fromUcs4(&c, 1)).toUcs4();
-            const char32_t first = whole.isEmpty() ? c : char32_t(whole.first());
-            upper += QString::fromUcs4(&first, 1);
-        }
+        // One typed character stays one: "ß" gives "S", not "SS".
+        const QList<uint> whole = Common::turkishUpper(QString::fromUcs4(&c, 1)).toUcs4();
+        const char32_t first = whole.isEmpty() ? c : char32_t(whole.first());
+        upper += QString::fromUcs4(&first, 1);
     }
     return upper;
 }

@@ -38,7 +38,7 @@ public:
 
     // What a key typed in the search box inserts: i becomes İ and ı becomes I whatever the
     // locale, every other character the first character of its upper-case form.
-    static QString upperTyped(const QString &typed, const QLocale &locale = QLocale());
+    static QString upperTyped(const QString &typed);
 
 private:
     Common::Dialogs &m_dialogs;

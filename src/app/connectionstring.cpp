@@ -50,7 +50,56 @@ QString odbcServer(const QString &dataSource)
 #endif
 }
 
+const QString NewestSqlServerDriver = u"ODBC Driver 18 for SQL Server"_s;
+
 } // namespace
+
+const QStringList &ConnectionString::sqlServerDrivers()
+{
+    static const QStringList drivers{NewestSqlServerDriver, u"ODBC Driver 17 for SQL Server"_s,
+                                     u"SQL Server"_s};
+    return drivers;
+}
+
+std::optional<QString> ConnectionString::bestSqlServerDriver(const QStringList &installed)
+{
+    for (const QString &driver : sqlServerDrivers()) {
+        if (installed.contains(driver, Qt::CaseInsensitive))
+            return driver;
+    }
+    return std::nullopt;
+}
+
+QString ConnectionString::missingDriverMessage()
+{
+    return u"Bu bilgisayarda SQL Server için ODBC sürücüsü bulunamadı. Microsoft'un \"%1\" "
+           u"sürücüsünü kurup programı yeniden başlatın."_s.arg(NewestSqlServerDriver);
+}
+
+std::optional<QString> ConnectionString::driverKeywords(const SqlServerDriver &driver, QString *error)
+{
+    const auto refuse = [error](const QString &message) -> std::optional<QString> {
+        if (error)
+            *error = message;
+        return std::nullopt;
+    };
+    static const QStringList encryptions{u"yes"_s, u"no"_s, u"strict"_s};
+    static const QStringList answers{u"yes"_s, u"no"_s};
+    if (!encryptions.contains(driver.encrypt)) {
+        return refuse(u"b2b.ini dosyasının [SqlServer] bölümündeki Encrypt değeri geçersiz: "
+                      u"yes, no veya strict olmalı."_s);
+    }
+    if (driver.encrypt == u"strict"_s && driver.name.compare(NewestSqlServerDriver, Qt::CaseInsensitive) != 0) {
+        return refuse(u"b2b.ini dosyasındaki Encrypt=strict ayarı yalnız \"%1\" sürücüsüyle "
+                      u"kullanılabilir; bu bilgisayarda \"%2\" var."_s.arg(NewestSqlServerDriver, driver.name));
+    }
+    if (!answers.contains(driver.trustServerCertificate)) {
+        return refuse(u"b2b.ini dosyasının [SqlServer] bölümündeki TrustServerCertificate değeri "
+                      u"geçersiz: yes veya no olmalı."_s);
+    }
+    return keyword("DRIVER", driver.name) + keyword("Encrypt", driver.encrypt)
+        + keyword("TrustServerCertificate", driver.trustServerCertificate);
+}
 
 QString ConnectionString::build(const ConnectionValues &values, const QString &workstation)
 {
@@ -66,7 +115,8 @@ QString ConnectionString::build(const ConnectionValues &values, const QString &w
 
 std::optional<QString> ConnectionString::driverText(const ConnectionValues &values,
                                                    const QString &workstation,
-                                                   Data::Backend backend, QString *error)
+                                                   Data::Backend backend, QString *error,
+                                                   const SqlServerDriver &driver)
 {
     if (backend == Data::Backend::Sqlite)
         return values.dataSource;
@@ -85,8 +135,12 @@ std::optional<QString> ConnectionString::driverText(const ConnectionValues &valu
         }
     }
 #ifdef Q_OS_WIN
-    QString text = u"DRIVER={ODBC Driver 17 for SQL Server};"_s;
+    const std::optional<QString> driverPart = driverKeywords(driver, error);
+    if (!driverPart)
+        return std::nullopt;
+    QString text = *driverPart;
 #else
+    Q_UNUSED(driver);
     QString text = u"DRIVER={FreeTDS};TDS_Version=7.4;ClientCharset=UTF-8;"_s;
 #endif
     text += odbcServer(values.dataSource);

@@ -3,6 +3,7 @@
 #include "data/dialect.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,10 +21,29 @@ struct ConnectionValues
     bool operator==(const ConnectionValues &) const = default;
 };
 
+// The ODBC driver SQL Server is reached through on Windows, and the link's settings of b2b.ini.
+struct SqlServerDriver
+{
+    QString name;                                // as the driver manager lists it
+    QString encrypt = QStringLiteral("yes");     // yes, no or strict (driver 18 only)
+    QString trustServerCertificate = QStringLiteral("no");
+};
+
 // The texts of VodraData's connection, each built in exactly one place from the values.
 class ConnectionString
 {
 public:
+    // The SQL Server drivers the program can use, the best first: Microsoft's drivers 18 and 17,
+    // then the one every Windows has.
+    static const QStringList &sqlServerDrivers();
+    // The best of them among the installed drivers; none when none is installed.
+    static std::optional<QString> bestSqlServerDriver(const QStringList &installed);
+    // Said when no SQL Server driver is installed: what to install.
+    static QString missingDriverMessage();
+    // DRIVER, Encrypt and TrustServerCertificate as the Windows driver gets them; nothing, and
+    // error says why, when b2b.ini holds a setting the driver would not take.
+    static std::optional<QString> driverKeywords(const SqlServerDriver &driver, QString *error = nullptr);
+
     // The twelve pieces in order; workstation is the computer's NetBIOS name. This text is the
     // identity of the connection (an equal text keeps the open connection); no driver reads it,
     // since a ';' in a value would read as the start of another keyword.
@@ -33,9 +53,11 @@ public:
     // '{' and blanks stay inside their value. SQLite: the database file, which is the data
     // source. Nothing when a value cannot be written so that the driver reads it whole; error
     // then names the value (never shows it).
+    // driver: SQL Server's driver and link settings on Windows (elsewhere FreeTDS is used).
     static std::optional<QString> driverText(const ConnectionValues &values,
                                              const QString &workstation, Data::Backend backend,
-                                             QString *error = nullptr);
+                                             QString *error = nullptr,
+                                             const SqlServerDriver &driver = {});
 
     // Data source of a directory row: host\instance,port with the port in decimal.
     static QString directoryDataSource(const QString &serverIp, const QString &sqlInstance,

@@ -5,6 +5,7 @@
 #include "common/dialogs.h"
 #include "common/inifile.h"
 #include "common/settings.h"
+#include "data/odbc.h"
 #include "data/tdm.h"
 #include "platform/machineidentity.h"
 
@@ -155,9 +156,21 @@ bool StartupSequence::connect(const ConnectionValues &values, Data::Backend back
                               QString &error)
 {
     const QString workstation = m_environment.computerName ? m_environment.computerName() : QString();
+    SqlServerDriver driver;
+#ifdef Q_OS_WIN
+    if (backend == Data::Backend::SqlServer) {
+        const std::optional<QString> installed =
+            ConnectionString::bestSqlServerDriver(Data::Odbc::installedDrivers());
+        if (!installed) {
+            error = ConnectionString::missingDriverMessage();
+            return false;
+        }
+        driver = {*installed, m_settings.sqlServerEncrypt(), m_settings.sqlServerTrustServerCertificate()};
+    }
+#endif
     // Values the driver could not read back whole are refused like a server that says no.
     const std::optional<QString> driverText =
-        ConnectionString::driverText(values, workstation, backend, &error);
+        ConnectionString::driverText(values, workstation, backend, &error, driver);
     if (!driverText)
         return false;
     // An unchanged string keeps the open connection and its open datasets as they are.

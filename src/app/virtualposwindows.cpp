@@ -1,11 +1,16 @@
 #include "virtualposwindows.h"
 
-#include "account/sanalposform.h"
+#include "account/tarayiciodemeform.h"
+#include "platform/shellopen.h"
 #include "shell/b2bmain.h"
 #include "shell/bekle.h"
 
 #include <QApplication>
 #include <QToolButton>
+
+#ifdef B2B_WITH_WEBENGINE
+#include "account/sanalposform.h"
+#endif
 
 namespace App {
 
@@ -53,9 +58,20 @@ void VirtualPosWindows::hideWait()
 
 void VirtualPosWindows::runPaymentWindow(const Account::PaymentPage &page)
 {
+#ifdef B2B_WITH_WEBENGINE
     Account::TSanalPosForm form(m_main);
     form.setWaitWindow([this](bool shown) { shown ? showWait() : hideWait(); });
     form.openPage(page);
+    form.exec();
+#else
+    runPaymentInBrowser(page);
+#endif
+}
+
+void VirtualPosWindows::runPaymentInBrowser(const Account::PaymentPage &page)
+{
+    const bool opened = Platform::ShellOpen::open(page.address.toString());
+    Account::TTarayiciOdemeForm form(page.caption, page.paymentNumber, opened, m_main);
     form.exec();
 }
 

@@ -28,6 +28,10 @@ public:
     void runPaymentWindow(const Account::PaymentPage &page) override;
     void bringMainToFront() override;
 
+    // The page in the default browser and a small modal window of the client beside it: the
+    // payment window where no browser engine is built in.
+    void runPaymentInBrowser(const Account::PaymentPage &page);
+
 private:
     QPointer<Shell::TB2BMain> m_main;
     QPointer<QWidget> m_wait;

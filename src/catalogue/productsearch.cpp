@@ -3,6 +3,7 @@
 #include "catalogueconstants.h"
 
 #include "common/dialogs.h"
+#include "common/turkishcase.h"
 #include "data/dataset.h"
 #include "data/errorreport.h"
 #include "data/logincontext.h"
@@ -47,9 +48,9 @@ ProductSearch::ProductSearch(Common::Dialogs &dialogs, Data::TDM &dm)
 
 // --- texts ------------------------------------------------------------------------------------
 
-QString ProductSearch::upperCase(const QString &text, const QLocale &locale)
+QString ProductSearch::upperCase(const QString &text)
 {
-    return locale.toUpper(text);
+    return Common::turkishUpper(text);
 }
 
 QString ProductSearch::foldCapitals(const QString &text)

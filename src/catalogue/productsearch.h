@@ -41,9 +41,8 @@ public:
     ProductSearch(Common::Dialogs &dialogs, Data::TDM &dm);
 
     // --- texts ------------------------------------------------------------------------------
-    // The upper case the search fields keep their text in: the user's language's (Turkish
-    // turns 'i' into 'İ').
-    static QString upperCase(const QString &text, const QLocale &locale = QLocale());
+    // The upper case the search fields keep their text in: Turkish ('i' turns into 'İ').
+    static QString upperCase(const QString &text);
     // İ Ö Ş Ü Ç Ğ (and their small letters) become I O S U C G.
     static QString foldCapitals(const QString &text);
     static int countBlanks(const QString &text);

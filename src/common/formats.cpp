@@ -1,4 +1,5 @@
 #include "formats.h"
+#include "turkishcase.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -426,7 +427,7 @@ bool unitTakesFractions(const QString &unit)
         u"LITRE"_s, u"LT"_s, u"L"_s, u"MILILITRE"_s, u"ML"_s, u"METRE"_s, u"MT"_s, u"M"_s,
         u"SANTIMETRE"_s, u"CM"_s, u"MILIMETRE"_s, u"MM"_s, u"METREKARE"_s, u"M2"_s,
         u"METREKUP"_s, u"M3"_s, u"KILOGRAM"_s, u"KILO"_s, u"KG"_s, u"GRAM"_s, u"GR"_s, u"TON"_s};
-    QString folded = unit.trimmed().toUpper();
+    QString folded = turkishUpper(unit.trimmed());
     folded.replace(u'İ', u'I').replace(u'Ü', u'U').replace(u'²', u'2').replace(u'³', u'3');
     folded.remove(u'.');
     return measured.contains(folded);

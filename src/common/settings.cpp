@@ -107,6 +107,18 @@ QString Settings::fallbackPassword() const
     return value(K::FallbackSection, K::FallbackPassword);
 }
 
+QString Settings::sqlServerEncrypt() const
+{
+    const QString encrypt = value(K::SqlServerSection, K::SqlServerEncrypt).toLower();
+    return encrypt.isEmpty() ? QString::fromLatin1(K::DefaultSqlServerEncrypt) : encrypt;
+}
+
+QString Settings::sqlServerTrustServerCertificate() const
+{
+    const QString trust = value(K::SqlServerSection, K::SqlServerTrustServerCertificate).toLower();
+    return trust.isEmpty() ? QString::fromLatin1(K::DefaultTrustServerCertificate) : trust;
+}
+
 QString Settings::updateSite() const
 {
     return value(K::UpdateSection, K::UpdateSite);

@@ -41,6 +41,10 @@ public:
     QString fallbackUser() const;
     QString fallbackPassword() const;
 
+    // [SqlServer], lower case; the safe defaults ("yes", "no") when empty.
+    QString sqlServerEncrypt() const;
+    QString sqlServerTrustServerCertificate() const;
+
     // [Update]
     QString updateSite() const;        // e.g. http://host:port; empty: no updater fetch
 

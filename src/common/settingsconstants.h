@@ -24,6 +24,14 @@ inline constexpr char FallbackPassword[] = "Password";
 inline constexpr char DriverSqlite[] = "SQLITE";
 inline constexpr char DriverSqlServer[] = "SQLSERVER";
 
+// SQL Server reached from Windows through Microsoft's ODBC drivers: whether the link is
+// encrypted and whether the server's certificate is taken without checking it.
+inline constexpr char SqlServerSection[] = "SqlServer";
+inline constexpr char SqlServerEncrypt[] = "Encrypt";
+inline constexpr char SqlServerTrustServerCertificate[] = "TrustServerCertificate";
+inline constexpr char DefaultSqlServerEncrypt[] = "yes";
+inline constexpr char DefaultTrustServerCertificate[] = "no";
+
 // Update site serving "/Update.exe" and its signature. The key that checks the signature is
 // part of the build (B2B_UPDATER_PUBLIC_KEY), never of this writable file.
 inline constexpr char UpdateSection[] = "Update";

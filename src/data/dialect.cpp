@@ -2,6 +2,8 @@
 
 #include "sqlitestatement.h"
 
+#include "common/turkishcase.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -304,10 +306,8 @@ void turkishUpper(sqlite3_context *context, int, sqlite3_value **values)
     int dottedIs = 0;
     for (int i = 0; i < bytes; ++i) {
         if (text[i] & 0x80) {
-            QString upper = QString::fromUtf8(reinterpret_cast<const char *>(text), bytes);
-            for (QChar &c : upper)
-                c = c == u'i' ? QChar(u'İ') : c.toUpper();
-            const QByteArray utf8 = upper.toUtf8();
+            const QByteArray utf8 =
+                Common::turkishUpper(QString::fromUtf8(reinterpret_cast<const char *>(text), bytes)).toUtf8();
             sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             return;
         }

@@ -11,6 +11,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace Data {
@@ -69,6 +71,30 @@ QString sqlState(const QSqlQuery &query)
     if (state.isEmpty() && query.driver())
         state = firstState(SQL_HANDLE_DBC, handleOf(query.driver()->handle()));
     return state;
+}
+
+QStringList installedDrivers()
+{
+    SQLHENV environment = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment)))
+        return {};
+    SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    QStringList drivers;
+    SQLWCHAR name[256] = {};
+    SQLWCHAR attributes[1024] = {};
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT attributesLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager speaks UTF-16");
+    while (SQL_SUCCEEDED(SQLDriversW(environment, direction, name, SQLSMALLINT(std::size(name)),
+                                     &nameLength, attributes, SQLSMALLINT(std::size(attributes)),
+                                     &attributesLength))) {
+        const qsizetype length = std::clamp<qsizetype>(nameLength, 0, qsizetype(std::size(name)) - 1);
+        drivers << QString::fromUtf16(reinterpret_cast<const char16_t *>(name), length);
+        direction = SQL_FETCH_NEXT;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, environment);
+    return drivers;
 }
 
 } // namespace Odbc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 
@@ -23,6 +24,10 @@ bool setQueryTimeout(const QSqlQuery &query, std::chrono::seconds timeout);
 // The SQLSTATE of the last failure on the query's statement, or else on its connection;
 // empty when there is none to read.
 QString sqlState(const QSqlQuery &query);
+
+// The ODBC drivers installed on this computer, by the names a connection's DRIVER= takes;
+// none when the driver manager cannot be asked.
+QStringList installedDrivers();
 
 } // namespace Odbc
 

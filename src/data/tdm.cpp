@@ -8,6 +8,7 @@
 #include "sqlitestatementcache.h"
 #include "statementtrace.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -206,9 +207,14 @@ bool TDM::openConnection(std::chrono::seconds loginTimeout)
         QSqlDatabase::removeDatabase(m_connectionName);
         return false;
     }
+    // Which ERP the program works on, for whoever reads its log; the driver text of SQL Server
+    // holds the password and is never logged.
     if (m_backend == Backend::Sqlite) {
         Dialect::registerSqliteFunctions(sqliteHandle());
         SqliteStatementCache::enable(sqliteHandle());
+        qCInfo(lcData).noquote() << "connected to the ERP database file" << QDir::toNativeSeparators(m_driverText);
+    } else {
+        qCInfo(lcData) << "connected to the ERP on SQL Server";
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "quickorderconstants.h"
 
 #include "common/formats.h"
+#include "common/turkishcase.h"
 #include "reports/spreadsheetreader.h"
 
 #include <QDate>
@@ -401,7 +402,7 @@ QuickOrderList tooMany(qsizetype count)
 QString foldedHeading(const QString &text)
 {
     QString folded;
-    for (const QChar c : plainLetters(text.toUpper().replace(u'ı', u'I')))
+    for (const QChar c : plainLetters(Common::turkishUpper(text)))
         if (c.isLetterOrNumber())
             folded += c;
     return folded;

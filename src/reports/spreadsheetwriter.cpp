@@ -8,13 +8,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -436,14 +435,17 @@ WriteResult writeWorkbook(const Report &report, const QString &fileName,
     if (closed != LXW_NO_ERROR)
         return fail(QString::fromUtf8(lxw_strerror(closed)));
 
-    std::error_code renamed;
-    std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(),
-                            QFile::encodeName(target.absoluteFilePath()).toStdString(), renamed);
-    if (renamed) {
+    // Handed over whole by QSaveFile, which replaces the target in one step on every platform;
+    // the part itself cannot be renamed on Windows while its QTemporaryFile lives.
+    QFile written(part.fileName());
+    QSaveFile placed(target.absoluteFilePath());
+    if (!written.open(QIODevice::ReadOnly) || !placed.open(QIODevice::WriteOnly)
+        || placed.write(written.readAll()) != written.size() || !placed.commit()) {
+        const QString reason = written.error() != QFileDevice::NoError ? written.errorString()
+                                                                       : placed.errorString();
         return fail(u"%1 dosyası değiştirilemiyor (başka bir programda açık olabilir): %2"_s
-                        .arg(fileName, QString::fromLocal8Bit(renamed.message())));
+                        .arg(fileName, reason));
     }
-    part.setAutoRemove(false);
     return WriteResult::Written;
 }
 

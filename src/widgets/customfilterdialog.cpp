@@ -4,6 +4,7 @@
 #include "gridtexts.h"
 
 #include <common/formats.h>
+#include <common/turkishcase.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -31,7 +32,7 @@ const QChar ListSeparator = u';';
 
 QString capitalised(const QString &text)
 {
-    return text.isEmpty() ? text : GridFormat::upper(text.left(1)) + text.mid(1);
+    return text.isEmpty() ? text : Common::turkishUpper(text.left(1)) + text.mid(1);
 }
 
 } // namespace

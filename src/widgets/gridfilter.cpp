@@ -3,6 +3,8 @@
 #include "gridformat.h"
 #include "gridtexts.h"
 
+#include <common/turkishcase.h>
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -223,7 +225,7 @@ GridFilterMatcher::GridFilterMatcher(const GridFilter &filter, GridColumn::Kind 
             m_needsText = true;
         for (const QVariant &v : c.values) {
             if (text || isTextKind(kind)) {
-                p.texts.append(GridFormat::upper(v.toString()));
+                p.texts.append(Common::turkishUpper(v.toString()));
                 p.values.append(p.texts.constLast());
             } else if (kind == GridColumn::Kind::Date) {
                 p.values.append(GridFormat::toDate(v));
@@ -244,7 +246,7 @@ bool GridFilterMatcher::matches(const QVariant &raw, const QString &text) const
 {
     if (m_conditions.empty())
         return true;
-    const QString folded = m_needsText ? GridFormat::upper(text) : QString();
+    const QString folded = m_needsText ? Common::turkishUpper(text) : QString();
     bool result = m_join == GridFilter::Join::And;
     for (const Prepared &condition : m_conditions) {
         const bool hit = matchesOne(condition, raw, folded);

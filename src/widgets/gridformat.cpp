@@ -39,17 +39,6 @@ QString GridFormat::number(double value, const QString &pattern)
     return Common::formatValue(pattern, value);
 }
 
-QString GridFormat::upper(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result) {
-        if (c == u'i')
-            c = QChar(0x0130);
-        else if (c == QChar(0x0131))
-            c = u'I';
-    }
-    return result.toUpper();
-}
 
 bool GridFormat::isBlank(const QVariant &raw)
 {

@@ -21,8 +21,6 @@ public:
     // A number in a display pattern; an empty pattern gives the general form.
     static QString number(double value, const QString &pattern);
 
-    // Upper case the Turkish way: i -> İ and ı -> I, the rest as Unicode says.
-    static QString upper(const QString &text);
 
     static bool isBlank(const QVariant &raw);
     static std::optional<double> toNumber(const QVariant &raw);

@@ -5,7 +5,8 @@
 #include "gridaccessible.h"
 #include "griddelegate.h"
 #include "gridfiltermodel.h"
-#include "gridformat.h"
+
+#include <common/turkishcase.h>
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -165,12 +166,12 @@ bool GridView::searchFor(const QString &text, int fromRow)
     const int column = searchColumn();
     if (!grid || column < 0)
         return false;
-    const QString wanted = GridFormat::upper(text);
+    const QString wanted = Common::turkishUpper(text);
     const qsizetype length = wanted.size();
     const int rows = grid->rowCount();
     for (int row = qMax(0, fromRow); row < rows; ++row) {
         const QString cell = grid->data(grid->index(row, column), GridFilterModel::TextRole).toString();
-        if (cell.size() < length || GridFormat::upper(cell.left(length)) != wanted)
+        if (cell.size() < length || Common::turkishUpper(cell.left(length)) != wanted)
             continue;
         m_searching = true;
         const QModelIndex found = grid->index(row, column);

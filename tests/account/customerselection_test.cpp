@@ -331,12 +331,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UpperTyped, TheTwoTurkishIsWhateverTheLocaleAndOneCharacterForOne)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale before;
     for (const QLocale &locale : {Turkish, english}) {
-        EXPECT_EQ(CustomerSelection::upperTyped(u"i"_s, locale), u"İ"_s);
-        EXPECT_EQ(CustomerSelection::upperTyped(u"ı"_s, locale), u"I"_s);
-        EXPECT_EQ(CustomerSelection::upperTyped(u"ğüşöç"_s, locale), u"ĞÜŞÖÇ"_s);
-        EXPECT_EQ(CustomerSelection::upperTyped(u"ß"_s, locale), u"S"_s);
+        QLocale::setDefault(locale);
+        EXPECT_EQ(CustomerSelection::upperTyped(u"i"_s), u"İ"_s);
+        EXPECT_EQ(CustomerSelection::upperTyped(u"ı"_s), u"I"_s);
+        EXPECT_EQ(CustomerSelection::upperTyped(u"ğüşöç"_s), u"ĞÜŞÖÇ"_s);
+        EXPECT_EQ(CustomerSelection::upperTyped(u"ß"_s), u"S"_s);
     }
+    QLocale::setDefault(before);
 }
 
 // --- the main window's "Cari Seçimi" -----------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "devtools/paymentsite/paymentsite.h"
 #include "support/devdbfixture.h"
 #include "support/erpvalue.h"
+#include "support/paymentsitesettings.h"
 #include "support/scripteddialogs.h"
 
 #include <QSignalSpy>
@@ -74,12 +75,7 @@ TEST_F(PaymentWindowTest, PaysOnTheSitesPageClosesOnItsEndAndThePaymentIsPosted)
 
     ScriptedDialogs dialogs;
     PayingWindows windows;
-    Account::VirtualPosSettings settings;
-    settings.site = site.url();
-    settings.service = site.serviceAddress();
-    settings.status = site.statusAddress();
-    settings.soap = {u"http://tempuri.org/"_s, {}};
-    Account::VirtualPos pos(dialogs, m_dm, windows, settings);
+    Account::VirtualPos pos(dialogs, m_dm, windows, paymentSettingsFor(site));
     QSignalSpy finished(&pos, &Account::VirtualPos::checkFinished);
 
     pos.start();

@@ -182,6 +182,106 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"WorkstationWithKeywords", "Gizli1", "b2b", "VODRA2024", "PC;UID=sa", nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// --- SQL Server's driver on Windows ---------------------------------------------------------
+
+struct DriverChoiceCase
+{
+    const char *name;
+    QStringList installed;
+    std::optional<QString> chosen;
+};
+
+void PrintTo(const DriverChoiceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SqlServerDriverChoice : public ::testing::TestWithParam<DriverChoiceCase>
+{
+};
+
+TEST_P(SqlServerDriverChoice, TakesTheNewestInstalled)
+{
+    EXPECT_EQ(ConnectionString::bestSqlServerDriver(GetParam().installed), GetParam().chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installed, SqlServerDriverChoice,
+    ::testing::Values(
+        DriverChoiceCase{"AllThree",
+                         {u"SQL Server"_s, u"ODBC Driver 17 for SQL Server"_s,
+                          u"ODBC Driver 18 for SQL Server"_s},
+                         u"ODBC Driver 18 for SQL Server"_s},
+        DriverChoiceCase{"SeventeenAndTheOld",
+                         {u"SQL Server"_s, u"Microsoft Access Driver (*.mdb)"_s,
+                          u"ODBC Driver 17 for SQL Server"_s},
+                         u"ODBC Driver 17 for SQL Server"_s},
+        DriverChoiceCase{"OnlyTheOneEveryWindowsHas", {u"SQL Server"_s}, u"SQL Server"_s},
+        // The driver manager does not mind the case of a driver's name.
+        DriverChoiceCase{"OtherCase", {u"odbc driver 18 for sql server"_s},
+                         u"ODBC Driver 18 for SQL Server"_s},
+        DriverChoiceCase{"NoneOfThem", {u"FreeTDS"_s, u"SQL Server Native Client 11.0 (x)"_s},
+                         std::nullopt},
+        DriverChoiceCase{"NothingInstalled", {}, std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct KeywordsCase
+{
+    const char *name;
+    App::SqlServerDriver driver;
+    const char *keywords;   // nullptr: refused
+    const char *errorNames; // what the refusal's message names
+};
+
+void PrintTo(const KeywordsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SqlServerDriverKeywords : public ::testing::TestWithParam<KeywordsCase>
+{
+};
+
+TEST_P(SqlServerDriverKeywords, CarryTheSettingsOrNameTheBadOne)
+{
+    const KeywordsCase &c = GetParam();
+    QString error;
+    const std::optional<QString> keywords = ConnectionString::driverKeywords(c.driver, &error);
+    if (!c.keywords) {
+        ASSERT_FALSE(keywords.has_value()) << qPrintable(*keywords);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.errorNames))) << qPrintable(error);
+        return;
+    }
+    ASSERT_TRUE(keywords.has_value()) << qPrintable(error);
+    EXPECT_EQ(*keywords, QString::fromUtf8(c.keywords));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SqlServerDriverKeywords,
+    ::testing::Values(
+        KeywordsCase{"SafeDefaults", {u"ODBC Driver 18 for SQL Server"_s},
+                     "DRIVER={ODBC Driver 18 for SQL Server};Encrypt={yes};TrustServerCertificate={no};",
+                     nullptr},
+        KeywordsCase{"OldDriverPlainLink", {u"SQL Server"_s, u"no"_s, u"yes"_s},
+                     "DRIVER={SQL Server};Encrypt={no};TrustServerCertificate={yes};", nullptr},
+        KeywordsCase{"StrictOnEighteen", {u"ODBC Driver 18 for SQL Server"_s, u"strict"_s, u"no"_s},
+                     "DRIVER={ODBC Driver 18 for SQL Server};Encrypt={strict};TrustServerCertificate={no};",
+                     nullptr},
+        KeywordsCase{"StrictOnSeventeen", {u"ODBC Driver 17 for SQL Server"_s, u"strict"_s, u"no"_s},
+                     nullptr, "Encrypt=strict"},
+        KeywordsCase{"UnknownEncrypt", {u"SQL Server"_s, u"evet"_s, u"no"_s}, nullptr, "Encrypt değeri"},
+        // A value never carries keywords of its own into the driver's text.
+        KeywordsCase{"KeywordsInEncrypt", {u"SQL Server"_s, u"yes};SERVER={evil"_s, u"no"_s}, nullptr,
+                     "Encrypt değeri"},
+        KeywordsCase{"UnknownTrust", {u"SQL Server"_s, u"yes"_s, u"true"_s}, nullptr,
+                     "TrustServerCertificate değeri"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SqlServerDriverMissing, SaysWhatToInstall)
+{
+    EXPECT_TRUE(ConnectionString::missingDriverMessage().contains(u"\"ODBC Driver 18 for SQL Server\""_s));
+}
+
 TEST(DriverText, SqliteGetsTheFileItself)
 {
     const ConnectionValues values{u"p;w"_s, u"u"_s, u"d"_s, u"/srv/erp;x=1.sqlite"_s};

@@ -27,10 +27,17 @@ protected:
     QString iniPath() const { return m_root.filePath(u"program/Login.ini"_s); }
     QString keyDirectory() const { return m_root.filePath(u"home/.config/b2b"_s); }
     LoginIni ini() const { return LoginIni(iniPath(), Platform::SecretProtector(keyDirectory())); }
+    // The file's text, its line breaks read as "\n". On Windows every line ends in CRLF, as the
+    // editors there want it.
     QString fileText() const
     {
         QFile file(iniPath());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+#ifdef Q_OS_WIN
+        EXPECT_EQ(text.count(u"\r\n"_s), text.count(u'\n')) << "a line without CRLF";
+        text.replace(u"\r\n"_s, u"\n"_s);
+#endif
+        return text;
     }
 
     QTemporaryDir m_root;
@@ -96,6 +103,8 @@ TEST_F(LoginIniInProgramFolder, RepresentativePasswordIsAlwaysStoredButReadOnlyW
     EXPECT_EQ(remembered->password, u"gizli şifre"_s);
 }
 
+#if !defined(Q_OS_WIN)
+// (On Windows the key is the Windows user's own, which a test cannot take away.)
 TEST_F(LoginIniInProgramFolder, PasswordThatCanNoLongerBeUnprotectedReadsAsEmpty)
 {
     ASSERT_TRUE(ini().writeLogin(u"120.01.005"_s, 1, true, u"şifre1"_s, false));
@@ -109,6 +118,7 @@ TEST_F(LoginIniInProgramFolder, PasswordThatCanNoLongerBeUnprotectedReadsAsEmpty
     EXPECT_EQ(remembered->code, u"120.01.005"_s);
     EXPECT_EQ(remembered->userIndex, 1);
 }
+#endif
 
 TEST_F(LoginIniInProgramFolder, RememberBoxBeforeAnyLoginLeavesOnlyRememberPass)
 {

@@ -1,8 +1,8 @@
 #include "app/processstarter.h"
+#include "support/waituntil.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(ProcessStarter, EachArgumentReachesTheProgramWhole)
     App::ProcessStarter starter;
     ASSERT_TRUE(starter.start(u"open"_s, updater, arguments));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(out); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(out); }, std::chrono::seconds(10)));
     QFile result(out);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(result.readAll()), arguments.join(u'\n') + u'\n');

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ TEST_F(SettingsFile, EveryKeyReachesItsGetter)
                                    "[Fallback]\n"
                                    "Driver=sqlserver\nDataSource=10.0.0.5\\SQLEXPRESS,1433\n"
                                    "Catalog=ERP\nUser=sa\nPassword=p2\n"
+                                   "[SqlServer]\nEncrypt=Strict\nTrustServerCertificate=YES\n"
                                    "[Update]\nSite=http://127.0.0.1:8080\n"
                                    "[Web]\nIpEchoSite=http://echo.example.com\n"
                                    "MakerPage=https://maker.example.com\n"
@@ -53,6 +55,8 @@ TEST_F(SettingsFile, EveryKeyReachesItsGetter)
     EXPECT_EQ(s.fallbackCatalog(), u"ERP"_s);
     EXPECT_EQ(s.fallbackUser(), u"sa"_s);
     EXPECT_EQ(s.fallbackPassword(), u"p2"_s);
+    EXPECT_EQ(s.sqlServerEncrypt(), u"strict"_s);
+    EXPECT_EQ(s.sqlServerTrustServerCertificate(), u"yes"_s);
     EXPECT_EQ(s.updateSite(), u"http://127.0.0.1:8080"_s);
     EXPECT_EQ(s.ipEchoSite(), u"http://echo.example.com"_s);
     EXPECT_EQ(s.makerPage(), u"https://maker.example.com"_s);
@@ -92,6 +96,9 @@ TEST_F(SettingsFile, MissingFileMeansEmbeddedDefaults)
     EXPECT_EQ(s.fallbackDriver(), u"SQLITE"_s);
     EXPECT_TRUE(s.fallbackIsSqlite());
     EXPECT_EQ(s.fallbackDatabaseFile(), QString());
+    // The link to SQL Server is encrypted and its certificate checked unless the file says not.
+    EXPECT_EQ(s.sqlServerEncrypt(), u"yes"_s);
+    EXPECT_EQ(s.sqlServerTrustServerCertificate(), u"no"_s);
     EXPECT_TRUE(s.companyLines().isEmpty());
 }
 
@@ -130,10 +137,13 @@ TEST(ShippedSettings, RunTheEmbeddedDemo)
     EXPECT_EQ(s.directoryPort(), 3306);
     EXPECT_TRUE(s.fallbackIsSqlite());
     EXPECT_EQ(s.fallbackDataSource(), u"demo-erp.sqlite"_s);
+    // Absolute as the platform writes it (on Windows with its drive).
     EXPECT_EQ(s.fallbackDatabaseFile(),
-              QStringLiteral(B2B_SOURCE_DIR "/config/demo-erp.sqlite"));
+              QFileInfo(QStringLiteral(B2B_SOURCE_DIR "/config/demo-erp.sqlite")).absoluteFilePath());
     EXPECT_TRUE(s.updateSite().isEmpty());
     EXPECT_TRUE(s.ipEchoSite().isEmpty());   // the demo works offline
+    EXPECT_EQ(s.sqlServerEncrypt(), u"yes"_s);
+    EXPECT_EQ(s.sqlServerTrustServerCertificate(), u"no"_s);
     EXPECT_TRUE(s.paymentService().endsWith(u"/Service2.asmx"_s));
     EXPECT_TRUE(s.paymentService().startsWith(u"https://"_s));
     EXPECT_TRUE(s.paymentSite().startsWith(u"https://"_s));

@@ -1,6 +1,6 @@
 #include "platform/capslock.h"
+#include "support/waituntil.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -66,7 +66,7 @@ TEST(CapsLockOnDisplay, SwitchesOnAtStartAndOffAtClose)
     const int before = CapsLock::state();
     if (before & CapsLock::Held)
         GTEST_SKIP() << "caps lock is held down";
-    const auto becomes = [](int state) { return QTest::qWaitFor([state] { return CapsLock::state() == state; }); };
+    const auto becomes = [](int state) { return waitUntil([state] { return CapsLock::state() == state; }); };
     if (before == CapsLock::On)
         CapsLock::toggle();
     ASSERT_TRUE(becomes(0));

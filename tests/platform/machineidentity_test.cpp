@@ -142,7 +142,9 @@ TEST(RootMount, TakesTheLastMountOnSlashWithItsDevice)
     EXPECT_FALSE(MachineIdentity::rootMount("22 28 0:21 / /proc rw - proc proc rw\n").has_value());
 }
 
-// A directory laid out as /dev/disk/by-uuid, with the root's "device" a plain file.
+#if !defined(Q_OS_WIN)
+// A directory laid out as /dev/disk/by-uuid, with the root's "device" a plain file. (Windows
+// asks the volume itself, and its links are not symbolic ones.)
 class RootVolumeWithUuidLinks : public ::testing::Test
 {
 protected:
@@ -194,6 +196,7 @@ TEST_F(RootVolumeWithUuidLinks, GivesNothingWhenNoLinkLeadsToTheRoot)
     EXPECT_EQ(MachineIdentity::rootVolumeSerial(mountInfoPath(), m_dir.filePath(u"missing"_s)), QString());
     EXPECT_EQ(MachineIdentity::rootVolumeSerial(m_dir.filePath(u"missing"_s), byUuid()), QString());
 }
+#endif
 
 TEST(ProcessorIdFromCpuInfo, BuildsTheArmMainIdFromTheFirstCore)
 {

@@ -66,6 +66,9 @@ TEST_F(ProtectorWithOwnKey, SecondProtectorOnTheSameKeyReadsIt)
     EXPECT_EQ(later.unprotect(stored), std::optional<QString>(u"şifre1"_s));
 }
 
+#if !defined(Q_OS_WIN)
+// Another user's key file. (On Windows the key is the Windows user's own, which a test cannot
+// change.)
 TEST_F(ProtectorWithOwnKey, AnotherUsersKeyReadsNothing)
 {
     const QByteArray stored = m_protector.protect(u"şifre1"_s);
@@ -75,7 +78,6 @@ TEST_F(ProtectorWithOwnKey, AnotherUsersKeyReadsNothing)
     EXPECT_EQ(otherUser.unprotect(stored), std::nullopt);
 }
 
-#if !defined(Q_OS_WIN)
 TEST_F(ProtectorWithOwnKey, KeyFileIsCreatedOnFirstUseForTheUserAlone)
 {
     const QString keyFile = m_protector.keyFilePath();
