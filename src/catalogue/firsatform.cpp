@@ -22,9 +22,9 @@ QList<Widgets::GridColumn> dealColumns()
 {
     using Widgets::GridColumn;
     return {
-        GridColumn::text(u"Ürün Kodu"_s, u"KOD"_s),
+        GridColumn::text(u"Ürün Kodu"_s, u"KOD"_s).setWholeWords(),
         GridColumn::text(u"Ürün Adı"_s, u"ADI"_s),
-        GridColumn::text(u"Oem No"_s, u"OZELALAN1"_s),
+        GridColumn::text(u"Oem No"_s, u"OZELALAN1"_s).setWholeWords(),
         GridColumn::text(u"OZELALAN6"_s, u"OZELALAN6"_s).setHidden(),
         GridColumn::number(u"FIYATI"_s, u"FIYATI"_s, QString::fromUtf16(Common::AmountPattern)).setHidden(),
         GridColumn::text(u"SEMBOL"_s, u"SEMBOL"_s).setHidden(),

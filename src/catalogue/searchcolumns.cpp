@@ -43,10 +43,10 @@ QList<Widgets::GridColumn> results()
         stock(u"Şube 2"_s, u"MIKTAR3"_s),
         GridColumn::icon(u"Kmpny"_s, u"KAMPANYADURUMU"_s, Icons::campaign(), Icons::campaignIndex())
             .setCentredCell(),
-        GridColumn::text(u"Ürün Kodu"_s, CodeField).setWidth(CodeWidth),
+        GridColumn::text(u"Ürün Kodu"_s, CodeField).setWidth(CodeWidth).setWholeWords(),
         GridColumn::text(u"Ürün Adı"_s, u"ADI"_s).setWidth(NameWidth),
-        GridColumn::text(u"Oem No"_s, u"OZELALAN1"_s).setWidth(OemWidth),
-        GridColumn::text(u"Oem No 2"_s, u"OZELALAN6"_s).setWidth(OemWidth),
+        GridColumn::text(u"Oem No"_s, u"OZELALAN1"_s).setWidth(OemWidth).setWholeWords(),
+        GridColumn::text(u"Oem No 2"_s, u"OZELALAN6"_s).setWidth(OemWidth).setWholeWords(),
         GridColumn::number(u"Liste Fiyatı"_s, u"FIYATI"_s, patternOf(u"FIYATI"_s)).setHidden(),
         GridColumn::text(u"Sembol"_s, u"SEMBOL"_s).setHidden(),
         GridColumn::text(u"Stok Durumu"_s, u"MIKTAR"_s).setName(u"Stok Durumu"_s).setHidden(),

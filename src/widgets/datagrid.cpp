@@ -134,6 +134,11 @@ void DataGridPrivate::onModelReset()
     // Rows of another opening, or another filter: an expanded row does not carry over.
     forgetExpandedRow();
     applyRowHeight();
+    // Whole-word columns take their room from the rows they now show.
+    if (autoWidth && hasWholeWordColumns()) {
+        appliedViewportWidth = -1;
+        applyAutoWidth();
+    }
     restoreCurrent(restoreSourceRow, restoreColumn);
     onCurrentChanged(view->currentIndex());
     updateFilterBar();

@@ -65,6 +65,8 @@ public:
     void applyAutoWidth(int fixedColumn = -1);
     // The narrowest a button column may be shared down to: its button text whole.
     int buttonFloor(int column) const;
+    int wordFloor(int column) const;
+    bool hasWholeWordColumns() const;
 
     // datagriddetail.cpp: row heights and the detail grid under the expanded row
     void layoutRows();

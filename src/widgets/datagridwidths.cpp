@@ -7,6 +7,8 @@
 #include "gridheader.h"
 #include "gridview.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 // Column widths: the starting width of each column from a sample string (never from the rows),
@@ -63,6 +65,34 @@ int DataGridPrivate::buttonFloor(int column) const
            + ButtonMargins;
 }
 
+int DataGridPrivate::wordFloor(int column) const
+{
+    const GridColumn &col = model->column(column);
+    if (!col.wholeWords || !GridColumn::showsText(col.kind))
+        return 0;
+    const QFontMetrics metrics = view->fontMetrics();
+    int widest = 0;
+    for (const int row : bestFitSampleRows(model->rowCount(), -1, -1)) {
+        const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
+        for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+            widest = qMax(widest, metrics.horizontalAdvance(word));
+    }
+    if (widest == 0)
+        return 0;
+    // The cell's text margins (the delegate's), and two for an advance rounded down.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return widest + 2 * margin + 2;
+}
+
+bool DataGridPrivate::hasWholeWordColumns() const
+{
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->column(c).wholeWords)
+            return true;
+    }
+    return false;
+}
+
 void DataGridPrivate::applyAutoWidth(int fixedColumn)
 {
     if (!autoWidth)
@@ -82,7 +112,7 @@ void DataGridPrivate::applyAutoWidth(int fixedColumn)
             fixedIndex = int(visible.size());
         visible.append(logical);
         bases.append(baseWidths.value(logical));
-        floors.append(qMax(header->captionFloor(logical), buttonFloor(logical)));
+        floors.append(std::max({header->captionFloor(logical), buttonFloor(logical), wordFloor(logical)}));
     }
     if (visible.isEmpty())
         return;

@@ -36,6 +36,7 @@ struct GridColumn
     QList<QIcon> icons;                   // Icon: the icon list
     QHash<QString, int> iconIndex;        // Icon: value -> index in `icons`; others show none
     QString buttonText;                   // Button: text on the button; empty: the caption
+    bool wholeWords = false;              // its widest word is never cut while the grid has room
 
     static GridColumn text(const QString &caption, const QString &field);
     static GridColumn number(const QString &caption, const QString &field,
@@ -63,6 +64,9 @@ struct GridColumn
     GridColumn &setWidth(int pixels) { width = pixels; return *this; }
     GridColumn &setName(const QString &columnName) { name = columnName; return *this; }
     GridColumn &setFormat(const QString &pattern) { format = pattern; return *this; }
+    // Codes and part numbers are read whole or not at all: with auto width the column is never
+    // narrower than the widest word among the rows a best fit measures.
+    GridColumn &setWholeWords(bool on = true) { wholeWords = on; return *this; }
 
     QString displayCaption() const { return caption.isEmpty() ? field : caption; }
     QString effectiveName() const;

@@ -823,6 +823,37 @@ TEST_F(GridOnProducts, BestFitWidensToTheTextAndSharedWidthsFillTheGrid)
     EXPECT_GE(grid.columnWidth(ColButton), metrics.horizontalAdvance(u"Sepete Ekle"_s) + 20);
 }
 
+// A part number has no blank to wrap at: with the room shared out, its column still shows the
+// widest one whole, and follows the rows the grid is given.
+TEST(GridWholeWords, ACodeColumnIsNeverNarrowerThanItsWidestWord)
+{
+    TableModel model;
+    model.fields = {u"KOD"_s, u"ADI"_s, u"OEM"_s};
+    const QString longest = u"76848-1E000-XYZ"_s;
+    for (int i = 0; i < 40; ++i)
+        model.rows.append(QVariantList{u"K%1"_s.arg(i), u"FREN BALATASI ON SOL UZUN BIR AD %1"_s.arg(i),
+                                       i == 17 ? longest : u"123 456"_s});
+    DataGrid grid;
+    grid.setColumns({GridColumn::text(u"Kod"_s, u"KOD"_s), GridColumn::text(u"Ürün Adı"_s, u"ADI"_s).setWidth(400),
+                     GridColumn::text(u"Oem"_s, u"OEM"_s).setWidth(60).setWholeWords()});
+    grid.setAutoWidth(true);
+    grid.setWrapRows(true);
+    grid.setModel(&model);
+    grid.resize(420, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const int oem = grid.columnIndex(u"OEM"_s);
+    const int wanted = grid.view()->fontMetrics().horizontalAdvance(longest);
+    EXPECT_GE(grid.columnWidth(oem), wanted);
+    EXPECT_EQ(grid.displayText(grid.visualRow(17), oem), longest);
+
+    // Rows without it: the column gives the room back.
+    QList<QVariantList> without = model.rows;
+    without[17][2] = u"123 456"_s;
+    model.reset(without);
+    EXPECT_LT(grid.columnWidth(oem), wanted);
+}
+
 // --- texts ----------------------------------------------------------------------------------
 
 struct TextCase
