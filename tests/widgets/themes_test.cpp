@@ -4,7 +4,9 @@
 #include "widgets/themedpanel.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -83,6 +85,36 @@ TEST(Themes, ApplyingChangesTheWholeProgramAndAnUnknownNameNothing)
 
     ASSERT_TRUE(Themes::apply(Themes::defaultName()));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+// On a dark look an empty text box still shows its edge against the window around it (the
+// focused box has the focus colour; the other one is looked at).
+TEST(Themes, ADarkLookKeepsAnEmptyTextBoxInSight)
+{
+    ASSERT_TRUE(Themes::apply(u"Black"_s));
+    QWidget window;
+    window.setAutoFillBackground(true);
+    window.resize(340, 44);
+    QLineEdit edit(&window);
+    edit.setGeometry(10, 10, 150, 24);
+    QLineEdit focused(&window);
+    focused.setGeometry(180, 10, 150, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    focused.setFocus();
+    ASSERT_FALSE(edit.hasFocus());
+    const QImage shown = window.grab().toImage();
+    const int middle = 10 + 12;
+    const QColor around = shown.pixelColor(5, middle);
+    const QColor inside = shown.pixelColor(80, middle);
+    int strongest = 0;   // the edge, wherever the style puts its pixel
+    for (int x = 9; x <= 12; ++x) {
+        const QColor edge = shown.pixelColor(x, middle);
+        strongest = qMax(strongest, qMin(qAbs(edge.lightness() - around.lightness()),
+                                         qAbs(edge.lightness() - inside.lightness())));
+    }
+    EXPECT_GE(strongest, 25) << around.name().toStdString() << " " << inside.name().toStdString();
+    ASSERT_TRUE(Themes::apply(Themes::defaultName()));
 }
 
 TEST(Themes, PanelsMadeBeforeAThemeChangeFollowIt)
