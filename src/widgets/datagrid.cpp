@@ -135,7 +135,7 @@ void DataGridPrivate::onModelReset()
     forgetExpandedRow();
     applyRowHeight();
     // Whole-word columns take their room from the rows they now show.
-    if (autoWidth && hasWholeWordColumns()) {
+    if (measureWordFloors() && autoWidth) {
         appliedViewportWidth = -1;
         applyAutoWidth();
     }
@@ -244,6 +244,7 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     }
     d->applyingWidths = false;
     d->updateEditTriggers();
+    d->measureWordFloors();
     d->appliedViewportWidth = -1;
     d->applyAutoWidth();
     d->updateFilterBar();

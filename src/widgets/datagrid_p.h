@@ -65,8 +65,8 @@ public:
     void applyAutoWidth(int fixedColumn = -1);
     // The narrowest a button column may be shared down to: its button text whole.
     int buttonFloor(int column) const;
-    int wordFloor(int column) const;
-    bool hasWholeWordColumns() const;
+    // The floors of the whole-word columns from the rows shown; true when there are such columns.
+    bool measureWordFloors();
 
     // datagriddetail.cpp: row heights and the detail grid under the expanded row
     void layoutRows();
@@ -90,6 +90,7 @@ public:
     QPointer<QAbstractItemModel> source;
 
     QList<int> baseWidths;
+    QList<int> wordFloors;   // per column, 0 for none
     bool autoWidth = false;
     bool applyingWidths = false;
     int appliedViewportWidth = -1;

@@ -65,32 +65,30 @@ int DataGridPrivate::buttonFloor(int column) const
            + ButtonMargins;
 }
 
-int DataGridPrivate::wordFloor(int column) const
+// Measured when the rows change, not at each resize: a resize only shares the room out again.
+bool DataGridPrivate::measureWordFloors()
 {
-    const GridColumn &col = model->column(column);
-    if (!col.wholeWords || !GridColumn::showsText(col.kind))
-        return 0;
+    wordFloors.fill(0, model->columnCount());
+    bool any = false;
     const QFontMetrics metrics = view->fontMetrics();
-    int widest = 0;
-    for (const int row : bestFitSampleRows(model->rowCount(), -1, -1)) {
-        const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
-        for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
-            widest = qMax(widest, metrics.horizontalAdvance(word));
-    }
-    if (widest == 0)
-        return 0;
     // The cell's text margins (the delegate's), and two for an advance rounded down.
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    return widest + 2 * margin + 2;
-}
-
-bool DataGridPrivate::hasWholeWordColumns() const
-{
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (model->column(c).wholeWords)
-            return true;
+    const QList<int> sample = bestFitSampleRows(model->rowCount(), -1, -1);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const GridColumn &col = model->column(column);
+        if (!col.wholeWords || !GridColumn::showsText(col.kind))
+            continue;
+        any = true;
+        int widest = 0;
+        for (const int row : sample) {
+            const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
+            for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+                widest = qMax(widest, metrics.horizontalAdvance(word));
+        }
+        if (widest > 0)
+            wordFloors[column] = widest + 2 * margin + 2;
     }
-    return false;
+    return any;
 }
 
 void DataGridPrivate::applyAutoWidth(int fixedColumn)
@@ -112,7 +110,7 @@ void DataGridPrivate::applyAutoWidth(int fixedColumn)
             fixedIndex = int(visible.size());
         visible.append(logical);
         bases.append(baseWidths.value(logical));
-        floors.append(std::max({header->captionFloor(logical), buttonFloor(logical), wordFloor(logical)}));
+        floors.append(std::max({header->captionFloor(logical), buttonFloor(logical), wordFloors.value(logical)}));
     }
     if (visible.isEmpty())
         return;
