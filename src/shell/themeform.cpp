@@ -16,6 +16,7 @@ namespace Shell {
 
 namespace {
 constexpr QSize WindowSize(300, 460);
+constexpr int NameRole = Qt::UserRole;
 }
 
 TThemeForm::TThemeForm(IThemeStore &themeStore, std::function<void()> openPasswordChange,
@@ -36,7 +37,10 @@ TThemeForm::TThemeForm(IThemeStore &themeStore, std::function<void()> openPasswo
     layout->addWidget(heading);
 
     m_list = new QListWidget(this);
-    m_list->addItems(Widgets::Themes::names());
+    for (const QString &name : Widgets::Themes::names()) {
+        auto *item = new QListWidgetItem(Widgets::Themes::caption(name), m_list);
+        item->setData(NameRole, name);
+    }
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setAccessibleName(heading->text());   // item views take no name from a buddy
     layout->addWidget(m_list, 1);
@@ -68,7 +72,7 @@ void TThemeForm::setPasswordChange(std::function<void()> openPasswordChange)
 QString TThemeForm::selectedName() const
 {
     const QList<QListWidgetItem *> selected = m_list->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    return selected.isEmpty() ? QString() : selected.first()->data(NameRole).toString();
 }
 
 void TThemeForm::applySelected()
@@ -111,11 +115,21 @@ void TThemeForm::selectStoredTheme()
     m_list->setCurrentRow(-1);
     if (!m_themeStore.exists())
         return;
-    const QList<QListWidgetItem *> found = m_list->findItems(m_themeStore.theme(), Qt::MatchExactly);
-    if (found.isEmpty())
+    QListWidgetItem *stored = item(m_themeStore.theme());
+    if (!stored)
         return;
-    m_list->setCurrentItem(found.first());
-    m_list->scrollToItem(found.first(), QAbstractItemView::PositionAtCenter);
+    m_list->setCurrentItem(stored);
+    m_list->scrollToItem(stored, QAbstractItemView::PositionAtCenter);
+}
+
+QListWidgetItem *TThemeForm::item(const QString &name) const
+{
+    // Names match exactly, as Login.ini spells them.
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->data(NameRole).toString() == name)
+            return m_list->item(row);
+    }
+    return nullptr;
 }
 
 } // namespace Shell

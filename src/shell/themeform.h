@@ -5,6 +5,7 @@
 #include <functional>
 
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace Shell {
@@ -25,6 +26,8 @@ public:
     QListWidget *list() const { return m_list; }
     // The name selected in the list; empty when none is.
     QString selectedName() const;
+    // The list's entry for a stored name, shown by its Turkish caption; null when none is.
+    QListWidgetItem *item(const QString &name) const;
 
 public Q_SLOTS:
     void applySelected();

@@ -25,6 +25,10 @@ public:
     // The 34 names in the order the theme window offers them.
     static QStringList names();
     static bool contains(const QString &name);
+    // The Turkish caption the theme window shows for a name; the name itself is what is
+    // stored, so a Login.ini written before captions existed still selects its look.
+    // An unknown name is its own caption.
+    static QString caption(const QString &name);
 
     // Applies the look to every window; an unknown name changes nothing and gives false.
     static bool apply(const QString &name);

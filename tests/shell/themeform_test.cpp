@@ -39,18 +39,18 @@ protected:
 
     void select(const QString &name)
     {
-        const QList<QListWidgetItem *> found = m_form.list()->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        m_form.list()->scrollToItem(found.first());
+        QListWidgetItem *item = m_form.item(name);
+        ASSERT_NE(item, nullptr);
+        m_form.list()->scrollToItem(item);
         QTest::mouseClick(m_form.list()->viewport(), Qt::LeftButton, {},
-                          m_form.list()->visualItemRect(found.first()).center());
+                          m_form.list()->visualItemRect(item).center());
         ASSERT_EQ(m_form.selectedName(), name);
     }
 
     void doubleClick(const QString &name)
     {
         select(name);
-        const QListWidgetItem *item = m_form.list()->findItems(name, Qt::MatchExactly).first();
+        const QListWidgetItem *item = m_form.item(name);
         QTest::mouseDClick(m_form.list()->viewport(), Qt::LeftButton, {},
                            m_form.list()->visualItemRect(item).center());
     }
@@ -86,6 +86,27 @@ TEST_F(ThemeWindow, DoubleClickingBlackAppliesItAndKapatStoresBlack)
     EXPECT_EQ(m_ini.theme(), u"Black"_s);
     EXPECT_FALSE(m_form.isVisible());
     EXPECT_EQ(m_form.result(), QDialog::Accepted);
+}
+
+TEST_F(ThemeWindow, TheListShowsTurkishCaptionsAndKeepsTheNames)
+{
+    show();
+    ASSERT_EQ(m_form.list()->count(), 34);
+    const struct { const char16_t *name, *caption; } cases[] = {
+        {u"Black", u"Siyah"}, {u"Springtime", u"İlkbahar"},
+        {u"Office2013DarkGray", u"Office 2013 Koyu Gri"}, {u"Lilian", u"Lilian"},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        ASSERT_NE(m_form.item(name), nullptr) << name.toStdString();
+        EXPECT_EQ(m_form.item(name)->text(), QString::fromUtf16(c.caption));
+    }
+    // Captions are never names: a caption stored by hand selects nothing.
+    EXPECT_EQ(m_form.item(u"Siyah"_s), nullptr);
+
+    select(u"Black"_s);
+    button(u"Kapat"_s)->click();
+    EXPECT_EQ(m_ini.theme(), u"Black"_s);
 }
 
 TEST_F(ThemeWindow, SelectingSevenWithoutDoubleClickStoresItButKeepsTheLook)

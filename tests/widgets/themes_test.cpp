@@ -22,6 +22,14 @@ TEST(Themes, OffersTheThirtyFourNamesInOrderWithOffice2013WhiteTheDefault)
     EXPECT_EQ(names.last(), u"Xmas2008Blue"_s);
     EXPECT_EQ(Themes::defaultName(), u"Office2013White"_s);
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 34);
+
+    // The theme window shows captions; two looks never share one.
+    QSet<QString> captions;
+    for (const QString &name : names)
+        captions.insert(Themes::caption(name));
+    EXPECT_EQ(captions.size(), 34);
+    EXPECT_EQ(Themes::caption(u"Black"_s), u"Siyah"_s);
+    EXPECT_EQ(Themes::caption(u"Aurora"_s), u"Aurora"_s);
 }
 
 TEST(Themes, EveryNameIsADistinctLook)
