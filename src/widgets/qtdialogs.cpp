@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -77,6 +78,41 @@ QList<BoxButton> boxButtons(Dialogs::Buttons buttons)
     return {ok};
 }
 
+// The window a box or picker stands over and is modal to: the one the user works in (a modal
+// window, the basket or the search in front), else the program's own.
+QWidget *windowInFront(QWidget *fallback)
+{
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    QWidget *active = QApplication::activeWindow();
+    if (active && active->isVisible() && !active->windowFlags().testFlag(Qt::Popup)
+        && !active->windowFlags().testFlag(Qt::ToolTip))
+        return active;
+    return fallback;
+}
+
+// Room beside the caption in a title bar: the window's icon and its buttons.
+constexpr int TitleBarRoom = 130;
+
+// A box is as wide as its text; a short text under a long caption would cut the caption, so
+// the box gets at least the caption's width. The title bar's font is the desktop's, not
+// ours: bold measures for the wider of the usual ones.
+void fitCaption(QMessageBox &box)
+{
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarRoom;
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    // The box sizes itself from its layout's minimum whenever it is shown: a spacer across the
+    // columns is the width it keeps.
+    grid->addItem(new QSpacerItem(needed - margins.left() - margins.right(), 0, QSizePolicy::Fixed,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 QString applicationCaption()
 {
     return QGuiApplication::applicationDisplayName();
@@ -86,7 +122,7 @@ QString applicationCaption()
 Dialogs::Button showBox(QWidget *parent, const QString &text, const QString &caption,
                         Dialogs::Icon icon, Dialogs::Buttons buttons)
 {
-    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, parent);
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, windowInFront(parent));
     // Texts come from the database and the driver too: a "<" there is shown, never followed.
     box.setTextFormat(Qt::PlainText);
     const QList<BoxButton> choices = boxButtons(buttons);
@@ -94,6 +130,7 @@ Dialogs::Button showBox(QWidget *parent, const QString &text, const QString &cap
         box.addButton(choice.standard)->setText(choice.caption);
     box.setDefaultButton(choices.first().standard);
     box.setEscapeButton(box.button(choices.last().standard));
+    fitCaption(box);
     box.exec();
     const auto pressed = box.standardButton(box.clickedButton());
     for (const BoxButton &choice : choices)
@@ -130,7 +167,8 @@ int QtDialogs::choose(const QString &text, const QString &caption, Icon icon,
                       const QStringList &answers)
 {
     return onWindowThread([&] {
-        QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, m_parent);
+        QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton,
+                        windowInFront(m_parent));
         box.setTextFormat(Qt::PlainText);
         QList<QAbstractButton *> buttons;
         for (qsizetype i = 0; i < answers.size(); ++i) {
@@ -143,6 +181,7 @@ int QtDialogs::choose(const QString &text, const QString &caption, Icon icon,
             return -1;
         box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
         box.setEscapeButton(buttons.last());
+        fitCaption(box);
         box.exec();
         const qsizetype pressed = buttons.indexOf(box.clickedButton());
         return int(pressed < 0 ? buttons.size() - 1 : pressed);
@@ -152,7 +191,7 @@ int QtDialogs::choose(const QString &text, const QString &caption, Icon icon,
 bool QtDialogs::input(const QString &caption, const QString &prompt, QString &value)
 {
     return onWindowThread([&] {
-        QInputDialog dialog(m_parent);
+        QInputDialog dialog(windowInFront(m_parent));
         dialog.setWindowTitle(caption);
         // The prompt's label names the box for a screen reader (its buddy), and a label with
         // a buddy takes "&" for a shortcut mark: doubled, it shows as it stands.
@@ -198,7 +237,7 @@ QString QtDialogs::saveFile(const QString &caption, const QString &suggestedName
                             const QString &filter)
 {
     return onWindowThread([&] {
-        QFileDialog dialog(m_parent, caption, inStartFolder(suggestedName), filter);
+        QFileDialog dialog(windowInFront(m_parent), caption, inStartFolder(suggestedName), filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         // The name typed without a suffix gets the filter's, before the overwrite question: the
@@ -213,7 +252,7 @@ QString QtDialogs::saveFile(const QString &caption, const QString &suggestedName
 QString QtDialogs::openFile(const QString &caption, const QString &filter)
 {
     return onWindowThread([&] {
-        QFileDialog dialog(m_parent, caption, startFolder(), filter);
+        QFileDialog dialog(windowInFront(m_parent), caption, startFolder(), filter);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (dialog.exec() != QDialog::Accepted)

@@ -16,7 +16,8 @@ class QtDialogs : public Common::Dialogs
 public:
     explicit QtDialogs(QWidget *parent = nullptr);
 
-    // The window the boxes are centred on and modal to; none: the application's.
+    // The window the boxes are centred on and modal to when no other window of the program is
+    // in front (a box stands over the window the user works in); none: the application's.
     void setParent(QWidget *parent) { m_parent = parent; }
     QWidget *parent() const { return m_parent; }
 

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -37,6 +38,8 @@ struct Seen
     QString readOut;                            // that label as a screen reader reads it
     QString editName;                           // the input box as a screen reader names it
     bool answered = false;
+    QWidget *parent = nullptr;                  // the window the box stands over
+    int width = 0;
 };
 
 // Plays the user: waits for the next modal window, notes what it shows and presses the
@@ -63,6 +66,8 @@ private:
         m_timer.stop();
         const ModalGuard closeAtEnd(modal);
         m_seen.title = modal->windowTitle();
+        m_seen.parent = modal->parentWidget();
+        m_seen.width = modal->width();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             m_seen.text = box->text();
             if (box->defaultButton())
@@ -194,6 +199,67 @@ TEST(QtDialogsMessage, OneTamamButton)
     ASSERT_TRUE(user.seen().answered);
     EXPECT_EQ(user.seen().text, u"Sepet Güncellendi."_s);
     EXPECT_EQ(user.seen().buttons, QStringList{u"Tamam"_s});
+}
+
+// Makes a window the active one once the activation a closed box hands back has arrived.
+void bringToFront(QWidget &window)
+{
+    QTest::qWait(50);
+    window.raise();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+}
+
+TEST(QtDialogsPlacement, ABoxStandsOverTheWindowTheUserWorksIn)
+{
+    QWidget main;
+    main.setWindowTitle(u"Ana Pencere"_s);
+    main.resize(600, 400);
+    Widgets::QtDialogs dialogs(&main);
+    main.show();
+    bringToFront(main);
+    {
+        User user{u"Tamam"_s};
+        dialogs.message(u"Sepet Güncellendi."_s);
+        ASSERT_TRUE(user.seen().answered);
+        EXPECT_EQ(user.seen().parent, &main);
+    }
+
+    // A window of its own in front (the basket, the search): the box is over it, not the main one.
+    QDialog basket(&main);
+    basket.setWindowTitle(u"Sepet"_s);
+    basket.resize(400, 300);
+    basket.show();
+    bringToFront(basket);
+    {
+        User user{u"Evet"_s};
+        dialogs.question(u"Silinsin mi?"_s, u"Sepet"_s, Dialogs::Icon::Question,
+                         Dialogs::Buttons::YesNo);
+        ASSERT_TRUE(user.seen().answered);
+        EXPECT_EQ(user.seen().parent, &basket);
+    }
+    bringToFront(basket);
+    {
+        User user{u"Tamam"_s, u"3"_s};
+        QString value;
+        dialogs.input(u"Miktar"_s, u"Miktar giriniz"_s, value);
+        ASSERT_TRUE(user.seen().answered);
+        EXPECT_EQ(user.seen().parent, &basket);
+    }
+}
+
+TEST(QtDialogsCaption, AShortTextStillShowsTheWholeCaption)
+{
+    const QString caption = u"Sipariş Gönderilemedi - Bağlantı Kesildi, Sepetiniz Korundu"_s;
+    Widgets::QtDialogs dialogs;
+    User user{u"Tamam"_s};
+    dialogs.question(u"Tamam."_s, caption, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+    ASSERT_TRUE(user.seen().answered);
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    // Beside the caption a title bar holds the window's icon and its buttons.
+    EXPECT_GE(user.seen().width, QFontMetrics(titleFont).horizontalAdvance(caption) + 100);
 }
 
 TEST(QtDialogsInput, AcceptGivesTheTextCancelKeepsTheValue)
