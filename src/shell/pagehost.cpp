@@ -1,5 +1,7 @@
 #include "pagehost.h"
 
+#include <QApplication>
+
 namespace Shell {
 
 PageHost::PageHost(QWidget &area)
@@ -28,7 +30,23 @@ QWidget *PageHost::open(Page page, const std::function<QWidget *()> &create, Ope
         window->resize(m_area.size());
     window->show();
     window->raise();
+    takeFocus(*window);
     return window;
+}
+
+// Opened by a key, the page takes the keyboard, unless it already has it (a page that puts it
+// on a control of its own choice when shown, or one shown again while in use).
+void PageHost::takeFocus(QWidget &window)
+{
+    if (window.isAncestorOf(QApplication::focusWidget()))
+        return;
+    for (QWidget *w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain()) {
+        if (window.isAncestorOf(w) && w->isVisibleTo(&window) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void PageHost::fitAll()

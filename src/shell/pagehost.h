@@ -25,7 +25,8 @@ public:
     explicit PageHost(QWidget &area);
 
     // Shows the page `create` makes (or the one kept) in the area, raised over the others;
-    // fitted to the area unless it keeps its own size. nullptr when `create` made none.
+    // fitted to the area unless it keeps its own size, with the keyboard on its first control
+    // unless it is already inside. nullptr when `create` made none.
     QWidget *open(Page page, const std::function<QWidget *()> &create, Opening opening,
                   bool fitToArea = true);
     // The current instance of a page, shown or not; nullptr when none was made.
@@ -34,6 +35,8 @@ public:
     void fitAll();
 
 private:
+    static void takeFocus(QWidget &window);
+
     QWidget &m_area;
     std::array<QPointer<QWidget>, IShellWindows::PageCount> m_pages;
 };

@@ -44,7 +44,8 @@ TThemeForm::TThemeForm(IThemeStore &themeStore, std::function<void()> openPasswo
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setAccessibleName(heading->text());   // item views take no name from a buddy
     layout->addWidget(m_list, 1);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &TThemeForm::applySelected);
+    // Activated: a double-click, or Enter from the keyboard.
+    connect(m_list, &QListWidget::itemActivated, this, &TThemeForm::applySelected);
 
     auto *buttons = new QHBoxLayout;
     auto *passwordButton = new QPushButton(u"Şifre Değiştir"_s, this);

@@ -88,6 +88,18 @@ TEST_F(ThemeWindow, DoubleClickingBlackAppliesItAndKapatStoresBlack)
     EXPECT_EQ(m_form.result(), QDialog::Accepted);
 }
 
+TEST_F(ThemeWindow, EnterAppliesTheFocusedThemeAsADoubleClickDoes)
+{
+    show();
+    m_form.list()->setFocus();
+    m_form.list()->setCurrentItem(m_form.item(u"Blue"_s));
+    QTest::keyClick(m_form.list(), Qt::Key_Down);
+    QTest::keyClick(m_form.list(), Qt::Key_Return);
+    EXPECT_EQ(Themes::current(), u"Caramel"_s);
+    EXPECT_EQ(m_ini.theme(), Themes::defaultName());   // applied, not stored
+    EXPECT_TRUE(m_form.isVisible());
+}
+
 TEST_F(ThemeWindow, TheListShowsTurkishCaptionsAndKeepsTheNames)
 {
     show();
