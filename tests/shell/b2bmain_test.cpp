@@ -359,8 +359,9 @@ TEST_F(MainWindow, ToolbarButtonsShowAPictureAboveTheCaptionAndNeverTakeTheFocus
         EXPECT_FALSE(b->icon().isNull());
     }
     QTest::mouseClick(button(Button::Basket), Qt::LeftButton);
-    EXPECT_TRUE(m_main->page(Page::Basket));
-    EXPECT_EQ(QApplication::focusWidget(), field);
+    ASSERT_TRUE(m_main->page(Page::Basket));
+    // The keyboard goes to the window opened, never to the button.
+    EXPECT_TRUE(m_main->page(Page::Basket)->isAncestorOf(QApplication::focusWidget()));
     // The search window itself puts the focus in its free-text field when it opens.
     QTest::mouseClick(button(Button::Search), Qt::LeftButton);
     ASSERT_TRUE(searchForm());
