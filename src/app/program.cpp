@@ -27,6 +27,7 @@
 #include "devdb/embeddedprocedures.h"
 #include "messages/onerisikayet.h"
 #include "messages/soyaz.h"
+#include "orders/basketevents.h"
 #include "orders/basketform.h"
 #include "orders/myordersform.h"
 #include "orders/orderdetailform.h"
@@ -124,6 +125,8 @@ public:
     // The data module exists before the main window because the main window holds a reference
     // to it; it is created closed and does nothing until the start-up sequence connects it.
     std::unique_ptr<Data::TDM> dm;
+    // Every basket operation tells it what it did; the main window's counter listens.
+    Orders::BasketEvents basketEvents;
     std::unique_ptr<Shell::TB2BMain> mainWindow;
     std::unique_ptr<Catalogue::TSearchForm> searchForm;
     std::unique_ptr<Orders::TBasketForm> basketForm;
@@ -201,12 +204,13 @@ void Program::createWindows()
 
     d->mainWindow = d->create<Shell::TB2BMain>(d->dialogs, *d->dm, d->programFolder);
     d->qtDialogs.setParent(d->mainWindow.get());
-    d->searchForm = d->create<Catalogue::TSearchForm>(d->dialogs, *d->dm, d->mainWindow.get());
-    d->basketForm = d->create<Orders::TBasketForm>(d->dialogs, *d->dm, d->mainWindow.get());
+    watchBasket(d->basketEvents, *d->mainWindow);
+    d->searchForm = d->create<Catalogue::TSearchForm>(d->dialogs, *d->dm, &d->basketEvents);
+    d->basketForm = d->create<Orders::TBasketForm>(d->dialogs, *d->dm, &d->basketEvents);
     d->extreForm = d->create<Account::TExtreForm>(d->dialogs, *d->dm);
     const auto userNumber = [this] { return userNumberAtLogin(); };
     d->stokIncele = d->create<Catalogue::TStokIncele>(d->dialogs, *d->dm, userNumber,
-                                                      d->mainWindow.get());
+                                                      &d->basketEvents);
     d->firsatForm = d->create<Catalogue::TFirsatForm>(d->dialogs, *d->dm);
 
     d->loginService = std::make_unique<LoginService>(*d->dm, d->dialogs, d->machine, *d->mainWindow,
@@ -222,7 +226,7 @@ void Program::createWindows()
     d->aboutBox = d->create<Shell::TAboutBox>(d->settings.path());
     d->stokAnaliz = d->create<Catalogue::TStokAnaliz>(d->dialogs, *d->dm);
     // Its reorder puts rows into the basket: the main window's button counts them.
-    d->stokAnaliz->setBasketCounter(d->mainWindow.get());
+    d->stokAnaliz->setBasketEvents(&d->basketEvents);
     d->passwordChange = std::make_unique<PasswordChange>(*d->dm, d->dialogs);
     d->sifreDegistir = d->create<TSifreDegistir>(*d->passwordChange);
     d->themeForm->setPasswordChange([this] { d->sifreDegistir->exec(); });
@@ -243,7 +247,7 @@ void Program::wireShell()
 {
     const auto userNumber = [this] { return userNumberAtLogin(); };
     d->detailOpener = std::make_unique<Catalogue::DetailOpener>(
-        d->dialogs, *d->dm, userNumber, d->mainWindow.get(),
+        d->dialogs, *d->dm, userNumber, &d->basketEvents,
         [this] { return d->mainWindow->resmid; }, d->mainWindow.get());
     ShellWindows::Made made;
     made.themes = d->themeForm.get();
@@ -257,6 +261,7 @@ void Program::wireShell()
     made.wait = d->bekle.get();
     made.payment = Account::VirtualPosSettings::from(d->settings);
     made.loginIni = &d->loginIni;
+    made.basketEvents = &d->basketEvents;
     made.payment.pendingFile = QDir(d->programFolder).filePath(u"PendingPayments.json"_s);
     // The payment flow is offered only where the distributor runs the payment site.
     d->mainWindow->button(Shell::TB2BMain::Button::VirtualPos)

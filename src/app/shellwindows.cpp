@@ -44,6 +44,14 @@ T *once(QPointer<T> &instance, Make make)
 
 } // namespace
 
+void watchBasket(Orders::BasketEvents &events, Shell::TB2BMain &main)
+{
+    QObject::connect(&events, &Orders::BasketEvents::changed, &main, &Shell::TB2BMain::countBasketSoon);
+    QObject::connect(&events, &Orders::BasketEvents::added, &main, &Shell::TB2BMain::showBasketNotice);
+    QObject::connect(&events, &Orders::BasketEvents::recountAsked, &main,
+                     &Shell::TB2BMain::startBasketCounter);
+}
+
 ShellWindows::ShellWindows(Common::Dialogs &dialogs, Data::TDM &dm, Shell::TB2BMain &main,
                            const Made &made)
     : m_dialogs(dialogs)
@@ -53,6 +61,10 @@ ShellWindows::ShellWindows(Common::Dialogs &dialogs, Data::TDM &dm, Shell::TB2BM
     , m_made(made)
     , m_basketCounter(dialogs, dm)
 {
+    if (!m_made.basketEvents) {
+        m_made.basketEvents = &m_ownBasketEvents;
+        watchBasket(m_ownBasketEvents, m_main);
+    }
     m_main.setWindows(this);
     m_main.noticeTicker().setOpenProduct([this](int productId) { openAdvertisedProduct(productId); });
 }
@@ -100,7 +112,7 @@ QWidget *ShellWindows::createPage(Page page)
     case Page::MyOrders: {
         auto *orders = new Orders::TMyOrdersForm(m_dialogs, m_dm);
         // A reorder puts rows into the basket: the button counts them.
-        orders->setBasketCounter(&m_main);
+        orders->setBasketEvents(m_made.basketEvents);
         return orders;
     }
     }
@@ -109,7 +121,7 @@ QWidget *ShellWindows::createPage(Page page)
 
 QWidget *ShellWindows::createSearch()
 {
-    auto *search = new Catalogue::TSearchForm(m_dialogs, m_dm, &m_main);
+    auto *search = new Catalogue::TSearchForm(m_dialogs, m_dm, m_made.basketEvents);
     if (m_openDetail)
         search->setProductDetail(m_openDetail);
     if (Catalogue::TGorsel *picture = m_made.picture)
@@ -151,7 +163,7 @@ QWidget *ShellWindows::createDeals()
 
 QWidget *ShellWindows::createBasket()
 {
-    auto *basket = new Orders::TBasketForm(m_dialogs, m_dm, &m_main);
+    auto *basket = new Orders::TBasketForm(m_dialogs, m_dm, m_made.basketEvents);
     basket->setOrderDrafts(&m_orderDrafts);
     if (Catalogue::TStokAnaliz *history = m_made.history) {
         basket->setStockAnalysis([history, basket] {

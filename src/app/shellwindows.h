@@ -3,6 +3,7 @@
 #include "account/virtualpos.h"
 #include "catalogue/productdetail.h"
 #include "orders/basketcounter.h"
+#include "orders/basketevents.h"
 #include "orders/orderdraft.h"
 #include "shell/ishellwindows.h"
 
@@ -44,6 +45,10 @@ namespace App {
 // Every window the main window opens, made as the program makes them: the pages anew at each
 // opening with their hooks to the detail, picture and history windows, the modal windows once.
 // It gives itself to the main window for as long as it lives.
+// The main window hears of the basket through the program's BasketEvents: a change is counted
+// once, an addition's word goes to the status bar, a recount asked for starts the one-shot counter.
+void watchBasket(Orders::BasketEvents &events, Shell::TB2BMain &main);
+
 class ShellWindows : public Shell::IShellWindows
 {
 public:
@@ -65,6 +70,9 @@ public:
         Account::VirtualPosSettings payment;
         // Where the search results' column choices are kept; none: for this run only.
         LoginIni *loginIni = nullptr;
+        // What the basket operations tell the main window; one of its own, which the main
+        // window watches, when none.
+        Orders::BasketEvents *basketEvents = nullptr;
     };
 
     ShellWindows(Common::Dialogs &dialogs, Data::TDM &dm, Shell::TB2BMain &main, const Made &made);
@@ -105,6 +113,7 @@ private:
     Made m_made;
     Catalogue::OpenProductDetail m_openDetail;
     Orders::BasketCounter m_basketCounter;
+    Orders::BasketEvents m_ownBasketEvents;
     // The statement's reports outlive each statement window: the file last chosen is offered
     // again at the next export.
     std::unique_ptr<Reports::ExportProgressWindow> m_exportProgress;

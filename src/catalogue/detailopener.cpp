@@ -7,12 +7,12 @@
 namespace Catalogue {
 
 DetailOpener::DetailOpener(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber,
-                           Orders::IBasketCounterDisplay *counter,
+                           Orders::BasketEvents *basketEvents,
                            std::function<int()> advertisementPicture, QWidget *parent)
     : m_dialogs(dialogs)
     , m_dm(dm)
     , m_userNumber(std::move(userNumber))
-    , m_counter(counter)
+    , m_basketEvents(basketEvents)
     , m_advertisementPicture(std::move(advertisementPicture))
     , m_parent(parent)
 {
@@ -26,7 +26,7 @@ bool DetailOpener::open(DetailOrigin origin, Data::Dataset &source)
         delete m_current.data();
     else if (m_current)
         m_current->deleteLater();
-    auto *window = new TStokIncele(m_dialogs, m_dm, m_userNumber, m_counter, m_parent);
+    auto *window = new TStokIncele(m_dialogs, m_dm, m_userNumber, m_basketEvents, m_parent);
     m_current = window;
     window->setProduct(origin, source, m_advertisementPicture ? m_advertisementPicture() : 0);
     return window->exec() == QDialog::Accepted;

@@ -17,7 +17,7 @@ class Dataset;
 class TDM;
 }
 namespace Orders {
-class IBasketCounterDisplay;
+class BasketEvents;
 }
 
 namespace Catalogue {
@@ -27,7 +27,7 @@ class DetailOpener
 {
 public:
     DetailOpener(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber,
-                 Orders::IBasketCounterDisplay *counter, std::function<int()> advertisementPicture,
+                 Orders::BasketEvents *basketEvents, std::function<int()> advertisementPicture,
                  QWidget *parent);
 
     bool open(DetailOrigin origin, Data::Dataset &source);
@@ -38,7 +38,7 @@ private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
     std::function<int()> m_userNumber;
-    Orders::IBasketCounterDisplay *m_counter;
+    Orders::BasketEvents *m_basketEvents;
     std::function<int()> m_advertisementPicture;
     QWidget *m_parent;
     QPointer<TStokIncele> m_current;

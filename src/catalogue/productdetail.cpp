@@ -28,12 +28,12 @@ QString originText(DetailOrigin origin)
 }
 
 ProductDetail::ProductDetail(Common::Dialogs &dialogs, Data::TDM &dm, DetailOrigin origin,
-                             Data::Dataset &source)
+                             Data::Dataset &source, Orders::BasketEvents *basketEvents)
     : m_dialogs(dialogs)
     , m_dm(dm)
     , m_origin(origin)
     , m_source(source)
-    , m_basket(dialogs, dm)
+    , m_basket(dialogs, dm, basketEvents)
 {
 }
 

@@ -43,7 +43,7 @@ public:
     };
 
     ProductDetail(Common::Dialogs &dialogs, Data::TDM &dm, DetailOrigin origin,
-                  Data::Dataset &source);
+                  Data::Dataset &source, Orders::BasketEvents *basketEvents = nullptr);
 
     DetailOrigin origin() const { return m_origin; }
     Data::Dataset &source() const { return m_source; }

@@ -17,11 +17,11 @@ using namespace Qt::StringLiterals;
 namespace Catalogue {
 
 ProductSearchBasket::ProductSearchBasket(Common::Dialogs &dialogs, Data::TDM &dm,
-                                         Orders::IBasketCounterDisplay *counter)
+                                         Orders::BasketEvents *basketEvents)
     : m_dialogs(dialogs)
     , m_dm(dm)
-    , m_counter(counter)
-    , m_basket(dialogs, dm, counter)
+    , m_basketEvents(basketEvents)
+    , m_basket(dialogs, dm, basketEvents)
 {
 }
 
@@ -70,11 +70,7 @@ bool ProductSearchBasket::removeRow(int row)
         return false;
     if (!m_basket.deleteRow(row))
         return false;
-    const bool reopened = m_basket.reopen();
-    if (m_counter)
-        m_counter->startBasketCounter();
-    Q_EMIT m_basket.changed();
-    return reopened;
+    return m_basket.reopen();
 }
 
 } // namespace Catalogue

@@ -14,7 +14,7 @@ class Dataset;
 class TDM;
 }
 namespace Orders {
-class IBasketCounterDisplay;
+class BasketEvents;
 }
 
 namespace Catalogue {
@@ -25,7 +25,7 @@ class ProductSearchBasket
 {
 public:
     ProductSearchBasket(Common::Dialogs &dialogs, Data::TDM &dm,
-                        Orders::IBasketCounterDisplay *counter = nullptr);
+                        Orders::BasketEvents *basketEvents = nullptr);
 
     Orders::Basket &basket() { return m_basket; }
     Data::Dataset &dataset() const { return m_basket.dataset(); }
@@ -43,7 +43,7 @@ public:
 private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
-    Orders::IBasketCounterDisplay *m_counter;
+    Orders::BasketEvents *m_basketEvents;
     Orders::Basket m_basket;
 };
 

@@ -79,12 +79,12 @@ void emptyList(QComboBox *list, bool withBlank)
 } // namespace
 
 TSearchForm::TSearchForm(Common::Dialogs &dialogs, Data::TDM &dm,
-                         Orders::IBasketCounterDisplay *counter, QWidget *parent)
+                         Orders::BasketEvents *basketEvents, QWidget *parent)
     : QWidget(parent)
     , m_dialogs(dialogs)
     , m_dm(dm)
     , m_search(dialogs, dm)
-    , m_basket(dialogs, dm, counter)
+    , m_basket(dialogs, dm, basketEvents)
     , m_rotator(dialogs, dm)
 {
     setObjectName(u"SearchForm"_s);

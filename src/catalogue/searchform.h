@@ -28,7 +28,7 @@ class Dataset;
 class TDM;
 }
 namespace Orders {
-class IBasketCounterDisplay;
+class BasketEvents;
 }
 namespace Widgets {
 class DataGrid;
@@ -53,7 +53,7 @@ public:
     using RowAction = std::function<void(Data::Dataset &source)>;
 
     TSearchForm(Common::Dialogs &dialogs, Data::TDM &dm,
-                Orders::IBasketCounterDisplay *counter = nullptr, QWidget *parent = nullptr);
+                Orders::BasketEvents *basketEvents = nullptr, QWidget *parent = nullptr);
     ~TSearchForm() override;
 
     // The main window copies its basket button's caption here whenever it counts the basket.

@@ -88,7 +88,7 @@ bool TStokAnaliz::load(HistoryOrigin origin, int productId)
 
 void TStokAnaliz::reorder()
 {
-    Orders::TQuickOrderForm::reorder(m_dialogs, m_dm, m_counter,
+    Orders::TQuickOrderForm::reorder(m_dialogs, m_dm, m_basketEvents,
                                      m_history.reorderList(m_grid->currentRow()), this);
 }
 

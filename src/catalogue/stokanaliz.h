@@ -9,7 +9,7 @@ class QGroupBox;
 class QPushButton;
 
 namespace Orders {
-class IBasketCounterDisplay;
+class BasketEvents;
 }
 namespace Widgets {
 class DataGrid;
@@ -36,7 +36,7 @@ public:
     QPushButton *reorderButton() const { return m_reorder; }
 
     // The basket counter a reorder refreshes (none by default; not owned).
-    void setBasketCounter(Orders::IBasketCounterDisplay *counter) { m_counter = counter; }
+    void setBasketEvents(Orders::BasketEvents *basketEvents) { m_basketEvents = basketEvents; }
 
 public Q_SLOTS:
     // "Tekrar Sipariş Ver" of the focused movement: the quick order window, modal, with its
@@ -46,7 +46,7 @@ public Q_SLOTS:
 private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
-    Orders::IBasketCounterDisplay *m_counter = nullptr;
+    Orders::BasketEvents *m_basketEvents = nullptr;
     ProductHistory m_history;
     HistoryOrigin m_origin = HistoryOrigin::Search;
     QGroupBox *m_group = nullptr;

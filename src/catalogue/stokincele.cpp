@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "data/tdm.h"
 #include "orders/basketcounter.h"
+#include "orders/basketevents.h"
 #include "widgets/pictureview.h"
 
 #include <QDoubleSpinBox>
@@ -39,11 +40,11 @@ struct Shown
 } // namespace
 
 TStokIncele::TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber,
-                         Orders::IBasketCounterDisplay *counter, QWidget *parent)
+                         Orders::BasketEvents *basketEvents, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_dialogs(dialogs)
     , m_dm(dm)
-    , m_counter(counter)
+    , m_basketEvents(basketEvents)
     , m_lookup(std::make_unique<PictureLookup>(dialogs, dm, std::move(userNumber)))
     , m_picture(std::make_unique<Data::Dataset>(dm, u"StokInceleResim"_s, Data::Dataset::Kind::Query))
 {
@@ -118,7 +119,7 @@ TStokIncele::~TStokIncele() = default;
 
 void TStokIncele::setProduct(DetailOrigin origin, Data::Dataset &source, int advertisementPicture)
 {
-    m_detail = std::make_unique<ProductDetail>(m_dialogs, m_dm, origin, source);
+    m_detail = std::make_unique<ProductDetail>(m_dialogs, m_dm, origin, source, m_basketEvents);
     m_advertisementPicture = advertisementPicture;
 
     // The search results carry money formats; the deals and advertisements show plain numbers.
@@ -218,8 +219,8 @@ void TStokIncele::addToBasket()
     // The typed text, not the spin box's last accepted value.
     if (m_detail->addToBasket(m_quantity->cleanText()) != ProductDetail::AddOutcome::Added)
         return;
-    if (m_counter)
-        m_counter->showBasketNotice(m_detail->addedNotice());
+    if (m_basketEvents)
+        m_basketEvents->announceAdded(m_detail->addedNotice());
     accept();
 }
 
@@ -227,8 +228,8 @@ void TStokIncele::done(int result)
 {
     QDialog::done(result);
     // However it closes, the basket button counts again a second later.
-    if (m_counter)
-        m_counter->startBasketCounter();
+    if (m_basketEvents)
+        m_basketEvents->askRecount();
 }
 
 } // namespace Catalogue

@@ -14,7 +14,7 @@ class QLabel;
 class QPushButton;
 
 namespace Orders {
-class IBasketCounterDisplay;
+class BasketEvents;
 }
 namespace Widgets {
 class PictureView;
@@ -31,7 +31,7 @@ class TStokIncele : public QDialog
     Q_OBJECT
 public:
     TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber = {},
-                Orders::IBasketCounterDisplay *counter = nullptr, QWidget *parent = nullptr);
+                Orders::BasketEvents *basketEvents = nullptr, QWidget *parent = nullptr);
     ~TStokIncele() override;
 
     // Binds the window to the product of the source's current row. For advertisements,
@@ -58,7 +58,7 @@ private:
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
-    Orders::IBasketCounterDisplay *m_counter;
+    Orders::BasketEvents *m_basketEvents;
     std::unique_ptr<PictureLookup> m_lookup;
     std::unique_ptr<Data::Dataset> m_picture;
     std::unique_ptr<ProductDetail> m_detail;

@@ -1,6 +1,7 @@
 #include "basket.h"
 
 #include "basketcounter.h"
+#include "basketevents.h"
 #include "orderconstants.h"
 
 #include "common/dialogs.h"
@@ -88,12 +89,12 @@ Data::ProcedureCall basketCall(const BasketRowWrite &row, WriteMoments &moments)
 
 } // namespace
 
-Basket::Basket(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounterDisplay *counter,
+Basket::Basket(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *basketEvents,
                QObject *parent)
     : QObject(parent)
     , m_dialogs(dialogs)
     , m_dm(dm)
-    , m_counter(counter)
+    , m_basketEvents(basketEvents)
     , m_writer(dm, BasketTable, {QuantityField, MarkField})
 {
 }
@@ -142,7 +143,20 @@ Basket::WriteOutcome Basket::write(const QList<BasketRowWrite> &rows, Common::IP
     const WriteOutcome outcome = writeRows(rows, progress, progressText, error);
     if (outcome == WriteOutcome::Failed)
         Data::report(error, m_dialogs);
+    else if (outcome == WriteOutcome::Written)
+        announceChange();
     return outcome;
+}
+
+void Basket::announceChange()
+{
+    // Not yet: the caller's transaction may still roll it back, and the caller announces it
+    // once committed.
+    if (m_dm.inTransaction())
+        return;
+    Q_EMIT changed();
+    if (m_basketEvents)
+        m_basketEvents->announceChange();
 }
 
 Basket::WriteOutcome Basket::writeRows(const QList<BasketRowWrite> &rows, Common::IProgress *progress,
@@ -226,7 +240,7 @@ bool Basket::recalculate(Rows reopenAs)
     }
     const bool reopened = reopen(reopenAs);
     if (complete)
-        Q_EMIT changed();
+        announceChange();
     return complete && reopened;
 }
 
@@ -248,11 +262,7 @@ bool Basket::removeRow(int row)
         return false;
     if (!deleteRow(row))
         return false;
-    if (m_counter)
-        m_counter->refreshBasketCounter();
-    const bool reopened = reopen();
-    Q_EMIT changed();
-    return reopened;
+    return reopen();
 }
 
 bool Basket::deleteRow(int row)
@@ -264,7 +274,10 @@ bool Basket::deleteRow(int row)
     general.close();
     general.setSql(DeleteBasketRow);
     general.setParam(u"ID"_s, basket.value(row, u"ID"_s).toInt());
-    return Data::executeOrReport(general, m_dialogs);
+    if (!Data::executeOrReport(general, m_dialogs))
+        return false;
+    announceChange();
+    return true;
 }
 
 bool Basket::postEdit(int row, const QString &field, const QVariant &value)
@@ -290,13 +303,12 @@ bool Basket::postEdit(int row, const QString &field, const QVariant &value)
     Data::DbError error;
     switch (m_writer.post(basket, row, field, stored, error)) {
     case Data::TableWriter::Outcome::Written:
-        Q_EMIT changed();
+        announceChange();
         return true;
     case Data::TableWriter::Outcome::RowGone:
         m_dialogs.error(RowGoneMessage);
         reopen();
-        if (m_counter)
-            m_counter->startBasketCounter();
+        announceChange();   // another user's change: the count differs too
         return false;
     case Data::TableWriter::Outcome::Failed:
         break;

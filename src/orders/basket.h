@@ -22,7 +22,7 @@ class TDM;
 
 namespace Orders {
 
-class IBasketCounterDisplay;
+class BasketEvents;
 
 // One call of the basket procedure: the full new state of a customer's row for one product.
 // Unset optional values are passed as NULL, which the procedure's update leaves as stored.
@@ -61,7 +61,7 @@ class Basket : public QObject
 public:
     enum class Rows { All, MarkedOnly };
 
-    Basket(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounterDisplay *counter = nullptr,
+    Basket(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *basketEvents = nullptr,
            QObject *parent = nullptr);
 
     Data::Dataset &dataset() const;
@@ -97,6 +97,11 @@ public:
 
     std::optional<int> customerId() const;
 
+    // Tells changed() and the program's BasketEvents that the table changed. The operations
+    // above call it themselves; a write made inside a caller's transaction is not announced
+    // until the caller, having committed, calls it.
+    void announceChange();
+
 Q_SIGNALS:
     // After every completed change of the table.
     void changed();
@@ -109,7 +114,7 @@ private:
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
-    IBasketCounterDisplay *m_counter;
+    BasketEvents *m_basketEvents;
     Data::TableWriter m_writer;
 };
 

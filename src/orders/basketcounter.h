@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ibasketcounterdisplay.h"
-
 #include <QString>
 
 #include <optional>

@@ -55,15 +55,14 @@ QList<Widgets::GridColumn> basketColumns()
 
 } // namespace
 
-TBasketForm::TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounterDisplay *counter,
+TBasketForm::TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *basketEvents,
                          QWidget *parent)
     : QWidget(parent)
     , m_dialogs(dialogs)
     , m_dm(dm)
-    , m_counter(counter)
     , m_progress(std::make_unique<Widgets::WindowProgress>(this))
-    , m_basket(new Basket(dialogs, dm, counter, this))
-    , m_submission(new OrderSubmission(dialogs, dm, *m_basket, counter, this))
+    , m_basket(new Basket(dialogs, dm, basketEvents, this))
+    , m_submission(new OrderSubmission(dialogs, dm, *m_basket, this))
     , m_ownDrafts(std::make_unique<OrderDrafts>())
     , m_drafts(m_ownDrafts.get())
 {
@@ -296,7 +295,7 @@ bool TBasketForm::commitOpenEditor()
 
 void TBasketForm::openQuickOrder(const QString &list)
 {
-    TQuickOrderForm form(m_dialogs, m_dm, *m_basket, m_counter, this);
+    TQuickOrderForm form(m_dialogs, m_dm, *m_basket, this);
     if (!list.isEmpty()) {
         form.listEdit()->setPlainText(list);
         form.preview();

@@ -26,7 +26,7 @@ class WindowProgress;
 namespace Orders {
 
 class Basket;
-class IBasketCounterDisplay;
+class BasketEvents;
 class OrderDrafts;
 class OrderSubmission;
 
@@ -36,7 +36,7 @@ class TBasketForm : public QWidget
 {
     Q_OBJECT
 public:
-    TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounterDisplay *counter = nullptr,
+    TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *basketEvents = nullptr,
                 QWidget *parent = nullptr);
     ~TBasketForm() override;
 
@@ -86,7 +86,6 @@ private:
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
-    IBasketCounterDisplay *m_counter;
     std::unique_ptr<Widgets::WindowProgress> m_progress;
     Basket *m_basket;
     OrderSubmission *m_submission;

@@ -197,7 +197,7 @@ void TMyOrdersForm::reorder(MyOrders::Level level)
 {
     m_orders.postEdits(level);
     const int row = level == MyOrders::Level::Orders ? m_grid->currentRow() : lineGrid()->currentRow();
-    TQuickOrderForm::reorder(m_dialogs, m_dm, m_counter, m_orders.reorderList(level, row), this);
+    TQuickOrderForm::reorder(m_dialogs, m_dm, m_basketEvents, m_orders.reorderList(level, row), this);
 }
 
 void TMyOrdersForm::runReport(MyOrders::ReportAction action)

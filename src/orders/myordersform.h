@@ -24,7 +24,7 @@ class DataGrid;
 
 namespace Orders {
 
-class IBasketCounterDisplay;
+class BasketEvents;
 class TOrderDetailForm;
 
 // Siparişlerim: the open orders with their lines, notes and the order report, as a page of the
@@ -48,7 +48,7 @@ public:
     // The preview and print windows; the program's own unless replaced (not owned).
     void setReportViewer(Reports::IReportViewer *viewer);
     // The basket counter a reorder refreshes (none by default; not owned).
-    void setBasketCounter(IBasketCounterDisplay *counter) { m_counter = counter; }
+    void setBasketEvents(BasketEvents *basketEvents) { m_basketEvents = basketEvents; }
 
 public Q_SLOTS:
     void addLineNote();   // "Açıklama-Not Ekleyin"
@@ -68,7 +68,7 @@ private:
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
-    IBasketCounterDisplay *m_counter = nullptr;
+    BasketEvents *m_basketEvents = nullptr;
     MyOrders m_orders;
     std::unique_ptr<Reports::IReportViewer> m_ownViewer;
     Widgets::DataGrid *m_grid = nullptr;

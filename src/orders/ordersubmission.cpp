@@ -174,12 +174,11 @@ QString orderNoteText(const QString &plainText)
 // --- submission ----------------------------------------------------------------------------
 
 OrderSubmission::OrderSubmission(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
-                                 IBasketCounterDisplay *counter, QObject *parent)
+                                 QObject *parent)
     : QObject(parent)
     , m_dialogs(dialogs)
     , m_dm(dm)
     , m_basket(basket)
-    , m_counter(counter)
 {
 }
 
@@ -258,10 +257,9 @@ std::optional<int> OrderSubmission::submit(int deliveryMethod, const QString &no
         return std::nullopt;
     }
 
+    m_basket.announceChange();
     m_basket.reopen();
     m_dialogs.message(orderCompletedText(number));
-    if (m_counter)
-        m_counter->startBasketCounter();
     Q_EMIT submitted(orderId, number);
     return orderId;
 }

@@ -24,7 +24,6 @@ class TDM;
 namespace Orders {
 
 class Basket;
-class IBasketCounterDisplay;
 
 // One marked basket row as the order takes it from the basket query. The basket's price is the
 // dealer's net price, already after the discount matrix's ISKONTO1 and ISKONTO2; the order carries
@@ -106,7 +105,7 @@ class OrderSubmission : public QObject
     Q_OBJECT
 public:
     OrderSubmission(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
-                    IBasketCounterDisplay *counter = nullptr, QObject *parent = nullptr);
+                    QObject *parent = nullptr);
 
     // `deliveryMethod`: the GRUP.ID of the chosen "Teslimat Şekli", negative when none is
     // chosen; `note`: the note field's plain text. Returns the new order's SIPARIS.ID.
@@ -141,7 +140,6 @@ private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
     Basket &m_basket;
-    IBasketCounterDisplay *m_counter;
     Common::IProgress *m_progress = nullptr;
     bool m_cancelled = false;
     Data::ResultSet m_address;   // the customer's ADRES row read with the order number

@@ -2,7 +2,6 @@
 #include "quickorder_p.h"
 
 #include "basket.h"
-#include "ibasketcounterdisplay.h"
 #include "orderconstants.h"
 #include "quickorderconstants.h"
 
@@ -27,13 +26,11 @@ using QuickOrderDetail::placeholders;
 
 // --- quick order -----------------------------------------------------------------------------
 
-QuickOrder::QuickOrder(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
-                       IBasketCounterDisplay *counter, QObject *parent)
+QuickOrder::QuickOrder(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket, QObject *parent)
     : QAbstractTableModel(parent)
     , m_dialogs(dialogs)
     , m_dm(dm)
     , m_basket(basket)
-    , m_counter(counter)
 {
 }
 
@@ -348,10 +345,8 @@ QuickOrder::AddOutcome QuickOrder::addToBasket()
     m_lines.removeIf([](const QuickOrderLine &line) { return line.addable(); });
     endResetModel();
     Q_EMIT summaryChanged();
+    m_basket.announceChange();
     m_basket.reopen();
-    if (m_counter)
-        m_counter->refreshBasketCounter();
-    Q_EMIT m_basket.changed();
     return AddOutcome::Added;
 }
 

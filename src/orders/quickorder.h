@@ -21,7 +21,6 @@ class TDM;
 namespace Orders {
 
 class Basket;
-class IBasketCounterDisplay;
 
 // A product a code matched.
 struct QuickOrderProduct
@@ -87,8 +86,7 @@ public:
     static constexpr int QuantityColumnUnchosen = -1;
     static constexpr int NoQuantityColumn = -2;
 
-    QuickOrder(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
-               IBasketCounterDisplay *counter = nullptr, QObject *parent = nullptr);
+    QuickOrder(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket, QObject *parent = nullptr);
 
     // Replaces the list: a message for the whole list is shown and nothing changes.
     bool setList(const QuickOrderList &list);
@@ -153,7 +151,6 @@ private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
     Basket &m_basket;
-    IBasketCounterDisplay *m_counter;
     Common::IProgress *m_progress = nullptr;
     QList<QuickOrderLine> m_lines;
     QString m_source;

@@ -53,11 +53,11 @@ QList<Widgets::GridColumn> previewColumns()
 } // namespace
 
 TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
-                                 IBasketCounterDisplay *counter, QWidget *parent)
+                                 QWidget *parent)
     : QDialog(parent)
     , m_dialogs(dialogs)
     , m_progress(std::make_unique<Widgets::WindowProgress>(this))
-    , m_order(new QuickOrder(dialogs, dm, basket, counter, this))
+    , m_order(new QuickOrder(dialogs, dm, basket, this))
 {
     m_order->setProgress(m_progress.get());
     setObjectName(u"QuickOrderForm"_s);
@@ -183,11 +183,11 @@ void TQuickOrderForm::removeCurrentLine()
     updateChoice();
 }
 
-void TQuickOrderForm::reorder(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounterDisplay *counter,
+void TQuickOrderForm::reorder(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *basketEvents,
                               const QuickOrderList &list, QWidget *parent)
 {
-    Basket basket(dialogs, dm, counter);
-    TQuickOrderForm form(dialogs, dm, basket, counter, parent);
+    Basket basket(dialogs, dm, basketEvents);
+    TQuickOrderForm form(dialogs, dm, basket, parent);
     if (form.quickOrder().setList(list))
         form.exec();
 }

@@ -27,7 +27,7 @@ class WindowProgress;
 namespace Orders {
 
 class Basket;
-class IBasketCounterDisplay;
+class BasketEvents;
 class QuickOrder;
 
 // "Hızlı Sipariş": a list typed, pasted, scanned or loaded from a file, previewed with the
@@ -37,13 +37,13 @@ class TQuickOrderForm : public QDialog
     Q_OBJECT
 public:
     TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
-                    IBasketCounterDisplay *counter = nullptr, QWidget *parent = nullptr);
+                    QWidget *parent = nullptr);
     ~TQuickOrderForm() override;
 
     // "Tekrar Sipariş Ver" of any window: this window, modal, with the list looked up and
     // priced, on a basket of its own; the counter is refreshed after an addition. A list that
     // gives a message (no line) shows it and opens nothing.
-    static void reorder(Common::Dialogs &dialogs, Data::TDM &dm, IBasketCounterDisplay *counter,
+    static void reorder(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *basketEvents,
                         const QuickOrderList &list, QWidget *parent);
 
     QuickOrder &quickOrder() const { return *m_order; }

@@ -65,6 +65,9 @@ TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &progr
     m_basketTimer.setSingleShot(true);
     m_basketTimer.setInterval(BasketCounterDelay);
     connect(&m_basketTimer, &QTimer::timeout, this, &TB2BMain::countBasket);
+    m_basketChangeTimer.setSingleShot(true);
+    m_basketChangeTimer.setInterval(0);
+    connect(&m_basketChangeTimer, &QTimer::timeout, this, &TB2BMain::countBasket);
 
     m_campaignTimer.setInterval(CampaignBlinkInterval);
     connect(&m_campaignTimer, &QTimer::timeout, this, &TB2BMain::blinkCampaign);
@@ -345,9 +348,9 @@ void TB2BMain::startBasketCounter()
     m_basketTimer.start();
 }
 
-void TB2BMain::refreshBasketCounter()
+void TB2BMain::countBasketSoon()
 {
-    countBasket();
+    m_basketChangeTimer.start();
 }
 
 void TB2BMain::showBanner()
@@ -549,6 +552,7 @@ void TB2BMain::countBasket()
     }
     const TickGate::Scope tick(m_tickGate);
     m_basketTimer.stop();
+    m_basketChangeTimer.stop();
     const std::optional<QString> caption = m_windows ? m_windows->countBasket() : std::nullopt;
     if (!caption)
         return;

@@ -3,7 +3,6 @@
 #include "shell/ishellwindows.h"
 #include "shell/mainshell.h"
 #include "shell/noticeticker.h"
-#include "orders/ibasketcounterdisplay.h"
 #include "platform/capslock.h"
 
 #include <QKeySequence>
@@ -37,7 +36,7 @@ class WorkArea;
 // advertisement column, status bar with the current customer, the basket counter and the
 // campaign button's blink. What the buttons open comes from the program (IShellWindows); the
 // notices run in the NoticeTicker.
-class TB2BMain : public QMainWindow, public Shell::IMainShell, public Orders::IBasketCounterDisplay
+class TB2BMain : public QMainWindow, public Shell::IMainShell
 {
     Q_OBJECT
 public:
@@ -92,9 +91,11 @@ public:
     void startBasketCounter() override;
     void showBanner() override;
 
-    // --- Orders::IBasketCounterDisplay ---------------------------------------------------
-    void refreshBasketCounter() override;
-    void showBasketNotice(const QString &text) override;
+    // The basket changed: one count once the operation that changed it has returned, however
+    // many rows it wrote.
+    void countBasketSoon();
+    // A short word shown for a few seconds where it takes no focus and needs no click.
+    void showBasketNotice(const QString &text);
     QString basketNotice() const;
 
     // The work area's background picture from the next showing on; the login window's header
@@ -177,6 +178,7 @@ private:
     std::unique_ptr<PageHost> m_pages;
 
     QTimer m_basketTimer;
+    QTimer m_basketChangeTimer;   // zero delay: one count after the operation that changed it
     QTimer m_campaignTimer;
     bool m_campaignRed = false;
     bool m_terminating = false;

@@ -14,7 +14,7 @@
 #include "data/logincontext.h"
 #include "support/devdbfixture.h"
 #include "support/deadport.h"
-#include "support/recordingbasketcounter.h"
+#include "support/recordingbasketevents.h"
 #include "support/scripteddialogs.h"
 
 #include <QElapsedTimer>
@@ -48,7 +48,7 @@ protected:
     }
 
     ScriptedDialogs m_dialogs;
-    RecordingBasketCounter m_counter;
+    RecordingBasketEvents m_basketEvents;
     int m_customerId = 0;
     QString m_userName;
 };
@@ -78,7 +78,7 @@ TEST_F(LostLink, TheDealerStaysLoggedInAndEveryActionLandsOnHisCustomer)
 
     // Basket.
     loseLink();
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
     Orders::BasketRowWrite row;
     row.customerId = *Data::currentCustomerId(m_dm);
     row.productId = found.dataset->value(0, u"ID"_s).toInt();
@@ -91,7 +91,7 @@ TEST_F(LostLink, TheDealerStaysLoggedInAndEveryActionLandsOnHisCustomer)
 
     // Order.
     loseLink();
-    Orders::OrderSubmission submission(m_dialogs, m_dm, basket, &m_counter);
+    Orders::OrderSubmission submission(m_dialogs, m_dm, basket);
     m_dialogs.answerYes();
     const std::optional<int> order = submission.submit(delivery, u"not"_s);
     ASSERT_TRUE(order) << m_dialogs.texts().join(u'\n').toStdString();
@@ -126,7 +126,7 @@ TEST_F(LostLink, WithoutTheLoginContextNothingRunsWithNulls)
     EXPECT_FALSE(suggestions.refresh());
     Catalogue::ProductHistory history(m_dialogs, m_dm);
     EXPECT_FALSE(history.open(scalar(u"SELECT MIN(ID) FROM STOK"_s).toInt()));
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
     EXPECT_FALSE(basket.reopen());
     Orders::BasketCounter counter(m_dialogs, m_dm);
     EXPECT_FALSE(counter.count());

@@ -11,7 +11,7 @@
 #include "orders/quickorderform.h"
 #include "support/devdbfixture.h"
 #include "support/modalguard.h"
-#include "support/recordingbasketcounter.h"
+#include "support/recordingbasketevents.h"
 #include "support/screenshot.h"
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"
@@ -230,7 +230,7 @@ protected:
         return -1;
     }
 
-    RecordingBasketCounter m_counter;
+    RecordingBasketEvents m_basketEvents;
 };
 
 TEST_F(HistoryReorder, TheFocusedMovementBecomesOneLineAndAPassiveProductIsNotFound)
@@ -268,7 +268,7 @@ TEST_F(HistoryReorder, TheFocusedMovementBecomesOneLineAndAPassiveProductIsNotFo
 TEST_F(HistoryReorder, WindowMenuAndButtonOpenTheQuickOrderWindowAndTheCounterCounts)
 {
     Catalogue::TStokAnaliz window(m_dialogs, m_dm);
-    window.setBasketCounter(&m_counter);
+    window.setBasketEvents(&m_basketEvents);
     ASSERT_TRUE(window.load(Catalogue::HistoryOrigin::Search, m_product));
     QAction *menuEntry = nullptr;
     for (QAction *action : window.grid()->contextMenu()->actions()) {
@@ -301,7 +301,7 @@ TEST_F(HistoryReorder, WindowMenuAndButtonOpenTheQuickOrderWindowAndTheCounterCo
 
     EXPECT_EQ(opened, 2);
     EXPECT_DOUBLE_EQ(scalar(u"SELECT MIKTAR FROM TVK_BASKET WHERE STOKID=:S"_s, {{u"S"_s, m_product}}).toDouble(), 3.5);
-    EXPECT_EQ(m_counter.refreshed, 1);
+    EXPECT_EQ(m_basketEvents.changes, 1);
     EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
 
     // A product never bought has nothing to order again.

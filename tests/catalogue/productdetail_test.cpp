@@ -7,7 +7,7 @@
 #include "orders/quickorderconstants.h"
 #include "support/devdbfixture.h"
 #include "orders/basketcounter.h"
-#include "support/recordingbasketcounter.h"
+#include "support/recordingbasketevents.h"
 #include "support/scripteddialogs.h"
 #include "widgets/pictureview.h"
 
@@ -28,7 +28,7 @@ using Catalogue::ProductDetail;
 
 namespace {
 
-using CounterDisplay = RecordingBasketCounter;
+
 
 // The demo dealer logged in; a source dataset shaped like a search, deals or advertisement row
 // of one product with prices the cases choose.
@@ -80,7 +80,7 @@ protected:
     const QLocale m_previousLocale;
     Data::Dataset m_source{m_dm, u"Source"_s, Data::Dataset::Kind::Query};
     ScriptedDialogs m_dialogs;
-    CounterDisplay m_counter;
+    RecordingBasketEvents m_basketEvents;
     int m_product = 0;
     int m_productWithoutPicture = 0;
 };
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProductDetailOnErp, WindowShowsTheFieldsAndThePictureOfTheUserRow)
 {
     openSource(m_product, 10.125, 1234.5);
-    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
     window.setProduct(DetailOrigin::Search, m_source);
     EXPECT_EQ(window.fieldText(u"Fiyatı :"_s), u"1.234,50 TL"_s);
     EXPECT_EQ(window.fieldText(u"Net Fiyatı :"_s), u"10,13 TL"_s);
@@ -204,7 +204,7 @@ TEST_F(ProductDetailOnErp, WindowShowsTheFieldsAndThePictureOfTheUserRow)
 TEST_F(ProductDetailOnErp, WindowPictureZoomsCopiesAndSavesButIsNeverCutAndTheBorderIsFixed)
 {
     openSource(m_product, 10, 12);
-    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
     window.setProduct(DetailOrigin::Search, m_source);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -246,7 +246,7 @@ TEST_F(ProductDetailOnErp, WindowPictureZoomsCopiesAndSavesButIsNeverCutAndTheBo
 TEST_F(ProductDetailOnErp, WindowWithoutPictureRowSaysSo)
 {
     openSource(m_productWithoutPicture, 10, 12);
-    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
     window.setProduct(DetailOrigin::Deals, m_source);
     EXPECT_FALSE(window.hasPicture());
     EXPECT_EQ(window.pictureCaption(), u"Bu Ürünün Resmi Bulunmamaktadır"_s);
@@ -259,12 +259,12 @@ TEST_F(ProductDetailOnErp, AdvertisementShowsItsOwnPictureWithoutTheLookup)
     run(u"UPDATE TVK_B2BUSERS SET LASTIMAGE=NULL"_s);
     const int media = scalar(u"SELECT MIN(ID) FROM REKLAM_MEDIA"_s).toInt();
     openSource(m_product, 10, 12);
-    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
     window.setProduct(DetailOrigin::Advertisement, m_source, media);
     EXPECT_TRUE(window.hasPicture());
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM TVK_B2BUSERS WHERE LASTIMAGE IS NOT NULL"_s).toInt(), 0);
 
-    Catalogue::TStokIncele before(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    Catalogue::TStokIncele before(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
     before.setProduct(DetailOrigin::Advertisement, m_source, 0);   // none clicked yet
     EXPECT_FALSE(before.hasPicture());
 }
@@ -272,7 +272,7 @@ TEST_F(ProductDetailOnErp, AdvertisementShowsItsOwnPictureWithoutTheLookup)
 TEST_F(ProductDetailOnErp, EnterInTheQuantityAddsAndEveryClosingStartsTheCounter)
 {
     openSource(m_product, 10, 12);
-    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
     window.setProduct(DetailOrigin::Search, m_source);
     window.show();
     window.quantityEditor()->selectAll();
@@ -280,18 +280,20 @@ TEST_F(ProductDetailOnErp, EnterInTheQuantityAddsAndEveryClosingStartsTheCounter
     QTest::keyClick(window.quantityEditor(), Qt::Key_Return);
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(stored(u"MIKTAR"_s).toDouble(), 4.0);
-    EXPECT_EQ(m_counter.started, 1);
+    EXPECT_EQ(m_basketEvents.changes, 1);
+    EXPECT_EQ(m_basketEvents.recounts, 1);
     // Said in the status bar, not in a box that takes the focus and a click.
-    EXPECT_EQ(m_counter.notices,
+    EXPECT_EQ(m_basketEvents.notices,
               QStringList{u"Sepete eklendi: %1, 4 %2"_s.arg(m_source.fieldByName(u"KOD"_s).toString(),
                                                             m_source.fieldByName(u"BIRIM"_s).toString())});
     EXPECT_TRUE(m_dialogs.texts().isEmpty());
 
-    Catalogue::TStokIncele cancelled(m_dialogs, m_dm, [] { return 1; }, &m_counter);
+    Catalogue::TStokIncele cancelled(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
     cancelled.setProduct(DetailOrigin::Search, m_source);
     cancelled.show();
     cancelled.reject();   // "İptal"
-    EXPECT_EQ(m_counter.started, 2);
+    EXPECT_EQ(m_basketEvents.changes, 1);
+    EXPECT_EQ(m_basketEvents.recounts, 2);
 }
 
 TEST_F(ProductDetailOnErp, PictureWindowOnlyWithAPictureAndTheStretchChoiceStays)

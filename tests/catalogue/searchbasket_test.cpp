@@ -3,7 +3,7 @@
 #include "catalogue/catalogueconstants.h"
 #include "catalogue/productsearchbasket.h"
 #include "orders/basketcounter.h"
-#include "support/recordingbasketcounter.h"
+#include "support/recordingbasketevents.h"
 #include "orders/orderconstants.h"
 
 #include "searchfixture.h"
@@ -13,7 +13,7 @@ using Catalogue::ProductSearchBasket;
 
 namespace {
 
-using CounterDisplay = RecordingBasketCounter;
+
 
 // Two marked rows in the dealer's basket, opened as the panel shows them.
 class SearchBasketPanel : public SearchTest::DealerSearch
@@ -62,8 +62,8 @@ protected:
         return scalar(u"SELECT %1 FROM TVK_BASKET WHERE STOKID=:S"_s.arg(column), {{u"S"_s, product}});
     }
 
-    CounterDisplay m_counter;
-    ProductSearchBasket m_panel{m_dialogs, m_dm, &m_counter};
+    RecordingBasketEvents m_basketEvents;
+    ProductSearchBasket m_panel{m_dialogs, m_dm, &m_basketEvents};
     int m_first = 0;
     int m_second = 0;
 };
@@ -161,6 +161,7 @@ TEST_F(SearchBasketPanel, QuantityChangeOfARowAnotherUserRemovedIsReportedNotCon
 
 TEST_F(SearchBasketPanel, DeleteAsksFirstAndOnlyYesRemovesTheRowAndStartsTheCounter)
 {
+    const int changes = m_basketEvents.changes;
     m_dialogs.answerNo();
     EXPECT_FALSE(m_panel.removeRow(rowOf(m_second)));
     ASSERT_EQ(m_dialogs.questions().size(), 1);
@@ -170,7 +171,7 @@ TEST_F(SearchBasketPanel, DeleteAsksFirstAndOnlyYesRemovesTheRowAndStartsTheCoun
     EXPECT_EQ(question.icon, Common::Dialogs::Icon::Warning);
     EXPECT_EQ(question.buttons, Common::Dialogs::Buttons::YesNo);
     EXPECT_EQ(Orders::BasketCounter(m_dialogs, m_dm).count(), 2);
-    EXPECT_EQ(m_counter.started, 0);
+    EXPECT_EQ(m_basketEvents.changes, changes);
 
     m_dialogs.answerYes();
     EXPECT_TRUE(m_panel.removeRow(rowOf(m_second)));
@@ -178,8 +179,7 @@ TEST_F(SearchBasketPanel, DeleteAsksFirstAndOnlyYesRemovesTheRowAndStartsTheCoun
     EXPECT_TRUE(stored(m_second, u"ID"_s).isNull());
     EXPECT_EQ(m_panel.dataset().recordCount(), 1);
     EXPECT_EQ(rowOf(m_second), -1);
-    EXPECT_EQ(m_counter.started, 1);
-    EXPECT_EQ(m_counter.refreshed, 0);
+    EXPECT_EQ(m_basketEvents.changes, changes + 1);
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
 }
 

@@ -4,7 +4,7 @@
 #include "catalogue/catalogueconstants.h"
 #include "catalogue/searchform.h"
 #include "orders/basketcounter.h"
-#include "support/recordingbasketcounter.h"
+#include "support/recordingbasketevents.h"
 
 #include "searchfixture.h"
 #include "support/screenshot.h"
@@ -39,7 +39,7 @@ namespace {
 
 constexpr int WaitMs = 5000;
 
-using CounterDisplay = RecordingBasketCounter;
+
 
 // The window shown at a dealer's size over the small ERP, with parts whose names the searches
 // need.
@@ -53,7 +53,7 @@ protected:
             return;
         addPart(u"TST-0001"_s, u"CELIK SAFT ON SAG TESTARAC"_s, u"urunresim/saft.png"_s);
         addPart(u"TST-0002"_s, u"SAFT CELIK KOMPLE TESTARAC"_s, {});
-        m_form = std::make_unique<TSearchForm>(m_dialogs, m_dm, &m_counter);
+        m_form = std::make_unique<TSearchForm>(m_dialogs, m_dm, &m_basketEvents);
         m_form->resize(1280, 800);
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
@@ -127,7 +127,7 @@ protected:
         return brands;
     }
 
-    CounterDisplay m_counter;
+    RecordingBasketEvents m_basketEvents;
     std::unique_ptr<TSearchForm> m_form;
 };
 
@@ -212,7 +212,7 @@ TEST_F(SearchWindow, TheDealersColumnChoiceStaysAcrossSearchesAndStarts)
     EXPECT_TRUE(grid()->isColumnVisible(grid()->columnIndex(u"OZELALAN1"_s)));
 
     // The next start: a new window given what was kept.
-    m_form = std::make_unique<TSearchForm>(m_dialogs, m_dm, &m_counter);
+    m_form = std::make_unique<TSearchForm>(m_dialogs, m_dm, &m_basketEvents);
     m_form->setColumnChoices(stored, {});
     m_form->resize(1280, 800);
     m_form->show();
@@ -602,10 +602,11 @@ TEST_F(SearchWindow, BasketPanelFloatsAndItsButtonColumnsChangeTheQuantityAndDel
     EXPECT_EQ(basket->summaryText(0), u"25,00 TL"_s);
 
     m_dialogs.answerYes();
+    const int changes = m_basketEvents.changes;
     Q_EMIT basket->buttonClicked(0, basket->columnIndex(u"Sil"_s));
     EXPECT_EQ(Orders::BasketCounter(m_dialogs, m_dm).count(), 0);
     EXPECT_EQ(basket->visibleRowCount(), 0);
-    EXPECT_EQ(m_counter.started, 1);
+    EXPECT_EQ(m_basketEvents.changes, changes + 1);
 
     // Hidden again at the next showing.
     m_form->hide();

@@ -5,7 +5,7 @@
 
 #include "data/sharedstatements.h"
 #include "support/devdbfixture.h"
-#include "support/recordingbasketcounter.h"
+#include "support/recordingbasketevents.h"
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"
 
@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using CounterDisplay = RecordingBasketCounter;
+
 
 // The demo dealer logged in on a fresh development ERP, with three products of our own whose
 // prices and discounts the cases know: VAT 18 %, the dealer's group with 10 % and 5 % on the
@@ -95,8 +95,8 @@ protected:
 
     const QLocale m_previousLocale;
     ScriptedDialogs m_dialogs;
-    CounterDisplay m_counter;
-    Orders::Basket m_basket{m_dialogs, m_dm, &m_counter};
+    RecordingBasketEvents m_basketEvents;
+    Orders::Basket m_basket{m_dialogs, m_dm, &m_basketEvents};
     int m_customerId = 0;
     int m_discounted = 0;
     int m_plain = 0;
@@ -221,16 +221,17 @@ TEST_F(DealerBasket, MarkUnmarkAndDeleteWithItsQuestion)
     ASSERT_TRUE(m_basket.setMarked(rowOf(m_plain), false));
     EXPECT_EQ(stored(m_plain, u"ONAY"_s).toInt(), 0);
 
+    const int changes = m_basketEvents.changes;
     m_dialogs.answerNo();
     EXPECT_FALSE(m_basket.removeRow(rowOf(m_third)));
     EXPECT_EQ(m_basket.dataset().recordCount(), 2);
-    EXPECT_EQ(m_counter.refreshed, 0);
+    EXPECT_EQ(m_basketEvents.changes, changes);
 
     m_dialogs.answerYes();
     EXPECT_TRUE(m_basket.removeRow(rowOf(m_third)));
     EXPECT_EQ(m_basket.dataset().recordCount(), 1);
     EXPECT_EQ(rowOf(m_third), -1);
-    EXPECT_EQ(m_counter.refreshed, 1);
+    EXPECT_EQ(m_basketEvents.changes, changes + 1);
     ASSERT_EQ(m_dialogs.questions().size(), 2);
     const ScriptedDialogs::Shown question = m_dialogs.questions().constFirst();
     EXPECT_EQ(question.text, u"Seçilen ürün sepetten çıkarılacaktır. Onaylıyor musunuz?"_s);
@@ -268,11 +269,12 @@ TEST_F(DealerBasket, TwoUsersOfOneCustomerShareTheBasketAndAVanishedRowIsReporte
     ASSERT_TRUE(otherBasket.removeRow(0));
     const int vanished = otherBasket.dataset().value(0, u"STOKID"_s).toInt() == m_plain ? m_third : m_plain;
 
+    const int changes = m_basketEvents.changes;
     EXPECT_FALSE(m_basket.postEdit(rowOf(vanished), u"MIKTAR"_s, u"7"_s));
     EXPECT_EQ(m_dialogs.errors(), QStringList{Orders::RowGoneMessage});
     EXPECT_EQ(m_basket.dataset().recordCount(), 1);   // a fresh grid, without the row
     EXPECT_EQ(rowOf(vanished), -1);
-    EXPECT_EQ(m_counter.started, 1);
+    EXPECT_EQ(m_basketEvents.changes, changes + 1);   // another user's change counts too
 }
 
 class RefusedQuantity : public DealerBasket, public ::testing::WithParamInterface<const char16_t *>
@@ -308,7 +310,7 @@ TEST_F(DealerBasket, WindowShowsTheRowsFooterDeliveryMethodsAndMenu)
 {
     ASSERT_TRUE(m_basket.write(row(m_plain, 2, 59)));
     ASSERT_TRUE(m_basket.write(row(m_third, 1, 10.5, 0)));
-    Orders::TBasketForm form(m_dialogs, m_dm, &m_counter);
+    Orders::TBasketForm form(m_dialogs, m_dm, &m_basketEvents);
     form.resize(1000, 700);
     form.show();
 
@@ -350,7 +352,7 @@ TEST_F(DealerBasket, TheDeleteKeyRemovesTheFocusedRowAfterAsking)
 {
     ASSERT_TRUE(m_basket.write(row(m_plain, 2, 59)));
     ASSERT_TRUE(m_basket.write(row(m_third, 1, 10.5)));
-    Orders::TBasketForm form(m_dialogs, m_dm, &m_counter);
+    Orders::TBasketForm form(m_dialogs, m_dm, &m_basketEvents);
     form.resize(1000, 700);
     form.show();
     QTableView *view = form.grid()->view();
@@ -377,7 +379,7 @@ TEST_F(DealerBasket, WindowPostsATypedQuantityAndTheEnterKeyRecalculates)
     ASSERT_TRUE(m_basket.write(row(m_plain, 2, 59)));
     ASSERT_TRUE(m_basket.write(row(m_third, 1, 10.5)));
     run(u"UPDATE TVK_BASKET SET TUTAR = 1 WHERE STOKID = :S"_s, {{u"S"_s, m_third}});
-    Orders::TBasketForm form(m_dialogs, m_dm, &m_counter);
+    Orders::TBasketForm form(m_dialogs, m_dm, &m_basketEvents);
     form.resize(1000, 700);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -426,7 +428,7 @@ namespace {
 TEST_F(DealerBasket, WindowRefusesAQuantityTypedAsTextAndReadsThePointAsDecimal)
 {
     ASSERT_TRUE(m_basket.write(row(m_plain, 2, 59)));
-    Orders::TBasketForm form(m_dialogs, m_dm, &m_counter);
+    Orders::TBasketForm form(m_dialogs, m_dm, &m_basketEvents);
     form.resize(1000, 700);
     form.show();
     QAbstractItemModel *model = form.grid()->view()->model();

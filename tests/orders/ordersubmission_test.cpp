@@ -12,7 +12,7 @@
 #include "data/sharedstatements.h"
 #include "data/sqliterunner.h"
 #include "support/devdbfixture.h"
-#include "support/recordingbasketcounter.h"
+#include "support/recordingbasketevents.h"
 #include "support/scripteddialogs.h"
 #include "widgets/datagrid.h"
 
@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using CounterDisplay = RecordingBasketCounter;
+
 
 constexpr int DiscountedGroup = 9001;   // 10 % and 5 % for the dealer's customer group
 constexpr int PlainGroup = 9002;        // no matrix row
@@ -112,6 +112,7 @@ protected:
         write.marked = marked ? 1 : 0;
         write.moment = QDateTime(QDate(2024, 6, 1), QTime(9, 30));
         ASSERT_TRUE(m_basket.write(write));
+        m_basketEvents.changes = 0;   // the fixture's rows are not the submission's news
     }
 
     void addOrder(const QString &number, int customerId)
@@ -175,15 +176,20 @@ protected:
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(m_dm.inTransaction());
         EXPECT_TRUE(m_dialogs.messages().isEmpty()) << m_dialogs.messages().join(u'\n').toStdString();
-        EXPECT_EQ(m_counter.started, 0);
+        EXPECT_EQ(m_announcedInTransaction, 0);
         // The grid shows the whole basket again.
         EXPECT_EQ(m_basket.dataset().recordCount(), before.size() - 2);
     }
 
     ScriptedDialogs m_dialogs;
-    CounterDisplay m_counter;
-    Orders::Basket m_basket{m_dialogs, m_dm, &m_counter};
-    Orders::OrderSubmission m_submission{m_dialogs, m_dm, m_basket, &m_counter};
+    RecordingBasketEvents m_basketEvents;
+    // A change announced while the order's transaction is open could still be rolled back.
+    int m_announcedInTransaction = 0;
+    QMetaObject::Connection m_inTransactionWatch =
+        QObject::connect(&m_basketEvents, &Orders::BasketEvents::changed, &m_basketEvents,
+                         [this] { m_announcedInTransaction += m_dm.inTransaction() ? 1 : 0; });
+    Orders::Basket m_basket{m_dialogs, m_dm, &m_basketEvents};
+    Orders::OrderSubmission m_submission{m_dialogs, m_dm, m_basket};
     QString m_demoCode;
     int m_customerGroup = 0;
     int m_customerId = 0;
@@ -363,7 +369,7 @@ TEST_F(OrderSubmissionTest, TheDealerIsAskedWithTheLinesAndTheTotalAndANoSendsNo
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.at(0).text, u"3 kalem, 23.688,23 TL tutarındaki siparişiniz gönderilsin mi?"_s);
     EXPECT_TRUE(told().isEmpty()) << told().join(u'\n').toStdString();
-    EXPECT_EQ(m_counter.started, 0);
+    EXPECT_EQ(m_announcedInTransaction, 0);
     EXPECT_FALSE(m_dm.inTransaction());
     // Recalculated rows keep their amounts; only their moment may be new.
     EXPECT_EQ(snapshot(), before);
@@ -491,7 +497,9 @@ TEST_F(OrderSubmissionTest, OnlyMarkedRowsAreOrderedAndRemovedInTheBasketsOrder)
     EXPECT_EQ(m_dialogs.messages(),
               QStringList{u"Sipariş Tamamlandı\nSipariş numaranız: %1"_s.arg(field(order(*id), 0, u"FISNO"_s).toString())});
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
-    EXPECT_EQ(m_counter.started, 1);
+    // The recalculation's rewrite, then the order, once committed.
+    EXPECT_EQ(m_basketEvents.changes, 2);
+    EXPECT_EQ(m_announcedInTransaction, 0);
 }
 
 TEST_F(OrderSubmissionTest, WithoutAMarkedRowNothingIsWritten)
@@ -503,7 +511,7 @@ TEST_F(OrderSubmissionTest, WithoutAMarkedRowNothingIsWritten)
     EXPECT_EQ(m_dialogs.messages(), QStringList{u"Lütfen sepete ürün ekleyin ya da sepetteki ürünlerden "
                                                  "sipariş etmek istediklerinize onay verin."_s});
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
-    EXPECT_EQ(m_counter.started, 0);
+    EXPECT_EQ(m_announcedInTransaction, 0);
 }
 
 // --- numbering -----------------------------------------------------------------------------
@@ -752,7 +760,7 @@ TEST_F(OrderSubmissionTest, WindowSendsTheQuantityStillInItsEditorWithTheChosenD
     const int product = addProduct(20, true);
     putInBasket(product, 2, 120);
     putInBasket(addProduct(18, false), 1, 59, false);
-    Orders::TBasketForm form(m_dialogs, m_dm, &m_counter);
+    Orders::TBasketForm form(m_dialogs, m_dm, &m_basketEvents);
     form.resize(1000, 700);
     form.show();
     ASSERT_TRUE(form.sendButton()->isEnabled());
@@ -796,7 +804,9 @@ TEST_F(OrderSubmissionTest, WindowSendsTheQuantityStillInItsEditorWithTheChosenD
     EXPECT_NEAR(field(header, 0, u"GENELTOPLAM"_s).toDouble(), 5 * 120.0, 1e-9);   // five at the basket's 120
     // The grid shows what stays in the basket.
     EXPECT_EQ(view->model()->rowCount(), 1);
-    EXPECT_EQ(m_counter.started, 1);
+    // The quantity left in the editor, the recalculation, the order.
+    EXPECT_EQ(m_basketEvents.changes, 3);
+    EXPECT_EQ(m_announcedInTransaction, 0);
 }
 
 
@@ -922,7 +932,7 @@ TEST_F(OrderSubmissionTest, TheNoteAndDeliveryMethodOutliveTheWindowUntilTheOrde
     const QString otherCaption =
         scalar(u"SELECT IZAH FROM GRUP WHERE ID = :ID"_s, {{u"ID"_s, m_otherDelivery}}).toString();
     {
-        Orders::TBasketForm form(m_dialogs, m_dm, &m_counter);
+        Orders::TBasketForm form(m_dialogs, m_dm, &m_basketEvents);
         form.setOrderDrafts(&drafts);
         form.show();
         for (QAbstractButton *button : form.deliveryMethodButtons()) {
@@ -931,7 +941,7 @@ TEST_F(OrderSubmissionTest, TheNoteAndDeliveryMethodOutliveTheWindowUntilTheOrde
         }
         QTest::keyClicks(form.noteEdit(), u"Sabah teslim"_s);
     }
-    auto form = std::make_unique<Orders::TBasketForm>(m_dialogs, m_dm, &m_counter);
+    auto form = std::make_unique<Orders::TBasketForm>(m_dialogs, m_dm, &m_basketEvents);
     form->setOrderDrafts(&drafts);
     form->show();
     EXPECT_EQ(form->noteEdit()->toPlainText(), u"Sabah teslim"_s);
@@ -944,7 +954,7 @@ TEST_F(OrderSubmissionTest, TheNoteAndDeliveryMethodOutliveTheWindowUntilTheOrde
         << m_dialogs.texts().join(u'\n').toStdString();
     EXPECT_TRUE(form->noteEdit()->toPlainText().isEmpty());
 
-    form = std::make_unique<Orders::TBasketForm>(m_dialogs, m_dm, &m_counter);
+    form = std::make_unique<Orders::TBasketForm>(m_dialogs, m_dm, &m_basketEvents);
     form->setOrderDrafts(&drafts);
     form->show();
     EXPECT_TRUE(form->noteEdit()->toPlainText().isEmpty());
@@ -957,7 +967,7 @@ TEST_F(OrderSubmissionTest, ARefusedQuantityEditStopsTheOrder)
 {
     const int product = addProduct(20, true);
     putInBasket(product, 2, 120);
-    Orders::TBasketForm form(m_dialogs, m_dm, &m_counter);
+    Orders::TBasketForm form(m_dialogs, m_dm, &m_basketEvents);
     form.resize(1000, 700);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -987,7 +997,7 @@ TEST_F(OrderSubmissionTest, ARefusedQuantityEditStopsTheOrder)
         EXPECT_EQ(snapshot(), before);
         EXPECT_DOUBLE_EQ(form.basket().dataset().value(0, u"MIKTAR"_s).toDouble(), 2.0);
     }
-    EXPECT_EQ(m_counter.started, 0);
+    EXPECT_EQ(m_announcedInTransaction, 0);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "devdb/devdbconstants.h"
 
 #include "support/devdbfixture.h"
-#include "support/recordingbasketcounter.h"
+#include "support/recordingbasketevents.h"
 #include "support/scripteddialogs.h"
 
 #include <QFile>
@@ -77,7 +77,7 @@ protected:
     }
 
     ScriptedDialogs m_dialogs;
-    RecordingBasketCounter m_counter;
+    RecordingBasketEvents m_basketEvents;
     QList<int> m_ids;
 };
 
@@ -98,7 +98,7 @@ TEST_P(PastedLine, IsLookedUpAndChecked)
 {
     const PasteCase &c = GetParam();
     Orders::Basket basket(m_dialogs, m_dm);
-    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    QuickOrder order(m_dialogs, m_dm, basket);
     ASSERT_TRUE(order.setText(QString::fromUtf8(c.line))) << m_dialogs.texts().join(u'\n').toStdString();
     ASSERT_EQ(order.lines().size(), 1);
     const QuickOrderLine &line = order.lines().constFirst();
@@ -217,8 +217,8 @@ class ListTrap : public QuickOrderPreview, public ::testing::WithParamInterface<
 TEST_P(ListTrap, PreviewSaysWhatItReadAndOnlyThatIsAdded)
 {
     const TrapCase &c = GetParam();
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    QuickOrder order(m_dialogs, m_dm, basket);
     const QString content = QString::fromUtf8(c.content);
     if (c.fileName) {
         const QString file = m_dir.filePath(QString::fromUtf8(c.fileName));
@@ -298,8 +298,8 @@ TEST_F(QuickOrderErp, QuantityColumnIsTheDealersChoice)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write("FR-1001/A;120,50;3\n8690000000017;45;x\n");
     out.close();
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    QuickOrder order(m_dialogs, m_dm, basket);
     ASSERT_TRUE(order.loadFile(file));
     EXPECT_EQ(order.source(), u"liste.csv"_s);
     EXPECT_EQ(order.notice(), Orders::QuantityColumnNotice);
@@ -327,8 +327,8 @@ TEST_F(QuickOrderErp, QuantityColumnIsTheDealersChoice)
 // A line read two ways offers both; the dealer's choice decides the product and the quantity.
 TEST_F(QuickOrderErp, EitherReadingOfALineCanBeChosen)
 {
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    QuickOrder order(m_dialogs, m_dm, basket);
     ASSERT_TRUE(order.setText(u"FR-1001/A 2\nFR-1001/A 2"_s));
     ASSERT_EQ(order.lines().at(0).candidates.size(), 2);
     EXPECT_EQ(order.lines().at(0).candidates.at(0).id, m_ids[7]);
@@ -351,8 +351,8 @@ TEST_F(QuickOrderErp, Utf16WithoutItsMarkIsRefusedSayingSo)
     const QString text = u"FR-1001/A\t2\r\n"_s;
     out.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     out.close();
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    QuickOrder order(m_dialogs, m_dm, basket);
     EXPECT_FALSE(order.loadFile(file));
     EXPECT_EQ(m_dialogs.lastMessage(), Orders::Utf16WithoutMarkMessage.arg(u"liste.txt"_s));
 }
@@ -380,8 +380,8 @@ class ForeignWorkbook : public QuickOrderPreview, public ::testing::WithParamInt
 TEST_P(ForeignWorkbook, ReadsTheActiveSheetAndFlagsWhatItCannotTake)
 {
     const WorkbookCase &c = GetParam();
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    QuickOrder order(m_dialogs, m_dm, basket);
     ASSERT_TRUE(order.loadFile(QStringLiteral(B2B_SOURCE_DIR "/tests/data/") + QString::fromUtf8(c.file)))
         << m_dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(order.source(), QString::fromUtf8(c.source));
@@ -429,8 +429,8 @@ TEST_F(QuickOrderErp, TemplateAndFailedLinesReadBack)
     EXPECT_EQ(empty.sheet->rows.at(0).cells.value(0).text, Orders::CodeCaption);
     EXPECT_EQ(empty.sheet->rows.at(0).cells.value(1).text, Orders::QuantityCaption);
 
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    QuickOrder order(m_dialogs, m_dm, basket);
     ASSERT_TRUE(order.setText(u"FR-1001/A\t2\n0042\t1\nFR-1001/A\t1.000"_s));
     const QString failedFile = m_dir.filePath(u"hatali.xlsx"_s);
     m_dialogs.answerSaveFile(failedFile);
@@ -462,7 +462,7 @@ TEST_F(QuickOrderErp, TemplateAndFailedLinesReadBack)
 TEST_F(QuickOrderErp, BadListsGetOneMessageAndTakeNothing)
 {
     Orders::Basket basket(m_dialogs, m_dm);
-    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    QuickOrder order(m_dialogs, m_dm, basket);
     ASSERT_TRUE(order.setText(u"FR-1001/A\t2"_s));
 
     EXPECT_FALSE(order.setText(u"  \n\t\n"_s));
@@ -495,7 +495,7 @@ TEST_F(QuickOrderErp, BadListsGetOneMessageAndTakeNothing)
 TEST_F(QuickOrderErp, CsvWithEitherSeparatorAndAHeader)
 {
     Orders::Basket basket(m_dialogs, m_dm);
-    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    QuickOrder order(m_dialogs, m_dm, basket);
     for (const QByteArray &text :
          {QByteArray("Ürün Kodu;Miktar\r\nFR-1001/A;1,5\r\n8690000000017;2\r\n"),
           QByteArray("Kod,Adet\n\"FR-1001/A\",1.5\n8690000000017,2\n")}) {
@@ -528,7 +528,7 @@ class AlreadyInBasket : public QuickOrderErp, public ::testing::WithParamInterfa
 TEST_P(AlreadyInBasket, AsksOnceForAllSuchLines)
 {
     const AnswerCase &c = GetParam();
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
     for (int product : {m_ids[0], m_ids[1]}) {
         Orders::BasketRowWrite row;
         row.customerId = demoCustomerId();
@@ -538,9 +538,10 @@ TEST_P(AlreadyInBasket, AsksOnceForAllSuchLines)
         row.amount = 40;
         ASSERT_TRUE(basket.write(row));
     }
-    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    QuickOrder order(m_dialogs, m_dm, basket);
     ASSERT_TRUE(order.setText(u"FR-1001/A\t2\n8690000000017\t3\n7700500155\t1\nYOKKOD\t1\nFR-1001/A\tabc"_s));
     m_dialogs.answer(c.answer);
+    const int changes = m_basketEvents.changes;
 
     const QuickOrder::AddOutcome outcome = order.addToBasket();
 
@@ -560,11 +561,11 @@ TEST_P(AlreadyInBasket, AsksOnceForAllSuchLines)
         ASSERT_EQ(order.lines().size(), 2);
         EXPECT_EQ(order.lines().at(0).state(), State::NotFound);
         EXPECT_EQ(order.lines().at(1).state(), State::BadQuantity);
-        EXPECT_EQ(m_counter.refreshed, 1);
+        EXPECT_EQ(m_basketEvents.changes, changes + 1);   // once, after the commit
         EXPECT_EQ(basket.dataset().recordCount(), 3);
     } else {
         EXPECT_EQ(order.lines().size(), 5);
-        EXPECT_EQ(m_counter.refreshed, 0);
+        EXPECT_EQ(m_basketEvents.changes, changes);
     }
 }
 
@@ -577,7 +578,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QuickOrderErp, AFailureHalfWayLeavesTheBasketAsItWas)
 {
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
     Orders::BasketRowWrite row;
     row.customerId = demoCustomerId();
     row.productId = m_ids[0];
@@ -595,9 +596,10 @@ TEST_F(QuickOrderErp, AFailureHalfWayLeavesTheBasketAsItWas)
                             }
                             return real(db, call, result, error);
                         });
-    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    QuickOrder order(m_dialogs, m_dm, basket);
     ASSERT_TRUE(order.setText(u"FR-1001/A\t2\n8690000000017\t3\n7700500155\t1"_s));
     m_dialogs.answerYes();
+    const int changes = m_basketEvents.changes;
 
     EXPECT_EQ(order.addToBasket(), QuickOrder::AddOutcome::Failed);
 
@@ -605,7 +607,7 @@ TEST_F(QuickOrderErp, AFailureHalfWayLeavesTheBasketAsItWas)
     EXPECT_EQ(basketRows(), 1);
     EXPECT_DOUBLE_EQ(basketQuantity(m_ids[0]), 4);
     EXPECT_EQ(order.lines().size(), 3);
-    EXPECT_EQ(m_counter.refreshed, 0);
+    EXPECT_EQ(m_basketEvents.changes, changes);   // rolled back: nothing to announce
 }
 
 } // namespace
@@ -630,8 +632,8 @@ namespace {
 
 TEST_F(QuickOrderErp, WindowPreviewsPicksScansAndAdds)
 {
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    Orders::TQuickOrderForm form(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    Orders::TQuickOrderForm form(m_dialogs, m_dm, basket);
     form.show();
     form.listEdit()->setPlainText(u"FR-1001/A\t2\n0986452041\t1\nYOKKOD\t1\nFR-1001/A\t0"_s);
     form.preview();
@@ -668,8 +670,8 @@ TEST_F(QuickOrderErp, WindowPreviewsPicksScansAndAdds)
 // heading line pasted with the list is no line at all.
 TEST_F(QuickOrderErp, ThePreviewIsEditedInItsGrid)
 {
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    Orders::TQuickOrderForm form(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    Orders::TQuickOrderForm form(m_dialogs, m_dm, basket);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.listEdit()->setPlainText(u"Ürün Kodu Miktar\nFR-1001/A 0\nYOKKOD 3\nYAG-5W30 1"_s);
@@ -714,8 +716,8 @@ TEST_F(QuickOrderErp, ThePreviewIsEditedInItsGrid)
 TEST_F(QuickOrderErp, SummaryTotalUsesTheUsersSeparators)
 {
     const QLocale saved;
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    QuickOrder order(m_dialogs, m_dm, basket);
     order.setText(u"FR-1001/A\t5000"_s);
     ASSERT_EQ(order.lines().at(0).state(), State::Found);
     const double total = order.lines().at(0).amount();
@@ -735,8 +737,8 @@ TEST_F(QuickOrderErp, WindowLoadsTheFileTheDealerPicks)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write("FR-1001/A;3\n8690000000017;1\n");
     out.close();
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    Orders::TQuickOrderForm form(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    Orders::TQuickOrderForm form(m_dialogs, m_dm, basket);
 
     m_dialogs.answerOpenFile(file);
     form.loadFile();
@@ -763,8 +765,8 @@ TEST_F(QuickOrderErp, WindowNamesTheSheetAndAsksForTheQuantityColumn)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write("FR-1001/A;120,50;3\n8690000000017;45;1,5\nYAG-5W30;310;2,5\n");
     out.close();
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    Orders::TQuickOrderForm form(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    Orders::TQuickOrderForm form(m_dialogs, m_dm, basket);
     form.resize(1280, 800);
     form.show();
     EXPECT_FALSE(form.quantityColumnChoice()->isVisible());

@@ -13,7 +13,7 @@
 #include "common/progress.h"
 #include "data/transaction.h"
 #include "support/devdbfixture.h"
-#include "support/recordingbasketcounter.h"
+#include "support/recordingbasketevents.h"
 #include "support/scripteddialogs.h"
 
 #include <QSet>
@@ -140,7 +140,7 @@ protected:
     int deliveryMethod() { return run(u"SELECT ID FROM GRUP WHERE TIP=1201 ORDER BY ID"_s).at(0, 0).toInt(); }
 
     ScriptedDialogs m_dialogs;
-    RecordingBasketCounter m_counter;
+    RecordingBasketEvents m_basketEvents;
     int m_customer = 0;
     QList<int> m_ids;
     QStringList m_codes;
@@ -220,8 +220,8 @@ TEST_P(QuickOrderOf500, TakesAtMostTenRoundTrips)
 {
     const QuickOrderCase &c = GetParam();
     fillBasket(c.alreadyInBasket);
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    QuickOrder order(m_dialogs, m_dm, basket);
     ScriptedProgress progress;
     order.setProgress(&progress);
     m_dialogs.answerYes();   // add to what is there
@@ -257,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(Baskets, QuickOrderOf500,
 TEST_F(LongLists, AnOrderOf500LinesTakesAtMostTwentyRoundTrips)
 {
     fillBasket(Lines);
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    Orders::OrderSubmission submission(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    Orders::OrderSubmission submission(m_dialogs, m_dm, basket);
     ScriptedProgress progress;
     submission.setProgress(&progress);
     ASSERT_TRUE(basket.reopen(Orders::Basket::Rows::MarkedOnly));
@@ -298,8 +298,8 @@ TEST_F(LongLists, AnOrderOf500LinesTakesAtMostTwentyRoundTrips)
 TEST_F(LongLists, AShortOrderShowsNoProgress)
 {
     fillBasket(Orders::ProgressLineThreshold);
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
-    Orders::OrderSubmission submission(m_dialogs, m_dm, basket, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
+    Orders::OrderSubmission submission(m_dialogs, m_dm, basket);
     ScriptedProgress progress(1);
     submission.setProgress(&progress);
     m_dialogs.answerYes();
@@ -329,27 +329,34 @@ class StoppedList : public LongLists, public ::testing::WithParamInterface<StopC
 TEST_P(StoppedList, LeavesTheErpAndTheBasketAsTheyWere)
 {
     const StopCase &c = GetParam();
-    Orders::Basket basket(m_dialogs, m_dm, &m_counter);
+    Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
     ScriptedProgress progress(c.stopAtStep);
     QString cancelled;
+    int changesBefore = 0;
+    int announcedInTransaction = 0;
+    const QObject watch;   // the connection ends with the test's own variables
+    QObject::connect(&m_basketEvents, &Orders::BasketEvents::changed, &watch,
+                     [&] { announcedInTransaction += m_dm.inTransaction() ? 1 : 0; });
     if (c.work == Work::QuickOrder) {
         fillBasket(10);
-        QuickOrder order(m_dialogs, m_dm, basket, &m_counter);
+        QuickOrder order(m_dialogs, m_dm, basket);
         order.setProgress(&progress);
         ASSERT_TRUE(order.setText(pastedList()));
         m_dialogs.answerYes();
         const QStringList before = snapshot();
+        changesBefore = m_basketEvents.changes;
         EXPECT_EQ(order.addToBasket(), QuickOrder::AddOutcome::Cancelled);
         EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(order.lines().size(), Lines) << "the lines stay to be added again";
         cancelled = Orders::AddCancelledMessage;
     } else {
         fillBasket(Lines);
-        Orders::OrderSubmission submission(m_dialogs, m_dm, basket, &m_counter);
+        Orders::OrderSubmission submission(m_dialogs, m_dm, basket);
         submission.setProgress(&progress);
         const QStringList lines = snapshot().mid(0, 2);
         const int rows = count(u"SELECT COUNT(*) FROM TVK_BASKET WHERE ONAY=1"_s);
         m_dialogs.answerYes();
+        changesBefore = m_basketEvents.changes;
         EXPECT_FALSE(submission.submit(deliveryMethod(), {}));
         EXPECT_EQ(snapshot().mid(0, 2), lines);
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM TVK_BASKET WHERE ONAY=1"_s), rows);
@@ -361,7 +368,11 @@ TEST_P(StoppedList, LeavesTheErpAndTheBasketAsTheyWere)
     EXPECT_FALSE(m_dm.inTransaction());
     EXPECT_EQ(m_dialogs.messages().constLast(), cancelled);
     EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
-    EXPECT_EQ(m_counter.refreshed + m_counter.started, 0);
+    // Rolled back: nothing of it is announced (an order's recalculation before it is its own).
+    EXPECT_EQ(announcedInTransaction, 0);
+    if (c.work == Work::QuickOrder) {
+        EXPECT_EQ(m_basketEvents.changes, changesBefore);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

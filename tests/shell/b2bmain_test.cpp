@@ -173,6 +173,32 @@ TEST_F(MainWindow, TheCounterCaptionsAnEmptyBasketSepetimZeroAndCopiesItToTheSea
     EXPECT_EQ(searchForm()->basketCaption(), u"Sepetim(2)"_s);
 }
 
+// The basket operations only say what happened; the main window counts once the operation that
+// changed the basket has returned, however many rows it wrote.
+TEST_F(MainWindow, BasketNewsIsCountedOnceTheOperationReturns)
+{
+    Orders::BasketEvents *events = m_windows->made().basketEvents;
+    ASSERT_NE(events, nullptr);
+    exec("INSERT INTO TVK_BASKET (CARIID, STOKID) VALUES (7, 1), (7, 2)");
+    int counts = 0;
+    QObject::connect(m_main.get(), &TB2BMain::basketCaptionChanged, m_main.get(), [&] { ++counts; });
+    events->announceChange();
+    events->announceChange();
+    events->announceChange();
+    EXPECT_EQ(button(Button::Basket)->text(), u"Sepetim"_s);   // not in the middle of the operation
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counts > 0; }, WaitMs));
+    QTest::qWait(20);
+    EXPECT_EQ(counts, 1);
+    EXPECT_EQ(button(Button::Basket)->text(), u"Sepetim(2)"_s);
+    EXPECT_FALSE(m_main->isBasketCounterRunning());
+
+    events->announceAdded(u"Sepete eklendi: FR-1001/A, 2 ADET"_s);
+    EXPECT_EQ(m_main->basketNotice(), u"Sepete eklendi: FR-1001/A, 2 ADET"_s);
+    // A recount asked for without a change comes a second later, as the timer's.
+    events->askRecount();
+    EXPECT_TRUE(m_main->isBasketCounterRunning());
+}
+
 TEST_F(MainWindow, AFailingCountLeavesTheCaptionAsItWas)
 {
     exec("INSERT INTO TVK_BASKET (CARIID, STOKID) VALUES (7, 1)");

@@ -1,6 +1,7 @@
 #include "screenshot.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QHash>
@@ -87,6 +88,9 @@ QString saveScreenshot(QWidget &window, const QString &folder, const QString &na
     if (target.isEmpty() || !QDir().mkpath(target))
         return {};
     const QString path = QDir(target).filePath(name);
+    // What a person sees: a caption changed just now has its room once the layout requests
+    // already posted are handled, before the screen is painted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QImage picture = window.grab().toImage();
     // Written either way, so that a person can look at what the faults are about.
     if (!picture.save(path)
