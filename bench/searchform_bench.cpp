@@ -72,7 +72,6 @@ bool openErp()
     dm = Bench::openBenchmarkErp(CatalogueSize).release();
     if (!dm)
         return false;
-    DM = dm;
     // The dealer logged in: the searches take the customer from Cari.
     dm->Cari->setSql(Data::Statements::CustomerByCode);
     dm->Cari->setParam(u"CODE"_s, QString::fromUtf16(DevDb::DemoCredentials::CustomerCode));

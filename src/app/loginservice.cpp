@@ -107,16 +107,12 @@ LoginOutcome LoginService::dealerLogin(const LoginEntries &entries)
             return failAfterHide(error);
     }
     const QDateTime now = QDateTime::currentDateTime();
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(Statements::LastLogin);
-    general.setParam(u"LASTLOGIN"_s, now);
-    general.setParam(u"IP"_s, address);
-    general.setParam(u"CAR"_s, customerId);
-    general.setParam(u"SR"_s, entries.userNumber);
-    general.setParam(u"MAC"_s, processorId);
-    general.setParam(u"HDD"_s, volumeSerial);
-    if (!Data::executeOrReport(general, m_dialogs))
+    Data::ResultSet none;
+    if (!Data::runOrReport(m_dm, Statements::LastLogin,
+                           {{u"LASTLOGIN"_s, now}, {u"IP"_s, address}, {u"CAR"_s, customerId},
+                            {u"SR"_s, entries.userNumber}, {u"MAC"_s, processorId},
+                            {u"HDD"_s, volumeSerial}},
+                           none, m_dialogs))
         return failAfterHide({});
     // The context row shows what was saved, as an edited and posted row would.
     user.setValue(user.currentRow(), u"LASTLOGIN"_s, now);

@@ -53,15 +53,13 @@ PasswordChange::Outcome PasswordChange::change(const QString &current, const QSt
     }
 
     const QString encoded = Common::CredentialCodec::encode(newPassword);
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(Statements::PasswordUpdate);
-    general.setParam(u"PASSWORD"_s, encoded);
-    general.setParam(u"ID"_s, userId.toInt());
-    if (!Data::executeCountedOrReport(general, m_dialogs))
+    int changed = 0;
+    if (!Data::runCountedOrReport(m_dm, Statements::PasswordUpdate,
+                                  {{u"PASSWORD"_s, encoded}, {u"ID"_s, userId.toInt()}}, changed,
+                                  m_dialogs))
         return Outcome::Failed;
     // The row was deleted since the login, or its ID is no longer one row's.
-    if (general.rowsAffected() != 1) {
+    if (changed != 1) {
         m_dialogs.error(u"Şifre değiştirilemedi: kullanıcı kaydınız veritabanında bulunamadı. "
                         "Lütfen Merkezimize Ulaşın."_s);
         return Outcome::Failed;

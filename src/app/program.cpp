@@ -199,7 +199,6 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
 void Program::createWindows()
 {
     d->dm = d->create<Data::TDM>();
-    DM = d->dm.get();
     DevDb::registerEmbeddedProcedures(d->dm->standIns());
 
     d->mainWindow = d->create<Shell::TB2BMain>(d->dialogs, *d->dm, d->programFolder);
@@ -278,10 +277,11 @@ int Program::userNumberAtLogin() const
     return d->loginForm ? d->loginForm->userNumber() : 1;
 }
 
-Program::~Program()
+Program::~Program() = default;
+
+Data::TDM &Program::dataModule() const
 {
-    if (DM == d->dm.get())
-        DM = nullptr;
+    return *d->dm;
 }
 
 void Program::start()

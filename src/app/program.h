@@ -6,6 +6,9 @@
 namespace Common {
 class Dialogs;
 }
+namespace Data {
+class TDM;
+}
 
 namespace App {
 
@@ -31,6 +34,8 @@ public:
     void terminate();
 
     QWidget *mainWindow() const;
+    // The program's one data module; every window is handed it when made, none looks it up.
+    Data::TDM &dataModule() const;
     QWidget *loginWindow() const;
     // Class names of the windows, in the order they were created.
     QStringList creationOrder() const;

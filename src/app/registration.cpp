@@ -46,27 +46,22 @@ Registration::Opening Registration::checkOpening(const QString &code, int userNu
         m_dialogs.message(u"lütfen Cari Kodunuzu Doğru Bir Şekilde Giriniz."_s);
         return Opening::Refused;
     }
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(Statements::UsersOfCustomer);
-    general.setParam(u"PAR"_s, cari.fieldByName(u"ID"_s).toInt());
-    if (!Data::openOrReport(general, m_dialogs))
+    Data::ResultSet users;
+    if (!Data::runOrReport(m_dm, Statements::UsersOfCustomer,
+                           {{u"PAR"_s, cari.fieldByName(u"ID"_s).toInt()}}, users, m_dialogs))
         return Opening::Refused;
-    return general.recordCount() < MaxUsers ? Opening::BothChoices : Opening::TerminalChangeOnly;
+    return users.rowCount() < MaxUsers ? Opening::BothChoices : Opening::TerminalChangeOnly;
 }
 
 bool Registration::loadFreeNumbers(const QString &code)
 {
     m_freeNumbers.clear();
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(Statements::UsersByCode);
-    general.setParam(u"PAR"_s, code);
-    if (!Data::openOrReport(general, m_dialogs))
+    Data::ResultSet users;
+    if (!Data::runOrReport(m_dm, Statements::UsersByCode, {{u"PAR"_s, code}}, users, m_dialogs))
         return false;
     QList<int> used;
-    for (int row = 0; row < general.recordCount(); ++row)
-        used << general.value(row, u"SIRANO"_s).toInt();
+    for (int row = 0; row < users.rowCount(); ++row)
+        used << users.value(row, u"SIRANO"_s).toInt();
     for (int number = 1; number <= MaxUsers; ++number) {
         if (!used.contains(number))
             m_freeNumbers << number;
@@ -140,15 +135,12 @@ Registration::Outcome Registration::addUser(int customerId, const QString &name,
     const QString volumeSerial = m_identity.volumeSerial();
     const QString processorId = m_identity.processorId();
 
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(Statements::TerminalOfCustomer);
-    general.setParam(u"CAR"_s, customerId);
-    general.setParam(u"MC"_s, processorId);
-    general.setParam(u"HDDS"_s, volumeSerial);
-    if (!Data::openOrReport(general, m_dialogs))
+    Data::ResultSet terminal;
+    if (!Data::runOrReport(m_dm, Statements::TerminalOfCustomer,
+                           {{u"CAR"_s, customerId}, {u"MC"_s, processorId}, {u"HDDS"_s, volumeSerial}},
+                           terminal, m_dialogs))
         return Outcome::Failed;
-    if (!general.isEmpty()) {
+    if (terminal.rowCount() > 0) {
         m_dialogs.message(u"Bu terminal zaten kayıtlıdır. Lütfen başka bir bilgisayardan deneyiniz."_s);
         return Outcome::Refused;
     }

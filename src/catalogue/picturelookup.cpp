@@ -41,14 +41,11 @@ PictureLookup::Result PictureLookup::lookUp(int productId, const QString &pictur
         return Result::Failed;
     }
 
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(PictureRowOfProduct);
-    general.setParam(u"RID"_s, productId);
-    general.setParam(u"PAR"_s, u"1"_s);
-    if (!Data::openOrReport(general, m_dialogs))
+    Data::ResultSet picture;
+    if (!Data::runOrReport(m_dm, PictureRowOfProduct, {{u"RID"_s, productId}, {u"PAR"_s, u"1"_s}},
+                           picture, m_dialogs))
         return Result::Failed;
-    if (general.isEmpty())
+    if (picture.rowCount() == 0)
         return Result::NoPicture;
 
     own.close();

@@ -83,12 +83,9 @@ ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText
     const double unitPrice = price();
     const int product = productId();
 
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(BasketRowOfProduct);
-    general.setParam(u"STOKID"_s, product);
-    general.setParam(u"CARIID"_s, *customer);
-    if (!Data::openOrReport(general, m_dialogs))
+    Data::ResultSet inBasket;
+    if (!Data::runOrReport(m_dm, BasketRowOfProduct, {{u"STOKID"_s, product}, {u"CARIID"_s, *customer}},
+                           inBasket, m_dialogs))
         return AddOutcome::Failed;
 
     Orders::BasketRowWrite write;
@@ -96,7 +93,7 @@ ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText
     write.productId = product;
     write.price = unitPrice;
     write.marked = 1;
-    if (general.isEmpty()) {
+    if (inBasket.rowCount() == 0) {
         write.mode = Orders::BasketRowWrite::Mode::Insert;
         write.quantity = *quantity;
         write.amount = Common::basketAmount(unitPrice, *quantity);
@@ -112,7 +109,7 @@ ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText
     } else {
         if (!m_dialogs.confirm(IncreaseQuestion, u"Onay"_s))
             return AddOutcome::Declined;
-        const double total = general.fieldByName(u"MIKTAR"_s).toDouble() + *quantity;
+        const double total = inBasket.value(0, u"MIKTAR"_s).toDouble() + *quantity;
         write.mode = Orders::BasketRowWrite::Mode::Update;
         write.quantity = total;
         write.amount = Common::basketAmount(unitPrice, total);

@@ -203,18 +203,16 @@ bool ProductSearch::bookSuccess(const QString &keyword, const QString &productCo
 std::optional<QStringList> ProductSearch::firstColumn(const QString &sql, const QString &param,
                                                       const QString &value)
 {
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(sql);
+    Data::Params params;
     if (!param.isEmpty())
-        general.setParam(param, value);
-    if (!Data::openOrReport(general, m_dialogs))
+        params.append({param, value});
+    Data::ResultSet rows;
+    if (!Data::runOrReport(m_dm, sql, params, rows, m_dialogs))
         return std::nullopt;
-    // Copied out at once: the lists are filled while other handlers may use General.
     QStringList values;
-    values.reserve(general.recordCount());
-    for (int row = 0; row < general.recordCount(); ++row)
-        values << general.value(row, 0).toString();
+    values.reserve(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row)
+        values << rows.at(row, 0).toString();
     return values;
 }
 

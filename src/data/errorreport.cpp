@@ -2,6 +2,7 @@
 
 #include "datalog.h"
 #include "dataset.h"
+#include "tdm.h"
 
 #include "common/dialogs.h"
 
@@ -28,6 +29,26 @@ bool executeCountedOrReport(Dataset &dataset, Common::Dialogs &dialogs)
     if (dataset.executeCounted())
         return true;
     report(dataset.lastError(), dialogs);
+    return false;
+}
+
+bool runOrReport(TDM &dm, const QString &sql, const Params &params, ResultSet &rows,
+                 Common::Dialogs &dialogs)
+{
+    DbError error;
+    if (dm.run(sql, params, rows, error))
+        return true;
+    report(error, dialogs);
+    return false;
+}
+
+bool runCountedOrReport(TDM &dm, const QString &sql, const Params &params, int &rowsChanged,
+                        Common::Dialogs &dialogs)
+{
+    DbError error;
+    if (dm.runCounted(sql, params, rowsChanged, error))
+        return true;
+    report(error, dialogs);
     return false;
 }
 

@@ -3,6 +3,8 @@
 #include "common/error.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,7 +26,16 @@ struct ResultSet
     int columnCount() const { return int(fields.size()); }
     const QVariant &at(int row, int column) const { return values[qsizetype(row) * fields.size() + column]; }
     int fieldIndex(const QString &name) const;   // case-insensitive, -1 when absent
+    // The value of a named field; invalid when there is no such field.
+    QVariant value(int row, const QString &field) const
+    {
+        const int column = fieldIndex(field);
+        return column < 0 ? QVariant() : at(row, column);
+    }
 };
+
+// Named parameters of a statement, in binding order, names without ':' or '@'.
+using Params = QList<QPair<QString, QVariant>>;
 
 // A failure of the database: the program's one error value.
 using DbError = Common::Error;

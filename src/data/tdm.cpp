@@ -21,8 +21,6 @@
 
 using namespace Qt::StringLiterals;
 
-Data::TDM *DM = nullptr;
-
 namespace Data {
 
 namespace {
@@ -79,7 +77,6 @@ TDM::TDM(QObject *parent)
         m_connectionName += u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces);
 
     using K = Dataset::Kind;
-    General = add(u"General"_s, K::Query);
     Cari = add(u"Cari"_s, K::Query);
     TESTARA = add(u"TESTARA"_s, K::Procedure, u"stoksearch;1"_s);
     cumleayir = add(u"cumleayir"_s, K::Procedure, u"stoksearchALL;1"_s);
@@ -130,8 +127,6 @@ TDM::~TDM()
     close();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
-    if (DM == this)
-        DM = nullptr;
 }
 
 Dataset *TDM::add(const QString &name, Dataset::Kind kind, const QString &text)

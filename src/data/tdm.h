@@ -99,7 +99,6 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
     // --- datasets of the module ------------------------------------------------------------
-    Dataset *General;
     Dataset *Cari;
     Dataset *TESTARA;
     Dataset *cumleayir;
@@ -164,6 +163,3 @@ private:
 };
 
 } // namespace Data
-
-// The one data module of the program (created second at start).
-extern Data::TDM *DM;

@@ -270,11 +270,9 @@ bool Basket::deleteRow(int row)
     const Data::Dataset &basket = dataset();
     if (row < 0 || row >= basket.recordCount())
         return false;
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(DeleteBasketRow);
-    general.setParam(u"ID"_s, basket.value(row, u"ID"_s).toInt());
-    if (!Data::executeOrReport(general, m_dialogs))
+    Data::ResultSet none;
+    if (!Data::runOrReport(m_dm, DeleteBasketRow, {{u"ID"_s, basket.value(row, u"ID"_s).toInt()}},
+                           none, m_dialogs))
         return false;
     announceChange();
     return true;
@@ -320,14 +318,11 @@ bool Basket::postEdit(int row, const QString &field, const QVariant &value)
 QList<DeliveryMethod> Basket::deliveryMethods()
 {
     QList<DeliveryMethod> methods;
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(DeliveryMethodsQuery);
-    if (!Data::openOrReport(general, m_dialogs))
+    Data::ResultSet rows;
+    if (!Data::runOrReport(m_dm, DeliveryMethodsQuery, {}, rows, m_dialogs))
         return methods;
-    for (int row = 0; row < general.recordCount(); ++row)
-        methods << DeliveryMethod{general.value(row, u"IZAH"_s).toString(),
-                                  general.value(row, u"ID"_s).toInt()};
+    for (int row = 0; row < rows.rowCount(); ++row)
+        methods << DeliveryMethod{rows.value(row, u"IZAH"_s).toString(), rows.value(row, u"ID"_s).toInt()};
     return methods;
 }
 

@@ -245,13 +245,12 @@ MyOrders::NoteResult MyOrders::saveLineNote(int lineRow, const QString &editorTe
     const QVariant line = detail.value(lineRow, KeyField);
     if (!line.isValid() || line.isNull())
         return failed();
-    Data::Dataset &general = *m_dm.General;
-    general.close();
-    general.setSql(UpdateLineNote);
-    general.setParam(u"AC"_s, noteText(editorText));
-    general.setParam(u"ID"_s, line.toInt());
     // A line that is no longer there takes no note: that is a failure, not a saved note.
-    if (!general.executeCounted() || general.rowsAffected() != 1)
+    int changed = 0;
+    Data::DbError error;
+    if (!m_dm.runCounted(UpdateLineNote, {{u"AC"_s, noteText(editorText)}, {u"ID"_s, line.toInt()}},
+                         changed, error)
+        || changed != 1)
         return failed();
     // The lines are refreshed with the same order and the focus stays on the line.
     detail.close();

@@ -358,16 +358,13 @@ bool OrderSubmission::takeFreeNumber(int customerId, QString &number, Common::Er
     const Data::ResultSet &last = read.at(0);
     m_address = read.at(1);
     OrderNumber next = nextOrderNumber(customerId, last.rowCount() == 0 ? QVariant() : last.at(0, 0));
-    Data::Dataset &general = *m_dm.General;
     for (int probe = 0; probe < MaxOrderNumberProbes; ++probe) {
         if (!next.error.isEmpty())
             return failWith(error, next.error);
-        general.close();
-        general.setSql(OrderNumberCount);
-        general.setParam(u"FN"_s, next.number);
-        if (!general.open())
-            return failWith(error, general);
-        if (general.field(0).toInt() == 0) {
+        Data::ResultSet taken;
+        if (!m_dm.run(OrderNumberCount, {{u"FN"_s, next.number}}, taken, error))
+            return false;
+        if (taken.rowCount() > 0 && taken.at(0, 0).toInt() == 0) {
             number = next.number;
             return true;
         }

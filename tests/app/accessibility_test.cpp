@@ -175,7 +175,7 @@ protected:
     // A grid over the customers, with the kinds of column the ordering windows declare.
     std::unique_ptr<QWidget> makeGrid()
     {
-        Data::Dataset &customers = *m_dm.General;
+        Data::Dataset &customers = m_customers;
         customers.close();
         customers.setSql(u"SELECT KOD, ADI, ID, 0 AS ONAY, '' AS NOTU, ADI AS ACIKLAMA FROM CARI ORDER BY KOD"_s);
         EXPECT_TRUE(customers.open()) << qPrintable(customers.lastError().text);
@@ -250,6 +250,7 @@ protected:
     App::LoginService m_login{m_dm, m_dialogs, DevDbTest::testMachine(), m_shell, m_ini, m_echo};
     App::Registration m_registration{m_dm, m_dialogs, DevDbTest::testMachine()};
     App::PasswordChange m_passwordChange{m_dm, m_dialogs};
+    Data::Dataset m_customers{m_dm, u"Customers"_s, Data::Dataset::Kind::Query};
     std::unique_ptr<QWidget> m_window;
 };
 
@@ -422,8 +423,7 @@ TEST(StatusBars, ReadTheCustomerAfterTheLoginAndAfterAChange)
               (QStringList{u"Ürün Var"_s, u"Ürün Yok"_s, u"Sınırlı Sayıda"_s, u"Kampanyalı"_s,
                            u"Sipariş Üzerine"_s}));
 
-    ASSERT_NE(DM, nullptr);
-    App::CustomerLoad load(*DM, dialogs, *main);
+    App::CustomerLoad load(program.dataModule(), dialogs, *main);
     // The title bar names the customer worked for, after the program's own caption.
     const auto titleOf = [&](const QString &code) -> QString {
         return App::TLoginForm::caption() + u".0 - "_s + code + u' '

@@ -47,8 +47,7 @@ TEST_F(ProgramInEmbeddedDefault, CreatesEveryWindowOnceInTheProgramsOrder)
                            u"TSifreDegistir"_s, u"TGorsel"_s, u"TOneriSikayet"_s, u"TSO_Yaz"_s,
                            u"TBankaHesap"_s, u"TFBanner"_s, u"TFatDetay"_s, u"TBekle"_s,
                            u"TCari"_s}));
-    ASSERT_NE(DM, nullptr);
-    EXPECT_FALSE(DM->isConnected());   // closed until the login window runs the start-up
+    EXPECT_FALSE(program.dataModule().isConnected());   // closed until the login window runs the start-up
     // The login banner belongs to the main window: no taskbar entry, never hidden behind it.
     EXPECT_NE(program.mainWindow()->findChild<Shell::TFBanner *>(), nullptr);
 }
@@ -65,15 +64,16 @@ TEST_F(ProgramInEmbeddedDefault, LoginWindowShowsModalOverTheHiddenMainWindowAnd
     // Under the offscreen platform activation is delivered as an event.
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(program.loginWindow(), &activate);
-    ASSERT_TRUE(DM->isConnected()) << DM->lastError().text.toStdString();
+    ASSERT_TRUE(program.dataModule().isConnected()) << program.dataModule().lastError().text.toStdString();
 
-    DM->General->setSql(u"SELECT COUNT(*) FROM STOK"_s);
-    ASSERT_TRUE(DM->General->open());
-    EXPECT_GT(DM->General->field(0).toInt(), 0);
+    Data::Dataset &count = *program.dataModule().BasketCount;
+    count.setSql(u"SELECT COUNT(*) FROM STOK"_s);
+    ASSERT_TRUE(count.open());
+    EXPECT_GT(count.field(0).toInt(), 0);
 
     // A second activation with the same answer leaves the open dataset alone.
     QApplication::sendEvent(program.loginWindow(), &activate);
-    EXPECT_TRUE(DM->General->isOpen());
+    EXPECT_TRUE(count.isOpen());
 }
 
 // Closing a box of the start-up sequence gives the focus back to the login window; that
@@ -127,7 +127,7 @@ TEST(ProgramOnThisComputer, TheDemoDealerLogsInAndTheMainWindowTakesOver)
     program.start();
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(program.loginWindow(), &activate);
-    ASSERT_TRUE(DM->isConnected());
+    ASSERT_TRUE(program.dataModule().isConnected());
 
     QWidget *login = program.loginWindow();
     login->findChild<QLineEdit *>(u"CariKod"_s)->setText(QString::fromUtf16(DevDb::DemoCredentials::CustomerCode));
@@ -153,7 +153,6 @@ TEST_F(ProgramInEmbeddedDefault, TheWaitWindowShowsWhileTheDataModuleReconnects)
 {
     ScriptedDialogs dialogs;
     App::Program program(m_folder.path(), &dialogs);
-    ASSERT_NE(DM, nullptr);
     const auto waitWindow = []() -> QWidget * {
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (window->inherits("Shell::TBekle"))
@@ -164,9 +163,9 @@ TEST_F(ProgramInEmbeddedDefault, TheWaitWindowShowsWhileTheDataModuleReconnects)
     ASSERT_NE(waitWindow(), nullptr);
     EXPECT_FALSE(waitWindow()->isVisible());
 
-    Q_EMIT DM->reconnecting();
+    Q_EMIT program.dataModule().reconnecting();
     EXPECT_TRUE(waitWindow()->isVisible());
-    Q_EMIT DM->reconnectFinished(false);
+    Q_EMIT program.dataModule().reconnectFinished(false);
     EXPECT_FALSE(waitWindow()->isVisible());
 }
 

@@ -256,12 +256,11 @@ protected:
     {
         if (!m_dm.isConnected())
             return {};
-        Data::Dataset &query = *m_dm.General;
-        query.close();
-        query.setSql(u"SELECT AD FROM KIMLIK"_s);
-        if (!query.open())
+        Data::ResultSet name;
+        Data::DbError error;
+        if (!m_dm.run(u"SELECT AD FROM KIMLIK"_s, {}, name, error) || name.rowCount() == 0)
             return u"<unreadable>"_s;
-        return query.fieldByName(u"AD"_s).toString();
+        return name.value(0, u"AD"_s).toString();
     }
 
     QTemporaryDir m_root;

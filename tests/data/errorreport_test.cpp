@@ -1,4 +1,5 @@
-// Opening or executing a dataset where a failure only needs the error box.
+// Opening or executing a dataset, or running a one-off statement, where a failure only needs the
+// error box.
 
 #include "data/errorreport.h"
 #include "data/tdm.h"
@@ -19,7 +20,7 @@ struct ReportCase
 {
     const char *name;
     const char *sql;
-    std::function<bool(Dataset &, Common::Dialogs &)> run;
+    std::function<bool(Data::TDM &, Dataset &, Common::Dialogs &)> run;
     bool ok;
 };
 
@@ -42,27 +43,44 @@ protected:
 
     QTemporaryDir m_dir;
     Data::TDM m_dm;
+    Dataset m_dataset{m_dm, u"Scratch"_s, Dataset::Kind::Query};
     ScriptedDialogs m_dialogs;
 };
 
 TEST_P(OpenOrReport, ShowsTheDatasetsOwnErrorOnceAndOnlyOnFailure)
 {
     const ReportCase &c = GetParam();
-    Dataset &general = *m_dm.General;
-    general.setSql(QString::fromUtf8(c.sql));
-    EXPECT_EQ(c.run(general, m_dialogs), c.ok);
+    m_dataset.setSql(QString::fromUtf8(c.sql));
+    EXPECT_EQ(c.run(m_dm, m_dataset, m_dialogs), c.ok);
     if (c.ok) {
         EXPECT_TRUE(m_dialogs.shown().isEmpty());
     } else {
-        ASSERT_FALSE(general.lastError().text.isEmpty());
-        EXPECT_EQ(m_dialogs.errors(), QStringList{general.lastError().text});
         EXPECT_EQ(m_dialogs.shown().size(), 1);
+        ASSERT_EQ(m_dialogs.errors().size(), 1);
+        EXPECT_FALSE(m_dialogs.errors().constFirst().isEmpty());
+        // A dataset's own error is the one shown.
+        if (!m_dataset.lastError().text.isEmpty()) {
+            EXPECT_EQ(m_dialogs.errors(), QStringList{m_dataset.lastError().text});
+        }
     }
 }
 
-const auto Open = [](Dataset &dataset, Common::Dialogs &dialogs) { return Data::openOrReport(dataset, dialogs); };
-const auto Execute = [](Dataset &dataset, Common::Dialogs &dialogs) {
+const auto Open = [](Data::TDM &, Dataset &dataset, Common::Dialogs &dialogs) {
+    return Data::openOrReport(dataset, dialogs);
+};
+const auto Execute = [](Data::TDM &, Dataset &dataset, Common::Dialogs &dialogs) {
     return Data::executeOrReport(dataset, dialogs);
+};
+// The same statement, run once on the data module without a dataset.
+const auto Run = [](Data::TDM &dm, Dataset &dataset, Common::Dialogs &dialogs) {
+    Data::ResultSet rows;
+    return Data::runOrReport(dm, dataset.sql(), {}, rows, dialogs);
+};
+const auto RunCounted = [](Data::TDM &dm, Dataset &dataset, Common::Dialogs &dialogs) {
+    int changed = -1;
+    const bool ok = Data::runCountedOrReport(dm, dataset.sql(), {}, changed, dialogs);
+    EXPECT_EQ(changed, ok ? 1 : -1);
+    return ok;
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,7 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportCase{"execute_refused_by_the_database", "INSERT INTO CARI VALUES (1, 'ABCD')", Execute,
                                  false},
                       ReportCase{"execute_with_a_placeholder_without_value", "DELETE FROM CARI WHERE ID=:ID",
-                                 Execute, false}),
+                                 Execute, false},
+                      ReportCase{"run_succeeds", "SELECT * FROM CARI", Run, true},
+                      ReportCase{"run_of_a_missing_table", "SELECT * FROM CARIX", Run, false},
+                      ReportCase{"run_counted_succeeds", "INSERT INTO CARI VALUES (2, 'B')", RunCounted, true},
+                      ReportCase{"run_counted_refused_by_the_database", "INSERT INTO CARI VALUES (2, 'ABCD')",
+                                 RunCounted, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -54,6 +54,8 @@ protected:
     QTemporaryDir m_dir;
     QString m_file;
     TDM m_dm;
+    // A dataset of the test's own, over the module's connection.
+    Dataset m_scratch{m_dm, u"Scratch"_s, Dataset::Kind::Query};
 };
 
 TEST_F(SmallErp, QueryFollowsTheConventionAndReadsFieldsByName)
@@ -75,7 +77,7 @@ TEST_F(SmallErp, QueryFollowsTheConventionAndReadsFieldsByName)
 
 TEST_F(SmallErp, ReopenedWithAnotherStatementKeepsNoFieldsOfTheFormer)
 {
-    Dataset &general = *m_dm.General;
+    Dataset &general = m_scratch;
     general.setSql(u"SELECT * FROM CARI"_s);
     ASSERT_TRUE(general.open());
     EXPECT_TRUE(general.hasField(u"ADI"_s));
@@ -92,7 +94,7 @@ TEST_F(SmallErp, ReopenedWithAnotherStatementKeepsNoFieldsOfTheFormer)
 
 TEST_F(SmallErp, ReopeningReplacesTheRowsAtOnceAndAFailureLeavesNone)
 {
-    Dataset &general = *m_dm.General;
+    Dataset &general = m_scratch;
     const QString above = u"SELECT * FROM CARI WHERE ID >= :FROM"_s;
     general.setSql(above);
     general.setParam(u"FROM"_s, 7);
@@ -130,7 +132,7 @@ TEST_F(SmallErp, ReopeningReplacesTheRowsAtOnceAndAFailureLeavesNone)
 
 TEST_F(SmallErp, NullsKeepTheirColumnType)
 {
-    Dataset &general = *m_dm.General;
+    Dataset &general = m_scratch;
     general.setSql(u"SELECT * FROM CARI WHERE ID=:ID"_s);
     general.setParam(u"ID"_s, 8);
     ASSERT_TRUE(general.open());
@@ -141,7 +143,7 @@ TEST_F(SmallErp, NullsKeepTheirColumnType)
 
 TEST_F(SmallErp, InsertBatchReturnsTheNewKeyAndDatesBindAsDateTimes)
 {
-    Dataset &general = *m_dm.General;
+    Dataset &general = m_scratch;
     general.setSql(u"INSERT INTO NOTLAR (METIN) VALUES (:M); SELECT SCOPE_IDENTITY()"_s);
     general.setParam(u"M"_s, u"ilk"_s);
     ASSERT_TRUE(general.open());
@@ -153,7 +155,7 @@ TEST_F(SmallErp, InsertBatchReturnsTheNewKeyAndDatesBindAsDateTimes)
 
 TEST_F(SmallErp, TheDatabaseRefusesAnOverlongTextAndTheErrorIsReported)
 {
-    Dataset &general = *m_dm.General;
+    Dataset &general = m_scratch;
     general.setSql(u"INSERT INTO NOTLAR (METIN) VALUES (:M)"_s);
     general.setParam(u"M"_s, u"on bir harf"_s);
     EXPECT_FALSE(general.execute());
@@ -287,7 +289,7 @@ class StatementParameters : public SmallErp, public ::testing::WithParamInterfac
 TEST_P(StatementParameters, EveryPlaceholderHasAValueAndCommentsHideNothing)
 {
     const ParameterCase &c = GetParam();
-    Dataset &general = *m_dm.General;
+    Dataset &general = m_scratch;
     general.close();
     general.setSql(QString::fromUtf8(c.sql));
     for (const auto &[name, value] : c.params)
@@ -432,7 +434,7 @@ TEST_P(LockedErp, AStatementWaitsForALockOnlyAsLongAsItsTimeOut)
         EXPECT_FALSE(dataset.lastError().text.isEmpty());
     }
 
-    Dataset &count = *m_dm.General;
+    Dataset &count = m_scratch;
     count.setSql(u"SELECT COUNT(*) FROM NOTLAR"_s);
     ASSERT_TRUE(count.open());
     EXPECT_EQ(count.field(0), QVariant(c.runs ? 1 : 0));

@@ -240,7 +240,6 @@ protected:
         run(u"CREATE TABLE PARCA (ID INTEGER PRIMARY KEY, KOD TEXT, ADI TEXT, MIKTAR TEXT, FIYAT FLOAT)"_s);
         for (int n = 0; n < 25; ++n)
             insertPart(n);
-        m_dataset = m_dm.General;
         m_dataset->close();
         m_dataset->setSql(u"SELECT KOD, ADI, MIKTAR, FIYAT FROM PARCA ORDER BY ID"_s);
         ASSERT_TRUE(m_dataset->open()) << m_dataset->lastError().text.toStdString();
@@ -284,7 +283,8 @@ protected:
     ModelCheckerFailures m_failures;
     QTemporaryDir m_dir;
     Data::TDM m_dm;
-    Data::Dataset *m_dataset = nullptr;
+    Data::Dataset m_parts{m_dm, u"Parts"_s, Data::Dataset::Kind::Query};
+    Data::Dataset *m_dataset = &m_parts;
     GridFilterModel m_grid;
     std::unique_ptr<QAbstractItemModelTester> m_datasetChecker;
     std::unique_ptr<QAbstractItemModelTester> m_gridChecker;
