@@ -247,7 +247,8 @@ void Program::wireShell()
     const auto userNumber = [this] { return userNumberAtLogin(); };
     d->detailOpener = std::make_unique<Catalogue::DetailOpener>(
         d->dialogs, *d->dm, userNumber, &d->basketEvents,
-        [this] { return d->mainWindow->resmid; }, d->mainWindow.get());
+        [this] { return d->shellWindows ? d->shellWindows->chosenAdvertisement() : 0; },
+        d->mainWindow.get());
     ShellWindows::Made made;
     made.themes = d->themeForm.get();
     made.about = d->aboutBox.get();

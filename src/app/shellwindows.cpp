@@ -89,8 +89,8 @@ void ShellWindows::setProductDetail(Catalogue::OpenProductDetail open)
 
 void ShellWindows::openAdvertisedProduct(int productId)
 {
-    // The column prices the product for the customer's group; its click leaves resmid alone,
-    // which is the search window's advertisement.
+    // The column prices the product for the customer's group; its click leaves the chosen
+    // advertisement alone, which is the search window's.
     if (!Catalogue::AdvertisementPictures::findProduct(m_dialogs, m_dm, Data::currentCustomerGroup(m_dm),
                                                        productId))
         return;
@@ -126,7 +126,7 @@ QWidget *ShellWindows::createSearch()
         search->setProductDetail(m_openDetail);
     if (Catalogue::TGorsel *picture = m_made.picture)
         search->setPictureWindow([picture](Data::Dataset &source) { picture->showFor(source); });
-    search->setAdvertisementChosen([this](int mediaId) { m_main.resmid = mediaId; });
+    search->setAdvertisementChosen([this](int mediaId) { m_chosenAdvertisement = mediaId; });
     if (Catalogue::TStokAnaliz *history = m_made.history) {
         search->setStockAnalysis([history](Data::Dataset &source) {
             history->showFor(Catalogue::HistoryOrigin::Search, source.fieldByName(u"ID"_s).toInt());

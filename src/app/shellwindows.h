@@ -81,6 +81,10 @@ public:
     Q_DISABLE_COPY_MOVE(ShellWindows)
 
     Made &made() { return m_made; }
+    // The advertisement picture last clicked in the search window (its REKLAM_MEDIA ID), which
+    // the product detail window is opened with; 0 before any click.
+    int chosenAdvertisement() const { return m_chosenAdvertisement; }
+    void setChosenAdvertisement(int mediaId) { m_chosenAdvertisement = mediaId; }
     // The product detail window the pages and the advertisement column open.
     void setProductDetail(Catalogue::OpenProductDetail open);
     // A click on an advertisement of the main window's column: the product priced for the
@@ -114,6 +118,7 @@ private:
     Catalogue::OpenProductDetail m_openDetail;
     Orders::BasketCounter m_basketCounter;
     Orders::BasketEvents m_ownBasketEvents;
+    int m_chosenAdvertisement = 0;
     // The statement's reports outlive each statement window: the file last chosen is offered
     // again at the next export.
     std::unique_ptr<Reports::ExportProgressWindow> m_exportProgress;

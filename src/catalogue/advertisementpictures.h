@@ -25,7 +25,7 @@ class AdvertisementPictures
 public:
     struct Advertisement
     {
-        int id = 0;          // REKLAM_MEDIA.ID, the main window's resmid once clicked
+        int id = 0;          // REKLAM_MEDIA.ID, the chosen advertisement once clicked
         int productId = 0;   // STOKID
         QByteArray picture;
     };

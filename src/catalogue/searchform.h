@@ -69,8 +69,8 @@ public:
     void setProductDetail(OpenProductDetail open);
     void setPictureWindow(RowAction show);
     void setStockAnalysis(RowAction open);
-    // A click on an advertisement picture hands its REKLAM_MEDIA ID to the main window (resmid)
-    // before the detail opens.
+    // A click on an advertisement picture hands its REKLAM_MEDIA ID to the shell (the chosen
+    // advertisement) before the detail opens.
     void setAdvertisementChosen(std::function<void(int mediaId)> choose);
     const AdvertisementRotator &advertisementRotator() const { return m_rotator; }
     const AdvertisementPictures &advertisements() const { return m_rotator.pictures(); }

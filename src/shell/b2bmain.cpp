@@ -58,7 +58,7 @@ TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &progr
     buildWindow();
     m_pages = std::make_unique<PageHost>(*m_workArea);
     m_ticker = new NoticeTicker(dialogs, dm, tempFolder(), *m_workArea->advertisementColumn(),
-                                *m_announcementStrip, *this, cevapsayi, m_tickGate, this);
+                                *m_announcementStrip, *this, m_tickGate, this);
 
     QDir(m_programFolder).mkpath(QLatin1StringView(TempFolderName));
 

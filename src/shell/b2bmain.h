@@ -74,11 +74,6 @@ public:
     void setWindows(IShellWindows *windows);
     IShellWindows *windows() const { return m_windows; }
 
-    // Read and written by other windows: the advertisement picture last clicked in the search
-    // window, and the number of answered messages last seen.
-    int resmid = 0;
-    int cevapsayi = 0;
-
     // --- Shell::IMainShell ------------------------------------------------------------------
     void setShellCaption(const QString &caption) override;
     void showShell() override;

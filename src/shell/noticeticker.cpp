@@ -21,13 +21,12 @@ constexpr int AlertPictureSize = 48;
 
 NoticeTicker::NoticeTicker(Common::Dialogs &dialogs, Data::TDM &dm, const QString &pictureFolder,
                            QWidget &column, Widgets::Marquee &strip, QWidget &alertParent,
-                           int &seenReplies, TickGate &gate, QObject *parent)
+                           TickGate &gate, QObject *parent)
     : QObject(parent)
     , m_advertisements(dialogs, dm, pictureFolder)
     , m_notices(dialogs, dm)
     , m_column(column)
     , m_strip(strip)
-    , m_seenReplies(seenReplies)
     , m_gate(gate)
     , m_alerts(new Widgets::DesktopAlertStack(&alertParent))
 {

@@ -59,14 +59,16 @@ public:
     enum class Timer { AdvertisementScroll, AdvertisementReload, Announcement, ReplyCheck };
 
     // `column` holds the advertisement panels; `strip` shows the announcement; the alerts pop up
-    // over `alertParent`; `seenReplies` is the number of answered messages last seen.
+    // over `alertParent`.
     NoticeTicker(Common::Dialogs &dialogs, Data::TDM &dm, const QString &pictureFolder,
-                 QWidget &column, Widgets::Marquee &strip, QWidget &alertParent, int &seenReplies,
-                 TickGate &gate, QObject *parent = nullptr);
+                 QWidget &column, Widgets::Marquee &strip, QWidget &alertParent, TickGate &gate,
+                 QObject *parent = nullptr);
     ~NoticeTicker() override;
 
     // Takes the reply count seen so far and starts the announcement and the reply check.
     void start();
+    // The number of answered messages last seen.
+    int seenReplies() const { return m_seenReplies; }
 
     // What a click on an advertisement of the column opens: the advertised product's detail.
     void setOpenProduct(std::function<void(int productId)> open);
@@ -105,7 +107,7 @@ private:
     Notices m_notices;
     QWidget &m_column;
     Widgets::Marquee &m_strip;
-    int &m_seenReplies;
+    int m_seenReplies = 0;   // answered messages last seen; a reply alert is for more than these
     TickGate &m_gate;
     std::function<void(int productId)> m_openProduct;
     QList<Widgets::PicturePanel *> m_panels;

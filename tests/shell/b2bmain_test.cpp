@@ -523,8 +523,8 @@ TEST_F(MainWindow, CreationMakesTheTempFolderAndStartsTheFieldsAtZero)
 {
     EXPECT_TRUE(QDir(m_dir.filePath(u"Temp"_s)).exists());
     EXPECT_EQ(m_main->tempFolder(), m_dir.filePath(u"Temp"_s));
-    EXPECT_EQ(m_main->resmid, 0);
-    EXPECT_EQ(m_main->cevapsayi, 0);
+    EXPECT_EQ(m_windows->chosenAdvertisement(), 0);
+    EXPECT_EQ(m_main->noticeTicker().seenReplies(), 0);
     EXPECT_EQ(m_main->advertisementColumn()->width(), 185);
 }
 

@@ -535,7 +535,7 @@ TEST_F(AdvertisementClick, AClickOnThePictureOpensTheDetailOfTheProductAtTheDeal
 {
     show();
     holdTimers();
-    m_main->resmid = 77;
+    m_windows->setChosenAdvertisement(77);
     m_main->noticeTicker().reloadAdvertisements();
     Widgets::PicturePanel *panel = m_main->noticeTicker().advertisementPanels().at(1);
     const int product = panel->objectName().mid(4).toInt();
@@ -550,7 +550,7 @@ TEST_F(AdvertisementClick, AClickOnThePictureOpensTheDetailOfTheProductAtTheDeal
     EXPECT_EQ(m_opened, QList<int>{product});
     EXPECT_EQ(m_dm.reklamurun->param(u"@carigrupid"_s), m_dm.Cari->fieldByName(u"OZELGRUP5"_s).toInt());
     EXPECT_DOUBLE_EQ(m_prices.first(), searchPrice(m_customerId, product));
-    EXPECT_EQ(m_main->resmid, 77);
+    EXPECT_EQ(m_windows->chosenAdvertisement(), 77);
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
 
@@ -638,7 +638,7 @@ TEST_F(DealerMainWindow, TheAlertIsRaisedOnlyWhenTheAnsweredCountPassesTheHighes
     const int answered = scalar(u"SELECT COUNT(*) FROM B2B_ONERI_SIKAYET WHERE CARIID=:C AND USERNAME=:U AND ISNEW=1"_s,
                                 {{u"C"_s, m_customerId}, {u"U"_s, userName()}}).toInt();
     ASSERT_GE(answered, 1);
-    EXPECT_EQ(m_main->cevapsayi, answered);   // taken when the window was shown
+    EXPECT_EQ(m_main->noticeTicker().seenReplies(), answered);   // taken when the window was shown
 
     m_main->noticeTicker().checkReplies();
     EXPECT_TRUE(m_main->noticeTicker().alerts()->alerts().isEmpty());
@@ -649,12 +649,12 @@ TEST_F(DealerMainWindow, TheAlertIsRaisedOnlyWhenTheAnsweredCountPassesTheHighes
     addMessage(userName(), false);
     m_main->noticeTicker().checkReplies();
     EXPECT_TRUE(m_main->noticeTicker().alerts()->alerts().isEmpty());
-    EXPECT_EQ(m_main->cevapsayi, answered);
+    EXPECT_EQ(m_main->noticeTicker().seenReplies(), answered);
 
     addMessage(userName(), true);
     m_main->noticeTicker().checkReplies();
     ASSERT_EQ(m_main->noticeTicker().alerts()->alerts().size(), 1);
-    EXPECT_EQ(m_main->cevapsayi, answered + 1);
+    EXPECT_EQ(m_main->noticeTicker().seenReplies(), answered + 1);
     const Widgets::DesktopAlert *alert = m_main->noticeTicker().alerts()->alerts().first();
     EXPECT_EQ(alert->header(), u"Kestan Oto Şikayet-Önerinizi cevapladı."_s);
     EXPECT_EQ(alert->text(), u"Görüntülemek için tıklayınız."_s);
@@ -663,14 +663,14 @@ TEST_F(DealerMainWindow, TheAlertIsRaisedOnlyWhenTheAnsweredCountPassesTheHighes
     // A count that falls is not kept: the next answer alerts only past the highest seen.
     run(u"DELETE FROM B2B_ONERI_SIKAYET WHERE ID = (SELECT MAX(ID) FROM B2B_ONERI_SIKAYET)"_s);
     m_main->noticeTicker().checkReplies();
-    EXPECT_EQ(m_main->cevapsayi, answered + 1);
+    EXPECT_EQ(m_main->noticeTicker().seenReplies(), answered + 1);
     addMessage(userName(), true);
     m_main->noticeTicker().checkReplies();
     EXPECT_EQ(m_main->noticeTicker().alerts()->alerts().size(), 1);
     addMessage(userName(), true);
     m_main->noticeTicker().checkReplies();
     EXPECT_EQ(m_main->noticeTicker().alerts()->alerts().size(), 2);
-    EXPECT_EQ(m_main->cevapsayi, answered + 2);
+    EXPECT_EQ(m_main->noticeTicker().seenReplies(), answered + 2);
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
 
@@ -679,11 +679,11 @@ TEST_F(DealerMainWindow, AReplyCheckThatFailsStopsTheChecksSilently)
     show();
     holdTimers();
     m_main->noticeTicker().timer(Timer::ReplyCheck).start();
-    const int seen = m_main->cevapsayi;
+    const int seen = m_main->noticeTicker().seenReplies();
     run(u"DROP TABLE B2B_ONERI_SIKAYET"_s);
     m_main->noticeTicker().checkReplies();
     EXPECT_FALSE(m_main->noticeTicker().timer(Timer::ReplyCheck).isActive());
-    EXPECT_EQ(m_main->cevapsayi, seen);
+    EXPECT_EQ(m_main->noticeTicker().seenReplies(), seen);
     EXPECT_TRUE(m_main->noticeTicker().alerts()->alerts().isEmpty());
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
@@ -694,7 +694,7 @@ TEST_F(DealerMainWindow, WithoutAUserRowTheReplyChecksNeverStart)
     m_dm.UserLogin->close();
     show();
     EXPECT_FALSE(m_main->noticeTicker().timer(Timer::ReplyCheck).isActive());
-    EXPECT_EQ(m_main->cevapsayi, 0);
+    EXPECT_EQ(m_main->noticeTicker().seenReplies(), 0);
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
 
