@@ -88,7 +88,6 @@ qint64 residentBytes()
     }
     return -1;
 }
-#endif
 
 // Pixels of the picture that are not the strip's background.
 int inkPixels(const QImage &image, const QColor &background, const QRect &area)
@@ -99,6 +98,7 @@ int inkPixels(const QImage &image, const QColor &background, const QRect &area)
             ink += image.pixelColor(x, y) != background;
     return ink;
 }
+#endif
 
 class StripOnScreen : public ::testing::Test
 {
