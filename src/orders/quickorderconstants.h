@@ -156,7 +156,9 @@ inline const QString FailedLinesName = QStringLiteral("Hatalı Satırlar");
 inline const QString NoFailedLinesMessage = QStringLiteral("Aktarılacak hatalı satır yok.");
 inline const QString LineCaption = QStringLiteral("Satır");
 inline const QString StateCaption = QStringLiteral("Durum");
-inline const QString NoteCaption = QStringLiteral("Açıklama");
+// Not NoteCaption: that name is the line note question's (myordersconstants.h), and two inline
+// variables of one name are one variable to the linker, whichever definition it keeps.
+inline const QString FailedNoteCaption = QStringLiteral("Açıklama");
 
 // Captions of the columns the basket export writes; the quick order reads a sheet whose header
 // names them by these captions.

@@ -40,7 +40,7 @@ Reports::Report failedLinesReport(const QList<QuickOrderLine> &lines)
                                 text(CodeCaption, u"KOD"_s, 15, 40),
                                 text(QuantityCaption, u"MIKTAR"_s, 55, 20),
                                 text(StateCaption, u"DURUM"_s, 75, 30),
-                                text(NoteCaption, u"ACIKLAMA"_s, 105, 85)};
+                                text(FailedNoteCaption, u"ACIKLAMA"_s, 105, 85)};
     auto rows = std::make_shared<Reports::RowTable>(
         QStringList{u"SATIR"_s, u"KOD"_s, u"MIKTAR"_s, u"DURUM"_s, u"ACIKLAMA"_s});
     for (const QuickOrderLine &line : lines) {

@@ -16,6 +16,12 @@ static void initResources()
 
 namespace Widgets {
 
+namespace {
+// The sizes each icon is rendered at from its SVG (src/resources/icons): the toolbar's, and
+// twice that for a screen scaled to 200 %. Smaller uses are scaled down from them.
+constexpr int IconSizes[] = {32, 64};
+}
+
 QPixmap Pictures::header()
 {
     initResources();
@@ -41,7 +47,12 @@ QIcon Pictures::icon(Icon icon)
     case Icon::Exit: file = "exit"; break;
     case Icon::Close: file = "close"; break;
     }
-    return QIcon(u":/icons/"_s + QLatin1StringView(file) + u".svg"_s);
+    // Pictures, not SVG: the Windows toolkit has no SVG reader, and an icon it cannot read is
+    // not null, it only draws nothing.
+    QIcon result;
+    for (const int size : IconSizes)
+        result.addFile(u":/icons/%1-%2.png"_s.arg(QLatin1StringView(file)).arg(size), QSize(size, size));
+    return result;
 }
 
 } // namespace Widgets

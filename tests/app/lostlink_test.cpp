@@ -16,6 +16,7 @@
 #include "support/deadport.h"
 #include "support/recordingbasketevents.h"
 #include "support/scripteddialogs.h"
+#include "support/sqlserverdriver.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -151,9 +152,11 @@ TEST(Reconnect, ToASilentServerEndsWithinItsBound)
     const DeadPort silent(DeadPort::Behaviour::NeverAnswer);
     ASSERT_TRUE(silent.isListening());
     Data::TDM dm;
+    const std::optional<App::SqlServerDriver> driver = TestSupport::sqlServerDriver();
+    ASSERT_TRUE(driver) << "no SQL Server ODBC driver is installed on this computer";
     const App::ConnectionValues values{u"x"_s, u"b2b"_s, u"ERP"_s, u"127.0.0.1,%1"_s.arg(silent.port())};
     const std::optional<QString> driverText =
-        App::ConnectionString::driverText(values, u"BAYI-PC"_s, Data::Backend::SqlServer);
+        App::ConnectionString::driverText(values, u"BAYI-PC"_s, Data::Backend::SqlServer, nullptr, *driver);
     ASSERT_TRUE(driverText);
     dm.setConnection(App::ConnectionString::build(values, u"BAYI-PC"_s), *driverText,
                      Data::Backend::SqlServer);

@@ -7,6 +7,7 @@
 #include "support/devdbfixture.h"
 #include "support/scripteddialogs.h"
 #include "support/sqlitelock.h"
+#include "support/sqlserverdriver.h"
 #include "widgets/picturetransition.h"
 
 #include <QElapsedTimer>
@@ -252,9 +253,11 @@ TEST(WorkerOnSilentServer, StoppingReturnsWithinItsBoundAndTheThreadEndsAtItsTim
 {
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const std::optional<App::SqlServerDriver> driver = TestSupport::sqlServerDriver();
+    ASSERT_TRUE(driver) << "no SQL Server ODBC driver is installed on this computer";
     const QString driverText = *App::ConnectionString::driverText(
         {u"x"_s, u"b2b"_s, u"B2B"_s, u"127.0.0.1,%1"_s.arg(silent.serverPort())}, u"BAYI-PC"_s,
-        Data::Backend::SqlServer);
+        Data::Backend::SqlServer, nullptr, *driver);
     // Longer than the stop wait, so the stop has to give up on it.
     const auto timeOut = std::chrono::milliseconds(Data::WorkerStopWait) + 2s;
     auto worker = std::make_unique<Data::WorkerRead>(

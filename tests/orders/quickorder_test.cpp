@@ -438,6 +438,11 @@ TEST_F(QuickOrderErp, TemplateAndFailedLinesReadBack)
     const Reports::SheetReadResult failed = Reports::readActiveSheet(failedFile, 10);
     ASSERT_TRUE(failed.sheet.has_value());
     ASSERT_EQ(failed.sheet->rows.size(), 3);
+    // The captions as written, not through their constants: one of them once shared its name
+    // with another caption, and the linker kept the other's text for both.
+    const QStringList captions{u"Satır"_s, u"Ürün Kodu"_s, u"Miktar"_s, u"Durum"_s, u"Açıklama"_s};
+    for (int column = 0; column < captions.size(); ++column)
+        EXPECT_EQ(failed.sheet->rows.at(0).cells.value(column).text, captions.at(column)) << column;
     const QMap<int, Reports::SheetCell> zeros = failed.sheet->rows.at(1).cells;
     EXPECT_EQ(zeros.value(0).text, u"2"_s);
     EXPECT_EQ(zeros.value(1).text, u"0042"_s);      // a code of digits keeps its zeros

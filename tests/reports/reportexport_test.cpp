@@ -5,7 +5,7 @@
 #include "reports/rowsource.h"
 #include "reports/spreadsheetwriter.h"
 #include "reports/report.h"
-#include "reportreader.h"
+#include "reports/reportreader.h"   // tests/reports
 #include "support/modalguard.h"
 #include "support/scripteddialogs.h"
 

@@ -426,8 +426,12 @@ TEST_F(DealerMainWindow, TheColumnScrollsOnlyWhileItCanBeSeen)
     m_main->openProductSearch();   // the page covers the whole work area
     settle();
     EXPECT_FALSE(m_main->noticeTicker().isColumnScrolling());
+    // A step that fell due while the page was being made may still have run before the column
+    // learnt it is covered (a slower computer takes longer than a step to open it); none after.
+    const QList<int> covered = tops();
+    EXPECT_LE(before.first() - covered.first(), 1);
     QTest::qWait(100);
-    EXPECT_EQ(tops(), before);
+    EXPECT_EQ(tops(), covered);
 
     m_main->page(TB2BMain::Page::Search)->hide();
     settle();

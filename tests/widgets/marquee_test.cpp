@@ -88,7 +88,6 @@ qint64 residentBytes()
     }
     return -1;
 }
-#endif
 
 // Pixels of the picture that are not the strip's background.
 int inkPixels(const QImage &image, const QColor &background, const QRect &area)
@@ -99,6 +98,7 @@ int inkPixels(const QImage &image, const QColor &background, const QRect &area)
             ink += image.pixelColor(x, y) != background;
     return ink;
 }
+#endif
 
 class StripOnScreen : public ::testing::Test
 {
@@ -133,6 +133,8 @@ protected:
 
 // --- announcement texts that must not reach files or memory ----------------------------------
 
+// Watched through a named pipe and /proc: Linux only.
+#ifdef Q_OS_LINUX
 enum class Hostile { HugeImage, FileImage, LinkedStyleSheet, ImportedStyleSheet, BackgroundPicture, Megabyte };
 
 struct HostileCase
@@ -150,7 +152,6 @@ class HostileAnnouncement : public StripOnScreen, public ::testing::WithParamInt
 {
 };
 
-#ifdef Q_OS_LINUX
 TEST_P(HostileAnnouncement, OpensNoFileHoldsLittleMemoryAndStillScrollsItsText)
 {
     const HostileCase &c = GetParam();
@@ -212,7 +213,6 @@ TEST_P(HostileAnnouncement, OpensNoFileHoldsLittleMemoryAndStillScrollsItsText)
     EXPECT_EQ(inkPixels(picture, background(), QRect(0, 0, middle - 1, picture.height())), 0);
     EXPECT_GT(inkPixels(picture, background(), QRect(middle, 0, picture.width() - middle, picture.height())), 20);
 }
-#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, HostileAnnouncement,
@@ -223,6 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"BackgroundPicture", Hostile::BackgroundPicture},
                       HostileCase{"OneMegabyte", Hostile::Megabyte}),
     [](const auto &info) { return std::string(info.param.name); });
+#endif
 
 // --- the distributor's styling ----------------------------------------------------------------
 
