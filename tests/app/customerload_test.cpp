@@ -108,8 +108,8 @@ TEST_F(CustomerLoadOnDemoErp, BasketRowsCarryTheCustomersDiscountsAndVat)
 {
     ASSERT_TRUE(m_load.LoadCustomer(QString::fromUtf16(DevDb::DemoCredentials::CustomerCode)));
     const Data::Dataset &basket = *m_dm.BasketGet;
-    if (basket.isEmpty())
-        GTEST_SKIP() << "the demo customer has no basket rows";
+    // The demo ERP gives its dealer basket rows: an empty basket would check nothing.
+    ASSERT_FALSE(basket.isEmpty());
     for (int row = 0; row < basket.recordCount(); ++row) {
         const double price = basket.value(row, u"FIYAT"_s).toDouble();
         const double rate = basket.value(row, u"ORAN"_s).toDouble();
