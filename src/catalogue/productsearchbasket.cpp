@@ -20,7 +20,6 @@ ProductSearchBasket::ProductSearchBasket(Common::Dialogs &dialogs, Data::TDM &dm
                                          Orders::BasketEvents *basketEvents)
     : m_dialogs(dialogs)
     , m_dm(dm)
-    , m_basketEvents(basketEvents)
     , m_basket(dialogs, dm, basketEvents)
 {
 }

@@ -43,7 +43,6 @@ public:
 private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
-    Orders::BasketEvents *m_basketEvents;
     Orders::Basket m_basket;
 };
 
