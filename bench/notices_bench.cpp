@@ -58,7 +58,7 @@ double idleShare(int ms)
 bool run(Data::TDM &dm, const QString &sql, const QList<QPair<QString, QVariant>> &params = {})
 {
     Data::ResultSet result;
-    Data::DbError error;
+    Common::Error error;
     if (dm.run(sql, params, result, error))
         return true;
     std::fprintf(stderr, "%s\n%s\n", qPrintable(error.text), qPrintable(sql));

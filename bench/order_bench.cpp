@@ -62,7 +62,7 @@ bool openErp()
         return false;
     customerGroup = dm->Cari->fieldByName(u"OZELGRUP5"_s).toInt();
     Data::ResultSet rows;
-    Data::DbError error;
+    Common::Error error;
     if (!dm->run(u"SELECT ID FROM GRUP WHERE TIP=1201 ORDER BY ID"_s, {}, rows, error) || rows.rowCount() == 0)
         return false;
     deliveryMethod = rows.at(0, 0).toInt();
@@ -84,7 +84,7 @@ bool openErp()
 void exec(const QString &sql, const QList<QPair<QString, QVariant>> &params = {})
 {
     Data::ResultSet none;
-    Data::DbError error;
+    Common::Error error;
     if (!dm->run(sql, params, none, error))
         std::fprintf(stderr, "%s\n", qPrintable(error.text));
 }
@@ -105,7 +105,7 @@ void prepareBasket()
         row.amount = row.price * row.quantity;
         rows << row;
     }
-    Data::DbError error;
+    Common::Error error;
     Data::Transaction transaction(*dm, error);
     if (basket.write(rows) != Orders::Basket::WriteOutcome::Written || !transaction.commit(error))
         std::fprintf(stderr, "the basket was not filled\n");

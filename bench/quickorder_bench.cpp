@@ -73,7 +73,7 @@ bool openErp()
 void emptyBasket()
 {
     Data::ResultSet none;
-    Data::DbError error;
+    Common::Error error;
     if (!dm->run(u"DELETE FROM TVK_BASKET WHERE CARIID=:C"_s, {{u"C"_s, customerId}}, none, error))
         std::fprintf(stderr, "%s\n", qPrintable(error.text));
 }
@@ -83,7 +83,7 @@ void emptyBasket()
 bool buildList()
 {
     Data::ResultSet rows;
-    Data::DbError error;
+    Common::Error error;
     if (!dm->run(u"SELECT KOD, BARKOD, OZELALAN1 FROM STOK WHERE DURUM=1 AND ID % :S = 0 ORDER BY ID LIMIT :N"_s,
                  {{u"S"_s, ProductStride}, {u"N"_s, Lines - Missing}}, rows, error)
         || rows.rowCount() != Lines - Missing) {
@@ -137,7 +137,7 @@ void fillHalfTheBasket()
         row.amount = 20;
         rows << row;
     }
-    Data::DbError error;
+    Common::Error error;
     Data::Transaction transaction(*dm, error);
     if (basket.write(rows) != Orders::Basket::WriteOutcome::Written || !transaction.commit(error))
         std::fprintf(stderr, "the basket was not filled\n");

@@ -54,7 +54,7 @@ bool openErp()
     if (!dm)
         return false;
     Data::ResultSet row;
-    Data::DbError error;
+    Common::Error error;
     dm->run(u"SELECT ID FROM CARI WHERE KOD = :K"_s,
             {{u"K"_s, QString::fromUtf16(DevDb::DemoCredentials::CustomerCode)}}, row, error);
     customerId = row.rowCount() ? row.at(0, 0).toInt() : 0;

@@ -195,7 +195,7 @@ double floorRun(const Search &search)
     plainPaints.paints = 0;
     return Bench::measure([&] {
         if (logged) {
-            Data::DbError error;
+            Common::Error error;
             if (Data::SqliteRunner::exec(db, u"INSERT INTO B2B_SEARCHLOG (USERID,KEYWORD,SEARCH_TIME) VALUES (?,?,?)"_s,
                                          {customerId, search.text, QDateTime::currentDateTime()}, &error) < 0)
                 std::fprintf(stderr, "%s\n", qPrintable(error.text));

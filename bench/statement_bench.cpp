@@ -13,6 +13,7 @@
 #include "common/dialogs.h"
 #include "common/formats.h"
 #include "reports/exportprogress.h"
+#include "reports/iexportprogress.h"
 
 #include <QApplication>
 #include <QFont>

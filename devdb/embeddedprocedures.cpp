@@ -36,7 +36,7 @@ public:
 
     // Refuses what the server refuses: more values than parameters, a name the procedure does
     // not declare, a parameter given both by position and by name.
-    bool check(Data::DbError &error) const
+    bool check(Common::Error &error) const
     {
         if (m_positional.size() > m_declared.size())
             return refuse(u"%1 yordamı en çok %2 değer alır; %3 değer verildi."_s.arg(
@@ -103,9 +103,9 @@ private:
         }
         return -1;
     }
-    bool refuse(const QString &text, Data::DbError &error) const
+    bool refuse(const QString &text, Common::Error &error) const
     {
-        error = Data::DbError{text, m_call.name()};
+        error = Common::Error{text, m_call.name()};
         return false;
     }
 
@@ -115,9 +115,9 @@ private:
     QHash<QString, int> m_textSizes;   // upper-case names
 };
 
-bool failed(const Data::ProcedureCall &call, const QString &text, Data::DbError &error)
+bool failed(const Data::ProcedureCall &call, const QString &text, Common::Error &error)
 {
-    error = Data::DbError{text, call.name()};
+    error = Common::Error{text, call.name()};
     return false;
 }
 
@@ -132,7 +132,7 @@ QStringList numbered(const QString &stem, int count)
 // --- searches --------------------------------------------------------------------------------
 
 bool runSearch(sqlite3 *db, const Data::ProcedureCall &call, const ProductSearch::Statement &statement,
-               Data::ResultSet &result, Data::DbError &error)
+               Data::ResultSet &result, Common::Error &error)
 {
     QString failure;
     if (!ProductSearch::run(db, statement, result, &failure))
@@ -142,7 +142,7 @@ bool runSearch(sqlite3 *db, const Data::ProcedureCall &call, const ProductSearch
 }
 
 bool stokSearch(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
-                Data::DbError &error)
+                Common::Error &error)
 {
     const Arguments args(call, {u"carigrupid"_s, u"SFIELD"_s});
     if (!args.check(error))
@@ -152,7 +152,7 @@ bool stokSearch(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &r
 }
 
 bool stokSearchAll(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
-                   Data::DbError &error)
+                   Common::Error &error)
 {
     const QStringList slotNames = numbered(u"SFIELD"_s, 10);
     const Arguments args(call, QStringList{u"carigrupid"_s} + slotNames);
@@ -166,7 +166,7 @@ bool stokSearchAll(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet
 }
 
 bool stokSearchCategory(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
-                        Data::DbError &error)
+                        Common::Error &error)
 {
     const QStringList slotNames = numbered(u"SFIELD"_s, 9);
     const Arguments args(call, QStringList{u"carigrupid"_s} + slotNames);
@@ -181,7 +181,7 @@ bool stokSearchCategory(sqlite3 *db, const Data::ProcedureCall &call, Data::Resu
 
 // The advertised product, with the fields in the order the advertisement dataset declares.
 bool reklamSearch(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
-                  Data::DbError &error)
+                  Common::Error &error)
 {
     const Arguments args(call, {u"carigrupid"_s, u"SFIELD"_s});
     if (!args.check(error))
@@ -209,7 +209,7 @@ bool reklamSearch(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet 
 // --- basket ----------------------------------------------------------------------------------
 
 bool basketInsert(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
-                  Data::DbError &error)
+                  Common::Error &error)
 {
     const QStringList rowValues{u"miktar"_s, u"fiyat"_s, u"tutar"_s, u"tarih"_s, u"saat"_s,
                                 u"onay"_s,   u"beklet"_s};
@@ -286,7 +286,7 @@ const QHash<QString, int> OrderHeaderTextSizes{
 };
 
 bool orderHeader(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
-                 Data::DbError &error)
+                 Common::Error &error)
 {
     const Arguments args(call, OrderHeaderColumns + QStringList{u"RETURNID"_s}, OrderHeaderTextSizes);
     if (!args.check(error))
@@ -330,7 +330,7 @@ const QHash<QString, int> OrderLineTextSizes{
     {u"KARTTIPI"_s, 1}, {u"OZELALAN1"_s, 40}, {u"OZELALAN2"_s, 40}, {u"ACIKLAMA"_s, 100}};
 
 bool orderLine(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
-               Data::DbError &error)
+               Common::Error &error)
 {
     QStringList parameters;
     QStringList columns;
@@ -378,7 +378,7 @@ bool orderLine(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &re
 // --- users -----------------------------------------------------------------------------------
 
 bool userInsUpd(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
-                Data::DbError &error)
+                Common::Error &error)
 {
     const QStringList values{u"MAC"_s, u"HDDSERIAL"_s, u"PASSWORD"_s, u"DURUM"_s, u"ADISOYADI"_s};
     const Arguments args(call, QStringList{u"INSUPD"_s, u"CARIID"_s, u"SIRANO"_s} + values);
@@ -411,7 +411,7 @@ bool userInsUpd(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &r
 // --- statement -------------------------------------------------------------------------------
 
 bool statement(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
-               Data::DbError &error)
+               Common::Error &error)
 {
     const Arguments args(call, AccountStatement::parameterNames());
     if (!args.check(error))
@@ -426,7 +426,7 @@ bool statement(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &re
 // --- picture preview -------------------------------------------------------------------------
 
 bool userPreview(sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
-                 Data::DbError &error)
+                 Common::Error &error)
 {
     // The system passes the four in this order, without names.
     const QStringList names{u"CARIID"_s, u"SIRANO"_s, u"STOKID"_s, u"PROGRAM_ADI"_s};

@@ -251,7 +251,7 @@ void PaymentSite::Private::serve(const QHttpServerRequest &request, QHttpServerR
     requests.append(Request{call.operation, action,
                             url.path() + (url.hasQuery() ? u"?"_s + url.query() : QString()),
                             request.value("Content-Type"), request.body()});
-    emit q->called(call.operation);
+    Q_EMIT q->called(call.operation);
 
     if (mode != Mode::Normal) {
         misbehave(call, std::move(responder));
@@ -527,7 +527,7 @@ void PaymentSite::Private::pay(const QHttpServerRequest &request, QHttpServerRes
     }
     payments.insert(number, Payment{ApprovedState, amount, bank});
     responder.write({{"Location", DonePath}}, StatusCode::Found);
-    emit q->paid(number);
+    Q_EMIT q->paid(number);
 }
 
 PaymentSite::PaymentSite(const QString &serviceNamespace, quint16 port, QObject *parent)

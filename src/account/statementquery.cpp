@@ -102,7 +102,7 @@ bool StatementQuery::checkConnection()
 {
     // The statement connects first when the connection is closed (or was lost).
     Data::Dataset &check = *m_dm.bkontrol;
-    Data::DbError error;
+    Common::Error error;
     for (int attempt = 0; attempt < ConnectionCheckAttempts; ++attempt) {
         check.close();
         check.setSql(ConnectionProbe);

@@ -6,6 +6,7 @@
 using namespace Qt::StringLiterals;
 using Reports::Band;
 using Reports::BandKind;
+using Reports::ReportColumn;
 using Reports::ReportElement;
 
 namespace Account {
@@ -30,48 +31,43 @@ const auto TypeField = u"HAR_FIS_TIPI"_s;
 const auto DebitField = u"HAR_TUTAR_BORC_YEREL"_s;
 const auto CreditField = u"HAR_TUTAR_ALACAK_YEREL"_s;
 
-// A column: left edge and width, in mm. The product columns share edges with the statement's
-// where they can, so that the workbook needs few columns.
-struct Column
-{
-    double xMm;
-    double widthMm;
-};
-constexpr Column TypeColumn{0, 55};
-constexpr Column NumberColumn{55, 35};
-constexpr Column DateColumn{90, 25};
-constexpr Column DescriptionColumn{115, 75};
-constexpr Column DebitColumn{190, 29};
-constexpr Column CreditColumn{219, 29};
-constexpr Column BalanceColumn{248, 29};
+// The product columns share edges with the statement's where they can, so that the workbook
+// needs few columns.
+constexpr ReportColumn TypeColumn{0, 55};
+constexpr ReportColumn NumberColumn{55, 35};
+constexpr ReportColumn DateColumn{90, 25};
+constexpr ReportColumn DescriptionColumn{115, 75};
+constexpr ReportColumn DebitColumn{190, 29};
+constexpr ReportColumn CreditColumn{219, 29};
+constexpr ReportColumn BalanceColumn{248, 29};
 
-constexpr Column CodeColumn{0, 55};
-constexpr Column NameColumn{55, 85};
-constexpr Column QuantityColumn{140, 21};
-constexpr Column PriceColumn{161, 29};
-constexpr Column AmountColumn{190, 29};
-constexpr Column DiscountColumn{219, 29};
-constexpr Column NetColumn{248, 29};
+constexpr ReportColumn CodeColumn{0, 55};
+constexpr ReportColumn NameColumn{55, 85};
+constexpr ReportColumn QuantityColumn{140, 21};
+constexpr ReportColumn PriceColumn{161, 29};
+constexpr ReportColumn AmountColumn{190, 29};
+constexpr ReportColumn DiscountColumn{219, 29};
+constexpr ReportColumn NetColumn{248, 29};
 
 // The summary's totals: labels over the debit and credit columns, values in the balance column.
-constexpr Column TotalLabelColumn{190, 58};
-constexpr Column TotalValueColumn{248, 29};
-constexpr Column CountLabelColumn{0, 55};
-constexpr Column CountValueColumn{55, 35};
+constexpr ReportColumn TotalLabelColumn{190, 58};
+constexpr ReportColumn TotalValueColumn{248, 29};
+constexpr ReportColumn CountLabelColumn{0, 55};
+constexpr ReportColumn CountValueColumn{55, 35};
 
 constexpr Qt::Alignment Centred = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 
-ReportElement label(const QString &text, Column column, double heightMm, Qt::Alignment alignment)
+ReportElement label(const QString &text, ReportColumn column, double heightMm, Qt::Alignment alignment)
 {
-    return ReportElement::label(text, column.xMm, 0, column.widthMm, heightMm)
+    return ReportElement::label(text, column, heightMm)
         .setBold()
         .setAlignment(alignment);
 }
 
-ReportElement amount(const QString &field, Column column, double heightMm)
+ReportElement amount(const QString &field, ReportColumn column, double heightMm)
 {
-    return ReportElement::numberField(field, AmountFormat, column.xMm, 0, column.widthMm, heightMm);
+    return ReportElement::numberField(field, AmountFormat, column, heightMm);
 }
 
 Band titleBand(const StatementCustomer &customer)
@@ -110,19 +106,16 @@ Band headerBand()
 Band rowBand(StatementReportKind kind)
 {
     Band row(BandKind::MasterData, RowHeightMm);
-    row.add(ReportElement::textField(TypeField, TypeColumn.xMm, 0, TypeColumn.widthMm, RowHeightMm))
-        .add(ReportElement::textField(u"HAR_EVRAK_NO"_s, NumberColumn.xMm, 0, NumberColumn.widthMm,
-                                      RowHeightMm))
-        .add(ReportElement::dateField(u"HAR_ISLEM_TARIHI"_s, DatePattern, DateColumn.xMm, 0,
-                                      DateColumn.widthMm, RowHeightMm))
-        .add(ReportElement::textField(u"HAR_IZAH"_s, DescriptionColumn.xMm, 0,
-                                      DescriptionColumn.widthMm, RowHeightMm)
+    row.add(ReportElement::textField(TypeField, TypeColumn, RowHeightMm))
+        .add(ReportElement::textField(u"HAR_EVRAK_NO"_s, NumberColumn, RowHeightMm))
+        .add(ReportElement::dateField(u"HAR_ISLEM_TARIHI"_s, DatePattern, DateColumn, RowHeightMm))
+        .add(ReportElement::textField(u"HAR_IZAH"_s, DescriptionColumn, RowHeightMm)
                  .setWordWrap())
         .add(amount(DebitField, DebitColumn, RowHeightMm))
         .add(amount(CreditField, CreditColumn, RowHeightMm))
         .add(amount(u"KUMULATIF"_s, BalanceColumn, RowHeightMm));
     // Lines between the columns, as tall as the row grows.
-    for (const Column column : {NumberColumn, DateColumn, DescriptionColumn, DebitColumn,
+    for (const ReportColumn column : {NumberColumn, DateColumn, DescriptionColumn, DebitColumn,
                                 CreditColumn, BalanceColumn}) {
         row.add(ReportElement::verticalRule(column.xMm, 0, RowHeightMm, RulePt).setStretch());
     }
@@ -161,15 +154,12 @@ Band productBand()
 {
     Band line(BandKind::DetailData, ProductHeightMm);
     line.setBackground(StatementColors::Bisque);
-    line.add(ReportElement::textField(u"URUNKOD"_s, CodeColumn.xMm, 0, CodeColumn.widthMm,
-                                      ProductHeightMm)
+    line.add(ReportElement::textField(u"URUNKOD"_s, CodeColumn, ProductHeightMm)
                  .setAlignment(Centred))
-        .add(ReportElement::textField(u"URUNADI"_s, NameColumn.xMm, 0, NameColumn.widthMm,
-                                      ProductHeightMm)
+        .add(ReportElement::textField(u"URUNADI"_s, NameColumn, ProductHeightMm)
                  .setAlignment(Centred)
                  .setWordWrap())
-        .add(ReportElement::numberField(u"HAR_MIKTAR"_s, QString(), QuantityColumn.xMm, 0,
-                                        QuantityColumn.widthMm, ProductHeightMm)
+        .add(ReportElement::numberField(u"HAR_MIKTAR"_s, QString(), QuantityColumn, ProductHeightMm)
                  .setAlignment(Centred))
         .add(amount(u"HAR_FIYAT"_s, PriceColumn, ProductHeightMm))
         // "Tutar" is the line's amount with its VAT.

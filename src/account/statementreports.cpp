@@ -6,6 +6,7 @@
 
 #include "common/dialogs.h"
 #include "reports/exportprogress.h"
+#include "reports/iexportprogress.h"
 #include "reports/savedfile.h"
 #include "reports/ireportviewer.h"
 #include "reports/reportrenderer.h"

@@ -208,17 +208,17 @@ void VirtualPos::start()
         m_windows.setPaymentEnabled(!isChecking());
     };
 
-    QString code, name, mail;
-    int customerId = 0;
-    int siteNumber = 0;
-    if (!readCustomer(code, name, mail, customerId, siteNumber)) {
+    std::optional<SiteCustomer> customer = readCustomer();
+    if (!customer) {
         release();
         return;
     }
-    if (siteNumber <= 0 && !registerCustomer(code, name, mail, customerId, siteNumber)) {
+    if (customer->siteNumber <= 0 && !registerCustomer(*customer)) {
         release();
         return;
     }
+    const int customerId = customer->id;
+    const int siteNumber = customer->siteNumber;
     if (siteNumber == RegistrationFailed || siteNumber == RegistrationRefused) {
         // The code stays in WEBID, so the next attempt registers the customer again.
         Common::Error error;
@@ -255,18 +255,17 @@ void VirtualPos::start()
     page.siteNumber = siteNumber;
     m_windows.runPaymentWindow(page);
 
-    startCheck({number, {customerId, name}});
+    startCheck({number, {customerId, customer->name}});
     release();
     m_windows.bringMainToFront();
 }
 
-bool VirtualPos::readCustomer(QString &code, QString &name, QString &mail, int &id,
-                              int &siteNumber)
+std::optional<VirtualPos::SiteCustomer> VirtualPos::readCustomer()
 {
     if (!Data::currentCustomerId(m_dm)) {
         m_windows.hideWait();
         m_dialogs.error(u"Cari seçilmeden sanal pos işlemi yapılamaz."_s);
-        return false;
+        return std::nullopt;
     }
     Data::Dataset &query = *m_posgenel;
     query.close();
@@ -274,28 +273,29 @@ bool VirtualPos::readCustomer(QString &code, QString &name, QString &mail, int &
     query.setParam(u"KOD"_s, m_dm.Cari->fieldByName(u"KOD"_s).toString());
     if (!query.open()) {
         showError(query.lastError());
-        return false;
+        return std::nullopt;
     }
     if (query.isEmpty()) {
         showError({u"Cari bilgileri okunamadı."_s, u"VW_CARI_KART: no row for the customer"_s});
-        return false;
+        return std::nullopt;
     }
-    code = query.fieldByName(u"KOD"_s).toString();
-    name = query.fieldByName(u"ADI"_s).toString();
-    mail = query.fieldByName(u"FATURA_MAIL"_s).toString();
-    id = query.fieldByName(u"ID"_s).toInt();
-    siteNumber = query.fieldByName(u"WEBID"_s).toInt();
-    return true;
+    SiteCustomer customer;
+    customer.code = query.fieldByName(u"KOD"_s).toString();
+    customer.name = query.fieldByName(u"ADI"_s).toString();
+    customer.mail = query.fieldByName(u"FATURA_MAIL"_s).toString();
+    customer.id = query.fieldByName(u"ID"_s).toInt();
+    customer.siteNumber = query.fieldByName(u"WEBID"_s).toInt();
+    return customer;
 }
 
-bool VirtualPos::registerCustomer(const QString &code, const QString &name, const QString &mail,
-                                  int id, int &siteNumber)
+bool VirtualPos::registerCustomer(SiteCustomer &customer)
 {
     std::unique_ptr<B2BSoap> soap;
     if (!proxy(m_settings.service, soap))
         return false;
     Common::Error error;
-    if (!soap->CariAc(code, name.left(SiteNameLength), mail, QString(), mail, id, siteNumber, error)) {
+    if (!soap->CariAc(customer.code, customer.name.left(SiteNameLength), customer.mail, QString(),
+                      customer.mail, customer.id, customer.siteNumber, error)) {
         showError(error);
         return false;
     }
@@ -303,7 +303,7 @@ bool VirtualPos::registerCustomer(const QString &code, const QString &name, cons
     // Stored whatever it is: an error code makes the next attempt register again.
     Data::ResultSet none;
     if (!m_dm.run(u"UPDATE CARI SET WEBID = :WEBID WHERE ID = :ID"_s,
-                  {{u"WEBID"_s, siteNumber}, {u"ID"_s, id}}, none, error)) {
+                  {{u"WEBID"_s, customer.siteNumber}, {u"ID"_s, customer.id}}, none, error)) {
         showError(error);
         return false;
     }

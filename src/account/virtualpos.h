@@ -127,10 +127,19 @@ Q_SIGNALS:
 
 private:
     struct Answer;
-    // Steps up to the payment window; false when they stopped (shown or logged already).
-    bool readCustomer(QString &code, QString &name, QString &mail, int &id, int &siteNumber);
-    bool registerCustomer(const QString &code, const QString &name, const QString &mail, int id,
-                          int &siteNumber);
+    // The customer as the payment site knows it (VW_CARI_KART).
+    struct SiteCustomer
+    {
+        QString code;
+        QString name;
+        QString mail;
+        int id = 0;
+        int siteNumber = 0;   // WEBID: 0 before the registration, or its error code
+    };
+    // Steps up to the payment window; none or false when they stopped (shown or logged already).
+    std::optional<SiteCustomer> readCustomer();
+    // Registers the customer on the site and stores the site's number in `customer`.
+    bool registerCustomer(SiteCustomer &customer);
     bool logRegistrationError(int customerId, int code, Common::Error &error);
     bool makePaymentNumber(int customerId, QString &number);
     bool proxy(const QString &address, std::unique_ptr<B2BSoap> &soap);

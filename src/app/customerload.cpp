@@ -1,11 +1,12 @@
 #include "customerload.h"
 
-#include "shell/mainshell.h"
+#include "shell/imainshell.h"
 
 #include "account/accountconstants.h"
 #include "common/dialogs.h"
 #include "common/formats.h"
 #include "data/errorreport.h"
+#include "data/logincontext.h"
 #include "data/sharedstatements.h"
 #include "data/tdm.h"
 #include "orders/basket.h"
@@ -13,18 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace App {
-
-namespace {
-
-bool openCustomer(Data::Dataset &cari, const QString &code)
-{
-    cari.close();
-    cari.setSql(Data::Statements::CustomerByCode);
-    cari.setParam(u"CODE"_s, code);
-    return cari.open();
-}
-
-} // namespace
 
 CustomerLoad::CustomerLoad(Data::TDM &dm, Common::Dialogs &dialogs, Shell::IMainShell &shell)
     : m_dm(dm)
@@ -38,7 +27,7 @@ bool CustomerLoad::LoadCustomer(const QString &code)
     // The new customer is read apart from the login context first, so a statement that fails
     // here leaves the current customer, his basket, balance and status bar as they are.
     Data::Dataset customer(m_dm, u"CariYeni"_s, Data::Dataset::Kind::Query);
-    if (!openCustomer(customer, code)) {
+    if (!Data::openCustomerByCode(customer, code)) {
         Data::report(customer.lastError(), m_dialogs);
         return false;
     }
@@ -100,7 +89,7 @@ bool CustomerLoad::readBasketAndBalance(Data::Dataset &basket, Data::Dataset &ba
 bool CustomerLoad::reopenContext(const QString &code, Data::Dataset *&failed)
 {
     Data::Dataset &cari = *m_dm.Cari;
-    if (!openCustomer(cari, code)) {
+    if (!Data::openCustomerByCode(cari, code)) {
         failed = &cari;
         return false;
     }

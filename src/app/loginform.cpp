@@ -2,7 +2,7 @@
 
 #include "loginini.h"
 #include "loginservice.h"
-#include "shell/mainshell.h"
+#include "shell/imainshell.h"
 #include "startupsequence.h"
 #include "terminalkayit.h"
 

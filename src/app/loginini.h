@@ -2,7 +2,7 @@
 
 #include "common/inifile.h"
 #include "platform/secretprotector.h"
-#include "shell/themestore.h"
+#include "shell/ithemestore.h"
 
 #include <QHash>
 #include <QString>

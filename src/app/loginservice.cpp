@@ -3,11 +3,13 @@
 #include "ipecho.h"
 #include "loginini.h"
 #include "signinstatements.h"
-#include "shell/mainshell.h"
+#include "shell/imainshell.h"
 
 #include "common/credentialcodec.h"
 #include "common/dialogs.h"
 #include "data/errorreport.h"
+#include "data/logincontext.h"
+#include "data/signincontext.h"
 #include "data/sharedstatements.h"
 #include "data/tdm.h"
 #include "platform/imachineidentity.h"
@@ -35,12 +37,14 @@ bool onlyBlanks(const QString &text)
 
 LoginService::LoginService(Data::TDM &dm, Common::Dialogs &dialogs,
                            const Platform::IMachineIdentity &identity, Shell::IMainShell &shell,
+                           Data::SignInContext &signIn,
                            LoginIni &ini, IpEcho &ipEcho, QObject *parent)
     : QObject(parent)
     , m_dm(dm)
     , m_dialogs(dialogs)
     , m_identity(identity)
     , m_shell(shell)
+    , m_signIn(signIn)
     , m_ini(ini)
     , m_ipEcho(ipEcho)
     , m_customerLoad(dm, dialogs, shell)
@@ -49,7 +53,11 @@ LoginService::LoginService(Data::TDM &dm, Common::Dialogs &dialogs,
 
 LoginOutcome LoginService::login(const LoginEntries &entries)
 {
-    return entries.representative ? representativeLogin(entries) : dealerLogin(entries);
+    const LoginOutcome outcome =
+        entries.representative ? representativeLogin(entries) : dealerLogin(entries);
+    if (outcome == LoginOutcome::LoggedIn)
+        m_signIn = Data::SignInContext{entries.userNumber, entries.representative};
+    return outcome;
 }
 
 LoginOutcome LoginService::dealerLogin(const LoginEntries &entries)
@@ -64,11 +72,10 @@ LoginOutcome LoginService::dealerLogin(const LoginEntries &entries)
     const QString volumeSerial = m_identity.volumeSerial();
 
     Data::Dataset &cari = *m_dm.Cari;
-    cari.close();
-    cari.setSql(Data::Statements::CustomerByCode);
-    cari.setParam(u"CODE"_s, entries.code);
-    if (!Data::openOrReport(cari, m_dialogs))
+    if (!Data::openCustomerByCode(cari, entries.code)) {
+        Data::report(cari.lastError(), m_dialogs);
         return LoginOutcome::Failed;
+    }
     if (cari.isEmpty()) {
         m_dialogs.message(u"Böyle Bir Cari Kodu Sistemimize Kayıtlı Değildir"_s);
         return LoginOutcome::Refused;

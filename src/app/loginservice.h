@@ -9,6 +9,7 @@ namespace Common {
 class Dialogs;
 }
 namespace Data {
+struct SignInContext;
 class TDM;
 }
 namespace Platform {
@@ -44,14 +45,16 @@ enum class LoginOutcome {
 
 // The two logins of the login window: the dealer bound to this computer and the sales
 // representative. A successful login leaves the login context in the data module (Cari,
-// UserLogin or Plasiyer), shows the main window and remembers the entries in Login.ini.
+// UserLogin or Plasiyer) and who signed in in the sign-in context, shows the main window and
+// remembers the entries in Login.ini.
 class LoginService : public QObject
 {
     Q_OBJECT
 public:
     LoginService(Data::TDM &dm, Common::Dialogs &dialogs,
-                 const Platform::IMachineIdentity &identity, Shell::IMainShell &shell, LoginIni &ini,
-                 IpEcho &ipEcho, QObject *parent = nullptr);
+                 const Platform::IMachineIdentity &identity, Shell::IMainShell &shell,
+                 Data::SignInContext &signIn, LoginIni &ini, IpEcho &ipEcho,
+                 QObject *parent = nullptr);
 
     LoginOutcome login(const LoginEntries &entries);
     LoginOutcome dealerLogin(const LoginEntries &entries);
@@ -81,6 +84,7 @@ private:
     Common::Dialogs &m_dialogs;
     const Platform::IMachineIdentity &m_identity;
     Shell::IMainShell &m_shell;
+    Data::SignInContext &m_signIn;
     LoginIni &m_ini;
     IpEcho &m_ipEcho;
     CustomerLoad m_customerLoad;

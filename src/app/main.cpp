@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "program.h"
 #include "platform/embeddedbrowser.h"
 #include "widgets/qttranslations.h"
 

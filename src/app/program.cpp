@@ -23,6 +23,7 @@
 #include "catalogue/stokanaliz.h"
 #include "catalogue/stokincele.h"
 #include "common/settings.h"
+#include "data/signincontext.h"
 #include "data/tdm.h"
 #include "devdb/embeddedprocedures.h"
 #include "messages/onerisikayet.h"
@@ -127,6 +128,8 @@ public:
     std::unique_ptr<Data::TDM> dm;
     // Every basket operation tells it what it did; the main window's counter listens.
     Orders::BasketEvents basketEvents;
+    // Who signed in: written by the login, read by the picture lookups.
+    Data::SignInContext signIn;
     std::unique_ptr<Shell::TB2BMain> mainWindow;
     std::unique_ptr<Catalogue::TSearchForm> searchForm;
     std::unique_ptr<Orders::TBasketForm> basketForm;
@@ -207,12 +210,12 @@ void Program::createWindows()
     d->searchForm = d->create<Catalogue::TSearchForm>(d->dialogs, *d->dm, &d->basketEvents);
     d->basketForm = d->create<Orders::TBasketForm>(d->dialogs, *d->dm, &d->basketEvents);
     d->extreForm = d->create<Account::TExtreForm>(d->dialogs, *d->dm);
-    const auto userNumber = [this] { return userNumberAtLogin(); };
-    d->stokIncele = d->create<Catalogue::TStokIncele>(d->dialogs, *d->dm, userNumber,
+    d->stokIncele = d->create<Catalogue::TStokIncele>(d->dialogs, *d->dm, d->signIn,
                                                       &d->basketEvents);
     d->firsatForm = d->create<Catalogue::TFirsatForm>(d->dialogs, *d->dm);
 
     d->loginService = std::make_unique<LoginService>(*d->dm, d->dialogs, d->machine, *d->mainWindow,
+                                                     d->signIn,
                                                      d->loginIni, d->ipEcho);
     d->loginForm = d->create<TLoginForm>(*d->loginService, d->dialogs);
     d->loginForm->setMakerPage(d->settings.makerPage());
@@ -229,7 +232,7 @@ void Program::createWindows()
     d->passwordChange = std::make_unique<PasswordChange>(*d->dm, d->dialogs);
     d->sifreDegistir = d->create<TSifreDegistir>(*d->passwordChange);
     d->themeForm->setPasswordChange([this] { d->sifreDegistir->exec(); });
-    d->gorsel = d->create<Catalogue::TGorsel>(d->dialogs, *d->dm, userNumber);
+    d->gorsel = d->create<Catalogue::TGorsel>(d->dialogs, *d->dm, d->signIn);
     d->oneriSikayet = d->create<Messages::TOneriSikayet>(d->dialogs, *d->dm);
     d->soYaz = d->create<Messages::TSO_Yaz>(d->dialogs);
     d->oneriSikayet->setMessageDialog(d->soYaz.get());
@@ -244,9 +247,8 @@ void Program::createWindows()
 // What the toolbar opens: the pages anew at each opening, the modal windows made at start.
 void Program::wireShell()
 {
-    const auto userNumber = [this] { return userNumberAtLogin(); };
     d->detailOpener = std::make_unique<Catalogue::DetailOpener>(
-        d->dialogs, *d->dm, userNumber, &d->basketEvents,
+        d->dialogs, *d->dm, d->signIn, &d->basketEvents,
         [this] { return d->shellWindows ? d->shellWindows->chosenAdvertisement() : 0; },
         d->mainWindow.get());
     ShellWindows::Made made;
@@ -270,12 +272,6 @@ void Program::wireShell()
     d->shellWindows->setProductDetail(d->detailOpener->function());
     connect(d->loginService.get(), &LoginService::loggedIn, this,
             [this] { d->shellWindows->resumePendingPayments(); });
-}
-
-// The picture lookups prepare the picture in the row of the user chosen at login.
-int Program::userNumberAtLogin() const
-{
-    return d->loginForm ? d->loginForm->userNumber() : 1;
 }
 
 Program::~Program() = default;

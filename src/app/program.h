@@ -46,7 +46,6 @@ Q_SIGNALS:
 private:
     void createWindows();
     void wireShell();
-    int userNumberAtLogin() const;
     void loginActivated();
 
     const std::unique_ptr<ProgramPrivate> d;

@@ -5,6 +5,7 @@
 #include "common/credentialcodec.h"
 #include "common/dialogs.h"
 #include "data/errorreport.h"
+#include "data/logincontext.h"
 #include "data/sharedstatements.h"
 #include "data/tdm.h"
 #include "platform/imachineidentity.h"
@@ -37,11 +38,10 @@ Registration::Opening Registration::checkOpening(const QString &code, int userNu
         return Opening::Refused;
     }
     Data::Dataset &cari = *m_dm.Cari;
-    cari.close();
-    cari.setSql(Data::Statements::CustomerByCode);
-    cari.setParam(u"CODE"_s, code);
-    if (!Data::openOrReport(cari, m_dialogs))
+    if (!Data::openCustomerByCode(cari, code)) {
+        Data::report(cari.lastError(), m_dialogs);
         return Opening::Refused;
+    }
     if (cari.isEmpty()) {
         m_dialogs.message(u"lütfen Cari Kodunuzu Doğru Bir Şekilde Giriniz."_s);
         return Opening::Refused;

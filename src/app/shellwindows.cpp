@@ -91,11 +91,10 @@ void ShellWindows::openAdvertisedProduct(int productId)
 {
     // The column prices the product for the customer's group; its click leaves the chosen
     // advertisement alone, which is the search window's.
-    if (!Catalogue::AdvertisementPictures::findProduct(m_dialogs, m_dm, Data::currentCustomerGroup(m_dm),
-                                                       productId))
-        return;
-    if (m_openDetail)
-        m_openDetail(Catalogue::DetailOrigin::Advertisement, *m_dm.reklamurun);
+    const Catalogue::ProductRow product = Catalogue::AdvertisementPictures::findProduct(
+        m_dialogs, m_dm, Data::currentCustomerGroup(m_dm), productId);
+    if (!product.isEmpty() && m_openDetail)
+        m_openDetail(Catalogue::DetailOrigin::Advertisement, product);
 }
 
 QWidget *ShellWindows::createPage(Page page)
@@ -125,11 +124,11 @@ QWidget *ShellWindows::createSearch()
     if (m_openDetail)
         search->setProductDetail(m_openDetail);
     if (Catalogue::TGorsel *picture = m_made.picture)
-        search->setPictureWindow([picture](Data::Dataset &source) { picture->showFor(source); });
+        search->setPictureWindow([picture](const Catalogue::ProductRow &product) { picture->showFor(product); });
     search->setAdvertisementChosen([this](int mediaId) { m_chosenAdvertisement = mediaId; });
     if (Catalogue::TStokAnaliz *history = m_made.history) {
-        search->setStockAnalysis([history](Data::Dataset &source) {
-            history->showFor(Catalogue::HistoryOrigin::Search, source.fieldByName(u"ID"_s).toInt());
+        search->setStockAnalysis([history](const Catalogue::ProductRow &product) {
+            history->showFor(Catalogue::HistoryOrigin::Search, product.value(u"ID"_s).toInt());
         });
     }
     QObject::connect(&m_main, &Shell::TB2BMain::basketCaptionChanged, search,

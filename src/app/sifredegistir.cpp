@@ -4,11 +4,9 @@
 #include "passwordchange.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -29,33 +27,18 @@ QLineEdit *passwordBox(QWidget *parent)
 } // namespace
 
 TSifreDegistir::TSifreDegistir(PasswordChange &passwordChange, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+    : Widgets::FormDialog(u"SifreDegistir"_s, u"Şifre Değiştir"_s, parent)
     , m_passwordChange(passwordChange)
 {
-    setObjectName(u"SifreDegistir"_s);
-    setWindowTitle(u"Şifre Değiştir"_s);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 16, 16, 12);
-    outer->setSpacing(12);
-    auto *fields = new QFormLayout;
-    fields->setLabelAlignment(Qt::AlignRight);
     m_current = passwordBox(this);
     m_new = passwordBox(this);
     m_repetition = passwordBox(this);
-    fields->addRow(u"Mevcut Şifreniz :"_s, m_current);
-    fields->addRow(u"Yeni Şifre :"_s, m_new);
-    fields->addRow(u"Yeni Şifre (Tekrar) :"_s, m_repetition);
-    outer->addLayout(fields);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    fields()->addRow(u"Mevcut Şifreniz :"_s, m_current);
+    fields()->addRow(u"Yeni Şifre :"_s, m_new);
+    fields()->addRow(u"Yeni Şifre (Tekrar) :"_s, m_repetition);
     m_confirm = new QPushButton(u"Onayla"_s, this);
     m_cancel = new QPushButton(u"İptal"_s, this);
-    buttons->addWidget(m_confirm);
-    buttons->addWidget(m_cancel);
-    outer->addLayout(buttons);
+    placeButtons(m_confirm, m_cancel);
 
     // Enter moves through the boxes; only a focused button answers it.
     for (QLineEdit *box : {m_current, m_new, m_repetition})
@@ -63,8 +46,6 @@ TSifreDegistir::TSifreDegistir(PasswordChange &passwordChange, QWidget *parent)
 
     connect(m_confirm, &QPushButton::clicked, this, &TSifreDegistir::confirmClicked);
     connect(m_cancel, &QPushButton::clicked, this, &TSifreDegistir::cancelClicked);
-
-    setFixedSize(sizeHint());
 }
 
 bool TSifreDegistir::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/formdialog.h"
+
 
 class QLineEdit;
 class QPushButton;
@@ -11,7 +12,7 @@ class PasswordChange;
 
 // The password change window "Şifre Değiştir", opened modally from the theme window.
 // It keeps nothing between uses: the boxes are emptied after every "Onayla" and by "İptal".
-class TSifreDegistir : public QDialog
+class TSifreDegistir : public Widgets::FormDialog
 {
     Q_OBJECT
 public:

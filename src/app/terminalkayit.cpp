@@ -5,7 +5,6 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,27 +33,16 @@ QLabel *wrappedLabel(const QString &text, QWidget *parent)
 } // namespace
 
 TTerminalKayit::TTerminalKayit(Registration &registration, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+    : Widgets::FormDialog(u"TerminalKayit"_s, u"Kullanıcı Kaydı"_s, parent)
     , m_registration(registration)
 {
-    setObjectName(u"TerminalKayit"_s);
-    setWindowTitle(u"Kullanıcı Kaydı"_s);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 16, 16, 12);
-    outer->setSpacing(12);
-
-    auto *fields = new QFormLayout;
-    fields->setLabelAlignment(Qt::AlignRight);
     m_name = new QLineEdit(this);
     m_name->setFixedWidth(EditWidth);
     m_password = new QLineEdit(this);
     TLoginForm::maskPassword(m_password);
     m_password->setFixedWidth(EditWidth);
-    fields->addRow(u"Adınız Soyadınız :"_s, m_name);
-    fields->addRow(u"Şifre Belirleyin :"_s, m_password);
-    outer->addLayout(fields);
+    fields()->addRow(u"Adınız Soyadınız :"_s, m_name);
+    fields()->addRow(u"Şifre Belirleyin :"_s, m_password);
 
     auto *group = new QGroupBox(u"Kullanıcının Dikkatine"_s, this);
     auto *choices = new QVBoxLayout(group);
@@ -72,20 +60,14 @@ TTerminalKayit::TTerminalKayit(Registration &registration, QWidget *parent)
     choices->addWidget(m_newUser);
     choices->addSpacing(6);
     choices->addWidget(wrappedLabel(u"Seçeneklerden durumunuza uygun olanı işaretleyiniz."_s, group));
-    outer->addWidget(group);
+    addPart(group);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
     m_ok = new QPushButton(u"Tamam"_s, this);
     m_cancel = new QPushButton(u"İptal"_s, this);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    outer->addLayout(buttons);
+    placeButtons(m_ok, m_cancel);
 
     connect(m_ok, &QPushButton::clicked, this, &TTerminalKayit::okClicked);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    setFixedSize(sizeHint());
 }
 
 bool TTerminalKayit::openFor(const QString &code, int userNumber)

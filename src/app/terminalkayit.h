@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/formdialog.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -14,7 +15,7 @@ class Registration;
 // The registration window "Kullanıcı Kaydı": this computer as a new user of the customer or as
 // an existing user's new computer. Created once at start and reused; the login window opens it
 // through openFor().
-class TTerminalKayit : public QDialog
+class TTerminalKayit : public Widgets::FormDialog
 {
     Q_OBJECT
 public:

@@ -59,7 +59,7 @@ bool AdvertisementPictures::read(const Data::WorkerConnection &connection,
         }
         read << std::move(advertisement);
     };
-    Data::DbError failure;
+    Common::Error failure;
     if (!connection.read(query(), take, failure)) {
         error = failure.text;
         return false;
@@ -97,8 +97,8 @@ std::optional<AdvertisementPictures::Advertisement> AdvertisementPictures::curre
     return m_advertisements.at(m_current);
 }
 
-bool AdvertisementPictures::findProduct(Common::Dialogs &dialogs, Data::TDM &dm,
-                                        const QVariant &pricedFor, int productId)
+ProductRow AdvertisementPictures::findProduct(Common::Dialogs &dialogs, Data::TDM &dm,
+                                              const QVariant &pricedFor, int productId)
 {
     Data::Dataset &product = *dm.reklamurun;
     product.close();
@@ -107,8 +107,9 @@ bool AdvertisementPictures::findProduct(Common::Dialogs &dialogs, Data::TDM &dm,
                                            : QVariant(QMetaType::fromType<int>()));
     product.setParam(u"@SFIELD"_s, productId);
     if (!Data::openOrReport(product, dialogs))
-        return false;
-    return !product.isEmpty();
+        return {};
+    product.first();
+    return ProductRow::currentOf(product);
 }
 
 } // namespace Catalogue

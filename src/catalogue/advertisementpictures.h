@@ -1,5 +1,7 @@
 #pragma once
 
+#include "productrow.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -49,9 +51,10 @@ public:
 
     // Opens "reklamsearch;1" on reklamurun for the advertised product. `pricedFor` goes to
     // @carigrupid as each caller passes it (the search window the customer's ID, the main
-    // window's column the customer's OZELGRUP5); a null value passes NULL. False when there is
-    // no such row (nothing happens then) or the call failed (shown).
-    static bool findProduct(Common::Dialogs &dialogs, Data::TDM &dm, const QVariant &pricedFor,
+    // window's column the customer's OZELGRUP5); a null value passes NULL. The advertised
+    // product as the detail window takes it; empty when there is no such row (nothing happens
+    // then) or the call failed (shown).
+    static ProductRow findProduct(Common::Dialogs &dialogs, Data::TDM &dm, const QVariant &pricedFor,
                             int productId);
 
 private:

@@ -13,7 +13,7 @@ namespace Common {
 class Dialogs;
 }
 namespace Data {
-class Dataset;
+struct SignInContext;
 class TDM;
 }
 namespace Orders {
@@ -26,18 +26,21 @@ namespace Catalogue {
 class DetailOpener
 {
 public:
-    DetailOpener(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber,
+    DetailOpener(Common::Dialogs &dialogs, Data::TDM &dm, const Data::SignInContext &signIn,
                  Orders::BasketEvents *basketEvents, std::function<int()> advertisementPicture,
                  QWidget *parent);
 
-    bool open(DetailOrigin origin, Data::Dataset &source);
-    OpenProductDetail function() { return [this](DetailOrigin o, Data::Dataset &s) { return open(o, s); }; }
+    bool open(DetailOrigin origin, const ProductRow &product);
+    OpenProductDetail function()
+    {
+        return [this](DetailOrigin origin, const ProductRow &product) { return open(origin, product); };
+    }
     TStokIncele *current() const { return m_current; }
 
 private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
-    std::function<int()> m_userNumber;
+    const Data::SignInContext &m_signIn;
     Orders::BasketEvents *m_basketEvents;
     std::function<int()> m_advertisementPicture;
     QWidget *m_parent;

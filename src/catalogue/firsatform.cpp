@@ -108,7 +108,7 @@ void TFirsatForm::openDetailOfCurrent()
     if (!m_openDetail || row < 0)
         return;
     m_deals.dataset().setCurrentRow(row);
-    m_openDetail(DetailOrigin::Deals, m_deals.dataset());   // the result changes nothing here
+    m_openDetail(DetailOrigin::Deals, ProductRow::currentOf(m_deals.dataset()));   // the result changes nothing here
 }
 
 void TFirsatForm::openHistoryOfCurrent()

@@ -16,11 +16,11 @@ namespace {
 constexpr QSize WindowSize(640, 520);
 } // namespace
 
-TGorsel::TGorsel(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber,
+TGorsel::TGorsel(Common::Dialogs &dialogs, Data::TDM &dm, const Data::SignInContext &signIn,
                  QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                           | Qt::WindowCloseButtonHint)
-    , m_lookup(std::make_unique<PictureLookup>(dialogs, dm, std::move(userNumber)))
+    , m_lookup(std::make_unique<PictureLookup>(dialogs, dm, signIn))
     , m_own(std::make_unique<Data::Dataset>(dm, u"GorselResim"_s, Data::Dataset::Kind::Query))
 {
     setObjectName(u"Gorsel"_s);
@@ -39,14 +39,14 @@ TGorsel::TGorsel(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> u
 
 TGorsel::~TGorsel() = default;
 
-bool TGorsel::load(const Data::Dataset &source)
+bool TGorsel::load(const ProductRow &product)
 {
     m_view->setPicture({});
-    if (source.eof())
+    if (product.isEmpty())
         return false;
-    const int product = source.fieldByName(u"ID"_s).toInt();
-    const QString name = source.fieldByName(u"PROGRAM_ADI"_s).toString();
-    if (m_lookup->lookUp(product, name, *m_own) != PictureLookup::Result::Found)
+    const int id = product.value(u"ID"_s).toInt();
+    const QString name = product.value(u"PROGRAM_ADI"_s).toString();
+    if (m_lookup->lookUp(id, name, *m_own) != PictureLookup::Result::Found)
         return false;
     QPixmap picture;
     const QByteArray bytes = PictureLookup::picture(*m_own);
@@ -56,9 +56,9 @@ bool TGorsel::load(const Data::Dataset &source)
     return true;
 }
 
-bool TGorsel::showFor(const Data::Dataset &source)
+bool TGorsel::showFor(const ProductRow &product)
 {
-    if (!load(source))
+    if (!load(product))
         return false;
     exec();
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "productrow.h"
+
 #include "widgets/pictureview.h"
 
 #include <QDialog>
@@ -13,6 +15,7 @@ class Dialogs;
 }
 namespace Data {
 class Dataset;
+struct SignInContext;
 class TDM;
 }
 
@@ -26,15 +29,15 @@ class TGorsel : public QDialog
 {
     Q_OBJECT
 public:
-    TGorsel(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber = {},
+    TGorsel(Common::Dialogs &dialogs, Data::TDM &dm, const Data::SignInContext &signIn,
             QWidget *parent = nullptr);
     ~TGorsel() override;
 
-    // Looks the picture of the source's current row up and shows the window modally when there
-    // is one; otherwise nothing is shown or reported. True when it was shown.
-    bool showFor(const Data::Dataset &source);
+    // Looks the product's picture up and shows the window modally when there is one;
+    // otherwise nothing is shown or reported. True when it was shown.
+    bool showFor(const ProductRow &product);
     // The lookup alone, without showing: true when there is a picture to show.
-    bool load(const Data::Dataset &source);
+    bool load(const ProductRow &product);
 
     bool isStretched() const { return m_view->isStretched(); }
     void toggleStretch() { m_view->toggleStretch(); }

@@ -3,9 +3,13 @@
 #include "detailconstants.h"
 
 #include "common/dialogs.h"
+#include "data/signincontext.h"
 #include "data/dataset.h"
+#include "data/signincontext.h"
 #include "data/errorreport.h"
+#include "data/signincontext.h"
 #include "data/procedurecall.h"
+#include "data/signincontext.h"
 #include "data/tdm.h"
 
 using namespace Qt::StringLiterals;
@@ -13,10 +17,10 @@ using namespace Qt::StringLiterals;
 namespace Catalogue {
 
 PictureLookup::PictureLookup(Common::Dialogs &dialogs, Data::TDM &dm,
-                             std::function<int()> userNumber)
+                             const Data::SignInContext &signIn)
     : m_dialogs(dialogs)
     , m_dm(dm)
-    , m_userNumber(std::move(userNumber))
+    , m_signIn(signIn)
 {
 }
 
@@ -26,7 +30,7 @@ PictureLookup::Result PictureLookup::lookUp(int productId, const QString &pictur
     const QVariant customer = m_dm.Cari->isOpen() ? m_dm.Cari->fieldByName(u"ID"_s) : QVariant();
     if (!customer.isValid() || customer.isNull())
         return Result::NoPicture;
-    const int user = m_userNumber ? m_userNumber() : 1;
+    const int user = m_signIn.userNumber;
 
     // The procedure takes its four values by position.
     Data::ProcedureCall preview(PicturePreviewProcedure);
@@ -35,7 +39,7 @@ PictureLookup::Result PictureLookup::lookUp(int productId, const QString &pictur
         .arg(productId, QMetaType::Int)
         .arg(pictureName, QMetaType::QString);
     Data::ResultSet result;
-    Data::DbError error;
+    Common::Error error;
     if (!m_dm.callProcedure(preview, result, error)) {
         Data::report(error, m_dialogs);
         return Result::Failed;

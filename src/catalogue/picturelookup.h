@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace Common {
@@ -11,6 +10,7 @@ class Dialogs;
 }
 namespace Data {
 class Dataset;
+struct SignInContext;
 class TDM;
 }
 
@@ -21,8 +21,8 @@ namespace Catalogue {
 class PictureLookup
 {
 public:
-    // userNumber gives the user number chosen at login (1 to 5).
-    PictureLookup(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber);
+    // The pictures are prepared in the row of the user chosen at login.
+    PictureLookup(Common::Dialogs &dialogs, Data::TDM &dm, const Data::SignInContext &signIn);
 
     enum class Result { Found, NoPicture, Failed };
 
@@ -38,7 +38,7 @@ public:
 private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
-    std::function<int()> m_userNumber;
+    const Data::SignInContext &m_signIn;
 };
 
 } // namespace Catalogue

@@ -28,23 +28,23 @@ QString originText(DetailOrigin origin)
 }
 
 ProductDetail::ProductDetail(Common::Dialogs &dialogs, Data::TDM &dm, DetailOrigin origin,
-                             Data::Dataset &source, Orders::BasketEvents *basketEvents)
+                             ProductRow product, Orders::BasketEvents *basketEvents)
     : m_dialogs(dialogs)
     , m_dm(dm)
     , m_origin(origin)
-    , m_source(source)
+    , m_product(std::move(product))
     , m_basket(dialogs, dm, basketEvents)
 {
 }
 
 int ProductDetail::productId() const
 {
-    return m_source.fieldByName(u"ID"_s).toInt();
+    return m_product.value(u"ID"_s).toInt();
 }
 
 QString ProductDetail::pictureName() const
 {
-    return m_source.fieldByName(u"PROGRAM_ADI"_s).toString();
+    return m_product.value(u"PROGRAM_ADI"_s).toString();
 }
 
 QString ProductDetail::netPriceField() const
@@ -59,7 +59,7 @@ QString ProductDetail::discountField() const
 
 double ProductDetail::price() const
 {
-    return m_source.fieldByName(netPriceField()).toDouble();
+    return m_product.value(netPriceField()).toDouble();
 }
 
 ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText)
@@ -70,7 +70,7 @@ ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText
         return AddOutcome::NotANumber;
     }
     // The quick order's rule: pieces are whole, measured units may be fractions.
-    const QString unit = m_source.fieldByName(u"BIRIM"_s).toString();
+    const QString unit = m_product.value(u"BIRIM"_s).toString();
     if (!Common::quantityFitsUnit(*quantity, unit)) {
         m_dialogs.message(Orders::FractionForPieceNote.arg(unit, Common::quantityText(*quantity)));
         return AddOutcome::NotWhole;
@@ -105,7 +105,7 @@ ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText
                            0.0, 0.0, 0.0};
         write.campaignPrice = unitPrice;
         write.discountedPrice = unitPrice;
-        write.vatRate = m_source.fieldByName(u"ORAN"_s).toDouble();
+        write.vatRate = m_product.value(u"ORAN"_s).toDouble();
     } else {
         if (!m_dialogs.confirm(IncreaseQuestion, u"Onay"_s))
             return AddOutcome::Declined;
@@ -117,7 +117,7 @@ ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText
     if (!m_basket.write(write))
         return AddOutcome::Failed;
     m_basket.reopen();
-    m_addedNotice = BasketAddedNotice.arg(m_source.fieldByName(u"KOD"_s).toString(),
+    m_addedNotice = BasketAddedNotice.arg(m_product.value(u"KOD"_s).toString(),
                                           Common::quantityText(*quantity), unit);
     return AddOutcome::Added;
 }

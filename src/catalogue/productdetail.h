@@ -1,5 +1,7 @@
 #pragma once
 
+#include "productrow.h"
+
 #include "orders/basket.h"
 
 #include <QString>
@@ -24,12 +26,11 @@ enum class DetailOrigin { Search, Deals, Advertisement };
 // "SEARCH", "FIRSAT", "REKLAM"; the history window's "SEPET" is not a detail origin.
 QString originText(DetailOrigin origin);
 
-// Opens the product detail window for the current row of `source` (the caller's grid row is
-// made the dataset's current row first) and returns true when the product was put into the
-// basket (the window's OK). The program provides it; windows that open the detail take one.
-using OpenProductDetail = std::function<bool(DetailOrigin origin, Data::Dataset &source)>;
+// Opens the product detail window for a product and returns true when the product was put into
+// the basket (the window's OK). The program provides it; windows that open the detail take one.
+using OpenProductDetail = std::function<bool(DetailOrigin origin, const ProductRow &product)>;
 
-// The detail window's logic: the product of the source's current row, its price P by origin
+// The detail window's logic: the product handed over, its price P by origin
 // and "Sepete Ekle".
 class ProductDetail
 {
@@ -43,10 +44,10 @@ public:
     };
 
     ProductDetail(Common::Dialogs &dialogs, Data::TDM &dm, DetailOrigin origin,
-                  Data::Dataset &source, Orders::BasketEvents *basketEvents = nullptr);
+                  ProductRow product, Orders::BasketEvents *basketEvents = nullptr);
 
     DetailOrigin origin() const { return m_origin; }
-    Data::Dataset &source() const { return m_source; }
+    const ProductRow &product() const { return m_product; }
 
     int productId() const;
     QString pictureName() const;            // PROGRAM_ADI, empty when none
@@ -64,7 +65,7 @@ private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
     DetailOrigin m_origin;
-    Data::Dataset &m_source;
+    ProductRow m_product;
     Orders::Basket m_basket;
     QString m_addedNotice;
 };

@@ -409,13 +409,14 @@ void TSearchForm::advertisementClicked()
         return;
     // The search window prices the advertised product for the customer's own ID.
     const std::optional<int> customer = Data::currentCustomerId(m_dm);
-    if (!AdvertisementPictures::findProduct(m_dialogs, m_dm, customer ? QVariant(*customer) : QVariant(),
-                                            shown->productId))
+    const ProductRow product = AdvertisementPictures::findProduct(
+        m_dialogs, m_dm, customer ? QVariant(*customer) : QVariant(), shown->productId);
+    if (product.isEmpty())
         return;
     if (m_chooseAdvertisement)
         m_chooseAdvertisement(shown->id);
     if (m_openDetail)
-        m_openDetail(DetailOrigin::Advertisement, *m_dm.reklamurun);
+        m_openDetail(DetailOrigin::Advertisement, product);
 }
 
 void TSearchForm::setProductDetail(OpenProductDetail open)
@@ -591,14 +592,14 @@ void TSearchForm::showResult(Data::Dataset *dataset)
 
 // --- the focused product ---------------------------------------------------------------------
 
-Data::Dataset *TSearchForm::focusedProduct() const
+ProductRow TSearchForm::focusedProduct() const
 {
     if (!m_result || !m_result->isOpen() || m_result->isEmpty())
-        return nullptr;
+        return {};
     const int row = m_grid->currentRow();
     if (row < 0 || !m_result->setCurrentRow(row))
-        return nullptr;
-    return m_result;
+        return {};
+    return ProductRow::currentOf(*m_result);
 }
 
 void TSearchForm::openDetail()
@@ -611,11 +612,11 @@ void TSearchForm::openDetailOfRow(int sourceRow)
     if (!m_openDetail || sourceRow < 0)
         return;
     m_grid->setCurrentRow(sourceRow);
-    Data::Dataset *source = focusedProduct();
-    if (!source)
+    const ProductRow product = focusedProduct();
+    if (product.isEmpty())
         return;
     const QPointer<TSearchForm> self(this);
-    const bool added = m_openDetail(DetailOrigin::Search, *source);
+    const bool added = m_openDetail(DetailOrigin::Search, product);
     if (!self || !added || m_searchEdit->text().isEmpty())
         return;
     // Booked on the newest log row of the keyword, whichever search the row came from.
@@ -624,15 +625,15 @@ void TSearchForm::openDetailOfRow(int sourceRow)
 
 void TSearchForm::showPicture()
 {
-    if (Data::Dataset *source = focusedProduct(); source && m_showPicture
-        && !source->fieldByName(u"PROGRAM_ADI"_s).isNull())
-        m_showPicture(*source);
+    if (const ProductRow product = focusedProduct(); !product.isEmpty() && m_showPicture
+        && !product.value(u"PROGRAM_ADI"_s).isNull())
+        m_showPicture(product);
 }
 
 void TSearchForm::openStockAnalysis()
 {
-    if (Data::Dataset *source = focusedProduct(); source && m_openStockAnalysis)
-        m_openStockAnalysis(*source);
+    if (const ProductRow product = focusedProduct(); !product.isEmpty() && m_openStockAnalysis)
+        m_openStockAnalysis(product);
 }
 
 // --- buttons -----------------------------------------------------------------------------------

@@ -48,9 +48,8 @@ public:
     enum class CriteriaText { Oem3, Oem1, Oem2, Code, Name };
     static constexpr int CriteriaTextCount = int(CriteriaText::Name) + 1;
 
-    // Something done with the product of the focused result row: the row is made the
-    // dataset's current row before the call.
-    using RowAction = std::function<void(Data::Dataset &source)>;
+    // Something done with the product of the focused result row.
+    using RowAction = std::function<void(const ProductRow &product)>;
 
     TSearchForm(Common::Dialogs &dialogs, Data::TDM &dm,
                 Orders::BasketEvents *basketEvents = nullptr, QWidget *parent = nullptr);
@@ -137,7 +136,7 @@ private:
     void brandChanged(int index);
     void emptyGroups();
     SearchCriteria criteria() const;
-    Data::Dataset *focusedProduct() const;
+    ProductRow focusedProduct() const;
     void openDetailOfRow(int sourceRow);
 
     Common::Dialogs &m_dialogs;

@@ -39,13 +39,13 @@ struct Shown
 
 } // namespace
 
-TStokIncele::TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber,
+TStokIncele::TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, const Data::SignInContext &signIn,
                          Orders::BasketEvents *basketEvents, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_dialogs(dialogs)
     , m_dm(dm)
     , m_basketEvents(basketEvents)
-    , m_lookup(std::make_unique<PictureLookup>(dialogs, dm, std::move(userNumber)))
+    , m_lookup(std::make_unique<PictureLookup>(dialogs, dm, signIn))
     , m_picture(std::make_unique<Data::Dataset>(dm, u"StokInceleResim"_s, Data::Dataset::Kind::Query))
 {
     setObjectName(u"StokIncele"_s);
@@ -117,9 +117,9 @@ TStokIncele::TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, std::function<
 
 TStokIncele::~TStokIncele() = default;
 
-void TStokIncele::setProduct(DetailOrigin origin, Data::Dataset &source, int advertisementPicture)
+void TStokIncele::setProduct(DetailOrigin origin, const ProductRow &product, int advertisementPicture)
 {
-    m_detail = std::make_unique<ProductDetail>(m_dialogs, m_dm, origin, source, m_basketEvents);
+    m_detail = std::make_unique<ProductDetail>(m_dialogs, m_dm, origin, product, m_basketEvents);
     m_advertisementPicture = advertisementPicture;
 
     // The search results carry money formats; the deals and advertisements show plain numbers.
@@ -127,7 +127,7 @@ void TStokIncele::setProduct(DetailOrigin origin, Data::Dataset &source, int adv
     auto text = [&](const QString &field, bool money) -> QString {
         if (field.isEmpty())
             return {};
-        const QVariant value = source.fieldByName(field);
+        const QVariant value = product.value(field);
         if (value.isNull())
             return {};
         if (money)
@@ -148,7 +148,7 @@ void TStokIncele::setProduct(DetailOrigin origin, Data::Dataset &source, int adv
     };
     for (const Shown &item : shown)
         m_values.value(item.caption)->setText(text(item.field, item.money));
-    const QString unit = source.fieldByName(u"BIRIM"_s).toString();
+    const QString unit = product.value(u"BIRIM"_s).toString();
     m_unit->setText(unit);
     // Whole numbers for pieces, fractions for what is measured: the quick order's rule.
     m_quantity->setDecimals(Common::unitTakesFractions(unit) ? MeasuredDecimals : 0);

@@ -13,6 +13,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+namespace Data {
+struct SignInContext;
+}
 namespace Orders {
 class BasketEvents;
 }
@@ -30,13 +33,13 @@ class TStokIncele : public QDialog
 {
     Q_OBJECT
 public:
-    TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, std::function<int()> userNumber = {},
+    TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, const Data::SignInContext &signIn,
                 Orders::BasketEvents *basketEvents = nullptr, QWidget *parent = nullptr);
     ~TStokIncele() override;
 
-    // Binds the window to the product of the source's current row. For advertisements,
-    // advertisementPicture is the REKLAM_MEDIA row to show (0: none clicked yet).
-    void setProduct(DetailOrigin origin, Data::Dataset &source, int advertisementPicture = 0);
+    // Binds the window to a product. For advertisements, advertisementPicture is the
+    // REKLAM_MEDIA row to show (0: none clicked yet).
+    void setProduct(DetailOrigin origin, const ProductRow &product, int advertisementPicture = 0);
 
     QString fieldText(const QString &caption) const;   // the value beside a caption
     QString pictureCaption() const;

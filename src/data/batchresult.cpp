@@ -28,17 +28,17 @@ StatementResult StatementResult::ofCount(int rowsAffected)
 
 namespace {
 
-bool driverFailed(const QSqlQuery &query, const QString &what, BatchResults &results, DbError &error)
+bool driverFailed(const QSqlQuery &query, const QString &what, BatchResults &results, Common::Error &error)
 {
     results.clear();
     const QSqlError failure = query.lastError();
-    error = DbError{failure.text(), u"%1 (%2): %3"_s.arg(what, failure.nativeErrorCode(), query.lastQuery())};
+    error = Common::Error{failure.text(), u"%1 (%2): %3"_s.arg(what, failure.nativeErrorCode(), query.lastQuery())};
     return false;
 }
 
 } // namespace
 
-bool readBatch(QSqlQuery &query, BatchResults &results, DbError &error)
+bool readBatch(QSqlQuery &query, BatchResults &results, Common::Error &error)
 {
     results.clear();
     for (;;) {
@@ -83,20 +83,20 @@ ResultSet statementResult(const BatchResults &results)
     return none;
 }
 
-bool ownRowCount(const BatchResults &results, int &count, DbError &error)
+bool ownRowCount(const BatchResults &results, int &count, Common::Error &error)
 {
     count = -1;
     const QString column = QString::fromLatin1(OwnRowCountColumn);
     if (results.isEmpty() || !results.last().hasRows
         || results.last().rows.fields != QStringList{column} || results.last().rows.rowCount() != 1) {
-        error = DbError{u"Yazma işleminin sonucu okunamadı; değişiklik yapılıp yapılmadığı bilinmiyor."_s,
+        error = Common::Error{u"Yazma işleminin sonucu okunamadı; değişiklik yapılıp yapılmadığı bilinmiyor."_s,
                         u"the batch does not end in the SELECT of %1"_s.arg(column)};
         return false;
     }
     bool ok = false;
     count = results.last().rows.at(0, 0).toInt(&ok);
     if (!ok) {
-        error = DbError{u"Yazma işleminin sonucu okunamadı; değişiklik yapılıp yapılmadığı bilinmiyor."_s,
+        error = Common::Error{u"Yazma işleminin sonucu okunamadı; değişiklik yapılıp yapılmadığı bilinmiyor."_s,
                         u"%1 is not a number"_s.arg(column)};
         return false;
     }
@@ -104,7 +104,7 @@ bool ownRowCount(const BatchResults &results, int &count, DbError &error)
 }
 
 bool procedureResult(const ProcedureCall &call, const BatchResults &results, ResultSet &result,
-                     DbError &error)
+                     Common::Error &error)
 {
     result = ResultSet();
     const QStringList readBack = call.readBackColumns();
@@ -113,7 +113,7 @@ bool procedureResult(const ProcedureCall &call, const BatchResults &results, Res
         return true;
     }
     const auto refused = [&](const QString &why) {
-        error = DbError{u"%1 yordamının dönüş değerleri okunamadı: %2"_s.arg(call.baseName(), why),
+        error = Common::Error{u"%1 yordamının dönüş değerleri okunamadı: %2"_s.arg(call.baseName(), why),
                         call.toTSql()};
         return false;
     };

@@ -27,7 +27,7 @@ using BatchResults = QList<StatementResult>;
 // Reads every result of an executed query, in order. A driver error while stepping rows or
 // moving to the next result fails the whole read with the server's message: a half-read result
 // is never taken for a whole one, nor a batch cut short for a finished one.
-bool readBatch(QSqlQuery &query, BatchResults &results, DbError &error);
+bool readBatch(QSqlQuery &query, BatchResults &results, Common::Error &error);
 
 // What a statement gives its dataset: the rows of its first result with rows, or else the first
 // row count.
@@ -43,9 +43,9 @@ inline constexpr char OwnRowCountColumn[] = "B2B_ROWS_CHANGED";
 
 // The count of a counted write: the trailing SELECT must be there, with one row and the one
 // column, or the write's outcome is unknown and the call failed.
-bool ownRowCount(const BatchResults &results, int &count, DbError &error);
+bool ownRowCount(const BatchResults &results, int &count, Common::Error &error);
 
 bool procedureResult(const ProcedureCall &call, const BatchResults &results, ResultSet &result,
-                     DbError &error);
+                     Common::Error &error);
 
 } // namespace Data

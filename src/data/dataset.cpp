@@ -122,7 +122,7 @@ bool Dataset::execute()
     return run(false);
 }
 
-bool Dataset::runStatement(ResultSet &result, DbError &error) const
+bool Dataset::runStatement(ResultSet &result, Common::Error &error) const
 {
     if (m_kind != Kind::Procedure)
         return m_dm.run(m_sql, m_params, result, error, m_commandTimeout);
@@ -139,9 +139,9 @@ bool Dataset::runStatement(ResultSet &result, DbError &error) const
 bool Dataset::executeCounted()
 {
     close();
-    m_error = DbError();
+    m_error = Common::Error();
     if (m_kind == Kind::Procedure) {
-        m_error = DbError{u"Saklı yordamın değiştirdiği satırlar bu yolla sayılamaz."_s, m_procedureName};
+        m_error = Common::Error{u"Saklı yordamın değiştirdiği satırlar bu yolla sayılamaz."_s, m_procedureName};
         return false;
     }
     int changed = -1;
@@ -159,12 +159,12 @@ bool Dataset::refresh()
         return open();
     const int current = m_current;
     ResultSet result;
-    DbError error;
+    Common::Error error;
     if (!runStatement(result, error)) {
         m_error = error;
         return false;
     }
-    m_error = DbError();
+    m_error = Common::Error();
     beginResetModel();
     m_result = std::move(result);
     m_current = m_result.rowCount() == 0 ? -1 : std::clamp(current, 0, m_result.rowCount() - 1);
@@ -179,7 +179,7 @@ bool Dataset::run(bool wantRows)
     // Rows are replaced in one reset when the new ones are there; a failure leaves none.
     if (!wantRows)
         close();
-    m_error = DbError();
+    m_error = Common::Error();
     ResultSet result;
     if (!runStatement(result, m_error)) {
         qCWarning(lcData).noquote() << m_name << m_error.text;

@@ -68,7 +68,7 @@ public:
     // link) and returns false with lastError() set.
     bool refresh();
     bool isOpen() const { return m_open; }
-    const DbError &lastError() const { return m_error; }
+    const Common::Error &lastError() const { return m_error; }
     int rowsAffected() const { return m_result.rowsAffected; }
 
     // --- rows ------------------------------------------------------------------------
@@ -109,7 +109,7 @@ Q_SIGNALS:
 
 private:
     bool run(bool wantRows);
-    bool runStatement(ResultSet &result, DbError &error) const;
+    bool runStatement(ResultSet &result, Common::Error &error) const;
 
     TDM &m_dm;
     QString m_name;
@@ -121,7 +121,7 @@ private:
     QList<QPair<QString, QMetaType::Type>> m_outputs;
     QList<QPair<QString, Calculation>> m_calculated;
     ResultSet m_result;
-    DbError m_error;
+    Common::Error m_error;
     int m_current = -1;
     bool m_open = false;
     std::chrono::seconds m_commandTimeout = DefaultCommandTimeout;

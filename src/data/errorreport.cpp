@@ -35,7 +35,7 @@ bool executeCountedOrReport(Dataset &dataset, Common::Dialogs &dialogs)
 bool runOrReport(TDM &dm, const QString &sql, const Params &params, ResultSet &rows,
                  Common::Dialogs &dialogs)
 {
-    DbError error;
+    Common::Error error;
     if (dm.run(sql, params, rows, error))
         return true;
     report(error, dialogs);
@@ -45,14 +45,14 @@ bool runOrReport(TDM &dm, const QString &sql, const Params &params, ResultSet &r
 bool runCountedOrReport(TDM &dm, const QString &sql, const Params &params, int &rowsChanged,
                         Common::Dialogs &dialogs)
 {
-    DbError error;
+    Common::Error error;
     if (dm.runCounted(sql, params, rowsChanged, error))
         return true;
     report(error, dialogs);
     return false;
 }
 
-void report(const DbError &error, Common::Dialogs &dialogs)
+void report(const Common::Error &error, Common::Dialogs &dialogs)
 {
     qCWarning(lcData).noquote() << "shown:" << error.text << "|" << error.details;
     dialogs.error(error.text);

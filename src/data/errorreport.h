@@ -28,6 +28,6 @@ bool runCountedOrReport(TDM &dm, const QString &sql, const Params &params, int &
                         Common::Dialogs &dialogs);
 
 // Shows a failure in the error box and logs its details.
-void report(const DbError &error, Common::Dialogs &dialogs);
+void report(const Common::Error &error, Common::Dialogs &dialogs);
 
 } // namespace Data

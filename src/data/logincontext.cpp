@@ -1,5 +1,6 @@
 #include "logincontext.h"
 
+#include "sharedstatements.h"
 #include "tdm.h"
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,14 @@ std::optional<QString> currentUserName(const TDM &dm)
     if (!name.isValid() || name.isNull())
         return std::nullopt;
     return name.toString();
+}
+
+bool openCustomerByCode(Dataset &cari, const QString &code)
+{
+    cari.close();
+    cari.setSql(Statements::CustomerByCode);
+    cari.setParam(u"CODE"_s, code);
+    return cari.open();
 }
 
 } // namespace Data

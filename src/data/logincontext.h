@@ -7,6 +7,7 @@
 
 namespace Data {
 
+class Dataset;
 class TDM;
 
 // The login context as the data module holds it: the current customer's CARI row (`Cari`) and
@@ -18,5 +19,9 @@ std::optional<int> currentCustomerId(const TDM &dm);
 QVariant currentCustomerGroup(const TDM &dm);
 // ADISOYADI of the dealer's user row; none for a representative or before a login.
 std::optional<QString> currentUserName(const TDM &dm);
+
+// Reopens a dataset on the CARI row of a customer code (none when the code names no customer);
+// false when the database failed, its error kept in the dataset.
+bool openCustomerByCode(Dataset &cari, const QString &code);
 
 } // namespace Data

@@ -37,7 +37,4 @@ struct ResultSet
 // Named parameters of a statement, in binding order, names without ':' or '@'.
 using Params = QList<QPair<QString, QVariant>>;
 
-// A failure of the database: the program's one error value.
-using DbError = Common::Error;
-
 } // namespace Data

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 namespace Data {
 
 bool SqliteRunner::run(sqlite3 *db, const QString &sql, const QVariantList &binds, ResultSet &result,
-                       DbError *error)
+                       Common::Error *error)
 {
     result = ResultSet();
     SqliteStatement statement(db, sql);
@@ -19,20 +19,20 @@ bool SqliteRunner::run(sqlite3 *db, const QString &sql, const QVariantList &bind
     if (!statement.fetchAll(result) || !statement.errorText().isEmpty()) {
         result = ResultSet();
         if (error)
-            *error = DbError{statement.errorText(), sql};
+            *error = Common::Error{statement.errorText(), sql};
         return false;
     }
     return true;
 }
 
-ResultSet SqliteRunner::query(sqlite3 *db, const QString &sql, const QVariantList &binds, DbError *error)
+ResultSet SqliteRunner::query(sqlite3 *db, const QString &sql, const QVariantList &binds, Common::Error *error)
 {
     ResultSet result;
     run(db, sql, binds, result, error);
     return result;
 }
 
-int SqliteRunner::exec(sqlite3 *db, const QString &sql, const QVariantList &binds, DbError *error)
+int SqliteRunner::exec(sqlite3 *db, const QString &sql, const QVariantList &binds, Common::Error *error)
 {
     ResultSet result;
     if (!run(db, sql, binds, result, error))

@@ -14,7 +14,7 @@ namespace Data {
 // procedure's name (without ";1"). It receives the same named parameters as SQL Server would,
 // returns the procedure's result rows and fills ResultSet::outputs / returnValue.
 using StandIn = std::function<bool(sqlite3 *db, const ProcedureCall &call, ResultSet &result,
-                                   DbError &error)>;
+                                   Common::Error &error)>;
 
 class StandInRegistry
 {

@@ -221,7 +221,7 @@ qsizetype StatementBatch::sqlServerRequestCount(int maxBinds) const
 }
 
 bool StatementBatch::splitResults(const SqlServerRequest &request, const BatchResults &results,
-                                  QList<ResultSet> &outcomes, DbError &error) const
+                                  QList<ResultSet> &outcomes, Common::Error &error) const
 {
     const QString marker = QString::fromLatin1(StepEndColumn);
     BatchResults slice;
@@ -234,7 +234,7 @@ bool StatementBatch::splitResults(const SqlServerRequest &request, const BatchRe
             continue;
         }
         if (step >= end || part.rows.rowCount() != 1 || part.rows.at(0, 0).toLongLong() != step) {
-            error = DbError{u"Toplu gönderilen komutların sonuçları okunamadı."_s,
+            error = Common::Error{u"Toplu gönderilen komutların sonuçları okunamadı."_s,
                             u"unexpected end marker after step %1"_s.arg(step)};
             return false;
         }
@@ -261,7 +261,7 @@ bool StatementBatch::splitResults(const SqlServerRequest &request, const BatchRe
         ++step;
     }
     if (step != end) {
-        error = DbError{u"Toplu gönderilen komutlar sonuna kadar çalışmadı."_s,
+        error = Common::Error{u"Toplu gönderilen komutlar sonuna kadar çalışmadı."_s,
                         u"%1 of %2 steps ended"_s.arg(step - request.first).arg(request.count)};
         return false;
     }

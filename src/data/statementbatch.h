@@ -56,7 +56,7 @@ public:
     // step ends in a marker the request selects after it, so a procedure's extra results or a
     // trigger's counts cannot shift one step's outcome onto the next.
     bool splitResults(const SqlServerRequest &request, const BatchResults &results,
-                      QList<ResultSet> &outcomes, DbError &error) const;
+                      QList<ResultSet> &outcomes, Common::Error &error) const;
 
     // SQL Server takes at most 2,100 parameters in one request; a few are left for the driver.
     static constexpr int SqlServerMaxBinds = 2000;

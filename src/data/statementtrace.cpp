@@ -84,7 +84,7 @@ QString rowsText(const ResultSet &result)
 } // namespace
 
 StatementTrace::StatementTrace(const QString &sql, const QList<QPair<QString, QVariant>> &params,
-                               const DbError &error)
+                               const Common::Error &error)
     : m_error(error)
     , m_on(lcSql().isDebugEnabled())
 {
@@ -95,7 +95,7 @@ StatementTrace::StatementTrace(const QString &sql, const QList<QPair<QString, QV
     m_timer.start();
 }
 
-StatementTrace::StatementTrace(const ProcedureCall &call, const DbError &error)
+StatementTrace::StatementTrace(const ProcedureCall &call, const Common::Error &error)
     : m_error(error)
     , m_on(lcSql().isDebugEnabled())
 {

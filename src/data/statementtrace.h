@@ -23,8 +23,8 @@ class StatementTrace
 {
 public:
     StatementTrace(const QString &sql, const QList<QPair<QString, QVariant>> &params,
-                   const DbError &error);
-    StatementTrace(const ProcedureCall &call, const DbError &error);
+                   const Common::Error &error);
+    StatementTrace(const ProcedureCall &call, const Common::Error &error);
     ~StatementTrace();
     Q_DISABLE_COPY_MOVE(StatementTrace)
 
@@ -39,7 +39,7 @@ public:
     static QString valueText(const QVariant &value);
 
 private:
-    const DbError &m_error;
+    const Common::Error &m_error;
     const bool m_on;
     bool m_succeeded = false;
     QString m_statement;

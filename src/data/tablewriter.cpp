@@ -22,7 +22,7 @@ bool TableWriter::isWritable(const QString &field) const
 }
 
 TableWriter::Outcome TableWriter::post(Dataset &dataset, int row, const QString &field,
-                                       const QVariant &value, DbError &error) const
+                                       const QVariant &value, Common::Error &error) const
 {
     // The statement is built from the declared names only; the field a caller passes selects
     // one of them and never reaches the text itself.
@@ -30,13 +30,13 @@ TableWriter::Outcome TableWriter::post(Dataset &dataset, int row, const QString 
     while (declared >= 0 && m_writableFields.at(declared).compare(field, Qt::CaseInsensitive) != 0)
         --declared;
     if (declared < 0) {
-        error = DbError{u"%1 alanı bu listede değiştirilemez."_s.arg(field),
+        error = Common::Error{u"%1 alanı bu listede değiştirilemez."_s.arg(field),
                         u"%1.%2 is not writable"_s.arg(m_table, field)};
         return Outcome::Failed;
     }
     const QVariant key = dataset.value(row, m_keyField);
     if (!key.isValid() || key.isNull()) {
-        error = DbError{u"Değiştirilecek satır bulunamadı."_s,
+        error = Common::Error{u"Değiştirilecek satır bulunamadı."_s,
                         u"%1: row %2 has no %3"_s.arg(dataset.name()).arg(row).arg(m_keyField)};
         return Outcome::Failed;
     }
@@ -49,7 +49,7 @@ TableWriter::Outcome TableWriter::post(Dataset &dataset, int row, const QString 
     if (changed == 0)
         return Outcome::RowGone;
     if (changed > 1) {
-        error = DbError{u"Beklenmeyen sayıda satır değişti."_s,
+        error = Common::Error{u"Beklenmeyen sayıda satır değişti."_s,
                         u"%1: %2 rows for key %3"_s.arg(sql).arg(changed).arg(key.toString())};
         return Outcome::Failed;
     }

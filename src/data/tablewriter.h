@@ -30,7 +30,7 @@ public:
     bool isWritable(const QString &field) const;
 
     Outcome post(Dataset &dataset, int row, const QString &field, const QVariant &value,
-                 DbError &error) const;
+                 Common::Error &error) const;
 
 private:
     TDM &m_dm;

@@ -41,24 +41,24 @@ QVariant valueOf(const QList<QPair<QString, QVariant>> &params, const QString &n
 }
 
 bool checkParameters(const QStringList &names, const QList<QPair<QString, QVariant>> &params,
-                     const QString &sql, DbError &error)
+                     const QString &sql, Common::Error &error)
 {
     for (const QString &name : names) {
         if (name.isEmpty()) {
-            error = DbError{u"Sorguda adı olmayan bir parametre (?) var; ona değer verilemez."_s, sql};
+            error = Common::Error{u"Sorguda adı olmayan bir parametre (?) var; ona değer verilemez."_s, sql};
             return false;
         }
         const bool given = std::any_of(params.cbegin(), params.cend(), [&](const auto &param) {
             return param.first.compare(name, Qt::CaseInsensitive) == 0;
         });
         if (!given) {
-            error = DbError{u"Sorgudaki :%1 parametresine değer verilmedi."_s.arg(name), sql};
+            error = Common::Error{u"Sorgudaki :%1 parametresine değer verilmedi."_s.arg(name), sql};
             return false;
         }
     }
     for (const auto &param : params) {
         if (!names.contains(param.first, Qt::CaseInsensitive)) {
-            error = DbError{u"Sorguda :%1 adında bir parametre yok."_s.arg(param.first), sql};
+            error = Common::Error{u"Sorguda :%1 adında bir parametre yok."_s.arg(param.first), sql};
             return false;
         }
     }
@@ -172,9 +172,9 @@ bool TDM::openConnection(std::chrono::seconds loginTimeout)
 {
     if (isConnected())
         return true;
-    m_error = DbError();
+    m_error = Common::Error();
     if (m_connectionString.isEmpty()) {
-        m_error = DbError{u"Veritabanı bağlantısı tanımlı değil."_s, {}};
+        m_error = Common::Error{u"Veritabanı bağlantısı tanımlı değil."_s, {}};
         return false;
     }
     if (QSqlDatabase::contains(m_connectionName))
@@ -184,7 +184,7 @@ bool TDM::openConnection(std::chrono::seconds loginTimeout)
         const QString &file = m_driverText;
         // The SQLite driver would create a missing file: a missing ERP is a refused connection.
         if (!QFileInfo(file).isFile()) {
-            m_error = DbError{u"Veritabanına bağlanılamadı: %1 bulunamadı."_s.arg(file), file};
+            m_error = Common::Error{u"Veritabanına bağlanılamadı: %1 bulunamadı."_s.arg(file), file};
             return false;
         }
         db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
@@ -196,7 +196,7 @@ bool TDM::openConnection(std::chrono::seconds loginTimeout)
         db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT=%1"_s.arg(loginTimeout.count()));
     }
     if (!db.open()) {
-        m_error = DbError{db.lastError().text(), {}};
+        m_error = Common::Error{db.lastError().text(), {}};
         qCWarning(lcData).noquote() << "connection refused:" << db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -268,28 +268,28 @@ sqlite3 *TDM::sqliteHandle() const
 
 // A connection closed after a lost link, or never opened, opens again here: one broken link does
 // not make every later action fail until the program is restarted.
-bool TDM::ensureConnected(const QString &what, DbError &error)
+bool TDM::ensureConnected(const QString &what, Common::Error &error)
 {
     if (isConnected())
         return true;
     if (m_inTransaction) {
-        error = DbError{u"Veritabanı bağlantısı işlem sırasında koptu; yapılanlar geri alındı."_s, what};
+        error = Common::Error{u"Veritabanı bağlantısı işlem sırasında koptu; yapılanlar geri alındı."_s, what};
         return false;
     }
     if (m_connectionString.isEmpty()) {
-        error = DbError{u"Veritabanı bağlantısı açık değil."_s, what};
+        error = Common::Error{u"Veritabanı bağlantısı açık değil."_s, what};
         return false;
     }
     if (m_linkLost)
         return reconnect(what, error);
     if (!open()) {
-        error = DbError{m_error.text, what};
+        error = Common::Error{m_error.text, what};
         return false;
     }
     return true;
 }
 
-bool TDM::reconnect(const QString &what, DbError &error)
+bool TDM::reconnect(const QString &what, Common::Error &error)
 {
     Q_EMIT reconnecting();
     const bool connected = openConnection(m_reconnectTimeout);
@@ -298,12 +298,12 @@ bool TDM::reconnect(const QString &what, DbError &error)
     Q_EMIT reconnectFinished(connected);
     if (!connected) {
         // Still lost: the next statement tries again, within the same bound.
-        error = DbError{u"Veritabanı bağlantısı koptu ve yeniden kurulamadı: %1"_s.arg(m_error.text), what};
+        error = Common::Error{u"Veritabanı bağlantısı koptu ve yeniden kurulamadı: %1"_s.arg(m_error.text), what};
         return false;
     }
     reopenLoginContext();
     if (!isConnected()) {
-        error = DbError{u"Veritabanı bağlantısı yeniden kurulduktan hemen sonra tekrar koptu."_s, what};
+        error = Common::Error{u"Veritabanı bağlantısı yeniden kurulduktan hemen sonra tekrar koptu."_s, what};
         return false;
     }
     return true;
@@ -323,7 +323,7 @@ void TDM::reopenLoginContext()
 }
 
 bool TDM::run(const QString &sql, const QList<QPair<QString, QVariant>> &params, ResultSet &result,
-              DbError &error, std::chrono::seconds timeout)
+              Common::Error &error, std::chrono::seconds timeout)
 {
     result = ResultSet();
     // Every placeholder of the batch needs a value and every value a placeholder: a name typed
@@ -343,7 +343,7 @@ bool TDM::run(const QString &sql, const QList<QPair<QString, QVariant>> &params,
 }
 
 bool TDM::runCounted(const QString &sql, const QList<QPair<QString, QVariant>> &params,
-                     int &rowsChanged, DbError &error, std::chrono::seconds timeout)
+                     int &rowsChanged, Common::Error &error, std::chrono::seconds timeout)
 {
     rowsChanged = -1;
     QStringList batchNames;
@@ -360,7 +360,7 @@ bool TDM::runCounted(const QString &sql, const QList<QPair<QString, QVariant>> &
 
 bool TDM::runBatch(const QString &sql, const QList<QPair<QString, QVariant>> &params,
                    std::chrono::seconds timeout, bool ownCount, BatchResults &results,
-                   DbError &error)
+                   Common::Error &error)
 {
     auto bindsFor = [&params](const QStringList &names) {
         QVariantList binds;
@@ -400,7 +400,7 @@ bool TDM::runBatch(const QString &sql, const QList<QPair<QString, QVariant>> &pa
 }
 
 bool TDM::runSqlServer(const QString &sql, const QVariantList &binds, std::chrono::seconds timeout,
-                       BatchResults &results, DbError &error)
+                       BatchResults &results, Common::Error &error)
 {
     QString sqlState;
     {
@@ -417,7 +417,7 @@ bool TDM::runSqlServer(const QString &sql, const QVariantList &binds, std::chron
         if (ok)
             ok = readBatch(query, results, error);
         else
-            error = DbError{query.lastError().text(), sql};
+            error = Common::Error{query.lastError().text(), sql};
         if (ok)
             return true;
         sqlState = Odbc::sqlState(query);
@@ -430,13 +430,13 @@ bool TDM::runSqlServer(const QString &sql, const QVariantList &binds, std::chron
     return false;
 }
 
-bool TDM::fail(const DbError &error) const
+bool TDM::fail(const Common::Error &error) const
 {
     qCWarning(lcData).noquote() << error.text << "|" << error.details;
     return false;
 }
 
-bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, DbError &error,
+bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, Common::Error &error,
                         std::chrono::seconds timeout)
 {
     result = ResultSet();
@@ -447,7 +447,7 @@ bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, DbError &e
     if (m_backend == Backend::Sqlite) {
         const StandIn *standIn = m_standIns.find(call.name());
         if (!standIn) {
-            error = DbError{u"Saklı yordam bulunamadı: %1"_s.arg(call.name()), call.name()};
+            error = Common::Error{u"Saklı yordam bulunamadı: %1"_s.arg(call.name()), call.name()};
             return fail(error);
         }
         sqlite3_busy_timeout(sqliteHandle(), milliseconds(timeout));
@@ -460,7 +460,7 @@ bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, DbError &e
     return trace.succeeded(result);
 }
 
-bool TDM::run(const StatementBatch &batch, QList<ResultSet> &outcomes, DbError &error,
+bool TDM::run(const StatementBatch &batch, QList<ResultSet> &outcomes, Common::Error &error,
               std::chrono::seconds timeout)
 {
     outcomes.clear();
@@ -505,14 +505,14 @@ bool TDM::run(const StatementBatch &batch, QList<ResultSet> &outcomes, DbError &
 
 // A step on the embedded database, traced as the call alone would be.
 bool TDM::runSqliteStep(const StatementBatch::Step &step, std::chrono::seconds timeout,
-                        ResultSet &outcome, DbError &error)
+                        ResultSet &outcome, Common::Error &error)
 {
     outcome = ResultSet();
     if (step.kind == StatementBatch::Kind::Procedure) {
         StatementTrace trace(step.call, error);
         const StandIn *standIn = m_standIns.find(step.call.name());
         if (!standIn) {
-            error = DbError{u"Saklı yordam bulunamadı: %1"_s.arg(step.call.name()), step.call.name()};
+            error = Common::Error{u"Saklı yordam bulunamadı: %1"_s.arg(step.call.name()), step.call.name()};
             return false;
         }
         sqlite3_busy_timeout(sqliteHandle(), milliseconds(timeout));
@@ -536,11 +536,11 @@ bool TDM::runSqliteStep(const StatementBatch::Step &step, std::chrono::seconds t
 
 // --- transaction ---------------------------------------------------------------------------
 
-bool TDM::beginTransaction(DbError &error)
+bool TDM::beginTransaction(Common::Error &error)
 {
     const QString what = u"BEGIN TRANSACTION"_s;
     if (m_inTransaction) {
-        error = DbError{u"Açık bir veritabanı işlemi varken yenisi başlatılamaz."_s, what};
+        error = Common::Error{u"Açık bir veritabanı işlemi varken yenisi başlatılamaz."_s, what};
         return fail(error);
     }
     if (!ensureConnected(what, error))
@@ -552,23 +552,23 @@ bool TDM::beginTransaction(DbError &error)
         if (SqliteRunner::exec(db, u"BEGIN IMMEDIATE"_s, {}, &error) < 0)
             return fail(error);
     } else if (!database().transaction()) {
-        error = DbError{database().lastError().text(), what};
+        error = Common::Error{database().lastError().text(), what};
         return fail(error);
     }
     m_inTransaction = true;
     return true;
 }
 
-bool TDM::commit(DbError &error)
+bool TDM::commit(Common::Error &error)
 {
     const QString what = u"COMMIT"_s;
     if (!m_inTransaction) {
-        error = DbError{u"Onaylanacak bir veritabanı işlemi yok."_s, what};
+        error = Common::Error{u"Onaylanacak bir veritabanı işlemi yok."_s, what};
         return fail(error);
     }
     if (!isConnected()) {
         m_inTransaction = false;
-        error = DbError{u"Veritabanı bağlantısı işlem sırasında koptu; yapılanlar geri alındı."_s, what};
+        error = Common::Error{u"Veritabanı bağlantısı işlem sırasında koptu; yapılanlar geri alındı."_s, what};
         return fail(error);
     }
     ++m_roundTrips;
@@ -577,14 +577,14 @@ bool TDM::commit(DbError &error)
         if (SqliteRunner::exec(sqliteHandle(), u"COMMIT"_s, {}, &error) < 0)
             return fail(error);
     } else if (!database().commit()) {
-        error = DbError{database().lastError().text(), what};
+        error = Common::Error{database().lastError().text(), what};
         return fail(error);
     }
     m_inTransaction = false;
     return true;
 }
 
-bool TDM::rollback(DbError &error)
+bool TDM::rollback(Common::Error &error)
 {
     const QString what = u"ROLLBACK"_s;
     const bool open = m_inTransaction;
@@ -604,7 +604,7 @@ bool TDM::rollback(DbError &error)
     }
     ++m_roundTrips;
     if (!database().rollback()) {
-        error = DbError{database().lastError().text(), what};
+        error = Common::Error{database().lastError().text(), what};
         return fail(error);
     }
     return true;

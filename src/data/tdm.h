@@ -51,7 +51,7 @@ public:
     bool isLinkLost() const { return m_linkLost; }
     void setReconnectTimeout(std::chrono::seconds timeout) { m_reconnectTimeout = timeout; }
     bool isConnected() const;
-    const DbError &lastError() const { return m_error; }
+    const Common::Error &lastError() const { return m_error; }
     QSqlDatabase database() const;
     sqlite3 *sqliteHandle() const;    // nullptr unless the SQLite backend is open
 
@@ -63,21 +63,21 @@ public:
     // once it has run (or waited for a lock) longer than the time-out. A lost link to SQL Server
     // closes the connection; the next statement opens it again.
     bool run(const QString &sql, const QList<QPair<QString, QVariant>> &params, ResultSet &result,
-             DbError &error, std::chrono::seconds timeout = DefaultCommandTimeout);
+             Common::Error &error, std::chrono::seconds timeout = DefaultCommandTimeout);
     // A write whose outcome is decided by its row count: the count is the one the server keeps
     // for this statement (on SQL Server @@ROWCOUNT selected right after it in the same batch),
     // never the first count the batch reports, which NOCOUNT removes and a trigger may precede.
     bool runCounted(const QString &sql, const QList<QPair<QString, QVariant>> &params,
-                    int &rowsChanged, DbError &error,
+                    int &rowsChanged, Common::Error &error,
                     std::chrono::seconds timeout = DefaultCommandTimeout);
     // Calls a stored procedure by name; the one function every procedure call goes through.
-    bool callProcedure(const ProcedureCall &call, ResultSet &result, DbError &error,
+    bool callProcedure(const ProcedureCall &call, ResultSet &result, Common::Error &error,
                        std::chrono::seconds timeout = DefaultCommandTimeout);
     // Runs the batch's steps in order, each with the outcome run(), runCounted() or
     // callProcedure() would give it (`outcomes`: one per step that ran; a counted step's count
     // is its rowsAffected). SQL Server gets them in as few requests as its limit of bound values
     // allows; SQLite runs them one by one. Stops at the first failure.
-    bool run(const StatementBatch &batch, QList<ResultSet> &outcomes, DbError &error,
+    bool run(const StatementBatch &batch, QList<ResultSet> &outcomes, Common::Error &error,
              std::chrono::seconds timeout = DefaultCommandTimeout);
 
     // --- round trips ---------------------------------------------------------------------
@@ -92,10 +92,10 @@ public:
     // takes the write lock at once, so a second writer waits at the start instead of failing
     // half-way. A link lost meanwhile is not reopened until the rollback: nothing that follows
     // may run outside the transaction.
-    bool beginTransaction(DbError &error);
-    bool commit(DbError &error);
+    bool beginTransaction(Common::Error &error);
+    bool commit(Common::Error &error);
     // Always ends the transaction; false only when the database refused the rollback.
-    bool rollback(DbError &error);
+    bool rollback(Common::Error &error);
     bool inTransaction() const { return m_inTransaction; }
 
     // --- datasets of the module ------------------------------------------------------------
@@ -137,24 +137,24 @@ Q_SIGNALS:
 private:
     Dataset *add(const QString &name, Dataset::Kind kind, const QString &text = {});
     bool openConnection(std::chrono::seconds loginTimeout);
-    bool ensureConnected(const QString &what, DbError &error);
-    bool reconnect(const QString &what, DbError &error);
+    bool ensureConnected(const QString &what, Common::Error &error);
+    bool reconnect(const QString &what, Common::Error &error);
     void reopenLoginContext();
     bool runBatch(const QString &sql, const QList<QPair<QString, QVariant>> &params,
                   std::chrono::seconds timeout, bool ownCount, BatchResults &results,
-                  DbError &error);
+                  Common::Error &error);
     bool runSqlServer(const QString &sql, const QVariantList &binds, std::chrono::seconds timeout,
-                      BatchResults &results, DbError &error);
+                      BatchResults &results, Common::Error &error);
     bool runSqliteStep(const StatementBatch::Step &step, std::chrono::seconds timeout,
-                       ResultSet &outcome, DbError &error);
-    bool fail(const DbError &error) const;   // logs it; false
+                       ResultSet &outcome, Common::Error &error);
+    bool fail(const Common::Error &error) const;   // logs it; false
 
     QString m_connectionString;
     QString m_driverText;
     Backend m_backend = Backend::SqlServer;
     QString m_connectionName;
     StandInRegistry m_standIns;
-    DbError m_error;
+    Common::Error m_error;
     QList<Dataset *> m_datasets;
     bool m_inTransaction = false;
     bool m_linkLost = false;

@@ -129,27 +129,27 @@ bool WorkerConnection::isCancelled() const
     return m_shared->cancelled.load();
 }
 
-bool WorkerConnection::read(const QString &sql, const RowSink &take, DbError &error) const
+bool WorkerConnection::read(const QString &sql, const RowSink &take, Common::Error &error) const
 {
     const QString stopped = u"Okuma durduruldu."_s;
     if (m_driverText.isEmpty()) {
-        error = DbError{u"Veritabanı bağlantısı açık değil."_s, sql};
+        error = Common::Error{u"Veritabanı bağlantısı açık değil."_s, sql};
         return false;
     }
     if (isCancelled()) {
-        error = DbError{stopped, sql};
+        error = Common::Error{stopped, sql};
         return false;
     }
     Deadline deadline{m_shared->cancelled, Clock::now() + m_timeout};
     const auto failed = [&](const QString &driverMessage) {
         if (isCancelled()) {
-            error = DbError{stopped, sql};
+            error = Common::Error{stopped, sql};
         } else if (Clock::now() >= deadline.end) {
-            error = DbError{u"Veritabanı %1 saniye içinde yanıt vermedi."_s.arg(
+            error = Common::Error{u"Veritabanı %1 saniye içinde yanıt vermedi."_s.arg(
                                 wholeSeconds(m_timeout).count()),
                             driverMessage + u" | "_s + sql};
         } else {
-            error = DbError{driverMessage, sql};
+            error = Common::Error{driverMessage, sql};
         }
         qCWarning(lcData).noquote() << "worker read failed:" << error.text << "|" << error.details;
     };

@@ -39,7 +39,7 @@ public:
     // each row to take as it is fetched, so a row need not stay in memory after it. The
     // connection is closed and removed before it returns. Fails at the time-out and once
     // cancelled.
-    bool read(const QString &sql, const RowSink &take, DbError &error) const;
+    bool read(const QString &sql, const RowSink &take, Common::Error &error) const;
 
     // From any thread: ends the read in progress as soon as the driver lets it (at once on
     // SQLite and for a running statement; a connect in progress ends at its time-out), and

@@ -139,7 +139,7 @@ bool Basket::write(const BasketRowWrite &row)
 Basket::WriteOutcome Basket::write(const QList<BasketRowWrite> &rows, Common::IProgress *progress,
                                    const QString &progressText)
 {
-    Data::DbError error;
+    Common::Error error;
     const WriteOutcome outcome = writeRows(rows, progress, progressText, error);
     if (outcome == WriteOutcome::Failed)
         Data::report(error, m_dialogs);
@@ -160,11 +160,11 @@ void Basket::announceChange()
 }
 
 Basket::WriteOutcome Basket::writeRows(const QList<BasketRowWrite> &rows, Common::IProgress *progress,
-                                       const QString &progressText, Data::DbError &error)
+                                       const QString &progressText, Common::Error &error)
 {
     for (const BasketRowWrite &row : rows) {
         if (!Common::isOrderQuantity(row.quantity)) {
-            error = Data::DbError{QuantityNotNumber, {}};
+            error = Common::Error{QuantityNotNumber, {}};
             return WriteOutcome::Failed;
         }
     }
@@ -193,7 +193,7 @@ Basket::WriteOutcome Basket::writeRows(const QList<BasketRowWrite> &rows, Common
             present.insert(found.at(r, 0).toInt());
         for (const BasketRowWrite &row : part) {
             if (!present.contains(row.productId)) {
-                error = Data::DbError{row.mode == BasketRowWrite::Mode::Update ? RowGoneMessage
+                error = Common::Error{row.mode == BasketRowWrite::Mode::Update ? RowGoneMessage
                                                                                 : BasketRowNotWrittenMessage,
                                       {}};
                 return WriteOutcome::Failed;
@@ -229,7 +229,7 @@ bool Basket::recalculate(Rows reopenAs)
     // are free again.
     bool complete = true;
     if (!writes.isEmpty()) {
-        Data::DbError error;
+        Common::Error error;
         Data::Transaction transaction(m_dm, error);
         complete = transaction.isActive() && writeRows(writes, nullptr, {}, error) == WriteOutcome::Written
                    && transaction.commit(error);
@@ -298,7 +298,7 @@ bool Basket::postEdit(int row, const QString &field, const QVariant &value)
     } else if (field.compare(MarkField, Qt::CaseInsensitive) == 0) {
         stored = value.toInt() != 0 ? 1 : 0;
     }
-    Data::DbError error;
+    Common::Error error;
     switch (m_writer.post(basket, row, field, stored, error)) {
     case Data::TableWriter::Outcome::Written:
         announceChange();

@@ -197,7 +197,7 @@ bool MyOrders::postEdits(Level level)
             complete = false;
             continue;
         }
-        Data::DbError error;
+        Common::Error error;
         switch (writer(level).post(data, row, edit.field, edit.value, error)) {
         case Data::TableWriter::Outcome::Written:
             continue;
@@ -247,7 +247,7 @@ MyOrders::NoteResult MyOrders::saveLineNote(int lineRow, const QString &editorTe
         return failed();
     // A line that is no longer there takes no note: that is a failure, not a saved note.
     int changed = 0;
-    Data::DbError error;
+    Common::Error error;
     if (!m_dm.runCounted(UpdateLineNote, {{u"AC"_s, noteText(editorText)}, {u"ID"_s, line.toInt()}},
                          changed, error)
         || changed != 1)

@@ -9,6 +9,7 @@
 using namespace Qt::StringLiterals;
 using Reports::Band;
 using Reports::BandKind;
+using Reports::ReportColumn;
 using Reports::ReportElement;
 
 namespace Orders {
@@ -23,23 +24,18 @@ const auto DatePattern = u"dd.mm.yyyy"_s;
 const QColor MasterShade(0xD9, 0xD9, 0xD9);
 const QColor LineShade(0xF2, 0xF2, 0xF2);
 
-// Columns of the order's row and of the page header above it: left edge and width, in mm.
-struct Column
-{
-    double xMm;
-    double widthMm;
-};
-constexpr Column NumberColumn{0, 34};
-constexpr Column DateColumn{34, 30};
-constexpr Column DiscountColumn{64, 31.5};
-constexpr Column SubtotalColumn{95.5, 31.5};
-constexpr Column VatColumn{127, 31.5};
-constexpr Column TotalColumn{158.5, 31.5};
+// Columns of the order's row and of the page header above it.
+constexpr ReportColumn NumberColumn{0, 34};
+constexpr ReportColumn DateColumn{34, 30};
+constexpr ReportColumn DiscountColumn{64, 31.5};
+constexpr ReportColumn SubtotalColumn{95.5, 31.5};
+constexpr ReportColumn VatColumn{127, 31.5};
+constexpr ReportColumn TotalColumn{158.5, 31.5};
 // Columns of the lines, indented under the order.
-constexpr Column NameColumn{6, 100};
-constexpr Column QuantityColumn{106, 24};
-constexpr Column PriceColumn{130, 30};
-constexpr Column AmountColumn{160, 30};
+constexpr ReportColumn NameColumn{6, 100};
+constexpr ReportColumn QuantityColumn{106, 24};
+constexpr ReportColumn PriceColumn{130, 30};
+constexpr ReportColumn AmountColumn{160, 30};
 
 constexpr double TitleHeightMm = 12;
 constexpr double HeaderHeightMm = 8;
@@ -48,18 +44,18 @@ constexpr double LineHeaderHeightMm = 6;
 constexpr double LineHeightMm = 5.5;
 constexpr double FooterHeightMm = 8;
 
-ReportElement label(const QString &text, Column column, double heightMm, bool right = false)
+ReportElement label(const QString &text, ReportColumn column, double heightMm, bool right = false)
 {
-    ReportElement element = ReportElement::label(text, column.xMm, 0, column.widthMm, heightMm);
+    ReportElement element = ReportElement::label(text, column, heightMm);
     element.setBold();
     if (right)
         element.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return element;
 }
 
-ReportElement money(const QString &field, Column column, double heightMm)
+ReportElement money(const QString &field, ReportColumn column, double heightMm)
 {
-    return ReportElement::numberField(field, MoneyPattern, column.xMm, 0, column.widthMm, heightMm);
+    return ReportElement::numberField(field, MoneyPattern, column, heightMm);
 }
 
 } // namespace
@@ -92,10 +88,8 @@ Reports::Report OrderReport::create(std::shared_ptr<const Reports::RowTable> ord
 
     Band master(BandKind::MasterData, MasterHeightMm);
     master.setBackground(MasterShade);
-    master.add(ReportElement::textField(u"FISNO"_s, NumberColumn.xMm, 0, NumberColumn.widthMm,
-                                        MasterHeightMm))
-        .add(ReportElement::dateField(u"FISTAR"_s, DatePattern, DateColumn.xMm, 0,
-                                      DateColumn.widthMm, MasterHeightMm))
+    master.add(ReportElement::textField(u"FISNO"_s, NumberColumn, MasterHeightMm))
+        .add(ReportElement::dateField(u"FISTAR"_s, DatePattern, DateColumn, MasterHeightMm))
         .add(money(u"KALEMISKTOPLAM"_s, DiscountColumn, MasterHeightMm))
         .add(money(u"ARATOPLAM"_s, SubtotalColumn, MasterHeightMm))
         .add(money(u"FISKDVTUTARI"_s, VatColumn, MasterHeightMm))
@@ -111,8 +105,7 @@ Reports::Report OrderReport::create(std::shared_ptr<const Reports::RowTable> ord
 
     Band line(BandKind::DetailData, LineHeightMm);
     line.setBackground(LineShade);
-    line.add(ReportElement::textField(u"STOKADI"_s, NameColumn.xMm, 0, NameColumn.widthMm,
-                                      LineHeightMm))
+    line.add(ReportElement::textField(u"STOKADI"_s, NameColumn, LineHeightMm))
         .add(money(u"MIKTAR"_s, QuantityColumn, LineHeightMm))
         .add(money(u"FIYAT"_s, PriceColumn, LineHeightMm))
         .add(money(u"TUTAR"_s, AmountColumn, LineHeightMm));

@@ -237,7 +237,7 @@ std::optional<QHash<int, double>> QuickOrder::basketQuantities(const QList<int> 
         for (qsizetype i = 0; i < batch.size(); ++i)
             params.append({u"P%1"_s.arg(i), batch.at(i)});
         Data::ResultSet rows;
-        Data::DbError error;
+        Common::Error error;
         if (!m_dm.run(BasketRowsOfProducts + placeholders(u"P"_s, int(batch.size())) + u')',
                       params, rows, error)) {
             Data::report(error, m_dialogs);
@@ -321,7 +321,7 @@ QuickOrder::AddOutcome QuickOrder::addToBasket()
         writes << write;
     }
 
-    Data::DbError error;
+    Common::Error error;
     Data::Transaction transaction(m_dm, error);
     if (!transaction.isActive()) {
         Data::report(error, m_dialogs);

@@ -114,7 +114,7 @@ bool QuickOrder::lookUp(QList<QuickOrderLine> &lines)
         for (qsizetype i = 0; i < batch.size(); ++i)
             params.append({u"K%1"_s.arg(i), batch.at(i)});
         Data::ResultSet rows;
-        Data::DbError error;
+        Common::Error error;
         if (!m_dm.run(lookupStatement(int(batch.size())), params, rows, error)) {
             Data::report(error, m_dialogs);
             return false;
@@ -127,7 +127,7 @@ bool QuickOrder::lookUp(QList<QuickOrderLine> &lines)
         for (qsizetype i = 0; i < batch.size(); ++i)
             params.append({u"P%1"_s.arg(i), batch.at(i)});
         Data::ResultSet rows;
-        Data::DbError error;
+        Common::Error error;
         const QString sql = ProductColumns + u"S.ID IN ("_s
                             + placeholders(u"P"_s, int(batch.size())) + u')';
         if (!m_dm.run(sql, params, rows, error)) {
@@ -194,7 +194,7 @@ bool QuickOrder::priceChosen(QList<QuickOrderLine> &lines)
         for (qsizetype i = 0; i < batch.size(); ++i)
             params.append({u"P%1"_s.arg(i), batch.at(i)});
         Data::ResultSet rows;
-        Data::DbError error;
+        Common::Error error;
         if (!m_dm.run(ProductPricesQuery + placeholders(u"P"_s, int(batch.size())) + u')', params, rows,
                       error)) {
             Data::report(error, m_dialogs);

@@ -133,6 +133,11 @@ public:
 
 } // namespace
 
+bool ICapsLock::isOn() const
+{
+    return state() & CapsLock::On;
+}
+
 ICapsLock &ICapsLock::system()
 {
     static SystemCapsLock keys;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "icapslock.h"
+
 namespace Platform {
 
 // Caps lock, which the main window switches on for typing part codes and off again at close.
@@ -26,19 +28,6 @@ public:
     // The main window's two steps: read the state and toggle when the rule says so.
     static void switchOnAtStart();
     static void switchOffAtClose();
-};
-
-// The keyboard's caps lock as windows use it: the system's, or a stand-in in tests.
-class ICapsLock
-{
-public:
-    virtual ~ICapsLock() = default;
-    virtual int state() const = 0;   // CapsLock::On, CapsLock::Held
-    virtual void switchOn() = 0;
-    virtual void switchOff() = 0;
-    bool isOn() const { return state() & CapsLock::On; }
-    // The system's keyboard, shared by every window.
-    static ICapsLock &system();
 };
 
 // Caps lock on for part codes while the dealer works in the main window, and the dealer's own

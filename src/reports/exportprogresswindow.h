@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exportprogress.h"
+#include "iexportprogress.h"
 
 #include <QPointer>
 

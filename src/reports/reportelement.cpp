@@ -59,6 +59,28 @@ ReportElement ReportElement::dateField(const QString &field, const QString &patt
     return element;
 }
 
+ReportElement ReportElement::label(const QString &text, ReportColumn column, double heightMm)
+{
+    return label(text, column.xMm, 0, column.widthMm, heightMm);
+}
+
+ReportElement ReportElement::textField(const QString &field, ReportColumn column, double heightMm)
+{
+    return textField(field, column.xMm, 0, column.widthMm, heightMm);
+}
+
+ReportElement ReportElement::numberField(const QString &field, const QString &pattern,
+                                         ReportColumn column, double heightMm)
+{
+    return numberField(field, pattern, column.xMm, 0, column.widthMm, heightMm);
+}
+
+ReportElement ReportElement::dateField(const QString &field, const QString &pattern,
+                                       ReportColumn column, double heightMm)
+{
+    return dateField(field, pattern, column.xMm, 0, column.widthMm, heightMm);
+}
+
 ReportElement ReportElement::computed(Compute compute, const QString &pattern, double xMm,
                                       double yMm, double widthMm, double heightMm)
 {

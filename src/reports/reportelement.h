@@ -12,6 +12,14 @@ namespace Reports {
 
 class IRowSource;
 
+// A column of a tabular report: left edge and width, in mm. A report's bands place their
+// headers, values and totals in the same columns, so that each stands over its own.
+struct ReportColumn
+{
+    double xMm;
+    double widthMm;
+};
+
 // One thing printed in a band: a fixed text, a field of the band's row, a value computed from
 // the row, a total over the master rows, or a line. Positions are millimetres from the band's
 // top-left corner. A value, copied into its band: changing it afterwards changes no report.
@@ -64,6 +72,13 @@ struct ReportElement
                                      double yMm, double widthMm, double heightMm);
     static ReportElement dateField(const QString &field, const QString &pattern, double xMm,
                                    double yMm, double widthMm, double heightMm);
+    // The same, filling a column from the band's top edge.
+    static ReportElement label(const QString &text, ReportColumn column, double heightMm);
+    static ReportElement textField(const QString &field, ReportColumn column, double heightMm);
+    static ReportElement numberField(const QString &field, const QString &pattern,
+                                     ReportColumn column, double heightMm);
+    static ReportElement dateField(const QString &field, const QString &pattern,
+                                   ReportColumn column, double heightMm);
     // A number computed from the band's row (an invalid or null result prints nothing).
     static ReportElement computed(Compute compute, const QString &pattern, double xMm, double yMm,
                                   double widthMm, double heightMm);

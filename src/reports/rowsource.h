@@ -1,5 +1,7 @@
 #pragma once
 
+#include "irowsource.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,18 +10,6 @@
 class QAbstractItemModel;
 
 namespace Reports {
-
-// Where a report's rows come from: fields by name, values as the data holds them (numbers,
-// dates, texts). The engine never reads a database itself.
-class IRowSource
-{
-public:
-    virtual ~IRowSource() = default;
-
-    virtual int rowCount() const = 0;
-    // An invalid QVariant when the row or the field does not exist.
-    virtual QVariant value(int row, const QString &field) const = 0;
-};
 
 // Rows copied into the report, so that a dataset can be reopened for the next order while the
 // report still holds the rows of the previous one.

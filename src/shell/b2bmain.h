@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/ishellwindows.h"
-#include "shell/mainshell.h"
-#include "shell/noticeticker.h"
+#include "ishellwindows.h"
+#include "imainshell.h"
+#include "noticeticker.h"
 #include "platform/capslock.h"
 
 #include <QKeySequence>

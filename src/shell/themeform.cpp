@@ -1,6 +1,6 @@
 #include "themeform.h"
 
-#include "themestore.h"
+#include "ithemestore.h"
 #include "widgets/themes.h"
 
 #include <QHBoxLayout>

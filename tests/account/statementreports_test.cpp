@@ -5,6 +5,7 @@
 
 #include "common/formats.h"
 #include "reports/exportprogress.h"
+#include "reports/iexportprogress.h"
 #include "reports/ireportviewer.h"
 #include "reports/report.h"
 #include "reports/reportrenderer.h"

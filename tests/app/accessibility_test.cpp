@@ -8,6 +8,7 @@
 #include "app/registration.h"
 #include "app/sifredegistir.h"
 #include "app/terminalkayit.h"
+#include "data/signincontext.h"
 #include "catalogue/searchform.h"
 #include "devdb/democredentials.h"
 #include "support/devdbfixture.h"
@@ -247,7 +248,8 @@ protected:
     App::LoginIni m_ini{m_dir.filePath(u"Login.ini"_s),
                         Platform::SecretProtector(m_dir.filePath(u"key"_s))};
     App::IpEcho m_echo{QString()};
-    App::LoginService m_login{m_dm, m_dialogs, DevDbTest::testMachine(), m_shell, m_ini, m_echo};
+    Data::SignInContext m_signIn;
+    App::LoginService m_login{m_dm, m_dialogs, DevDbTest::testMachine(), m_shell, m_signIn, m_ini, m_echo};
     App::Registration m_registration{m_dm, m_dialogs, DevDbTest::testMachine()};
     App::PasswordChange m_passwordChange{m_dm, m_dialogs};
     Data::Dataset m_customers{m_dm, u"Customers"_s, Data::Dataset::Kind::Query};

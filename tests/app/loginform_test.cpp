@@ -6,6 +6,7 @@
 #include "app/terminalkayit.h"
 #include "common/inifile.h"
 #include "data/tdm.h"
+#include "data/signincontext.h"
 #include "devdb/democredentials.h"
 #include "support/standincapslock.h"
 #include "support/devdbfixture.h"
@@ -94,7 +95,8 @@ protected:
     App::LoginIni m_ini{m_root.filePath(u"Login.ini"_s),
                         Platform::SecretProtector(m_root.filePath(u"key"_s))};
     App::IpEcho m_echo{QString()};
-    App::LoginService m_service{m_dm, m_dialogs, m_identity, m_shell, m_ini, m_echo};
+    Data::SignInContext m_signIn;
+    App::LoginService m_service{m_dm, m_dialogs, m_identity, m_shell, m_signIn, m_ini, m_echo};
     std::unique_ptr<TLoginForm> m_window;
 };
 
@@ -312,7 +314,8 @@ protected:
     App::LoginIni m_ini{m_dir.filePath(u"Login.ini"_s), Platform::SecretProtector(m_dir.filePath(u"key"_s))};
     DeadPort m_deadEchoSite;
     App::IpEcho m_echo{m_deadEchoSite.url(), std::chrono::seconds{5}};
-    App::LoginService m_service{m_dm, m_dialogs, DevDbTest::testMachine(), m_shell, m_ini, m_echo};
+    Data::SignInContext m_signIn;
+    App::LoginService m_service{m_dm, m_dialogs, DevDbTest::testMachine(), m_shell, m_signIn, m_ini, m_echo};
     TLoginForm m_window{m_service, m_dialogs};
 };
 

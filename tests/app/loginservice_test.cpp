@@ -5,6 +5,7 @@
 #include "app/registration.h"
 #include "common/credentialcodec.h"
 #include "common/inifile.h"
+#include "data/signincontext.h"
 #include "devdb/democredentials.h"
 #include "support/devdbfixture.h"
 #include "support/deadport.h"
@@ -49,7 +50,7 @@ protected:
         if (!m_service) {
             m_echo = std::make_unique<App::IpEcho>(m_echoSite);
             m_service = std::make_unique<App::LoginService>(m_dm, m_dialogs, *m_machine, m_shell,
-                                                            m_ini, *m_echo);
+                                                            m_signIn, m_ini, *m_echo);
         }
         return *m_service;
     }
@@ -100,6 +101,8 @@ protected:
     const Platform::IMachineIdentity *m_machine = &DevDbTest::testMachine();
     ScriptedDialogs m_dialogs;
     RecordingShell m_shell;
+    // No user until a login succeeds: a refused one leaves it so.
+    Data::SignInContext m_signIn{0, false};
     App::LoginIni m_ini{m_dir.filePath(u"Login.ini"_s),
                         Platform::SecretProtector(m_dir.filePath(u"key"_s))};
     QHttpServer m_echoServer;
@@ -183,6 +186,7 @@ TEST_P(LoginOutcomes, GiveTheirMessageAndLeaveTheLoginWindowUp)
     EXPECT_EQ(hidden.count(), 0);
     EXPECT_TRUE(m_shell.calls.isEmpty()) << qPrintable(m_shell.calls.join(u'|'));
     EXPECT_FALSE(m_ini.exists());
+    EXPECT_EQ(m_signIn.userNumber, 0);
 }
 
 constexpr char16_t NoCustomer[] = u"Böyle Bir Cari Kodu Sistemimize Kayıtlı Değildir";
@@ -243,6 +247,8 @@ TEST_F(LoginAgainstDemoErp, DealerLoginLeavesTheLoginContext)
         << qPrintable(m_dialogs.texts().join(u'|'));
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
     EXPECT_EQ(hidden.count(), 1);
+    EXPECT_EQ(m_signIn.userNumber, Demo::UserNumber);
+    EXPECT_FALSE(m_signIn.representative);
     EXPECT_EQ(restored.count(), 0);
 
     // Customer and user rows of the context.
@@ -304,6 +310,7 @@ TEST_F(LoginAgainstDemoErp, RepresentativeLoginWaitsForTheCustomerChoice)
         << qPrintable(m_dialogs.texts().join(u'|'));
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
     EXPECT_EQ(hidden.count(), 1);
+    EXPECT_TRUE(m_signIn.representative);
 
     ASSERT_TRUE(m_dm.Plasiyer->isOpen());
     EXPECT_EQ(m_dm.Plasiyer->fieldByName(u"KOD"_s).toString(), QString::fromUtf16(Demo::SalesRepCode));

@@ -168,7 +168,7 @@ TEST(Reconnect, ToASilentServerEndsWithinItsBound)
     QElapsedTimer clock;
     clock.start();
     Data::ResultSet result;
-    Data::DbError error;
+    Common::Error error;
     EXPECT_FALSE(dm.run(u"SELECT 1"_s, {}, result, error));
     // Generous: the bound itself plus the driver's own steps, far below any real hang.
     EXPECT_LT(clock.elapsed(), 5 * 1000 * Bound.count());

@@ -257,7 +257,7 @@ protected:
         if (!m_dm.isConnected())
             return {};
         Data::ResultSet name;
-        Data::DbError error;
+        Common::Error error;
         if (!m_dm.run(u"SELECT AD FROM KIMLIK"_s, {}, name, error) || name.rowCount() == 0)
             return u"<unreadable>"_s;
         return name.value(0, u"AD"_s).toString();

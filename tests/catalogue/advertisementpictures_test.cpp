@@ -207,7 +207,7 @@ TEST_P(WorkerTimeOut, EndsTheReadWithAMessage)
     ASSERT_EQ(lock.isHeld(), GetParam().locked);
 
     const Data::WorkerConnection connection(m_dm, TimeOut);
-    Data::DbError error;
+    Common::Error error;
     int rows = 0;
     QElapsedTimer clock;
     clock.start();
@@ -265,7 +265,7 @@ TEST(WorkerOnSilentServer, StoppingReturnsWithinItsBoundAndTheThreadEndsAtItsTim
     bool finished = false;
     QObject::connect(worker.get(), &Data::WorkerRead::finished, [&finished] { finished = true; });
     worker->start([](const Data::WorkerConnection &connection) {
-        Data::DbError error;
+        Common::Error error;
         connection.read(AdvertisementPictures::query(), [](const QStringList &, const QVariantList &) {}, error);
     });
     ASSERT_TRUE(QTest::qWaitFor([] { return !workerConnections().isEmpty(); }, 5000));
@@ -289,9 +289,10 @@ TEST_F(AdvertisementsOnErp, AClickOpensTheAdvertisedProductAndOnlyWhenItIsFound)
     QList<int> chosen;
     QList<int> opened;
     form.setAdvertisementChosen([&chosen](int id) { chosen << id; });
-    form.setProductDetail([&opened](Catalogue::DetailOrigin origin, Data::Dataset &source) {
+    form.setProductDetail([&opened](Catalogue::DetailOrigin origin,
+                                    const Catalogue::ProductRow &product) {
         EXPECT_EQ(origin, Catalogue::DetailOrigin::Advertisement);
-        opened << source.fieldByName(u"ID"_s).toInt();
+        opened << product.value(u"ID"_s).toInt();
         return false;
     });
     form.advertisementClicked();   // nothing read yet: nothing happens

@@ -321,8 +321,8 @@ TEST_F(DealsOnErp, WindowColoursRowsCountsUnderIdAndOpensTheDetailWithTheDealsOr
     setStock(none, 0);
     Catalogue::TFirsatForm form(m_dialogs, m_dm);
     QList<QPair<Catalogue::DetailOrigin, int>> opened;
-    form.setOpenDetail([&opened](Catalogue::DetailOrigin origin, Data::Dataset &source) {
-        opened.append({origin, source.fieldByName(u"ID"_s).toInt()});
+    form.setOpenDetail([&opened](Catalogue::DetailOrigin origin, const Catalogue::ProductRow &product) {
+        opened.append({origin, product.value(u"ID"_s).toInt()});
         return true;
     });
     QList<int> histories;

@@ -4,6 +4,7 @@
 #include "catalogue/stokincele.h"
 
 #include "data/sharedstatements.h"
+#include "data/signincontext.h"
 #include "orders/quickorderconstants.h"
 #include "support/devdbfixture.h"
 #include "orders/basketcounter.h"
@@ -72,6 +73,9 @@ protected:
         ASSERT_EQ(m_source.recordCount(), 1);
     }
 
+    // The product of the source's row as a window hands it over.
+    Catalogue::ProductRow product() const { return Catalogue::ProductRow::currentOf(m_source); }
+
     QVariant stored(const QString &column)
     {
         return scalar(u"SELECT %1 FROM TVK_BASKET WHERE STOKID=:S"_s.arg(column), {{u"S"_s, m_product}});
@@ -81,14 +85,31 @@ protected:
     Data::Dataset m_source{m_dm, u"Source"_s, Data::Dataset::Kind::Query};
     ScriptedDialogs m_dialogs;
     RecordingBasketEvents m_basketEvents;
+    Data::SignInContext m_signIn;
     int m_product = 0;
     int m_productWithoutPicture = 0;
 };
 
+// The window that handed the product over goes on (a new search, another row): the detail
+// still adds the product and the price it was opened with.
+TEST_F(ProductDetailOnErp, TheHandedOverProductStaysWhileTheSourceMovesOn)
+{
+    openSource(m_product, 10.125, 12);
+    ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Search, product());
+    openSource(m_productWithoutPicture, 99, 99);
+    m_source.close();
+
+    EXPECT_EQ(detail.productId(), m_product);
+    EXPECT_EQ(detail.price(), 10.125);
+    ASSERT_EQ(detail.addToBasket(u"1"_s), ProductDetail::AddOutcome::Added);
+    EXPECT_EQ(stored(u"FIYAT"_s).toDouble(), 10.125);
+    EXPECT_TRUE(Catalogue::ProductRow::currentOf(m_source).isEmpty());
+}
+
 TEST_F(ProductDetailOnErp, SearchPriceGoesInUnroundedAndTheAmountOnTheEvenCent)
 {
     openSource(m_product, 10.125, 12);
-    ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Search, m_source);
+    ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Search, product());
     ASSERT_EQ(detail.addToBasket(u"3"_s), ProductDetail::AddOutcome::Added);
     EXPECT_EQ(stored(u"FIYAT"_s).toDouble(), 10.125);
     EXPECT_DOUBLE_EQ(stored(u"TUTAR"_s).toDouble(), 30.36);
@@ -104,7 +125,7 @@ TEST_F(ProductDetailOnErp, SearchPriceGoesInUnroundedAndTheAmountOnTheEvenCent)
 TEST_F(ProductDetailOnErp, DealsUseTheLocalPriceWithoutCustomerDiscountsForNewAndIncreasedRows)
 {
     openSource(m_product, 10, 41.3);
-    ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Deals, m_source);
+    ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Deals, product());
     ASSERT_EQ(detail.addToBasket(u"2"_s), ProductDetail::AddOutcome::Added);
     EXPECT_EQ(stored(u"FIYAT"_s).toDouble(), 41.3);
     EXPECT_EQ(stored(u"ISKONTO1"_s).toDouble(), 0.0);
@@ -120,7 +141,7 @@ TEST_F(ProductDetailOnErp, DealsUseTheLocalPriceWithoutCustomerDiscountsForNewAn
 TEST_F(ProductDetailOnErp, ASecondAddAsksAndNoChangesNothing)
 {
     openSource(m_product, 20, 24);
-    ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Search, m_source);
+    ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Search, product());
     ASSERT_EQ(detail.addToBasket(u"2"_s), ProductDetail::AddOutcome::Added);
 
     m_dialogs.answerNo();
@@ -153,7 +174,7 @@ TEST_P(DetailQuantity, FollowsTheOneQuantityRule)
 {
     const QuantityCase &c = GetParam();
     openSource(m_product, 10, 12, 18, QString::fromUtf16(c.unit));
-    ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Search, m_source);
+    ProductDetail detail(m_dialogs, m_dm, DetailOrigin::Search, product());
     const ProductDetail::AddOutcome outcome = detail.addToBasket(QString::fromUtf16(c.text));
     EXPECT_EQ(outcome, c.outcome);
     if (outcome == ProductDetail::AddOutcome::Added) {
@@ -186,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProductDetailOnErp, WindowShowsTheFieldsAndThePictureOfTheUserRow)
 {
     openSource(m_product, 10.125, 1234.5);
-    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
-    window.setProduct(DetailOrigin::Search, m_source);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, m_signIn, &m_basketEvents);
+    window.setProduct(DetailOrigin::Search, product());
     EXPECT_EQ(window.fieldText(u"Fiyatı :"_s), u"1.234,50 TL"_s);
     EXPECT_EQ(window.fieldText(u"Net Fiyatı :"_s), u"10,13 TL"_s);
     EXPECT_EQ(window.fieldText(u"İskonto Oranı :"_s), u"12,5"_s);
@@ -204,8 +225,8 @@ TEST_F(ProductDetailOnErp, WindowShowsTheFieldsAndThePictureOfTheUserRow)
 TEST_F(ProductDetailOnErp, WindowPictureZoomsCopiesAndSavesButIsNeverCutAndTheBorderIsFixed)
 {
     openSource(m_product, 10, 12);
-    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
-    window.setProduct(DetailOrigin::Search, m_source);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, m_signIn, &m_basketEvents);
+    window.setProduct(DetailOrigin::Search, product());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
@@ -246,8 +267,8 @@ TEST_F(ProductDetailOnErp, WindowPictureZoomsCopiesAndSavesButIsNeverCutAndTheBo
 TEST_F(ProductDetailOnErp, WindowWithoutPictureRowSaysSo)
 {
     openSource(m_productWithoutPicture, 10, 12);
-    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
-    window.setProduct(DetailOrigin::Deals, m_source);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, m_signIn, &m_basketEvents);
+    window.setProduct(DetailOrigin::Deals, product());
     EXPECT_FALSE(window.hasPicture());
     EXPECT_EQ(window.pictureCaption(), u"Bu Ürünün Resmi Bulunmamaktadır"_s);
     EXPECT_EQ(window.fieldText(u"İskonto Oranı :"_s), QString());
@@ -259,21 +280,21 @@ TEST_F(ProductDetailOnErp, AdvertisementShowsItsOwnPictureWithoutTheLookup)
     run(u"UPDATE TVK_B2BUSERS SET LASTIMAGE=NULL"_s);
     const int media = scalar(u"SELECT MIN(ID) FROM REKLAM_MEDIA"_s).toInt();
     openSource(m_product, 10, 12);
-    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
-    window.setProduct(DetailOrigin::Advertisement, m_source, media);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, m_signIn, &m_basketEvents);
+    window.setProduct(DetailOrigin::Advertisement, product(), media);
     EXPECT_TRUE(window.hasPicture());
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM TVK_B2BUSERS WHERE LASTIMAGE IS NOT NULL"_s).toInt(), 0);
 
-    Catalogue::TStokIncele before(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
-    before.setProduct(DetailOrigin::Advertisement, m_source, 0);   // none clicked yet
+    Catalogue::TStokIncele before(m_dialogs, m_dm, m_signIn, &m_basketEvents);
+    before.setProduct(DetailOrigin::Advertisement, product(), 0);   // none clicked yet
     EXPECT_FALSE(before.hasPicture());
 }
 
 TEST_F(ProductDetailOnErp, EnterInTheQuantityAddsAndEveryClosingStartsTheCounter)
 {
     openSource(m_product, 10, 12);
-    Catalogue::TStokIncele window(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
-    window.setProduct(DetailOrigin::Search, m_source);
+    Catalogue::TStokIncele window(m_dialogs, m_dm, m_signIn, &m_basketEvents);
+    window.setProduct(DetailOrigin::Search, product());
     window.show();
     window.quantityEditor()->selectAll();
     QTest::keyClicks(window.quantityEditor(), u"4"_s);
@@ -288,8 +309,8 @@ TEST_F(ProductDetailOnErp, EnterInTheQuantityAddsAndEveryClosingStartsTheCounter
                                                             m_source.fieldByName(u"BIRIM"_s).toString())});
     EXPECT_TRUE(m_dialogs.texts().isEmpty());
 
-    Catalogue::TStokIncele cancelled(m_dialogs, m_dm, [] { return 1; }, &m_basketEvents);
-    cancelled.setProduct(DetailOrigin::Search, m_source);
+    Catalogue::TStokIncele cancelled(m_dialogs, m_dm, m_signIn, &m_basketEvents);
+    cancelled.setProduct(DetailOrigin::Search, product());
     cancelled.show();
     cancelled.reject();   // "İptal"
     EXPECT_EQ(m_basketEvents.changes, 1);
@@ -298,17 +319,17 @@ TEST_F(ProductDetailOnErp, EnterInTheQuantityAddsAndEveryClosingStartsTheCounter
 
 TEST_F(ProductDetailOnErp, PictureWindowOnlyWithAPictureAndTheStretchChoiceStays)
 {
-    Catalogue::TGorsel window(m_dialogs, m_dm, [] { return 1; });
+    Catalogue::TGorsel window(m_dialogs, m_dm, m_signIn);
     openSource(m_productWithoutPicture, 10, 12);
-    EXPECT_FALSE(window.load(m_source));
+    EXPECT_FALSE(window.load(product()));
     EXPECT_TRUE(m_dialogs.texts().isEmpty());
 
     openSource(m_product, 10, 12);
-    ASSERT_TRUE(window.load(m_source));
+    ASSERT_TRUE(window.load(product()));
     EXPECT_FALSE(window.picture().isNull());
     EXPECT_FALSE(window.isStretched());
     window.toggleStretch();
-    ASSERT_TRUE(window.load(m_source));   // a later opening
+    ASSERT_TRUE(window.load(product()));   // a later opening
     EXPECT_TRUE(window.isStretched());
 }
 

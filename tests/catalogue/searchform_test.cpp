@@ -439,13 +439,12 @@ TEST_F(SearchWindow, DetailOkBooksTheFocusedCodeOnTheNewestLogRowAndCancelBooksN
     struct Opening
     {
         Catalogue::DetailOrigin origin;
-        const Data::Dataset *source;
         QString code;
     };
     QList<Opening> openings;
     bool answer = false;
-    m_form->setProductDetail([&](Catalogue::DetailOrigin origin, Data::Dataset &source) {
-        openings << Opening{origin, &source, source.fieldByName(u"KOD"_s).toString()};
+    m_form->setProductDetail([&](Catalogue::DetailOrigin origin, const Catalogue::ProductRow &product) {
+        openings << Opening{origin, product.value(u"KOD"_s).toString()};
         return answer;
     });
 
@@ -466,7 +465,6 @@ TEST_F(SearchWindow, DetailOkBooksTheFocusedCodeOnTheNewestLogRowAndCancelBooksN
     m_form->openDetail();   // İptal
     ASSERT_EQ(openings.size(), 1);
     EXPECT_EQ(openings.at(0).origin, Catalogue::DetailOrigin::Search);
-    EXPECT_EQ(openings.at(0).source, m_dm.cumleayir);
     EXPECT_EQ(openings.at(0).code, u"TST-0002"_s);
     for (const QString &code : bookedCodes())
         EXPECT_TRUE(code.isEmpty());
@@ -506,8 +504,8 @@ TEST_F(SearchWindow, DetailOkBooksTheFocusedCodeOnTheNewestLogRowAndCancelBooksN
 TEST_F(SearchWindow, PictureEntryServesOnlyARowWithAPictureName)
 {
     QStringList shownFor;
-    m_form->setPictureWindow([&](Data::Dataset &source) {
-        shownFor << source.fieldByName(u"KOD"_s).toString();
+    m_form->setPictureWindow([&](const Catalogue::ProductRow &product) {
+        shownFor << product.value(u"KOD"_s).toString();
     });
     typeAndSearch(u"celik saft"_s);
     QAction *picture = nullptr;

@@ -185,8 +185,8 @@ TEST_F(DealerSearch, TheLogRowIsWrittenBeforeTheSearchAndStaysWhenTheSearchFails
 {
     // The word search's procedure is gone from the ERP: the search fails after the log insert.
     m_dm.standIns().add(u"stoksearchALL;1"_s, [](sqlite3 *, const Data::ProcedureCall &,
-                                                  Data::ResultSet &, Data::DbError &error) {
-        error = Data::DbError{u"stoksearchALL yok"_s, {}};
+                                                  Data::ResultSet &, Common::Error &error) {
+        error = Common::Error{u"stoksearchALL yok"_s, {}};
         return false;
     });
     ProductSearch search(m_dialogs, m_dm);

@@ -83,7 +83,7 @@ TEST_P(OwnCount, IsTheTrailingSelectsCountWhateverCameBefore)
 {
     const OwnCountCase &c = GetParam();
     int count = -2;
-    Data::DbError error;
+    Common::Error error;
     ASSERT_EQ(Data::ownRowCount(c.results, count, error), c.ok) << error.text.toStdString();
     if (c.ok)
         EXPECT_EQ(count, c.count);
@@ -128,7 +128,7 @@ TEST_P(ProcedureSplit, ReadsOutputsOnlyFromTheTrailingSelect)
 {
     const ProcedureCase &c = GetParam();
     ResultSet r;
-    Data::DbError error;
+    Common::Error error;
     ASSERT_EQ(Data::procedureResult(c.call, c.results, r, error), c.ok) << error.text.toStdString();
     if (!c.ok) {
         EXPECT_FALSE(error.text.isEmpty());
@@ -190,7 +190,7 @@ protected:
     }
     void TearDown() override { QSqlDatabase::removeDatabase(m_name); }
 
-    bool read(const QString &sql, BatchResults &results, Data::DbError &error)
+    bool read(const QString &sql, BatchResults &results, Common::Error &error)
     {
         QSqlQuery query(QSqlDatabase::database(m_name));
         query.setForwardOnly(true);
@@ -208,7 +208,7 @@ protected:
 TEST_F(DriverBatch, AllRowsOfAGoodResultAreRead)
 {
     BatchResults results;
-    Data::DbError error;
+    Common::Error error;
     ASSERT_TRUE(read(u"SELECT N FROM T ORDER BY N"_s, results, error)) << error.text.toStdString();
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results.at(0).rows.rowCount(), 50);
@@ -217,7 +217,7 @@ TEST_F(DriverBatch, AllRowsOfAGoodResultAreRead)
 TEST_F(DriverBatch, AnErrorOnALaterRowFailsTheReadWithTheDriversMessage)
 {
     BatchResults results;
-    Data::DbError error;
+    Common::Error error;
     // Row 40 overflows; 39 rows come first.
     EXPECT_FALSE(read(u"SELECT CASE WHEN N = 40 THEN abs(-9223372036854775807 - 1) ELSE N END AS V FROM T"_s,
                       results, error));
@@ -228,7 +228,7 @@ TEST_F(DriverBatch, AnErrorOnALaterRowFailsTheReadWithTheDriversMessage)
 TEST_F(DriverBatch, AStatementWithoutRowsGivesItsCount)
 {
     BatchResults results;
-    Data::DbError error;
+    Common::Error error;
     ASSERT_TRUE(read(u"UPDATE T SET N = N WHERE N <= 7"_s, results, error)) << error.text.toStdString();
     ASSERT_EQ(results.size(), 1);
     EXPECT_FALSE(results.at(0).hasRows);

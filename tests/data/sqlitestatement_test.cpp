@@ -25,7 +25,7 @@ protected:
 
     Data::ResultSet query(const QString &sql, const QVariantList &binds = {})
     {
-        Data::DbError error;
+        Common::Error error;
         Data::ResultSet result;
         EXPECT_TRUE(SqliteRunner::run(m_db, sql, binds, result, &error)) << error.text.toStdString();
         return result;
@@ -133,7 +133,7 @@ TEST_P(StatementRefusal, FailsWithAMessageAndChangesNothing)
 {
     const RefusalCase &c = GetParam();
     Data::ResultSet result;
-    Data::DbError error;
+    Common::Error error;
     const bool ran = SqliteRunner::run(m_db, QString::fromUtf8(c.sql), c.binds, result, &error);
     EXPECT_EQ(ran, c.runs) << error.text.toStdString();
     if (!c.runs) {

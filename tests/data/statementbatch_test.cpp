@@ -144,7 +144,7 @@ TEST_P(SqlServerResults, GiveEachStepItsOwnOutcome)
     const StatementBatch batch = orderLines(1);
     const StatementBatch::SqlServerRequest request = batch.sqlServerRequests().constFirst();
     QList<ResultSet> outcomes;
-    Data::DbError error;
+    Common::Error error;
     ASSERT_EQ(batch.splitResults(request, c.results, outcomes, error), c.ok) << error.text.toStdString();
     if (!c.ok) {
         EXPECT_FALSE(error.text.isEmpty());
@@ -197,7 +197,7 @@ protected:
         m_dm.setSqliteConnection(u"Provider=SQLOLEDB.1;Data Source="_s + file + u";"_s);
         ASSERT_TRUE(m_dm.open());
         m_dm.standIns().add(u"SATIR_EKLE;1"_s, [](sqlite3 *db, const ProcedureCall &call, ResultSet &result,
-                                                  Data::DbError &error) {
+                                                  Common::Error &error) {
             if (Data::SqliteRunner::exec(db, u"INSERT INTO SATIR (STOKID, MIKTAR) VALUES (?, ?)"_s,
                                          {call.value(u"STOKID"_s), call.value(u"MIKTAR"_s)}, &error) < 0)
                 return false;
@@ -232,7 +232,7 @@ TEST_F(BatchOnSqlite, EachStepHasTheOutcomeItWouldHaveAloneAndTheBatchCostsOneRo
     batch.addCounted(u"DELETE FROM SEPET WHERE ID=:ID"_s, {{u"ID"_s, 1}});
     const quint64 before = m_dm.roundTrips();
     QList<ResultSet> outcomes;
-    Data::DbError error;
+    Common::Error error;
     ASSERT_TRUE(m_dm.run(batch, outcomes, error)) << error.text.toStdString();
     EXPECT_EQ(m_dm.roundTrips() - before, 1u);
     ASSERT_EQ(outcomes.size(), 5);
@@ -250,7 +250,7 @@ TEST_F(BatchOnSqlite, AFailingStepStopsTheBatchAndATransactionTakesBackTheStepsB
     batch.addProcedure(addLine(11, 2));
     batch.addProcedure(addLine(12, -1));   // refused by the table
     batch.addProcedure(addLine(13, 1));
-    Data::DbError error;
+    Common::Error error;
     {
         Data::Transaction transaction(m_dm, error);
         QList<ResultSet> outcomes;
@@ -274,7 +274,7 @@ TEST_F(BatchOnSqlite, RoundTripsCountEveryRequest)
 {
     const quint64 start = m_dm.roundTrips();
     ResultSet result;
-    Data::DbError error;
+    Common::Error error;
     int changed = 0;
     ASSERT_TRUE(m_dm.run(u"SELECT * FROM SEPET"_s, {}, result, error));
     ASSERT_TRUE(m_dm.callProcedure(addLine(1, 1), result, error));

@@ -113,7 +113,7 @@ TEST_F(TracedErp, APasswordNeverShows)
     const QVariant user = scalar(u"SELECT ID FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=1"_s,
                                  {{u"C"_s, customer}});
     int changed = -1;
-    Data::DbError error;
+    Common::Error error;
     ASSERT_TRUE(m_dm.runCounted(App::Statements::PasswordUpdate,
                                 {{u"PASSWORD"_s, secret}, {u"ID"_s, user}}, changed, error))
         << qPrintable(error.text);
@@ -201,7 +201,7 @@ TEST_P(TracedOutcome, EndsInTheRowsOrTheError)
     turnOn();
     const QString sql = QString::fromUtf16(c.sql);
     const QList<QPair<QString, QVariant>> params{{u"K"_s, QString::fromUtf16(c.code)}};
-    Data::DbError error;
+    Common::Error error;
     if (c.call == Call::Run) {
         Data::ResultSet result;
         m_dm.run(sql, params, result, error);

@@ -193,7 +193,7 @@ TEST_F(SmallErp, AnEqualConnectionStringLeavesConnectionAndDatasetsAlone)
 TEST_F(SmallErp, ProcedureDatasetCallsTheStandInWithNamedParameters)
 {
     m_dm.standIns().add(u"NOT_EKLE;1"_s, [](sqlite3 *db, const Data::ProcedureCall &call,
-                                            Data::ResultSet &result, Data::DbError &error) {
+                                            Data::ResultSet &result, Common::Error &error) {
         if (Data::SqliteRunner::exec(db, u"INSERT INTO NOTLAR (METIN) VALUES (?)"_s,
                                      {call.value(u"METIN"_s)}, &error) < 0)
             return false;
@@ -404,7 +404,7 @@ protected:
     {
         SmallErp::SetUp();
         m_dm.standIns().add(u"NOT_EKLE;1"_s, [](sqlite3 *db, const Data::ProcedureCall &call,
-                                                Data::ResultSet &, Data::DbError &error) {
+                                                Data::ResultSet &, Common::Error &error) {
             return Data::SqliteRunner::exec(db, u"INSERT INTO NOTLAR (METIN) VALUES (?)"_s,
                                             {call.value(u"METIN"_s)}, &error) >= 0;
         });

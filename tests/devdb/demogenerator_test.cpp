@@ -173,7 +173,7 @@ QByteArray digest(const QString &file)
                                u"SELECT KOD || ADI FROM CARI ORDER BY ID"_s,
                                u"SELECT printf('%.2f', YEREL_TUTAR) FROM CARI_HAREKET ORDER BY ID"_s}) {
         Data::ResultSet rows;
-        Data::DbError error;
+        Common::Error error;
         EXPECT_TRUE(dm.run(sql, {}, rows, error)) << error.text.toStdString();
         for (const QVariant &value : rows.values)
             hash.addData(value.toString().toUtf8());

@@ -28,7 +28,7 @@ protected:
     Data::ResultSet call(const Data::ProcedureCall &procedure)
     {
         Data::ResultSet result;
-        Data::DbError error;
+        Common::Error error;
         EXPECT_TRUE(m_dm.callProcedure(procedure, result, error)) << error.text.toStdString();
         return result;
     }
@@ -339,7 +339,7 @@ TEST_P(PreviewCall, IsTakenAsTheServerTakesIt)
 {
     const PreviewCallCase &c = GetParam();
     Data::ResultSet result;
-    Data::DbError error;
+    Common::Error error;
     const bool ok = m_dm.callProcedure(c.build(m_customer, m_pictured, m_pictureName), result, error);
     EXPECT_EQ(ok, c.accepted) << error.text.toStdString();
     if (c.accepted) {

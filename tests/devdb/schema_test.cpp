@@ -75,7 +75,7 @@ TEST_P(ClientStatement, RunsOnTheDevelopmentErp)
         params.append({name, lookup ? scalar(value.toString()) : value});
     }
     Data::ResultSet result;
-    Data::DbError error;
+    Common::Error error;
     ASSERT_TRUE(m_dm.run(sql, params, result, error)) << error.text.toStdString();
     if (c.minRows >= 0) {
         EXPECT_GE(result.rowCount(), c.minRows);
@@ -333,7 +333,7 @@ protected:
         for (const auto &[name, valueSql] : c.params)
             params.append({name, scalar(valueSql)});
         Data::ResultSet result;
-        Data::DbError failure;
+        Common::Error failure;
         const bool ok = m_dm.run(QString::fromUtf16(c.write), params, result, failure);
         *error = failure.text;
         return ok;
@@ -402,7 +402,7 @@ TEST_F(Erp, EveryTableAndViewTheClientNamesExists)
           u"TVK_B2BUSERS"_s, u"TVK_PARAMETRE"_s, u"B2B_SEARCHLOG"_s, u"B2B_ONERI_SIKAYET"_s, u"B2B_POS_HATA"_s,
           u"IHC_BANNER"_s, u"VW_CARI_HAREKET"_s}) {
         Data::ResultSet result;
-        Data::DbError error;
+        Common::Error error;
         EXPECT_TRUE(m_dm.run(u"SELECT * FROM "_s + name + u" WHERE 1 = 0"_s, {}, result, error))
             << name.toStdString() << ": " << error.text.toStdString();
     }

@@ -484,7 +484,7 @@ protected:
         Data::ProcedureCall call(u"reklamsearch;1"_s);
         call.in(u"carigrupid"_s, m_customer).in(u"SFIELD"_s, product);
         Data::ResultSet row;
-        Data::DbError error;
+        Common::Error error;
         EXPECT_TRUE(m_dm.callProcedure(call, row, error)) << error.text.toStdString();
         return row.at(0, row.fieldIndex(u"ISKONTOLUSU"_s)).toDouble();
     }

@@ -625,9 +625,9 @@ protected:
             const Data::StandIn real = *m_dm.standIns().find(Orders::OrderLineProcedure);
             m_dm.standIns().add(Orders::OrderLineProcedure,
                                 [real, calls = 0](sqlite3 *db, const Data::ProcedureCall &call,
-                                                  Data::ResultSet &result, Data::DbError &error) mutable {
+                                                  Data::ResultSet &result, Common::Error &error) mutable {
                                     if (++calls == 2) {
-                                        error = Data::DbError{u"satır yazılamadı"_s, call.name()};
+                                        error = Common::Error{u"satır yazılamadı"_s, call.name()};
                                         return false;
                                     }
                                     return real(db, call, result, error);
@@ -644,7 +644,7 @@ protected:
     // Straight on the handle: a trigger's body has statements of its own.
     void createTrigger(const QString &sql)
     {
-        Data::DbError error;
+        Common::Error error;
         ASSERT_GE(Data::SqliteRunner::exec(m_dm.sqliteHandle(), sql, {}, &error), 0)
             << error.text.toStdString();
     }
@@ -698,7 +698,7 @@ TEST_F(OrderSubmissionTest, ARowMarkedByAnotherUserWhileTheLinesAreWrittenStaysI
     const Data::StandIn real = *m_dm.standIns().find(Orders::OrderLineProcedure);
     m_dm.standIns().add(Orders::OrderLineProcedure,
                         [real, unseen](sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
-                                       Data::DbError &error) {
+                                       Common::Error &error) {
                             Data::SqliteRunner::exec(db, u"UPDATE TVK_BASKET SET ONAY = 1 WHERE STOKID = ?"_s,
                                                      {unseen});
                             return real(db, call, result, error);
@@ -723,7 +723,7 @@ TEST_F(OrderSubmissionTest, ARowGoneWhileTheLinesAreWrittenStopsTheOrder)
     const Data::StandIn real = *m_dm.standIns().find(Orders::OrderLineProcedure);
     m_dm.standIns().add(Orders::OrderLineProcedure,
                         [real, product](sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
-                                        Data::DbError &error) {
+                                        Common::Error &error) {
                             Data::SqliteRunner::exec(db, u"DELETE FROM TVK_BASKET WHERE STOKID = ?"_s, {product});
                             return real(db, call, result, error);
                         });
@@ -836,7 +836,7 @@ protected:
     {
         sqlite3 *other = nullptr;
         ASSERT_EQ(sqlite3_open_v2(m_file.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        Data::DbError error;
+        Common::Error error;
         EXPECT_EQ(Data::SqliteRunner::exec(other, u"UPDATE TVK_BASKET SET ONAY = 1 WHERE STOKID = ?"_s, {product},
                                            &error), 1)
             << error.text.toStdString();

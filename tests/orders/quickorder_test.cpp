@@ -71,7 +71,7 @@ protected:
         Data::ProcedureCall call(u"reklamsearch;1"_s);
         call.in(u"carigrupid"_s, demoCustomerId()).in(u"SFIELD"_s, product);
         Data::ResultSet row;
-        Data::DbError error;
+        Common::Error error;
         EXPECT_TRUE(m_dm.callProcedure(call, row, error)) << error.text.toStdString();
         return row.at(0, row.fieldIndex(u"ISKONTOLUSU"_s)).toDouble();
     }
@@ -594,9 +594,9 @@ TEST_F(QuickOrderErp, AFailureHalfWayLeavesTheBasketAsItWas)
     const Data::StandIn real = *m_dm.standIns().find(Orders::BasketProcedure);
     m_dm.standIns().add(Orders::BasketProcedure,
                         [real, calls = 0](sqlite3 *db, const Data::ProcedureCall &call,
-                                          Data::ResultSet &result, Data::DbError &error) mutable {
+                                          Data::ResultSet &result, Common::Error &error) mutable {
                             if (++calls == 3) {
-                                error = Data::DbError{u"sepet satırı yazılamadı"_s, call.name()};
+                                error = Common::Error{u"sepet satırı yazılamadı"_s, call.name()};
                                 return false;
                             }
                             return real(db, call, result, error);

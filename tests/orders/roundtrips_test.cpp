@@ -119,7 +119,7 @@ protected:
             write.amount = write.price * write.quantity;
             writes << write;
         }
-        Data::DbError error;
+        Common::Error error;
         Data::Transaction transaction(m_dm, error);   // one write to the disk, not one a row
         ASSERT_EQ(basket.write(writes), Orders::Basket::WriteOutcome::Written);
         ASSERT_TRUE(transaction.commit(error)) << error.text.toStdString();
@@ -170,7 +170,7 @@ TEST_F(LongLists, OneStatementPricesTwoHundredProductsAsTheProcedureDoes)
         Data::ProcedureCall call(Orders::ProductPriceProcedure);
         call.in(u"carigrupid"_s, m_customer).in(u"SFIELD"_s, line.product()->id);
         Data::ResultSet row;
-        Data::DbError error;
+        Common::Error error;
         ASSERT_TRUE(m_dm.callProcedure(call, row, error)) << error.text.toStdString();
         const QVariant price = row.rowCount() > 0 ? row.at(0, row.fieldIndex(u"ISKONTOLUSU"_s)) : QVariant();
         if (price.isNull()) {

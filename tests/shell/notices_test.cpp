@@ -506,11 +506,11 @@ protected:
         DealerMainWindow::SetUp();
         if (HasFatalFailure())
             return;
-        m_windows->setProductDetail([this](Catalogue::DetailOrigin origin, Data::Dataset &source) {
+        m_windows->setProductDetail([this](Catalogue::DetailOrigin origin,
+                                           const Catalogue::ProductRow &product) {
             EXPECT_EQ(origin, Catalogue::DetailOrigin::Advertisement);
-            EXPECT_EQ(&source, m_dm.reklamurun);
-            m_opened << source.fieldByName(u"ID"_s).toInt();
-            m_prices << source.fieldByName(u"ISKONTOLUSU"_s).toDouble();
+            m_opened << product.value(u"ID"_s).toInt();
+            m_prices << product.value(u"ISKONTOLUSU"_s).toDouble();
             return false;
         });
     }

@@ -76,7 +76,7 @@ protected:
     Data::ResultSet run(const QString &sql, const QList<QPair<QString, QVariant>> &params = {})
     {
         Data::ResultSet result;
-        Data::DbError error;
+        Common::Error error;
         EXPECT_TRUE(m_dm.run(sql, params, result, error))
             << error.text.toStdString() << "\n" << sql.toStdString();
         return result;

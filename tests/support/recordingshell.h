@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/mainshell.h"
+#include "shell/imainshell.h"
 
 #include <QString>
 #include <QStringList>

@@ -257,7 +257,7 @@ protected:
     void run(const QString &sql, const QList<QPair<QString, QVariant>> &params = {})
     {
         Data::ResultSet result;
-        Data::DbError error;
+        Common::Error error;
         ASSERT_TRUE(m_dm.run(sql, params, result, error)) << error.text.toStdString();
     }
 
