@@ -42,8 +42,13 @@ done < <(grep -rHE "$INCLUDE"'[<"](catalogue|orders|account|messages)/' "$ROOT/s
 
 # Logic never sees a widget, however the header is spelt: the logic library has no Qt Widgets
 # include path, but <QtWidgets/...> would still resolve through Qt's common one. Windows are the
-# sources src/CMakeLists.txt lists; everything below widgets/ is logic too.
-windows="$(sed -n '/set(window_stems/,/)/p' "$ROOT/src/CMakeLists.txt" | tr -s ' ()' '\n' | grep / || true)"
+# stems each feature's CMakeLists.txt names after WINDOWS, and the report engine's ui_stems;
+# everything below widgets/ is logic too.
+windows="$(for list in "$ROOT"/src/*/CMakeLists.txt; do
+    folder="$(basename "$(dirname "$list")")"
+    sed -nE 's/^[[:space:]]*(WINDOWS|set\(ui_stems)[[:space:]]+([^)]*)\)?$/\2/p' "$list" |
+        tr -s ' ' '\n' | sed "/^$/d; s|^|$folder/|"
+done)"
 is_window() {
     local stem="${1#"$ROOT"/src/}"
     stem="${stem%.*}"
@@ -58,7 +63,7 @@ while IFS= read -r line; do
 done < <(grep -rHE "$INCLUDE"'[<"]Qt(Widgets|PrintSupport|WebEngineWidgets)/' \
              "$ROOT/src/app" "$ROOT/src/shell" "$ROOT/src/catalogue" "$ROOT/src/orders" \
              "$ROOT/src/account" "$ROOT/src/messages" "$ROOT/src/common" "$ROOT/src/platform" \
-             "$ROOT/src/data" "$ROOT/devdb" --include='*.h' --include='*.cpp' || true)
+             "$ROOT/src/data" "$ROOT/src/reports" "$ROOT/devdb" --include='*.h' --include='*.cpp' || true)
 
 # Nor a window's header, of its own folder ("basketform.h") or of another ("orders/basketform.h"),
 # which the logic library would reach through the source folder.
