@@ -5,9 +5,6 @@
 
 #include <common/formats.h>
 
-#include <QCollator>
-#include <QHash>
-#include <QLocale>
 
 #include <algorithm>
 #include <limits>
@@ -16,24 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace Widgets {
-
-namespace {
-
-bool isTextKind(GridColumn::Kind kind)
-{
-    return kind == GridColumn::Kind::Text || kind == GridColumn::Kind::Memo
-        || kind == GridColumn::Kind::Icon;
-}
-
-QCollator turkishCollator()
-{
-    QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    return collator;
-}
-
-} // namespace
 
 GridFilterModel::GridFilterModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -95,8 +74,7 @@ void GridFilterModel::connectSource()
         m_connections.clear();
         m_fieldColumns.clear();
         m_sourceColumns = QList<int>(m_columns.size(), -1);
-        m_rows.clear();
-        m_identity = true;
+        m_rowMap.showAll();
         endResetModel();
     });
 }
@@ -133,7 +111,7 @@ void GridFilterModel::connectRowChanges()
     QAbstractItemModel *source = m_source;
     m_connections << connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
                              [this](const QModelIndex &parent, int first, int last) {
-        m_forwardingRows = m_identity && !parent.isValid();
+        m_forwardingRows = m_rowMap.isIdentity() && !parent.isValid();
         if (m_forwardingRows)
             beginInsertRows({}, first, last);
         else
@@ -141,7 +119,7 @@ void GridFilterModel::connectRowChanges()
     });
     m_connections << connect(source, &QAbstractItemModel::rowsInserted, this, [this] {
         if (m_forwardingRows) {
-            m_proxyOfSourceValid = false;
+            m_rowMap.sourceRowsChanged();
             endInsertRows();
             Q_EMIT filterChanged();
         } else {
@@ -150,7 +128,7 @@ void GridFilterModel::connectRowChanges()
     });
     m_connections << connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                              [this](const QModelIndex &parent, int first, int last) {
-        m_forwardingRows = m_identity && !parent.isValid();
+        m_forwardingRows = m_rowMap.isIdentity() && !parent.isValid();
         if (m_forwardingRows)
             beginRemoveRows({}, first, last);
         else
@@ -158,7 +136,7 @@ void GridFilterModel::connectRowChanges()
     });
     m_connections << connect(source, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (m_forwardingRows) {
-            m_proxyOfSourceValid = false;
+            m_rowMap.sourceRowsChanged();
             endRemoveRows();
             Q_EMIT filterChanged();
         } else {
@@ -176,7 +154,7 @@ void GridFilterModel::connectValueChanges()
         if (m_columns.isEmpty() || topLeft.parent().isValid())
             return;
         const int last = columnCount() - 1;
-        if (m_identity) {
+        if (m_rowMap.isIdentity()) {
             Q_EMIT dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), last));
         } else {
             for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
@@ -229,34 +207,19 @@ int GridFilterModel::sourceColumnOf(const QString &field) const
     return m_fieldColumns.value(field.toUpper(), -1);
 }
 
-int GridFilterModel::sourceRow(int row) const
+int GridFilterModel::sourceRowCount() const
 {
-    if (row < 0 || row >= rowCount())
-        return -1;
-    return m_identity ? row : m_rows[size_t(row)];
+    return m_source ? m_source->rowCount() : 0;
 }
 
-const std::vector<int> &GridFilterModel::proxyOfSource() const
+int GridFilterModel::sourceRow(int row) const
 {
-    if (!m_proxyOfSourceValid) {
-        m_proxyOfSource.assign(m_source ? size_t(m_source->rowCount()) : 0, -1);
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            if (size_t(m_rows[i]) < m_proxyOfSource.size())
-                m_proxyOfSource[size_t(m_rows[i])] = int(i);
-        }
-        m_proxyOfSourceValid = true;
-    }
-    return m_proxyOfSource;
+    return m_rowMap.sourceRow(row, sourceRowCount());
 }
 
 int GridFilterModel::rowOfSource(int sourceRow) const
 {
-    if (!m_source || sourceRow < 0 || sourceRow >= m_source->rowCount())
-        return -1;
-    if (m_identity)
-        return sourceRow;
-    const std::vector<int> &map = proxyOfSource();
-    return size_t(sourceRow) < map.size() ? map[size_t(sourceRow)] : -1;
+    return m_rowMap.rowOfSource(sourceRow, sourceRowCount());
 }
 
 QVariant GridFilterModel::sourceValue(int sourceRow, int sourceColumn) const
@@ -341,25 +304,16 @@ bool GridFilterModel::passes(int sourceRow, const std::vector<ActiveFilter> &fil
 
 void GridFilterModel::rebuildRows()
 {
-    m_proxyOfSourceValid = false;
-    m_proxyOfSource.clear();
     const std::vector<ActiveFilter> filters = activeFilters(-1);
     if (filters.empty() && m_sortColumn < 0) {
-        m_identity = true;
-        m_rows.clear();
-        m_rows.shrink_to_fit();
+        m_rowMap.showAll();
         return;
     }
-    m_identity = false;
-    const int count = m_source ? m_source->rowCount() : 0;
-    std::vector<int> rows;
-    rows.reserve(size_t(count));
-    for (int r = 0; r < count; ++r) {
-        if (passes(r, filters))
-            rows.push_back(r);
-    }
-    sortRows(rows);
-    m_rows = std::move(rows);
+    m_rowMap.select(
+        sourceRowCount(),
+        filters.empty() ? GridRowMap::Passes()
+                        : GridRowMap::Passes([&](int row) { return this->passes(row, filters); }),
+        [this](std::vector<int> &rows) { sortRows(rows); });
 }
 
 void GridFilterModel::sortRows(std::vector<int> &rows) const
@@ -369,8 +323,8 @@ void GridFilterModel::sortRows(std::vector<int> &rows) const
     const GridColumn &column = m_columns.at(m_sortColumn);
     const int sourceCol = m_sourceColumns.at(m_sortColumn);
     const bool descending = m_sortOrder == Qt::DescendingOrder;
-    if (isTextKind(column.kind)) {
-        const QCollator collator = turkishCollator();
+    if (GridFormat::isTextKind(column.kind)) {
+        const QCollator collator = GridFormat::turkishCollator();
         std::vector<std::pair<QCollatorSortKey, int>> keyed;
         keyed.reserve(rows.size());
         for (int r : rows)
@@ -431,106 +385,43 @@ void GridFilterModel::sort(int column, Qt::SortOrder order)
 
 QList<GridFilterModel::DistinctValue> GridFilterModel::distinctValues(int column) const
 {
-    QList<DistinctValue> result;
     const int sourceCol = sourceColumn(column);
     if (sourceCol < 0)
-        return result;
-    const GridColumn &col = m_columns.at(column);
+        return {};
     const std::vector<ActiveFilter> others = activeFilters(column);
-    const int count = m_source->rowCount();
-
-    QHash<QString, QVariant> seen;
-    for (int r = 0; r < count; ++r) {
-        if (!others.empty() && !passes(r, others))
-            continue;
-        const QVariant raw = sourceValue(r, sourceCol);
-        if (GridFormat::isBlank(raw))
-            continue;
-        QString key;
-        if (col.kind == GridColumn::Kind::Date)
-            key = GridFormat::toDate(raw).toString(Qt::ISODate);
-        else if (col.kind == GridColumn::Kind::Number || col.kind == GridColumn::Kind::CheckBox)
-            key = QString::number(raw.toDouble(), 'g', 17);
-        else
-            key = raw.toString();
-        if (!seen.contains(key))
-            seen.insert(key, raw);
-    }
-
-    result.reserve(seen.size());
-    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
-        QString text = GridFormat::display(col, it.value());
-        if (col.kind == GridColumn::Kind::CheckBox)
-            text = it.value().toString();
-        result.append({it.value(), text});
-    }
-    if (isTextKind(col.kind)) {
-        const QCollator collator = turkishCollator();
-        std::vector<std::pair<QCollatorSortKey, qsizetype>> keyed;
-        keyed.reserve(size_t(result.size()));
-        for (qsizetype i = 0; i < result.size(); ++i)
-            keyed.emplace_back(collator.sortKey(result.at(i).text), i);
-        std::sort(keyed.begin(), keyed.end(),
-                  [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
-        QList<DistinctValue> sorted;
-        sorted.reserve(result.size());
-        for (const auto &k : keyed)
-            sorted.append(result.at(k.second));
-        return sorted;
-    }
-    if (col.kind == GridColumn::Kind::Date) {
-        std::sort(result.begin(), result.end(), [](const DistinctValue &a, const DistinctValue &b) {
-            return GridFormat::toDate(a.raw) < GridFormat::toDate(b.raw);
-        });
-    } else {
-        std::sort(result.begin(), result.end(), [](const DistinctValue &a, const DistinctValue &b) {
-            return a.raw.toDouble() < b.raw.toDouble();
-        });
-    }
-    return result;
+    return GridStatistics::distinctValues(
+        m_columns.at(column), sourceRowCount(),
+        others.empty() ? std::function<bool(int)>()
+                       : std::function<bool(int)>([&](int row) { return passes(row, others); }),
+        [&](int row) { return sourceValue(row, sourceCol); });
 }
 
 QVariant GridFilterModel::summaryValue(const GridSummary &summary) const
 {
-    const int rows = rowCount();
     const int conditionCol = summary.onlyWhere.isEmpty() ? -1 : sourceColumnOf(summary.onlyWhere);
     if (!summary.onlyWhere.isEmpty() && conditionCol < 0)
         return {};
-    const auto counts = [&](int row) {
-        if (conditionCol < 0)
-            return true;
-        const std::optional<double> n = GridFormat::toNumber(sourceValue(row, conditionCol));
-        return n && *n != 0;
+    const auto valueOf = [this](int column) -> GridStatistics::ValueAt {
+        return [this, column](int row) { return sourceValue(row, column); };
     };
-    const auto sourceRow = [&](int r) { return m_identity ? r : m_rows[size_t(r)]; };
-    if (summary.kind == GridSummary::Kind::Count) {
-        if (conditionCol < 0)
-            return rows;
-        int counted = 0;
-        for (int r = 0; r < rows; ++r)
-            counted += counts(sourceRow(r)) ? 1 : 0;
-        return counted;
+    int sourceCol = -1;
+    if (summary.kind == GridSummary::Kind::Sum) {
+        sourceCol = summary.field.isEmpty() ? sourceColumn(columnIndex(summary.column))
+                                            : sourceColumnOf(summary.field);
+        if (sourceCol < 0)
+            return {};
     }
-    const int sourceCol = summary.field.isEmpty() ? sourceColumn(columnIndex(summary.column))
-                                                  : sourceColumnOf(summary.field);
-    if (sourceCol < 0)
-        return {};
-    double total = 0;
-    for (int r = 0; r < rows; ++r) {
-        const int row = sourceRow(r);
-        if (!counts(row))
-            continue;
-        if (const std::optional<double> n = GridFormat::toNumber(sourceValue(row, sourceCol)))
-            total += *n;
-    }
-    return total;
+    return GridStatistics::summary(summary.kind, rowCount(),
+                                   [this](int row) { return sourceRow(row); },
+                                   sourceCol < 0 ? GridStatistics::ValueAt() : valueOf(sourceCol),
+                                   conditionCol < 0 ? GridStatistics::ValueAt() : valueOf(conditionCol));
 }
 
 int GridFilterModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_source)
         return 0;
-    return m_identity ? m_source->rowCount() : int(m_rows.size());
+    return m_rowMap.rowCount(m_source->rowCount());
 }
 
 int GridFilterModel::columnCount(const QModelIndex &parent) const

@@ -3,6 +3,8 @@
 #include "gridcolumn.h"
 #include "gridfilter.h"
 #include "gridstyle.h"
+#include "gridrowmap.h"
+#include "gridstatistics.h"
 #include "gridsummary.h"
 
 #include <QAbstractTableModel>
@@ -26,11 +28,7 @@ public:
         SourceRowRole,
     };
 
-    struct DistinctValue
-    {
-        QVariant raw;
-        QString text;
-    };
+    using DistinctValue = GridDistinctValue;
 
     explicit GridFilterModel(QObject *parent = nullptr);
     ~GridFilterModel() override;
@@ -102,7 +100,7 @@ private:
     std::vector<ActiveFilter> activeFilters(int skipColumn) const;
     bool passes(int sourceRow, const std::vector<ActiveFilter> &filters) const;
     void sortRows(std::vector<int> &rows) const;
-    const std::vector<int> &proxyOfSource() const;
+    int sourceRowCount() const;
 
     QPointer<QAbstractItemModel> m_source;
     QList<QMetaObject::Connection> m_connections;
@@ -110,10 +108,7 @@ private:
     QHash<QString, int> m_fieldColumns;   // upper-case header name -> column of the source
     QList<int> m_sourceColumns;
     QList<GridFilter> m_filters;          // one per column, mostly empty
-    bool m_identity = true;               // no filter and no sort: rows map one to one
-    std::vector<int> m_rows;              // source rows in view order, when not identity
-    mutable std::vector<int> m_proxyOfSource;   // reverse map, built when first needed
-    mutable bool m_proxyOfSourceValid = false;
+    GridRowMap m_rowMap;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_forwardingRows = false;        // a row insert/remove of the source passed through

@@ -1,5 +1,7 @@
 #include "gridformat.h"
 
+#include <QLocale>
+
 #include "gridcolumn.h"
 
 #include <common/formats.h>
@@ -67,6 +69,20 @@ QDate GridFormat::toDate(const QVariant &raw)
     if (raw.metaType().id() == QMetaType::QDate)
         return raw.toDate();
     return raw.toDateTime().date();
+}
+
+bool GridFormat::isTextKind(GridColumn::Kind kind)
+{
+    return kind == GridColumn::Kind::Text || kind == GridColumn::Kind::Memo
+        || kind == GridColumn::Kind::Icon;
+}
+
+QCollator GridFormat::turkishCollator()
+{
+    QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    return collator;
 }
 
 } // namespace Widgets

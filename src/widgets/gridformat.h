@@ -1,5 +1,8 @@
 #pragma once
 
+#include "gridcolumn.h"
+
+#include <QCollator>
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -7,8 +10,6 @@
 #include <optional>
 
 namespace Widgets {
-
-struct GridColumn;
 
 // How the grid turns raw values into text and compares texts; the display patterns
 // themselves are the program's common formats.
@@ -20,7 +21,10 @@ public:
     static QString display(const GridColumn &column, const QVariant &raw);
     // A number in a display pattern; an empty pattern gives the general form.
     static QString number(double value, const QString &pattern);
-
+    // Columns that sort and list their values as texts (icons by their value).
+    static bool isTextKind(GridColumn::Kind kind);
+    // Texts in Turkish order, case-insensitive, digits read as numbers.
+    static QCollator turkishCollator();
 
     static bool isBlank(const QVariant &raw);
     static std::optional<double> toNumber(const QVariant &raw);
