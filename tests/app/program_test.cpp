@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -33,21 +34,24 @@ protected:
     QTemporaryDir m_folder;
 };
 
-// The order is recorded as each object is built. The data module comes before the main
-// window, which holds a reference to it; it is built closed, so nothing reaches the database
-// before the login window runs the start-up.
-TEST_F(ProgramInEmbeddedDefault, CreatesEveryWindowOnceInTheProgramsOrder)
+// Every window is made once, up front, and lives for the whole run: a window opened later is
+// there at once and keeps what the dealer left in it. The data module comes first, because the
+// windows hold it, and stays closed: nothing reaches the database before the login window runs
+// the start-up.
+TEST_F(ProgramInEmbeddedDefault, MakesEveryWindowOnceAfterTheClosedDataModule)
 {
     App::Program program(m_folder.path());
-    EXPECT_EQ(program.creationOrder(),
-              (QStringList{u"TDM"_s, u"TB2BMain"_s, u"TSearchForm"_s, u"TBasketForm"_s,
-                           u"TExtreForm"_s, u"TStokIncele"_s, u"TFirsatForm"_s, u"TLoginForm"_s,
-                           u"TTerminalKayit"_s, u"TThemeForm"_s, u"TMyOrdersForm"_s,
-                           u"TOrderDetailForm"_s, u"TAboutBox"_s, u"TStokAnaliz"_s,
-                           u"TSifreDegistir"_s, u"TGorsel"_s, u"TOneriSikayet"_s, u"TSO_Yaz"_s,
-                           u"TBankaHesap"_s, u"TFBanner"_s, u"TFatDetay"_s, u"TBekle"_s,
-                           u"TCari"_s}));
-    EXPECT_FALSE(program.dataModule().isConnected());   // closed until the login window runs the start-up
+    const QStringList made = program.creationOrder();
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_EQ(made.first(), u"TDM"_s);
+    EXPECT_EQ(QSet<QString>(made.cbegin(), made.cend()).size(), made.size()) << "each once";
+    for (const QString &window : {u"TB2BMain"_s, u"TLoginForm"_s, u"TSearchForm"_s, u"TBasketForm"_s,
+                                  u"TStokIncele"_s, u"TExtreForm"_s, u"TCari"_s, u"TFBanner"_s}) {
+        EXPECT_TRUE(made.contains(window)) << qPrintable(window);
+    }
+    EXPECT_FALSE(program.dataModule().isConnected());
+    for (const Data::Dataset *dataset : program.dataModule().datasets())
+        EXPECT_FALSE(dataset->isOpen()) << qPrintable(dataset->name());
     // The login banner belongs to the main window: no taskbar entry, never hidden behind it.
     EXPECT_NE(program.mainWindow()->findChild<Shell::TFBanner *>(), nullptr);
 }

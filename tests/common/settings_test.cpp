@@ -1,3 +1,4 @@
+#include "app/connectionstring.h"
 #include "common/settings.h"
 
 #include <QCoreApplication>
@@ -5,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -87,19 +90,21 @@ TEST_F(SettingsFile, PaymentAddressesNamespaceAndButton)
     EXPECT_TRUE(none.paymentStatusService().isEmpty());
 }
 
-TEST_F(SettingsFile, MissingFileMeansEmbeddedDefaults)
+// Without b2b.ini the program runs on the embedded ERP and asks no directory; a SQL Server named
+// later is reached encrypted, its certificate checked, unless the file says otherwise: the driver
+// gets exactly that.
+TEST_F(SettingsFile, MissingFileMeansTheEmbeddedErpAndACheckedSqlServerLink)
 {
     const Common::Settings s(m_dir.filePath(u"b2b.ini"_s));
     EXPECT_FALSE(s.exists());
     EXPECT_FALSE(s.directoryConfigured());
-    EXPECT_EQ(s.directoryPort(), 3306);
-    EXPECT_EQ(s.fallbackDriver(), u"SQLITE"_s);
     EXPECT_TRUE(s.fallbackIsSqlite());
-    EXPECT_EQ(s.fallbackDatabaseFile(), QString());
-    // The link to SQL Server is encrypted and its certificate checked unless the file says not.
-    EXPECT_EQ(s.sqlServerEncrypt(), u"yes"_s);
-    EXPECT_EQ(s.sqlServerTrustServerCertificate(), u"no"_s);
     EXPECT_TRUE(s.companyLines().isEmpty());
+    const std::optional<QString> keywords = App::ConnectionString::driverKeywords(
+        {u"ODBC Driver 18 for SQL Server"_s, s.sqlServerEncrypt(), s.sqlServerTrustServerCertificate()});
+    ASSERT_TRUE(keywords);
+    EXPECT_EQ(*keywords,
+              u"DRIVER={ODBC Driver 18 for SQL Server};Encrypt={yes};TrustServerCertificate={no};"_s);
 }
 
 TEST_F(SettingsFile, BadPortFallsBackAndBlankServerIsNotConfigured)

@@ -519,12 +519,12 @@ TEST_F(MainWindow, StatusBarPanelsAre200And300PixelsAndTheRest)
     EXPECT_GT(widths[2], 300);
 }
 
-TEST_F(MainWindow, CreationMakesTheTempFolderAndStartsTheFieldsAtZero)
+// What the seen replies and the chosen advertisement start from is what the notices tests show
+// them doing (the count taken when the window is shown, a picture's click choosing one).
+TEST_F(MainWindow, CreationMakesTheTempFolderBesideTheProgram)
 {
     EXPECT_TRUE(QDir(m_dir.filePath(u"Temp"_s)).exists());
     EXPECT_EQ(m_main->tempFolder(), m_dir.filePath(u"Temp"_s));
-    EXPECT_EQ(m_windows->chosenAdvertisement(), 0);
-    EXPECT_EQ(m_main->noticeTicker().seenReplies(), 0);
     EXPECT_EQ(m_main->advertisementColumn()->width(), 185);
 }
 
