@@ -11,8 +11,8 @@
 //   bind_and_paint_themed  the grid's bind and paint under the shipped default theme against the
 //                      same without any theme.
 
-#include <widgets/datagrid.h>
-#include <widgets/gridfilterpopup.h>
+#include <widgets/grid/datagrid.h>
+#include <widgets/grid/gridfilterpopup.h>
 #include <widgets/themes.h>
 
 #include <QAbstractTableModel>

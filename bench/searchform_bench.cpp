@@ -20,7 +20,7 @@
 #include <devdb/demogenerator.h>
 #include <devdb/productsearch.h>
 #include <devdb/embeddedprocedures.h>
-#include <widgets/datagrid.h>
+#include <widgets/grid/datagrid.h>
 #include <widgets/themes.h>
 
 #include <QApplication>

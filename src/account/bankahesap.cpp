@@ -1,7 +1,7 @@
 #include "bankahesap.h"
 
 #include "data/dataset.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QAction>
 #include <QMenu>

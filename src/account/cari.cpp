@@ -1,7 +1,7 @@
 #include "cari.h"
 
 #include "data/dataset.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "fatdetay.h"
 
 #include "data/dataset.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QDateEdit>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "fatdetay.h"
 
 #include "common/formats.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QGroupBox>
 #include <QScreen>

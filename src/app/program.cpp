@@ -39,7 +39,7 @@
 #include "shell/bekle.h"
 #include "shell/fbanner.h"
 #include "shell/themeform.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 #include "widgets/qtdialogs.h"
 
 #include <QCoreApplication>

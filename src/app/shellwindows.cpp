@@ -22,7 +22,7 @@
 #include "shell/b2bmain.h"
 #include "shell/fbanner.h"
 #include "virtualposwindows.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QPushButton>
 

@@ -4,7 +4,7 @@
 
 #include "common/formats.h"
 #include "data/dataset.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QAction>
 #include <QGroupBox>

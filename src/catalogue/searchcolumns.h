@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/gridcolumn.h"
+#include "widgets/grid/gridcolumn.h"
 
 #include <QList>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "data/dataset.h"
 #include "data/logincontext.h"
 #include "data/tdm.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 #include "widgets/picturetransition.h"
 
 #include <QAction>

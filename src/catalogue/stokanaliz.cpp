@@ -4,7 +4,7 @@
 #include "data/dataset.h"
 #include "orders/quickorderconstants.h"
 #include "orders/quickorderform.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

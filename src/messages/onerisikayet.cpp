@@ -3,7 +3,7 @@
 #include "messagesconstants.h"
 #include "soyaz.h"
 
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -10,7 +10,7 @@
 #include "common/formats.h"
 #include "data/dataset.h"
 #include "data/tdm.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 #include "widgets/windowprogress.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "data/dataset.h"
 #include "data/tdm.h"
 #include "reports/qtreportviewer.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 
 #include "common/dialogs.h"
 #include "common/formats.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 #include "widgets/windowprogress.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "support/devdbfixture.h"
 #include "support/screenshot.h"
 #include "support/scripteddialogs.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -9,7 +9,7 @@
 #include "support/recordingshell.h"
 #include "support/screenshot.h"
 #include "support/scripteddialogs.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QAccessible>
 #include <QApplication>

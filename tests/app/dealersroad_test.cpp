@@ -12,7 +12,7 @@
 #include "support/modalguard.h"
 #include "support/screenshot.h"
 #include "support/scripteddialogs.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QApplication>
 #include <QFile>

@@ -14,7 +14,7 @@
 #include "support/recordingbasketevents.h"
 #include "support/screenshot.h"
 #include "support/scripteddialogs.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QAccessible>
 #include <QApplication>

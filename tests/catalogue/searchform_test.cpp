@@ -8,10 +8,10 @@
 
 #include "searchfixture.h"
 #include "support/screenshot.h"
-#include "widgets/datagrid.h"
-#include "widgets/gridcustomisationpopup.h"
+#include "widgets/grid/datagrid.h"
+#include "widgets/grid/gridcustomisationpopup.h"
 #include "widgets/picturetransition.h"
-#include "widgets/gridheader.h"
+#include "widgets/grid/gridheader.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "support/modalguard.h"
 #include "support/screenshot.h"
 #include "support/scripteddialogs.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -14,7 +14,7 @@
 #include "support/devdbfixture.h"
 #include "support/recordingbasketevents.h"
 #include "support/scripteddialogs.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

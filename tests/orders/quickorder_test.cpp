@@ -621,7 +621,7 @@ TEST_F(QuickOrderErp, AFailureHalfWayLeavesTheBasketAsItWas)
 
 #include "orders/quickorderform.h"
 #include "support/screenshot.h"
-#include "widgets/datagrid.h"
+#include "widgets/grid/datagrid.h"
 
 #include <QComboBox>
 #include <QLabel>

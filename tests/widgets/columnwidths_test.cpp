@@ -1,4 +1,4 @@
-#include "widgets/columnwidths.h"
+#include "widgets/grid/columnwidths.h"
 
 #include <gtest/gtest.h>
 

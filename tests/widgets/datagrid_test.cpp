@@ -1,13 +1,13 @@
 #include "support/modalguard.h"
 
-#include <widgets/customfilterdialog.h>
-#include <widgets/datagrid.h>
+#include <widgets/grid/customfilterdialog.h>
+#include <widgets/grid/datagrid.h>
 #include <widgets/plaintext.h>
-#include <widgets/gridcustomisationpopup.h>
-#include <widgets/gridfilterpopup.h>
-#include <widgets/gridformat.h>
-#include <widgets/gridheader.h>
-#include <widgets/gridtexts.h>
+#include <widgets/grid/gridcustomisationpopup.h>
+#include <widgets/grid/gridfilterpopup.h>
+#include <widgets/grid/gridformat.h>
+#include <widgets/grid/gridheader.h>
+#include <widgets/grid/gridtexts.h>
 
 #include <QAbstractTableModel>
 #include <QApplication>

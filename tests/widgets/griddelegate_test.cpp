@@ -1,8 +1,8 @@
 // The grid draws and measures plain text cells itself; what it draws must stand where the
 // style would put it, and a wrapped row must be as tall as the style would make it.
 
-#include <widgets/datagrid.h>
-#include <widgets/gridfiltermodel.h>
+#include <widgets/grid/datagrid.h>
+#include <widgets/grid/gridfiltermodel.h>
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The matcher behind the grid's header filters and its custom filter: each case is one filter on
 // one kind of column, tried on values just inside and just outside what it should let through.
 
-#include <widgets/gridcolumn.h>
-#include <widgets/gridfilter.h>
-#include <widgets/gridformat.h>
+#include <widgets/grid/gridcolumn.h>
+#include <widgets/grid/gridfilter.h>
+#include <widgets/grid/gridformat.h>
 
 #include <QDateTime>
 

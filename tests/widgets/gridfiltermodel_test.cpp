@@ -6,9 +6,9 @@
 #include "support/devdbfixture.h"
 
 #include <data/tdm.h>
-#include <widgets/gridcolumn.h>
-#include <widgets/gridfilter.h>
-#include <widgets/gridfiltermodel.h>
+#include <widgets/grid/gridcolumn.h>
+#include <widgets/grid/gridfilter.h>
+#include <widgets/grid/gridfiltermodel.h>
 
 #include <QAbstractItemModelTester>
 #include <QAbstractTableModel>

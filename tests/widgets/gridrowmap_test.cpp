@@ -1,7 +1,7 @@
 // Which rows a grid shows and in which order, without a model: one to one until a filter or a
 // sort asks for a list, then the list both ways.
 
-#include <widgets/gridrowmap.h>
+#include <widgets/grid/gridrowmap.h>
 
 #include <gtest/gtest.h>
 

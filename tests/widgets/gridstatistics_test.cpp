@@ -1,8 +1,8 @@
 // What a grid computes over its rows: the filter list's distinct values of a column and the
 // footer's count or sum, fed by plain lists of values.
 
-#include <widgets/gridcolumn.h>
-#include <widgets/gridstatistics.h>
+#include <widgets/grid/gridcolumn.h>
+#include <widgets/grid/gridstatistics.h>
 
 #include <QDate>
 #include <QStringList>

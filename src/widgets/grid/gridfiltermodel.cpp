@@ -1,7 +1,7 @@
 #include "gridfiltermodel.h"
 
 #include "gridformat.h"
-#include "plaintext.h"
+#include "../plaintext.h"
 
 #include <common/formats.h>
 

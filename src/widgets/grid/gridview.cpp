@@ -1,6 +1,6 @@
 #include "gridview.h"
 
-#include "plaintext.h"
+#include "../plaintext.h"
 
 #include "gridaccessible.h"
 #include "griddelegate.h"

@@ -1,5 +1,5 @@
 #include "datagrid_p.h"
-#include "plaintext.h"
+#include "../plaintext.h"
 
 #include "customfilterdialog.h"
 #include "gridcustomisationpopup.h"
