@@ -14,8 +14,7 @@ public:
     explicit BenchDialogs(Button answer = Button::No, QString file = {})
         : m_answer(answer)
         , m_file(std::move(file))
-    {
-    }
+    {}
 
     // A run that expects a message on every pass (a saved file) keeps it out of the output.
     void setMessagesExpected(bool expected) { m_messagesExpected = expected; }

@@ -23,9 +23,12 @@ inline std::unique_ptr<Data::TDM> openBenchmarkErp(int products)
 {
     using namespace Qt::StringLiterals;
     const QString file = QDir(QCoreApplication::applicationDirPath())
-                              .filePath(u"benchmark-erp-%1.sqlite"_s.arg(products));
+                             .filePath(u"benchmark-erp-%1.sqlite"_s.arg(products));
     if (!QFileInfo::exists(file)) {
-        std::fprintf(stderr, "Building the %d-product ERP into %s ...\n", products, qPrintable(file));
+        std::fprintf(stderr,
+                     "Building the %d-product ERP into %s ...\n",
+                     products,
+                     qPrintable(file));
         DevDb::DemoGenerator::Options options;
         options.products = products;
         QString error;
@@ -48,7 +51,8 @@ inline std::unique_ptr<Data::TDM> openBenchmarkErp(int products)
 inline int logInDemoDealer(Data::TDM &dm)
 {
     dm.Cari->setSql(Data::Statements::CustomerByCode);
-    dm.Cari->setParam(QStringLiteral("CODE"), QString::fromUtf16(DevDb::DemoCredentials::CustomerCode));
+    dm.Cari->setParam(QStringLiteral("CODE"),
+                      QString::fromUtf16(DevDb::DemoCredentials::CustomerCode));
     if (!dm.Cari->open() || dm.Cari->recordCount() != 1)
         return 0;
     return dm.Cari->fieldByName(QStringLiteral("ID")).toInt();

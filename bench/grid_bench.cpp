@@ -57,7 +57,7 @@ struct SearchRow
     double iskontolusu = 0;
     double fiyati = 0;
     QString sembol;
-    QString programAdi;   // null when the product has no picture
+    QString programAdi; // null when the product has no picture
     QString resimDurum;
     double dovizliTl = 0;
     QString kampanyaDurumu;
@@ -68,11 +68,12 @@ struct SearchRow
     QString miktar3;
 };
 
-const QStringList Fields = {u"KOD"_s, u"ID"_s, u"ADI"_s, u"OZELALAN1"_s, u"OZELALAN6"_s, u"MIKTAR"_s,
-                            u"MARKA"_s, u"BIRIM"_s, u"ISKONTO"_s, u"ISKONTOLUSU"_s, u"FIYATI"_s,
-                            u"SEMBOL"_s, u"PROGRAM_ADI"_s, u"RESIMDURUM"_s, u"DOVIZLITL"_s,
-                            u"KAMPANYADURUMU"_s, u"ISKONTO2"_s, u"ORAN"_s, u"DOVIZID"_s,
-                            u"MIKTAR2"_s, u"MIKTAR3"_s};
+const QStringList Fields = {u"KOD"_s,         u"ID"_s,          u"ADI"_s,       u"OZELALAN1"_s,
+                            u"OZELALAN6"_s,   u"MIKTAR"_s,      u"MARKA"_s,     u"BIRIM"_s,
+                            u"ISKONTO"_s,     u"ISKONTOLUSU"_s, u"FIYATI"_s,    u"SEMBOL"_s,
+                            u"PROGRAM_ADI"_s, u"RESIMDURUM"_s,  u"DOVIZLITL"_s, u"KAMPANYADURUMU"_s,
+                            u"ISKONTO2"_s,    u"ORAN"_s,        u"DOVIZID"_s,   u"MIKTAR2"_s,
+                            u"MIKTAR3"_s};
 
 // A bare model over the rows: the floor and the grid bind the same class.
 class SearchModel : public QAbstractTableModel
@@ -84,8 +85,14 @@ public:
         m_rows = rows;
         endResetModel();
     }
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(Fields.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(Fields.size());
+    }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
@@ -98,28 +105,50 @@ public:
             return {};
         const SearchRow &r = m_rows[size_t(index.row())];
         switch (index.column()) {
-        case 0: return r.kod;
-        case 1: return r.id;
-        case 2: return r.adi;
-        case 3: return r.ozelalan1;
-        case 4: return r.ozelalan6;
-        case 5: return r.miktar;
-        case 6: return r.marka;
-        case 7: return r.birim;
-        case 8: return r.iskonto;
-        case 9: return r.iskontolusu;
-        case 10: return r.fiyati;
-        case 11: return r.sembol;
-        case 12: return r.programAdi.isNull() ? QVariant() : QVariant(r.programAdi);
-        case 13: return r.resimDurum;
-        case 14: return r.dovizliTl;
-        case 15: return r.kampanyaDurumu;
-        case 16: return r.iskonto2;
-        case 17: return r.oran;
-        case 18: return r.dovizId;
-        case 19: return r.miktar2;
-        case 20: return r.miktar3;
-        default: return {};
+        case 0:
+            return r.kod;
+        case 1:
+            return r.id;
+        case 2:
+            return r.adi;
+        case 3:
+            return r.ozelalan1;
+        case 4:
+            return r.ozelalan6;
+        case 5:
+            return r.miktar;
+        case 6:
+            return r.marka;
+        case 7:
+            return r.birim;
+        case 8:
+            return r.iskonto;
+        case 9:
+            return r.iskontolusu;
+        case 10:
+            return r.fiyati;
+        case 11:
+            return r.sembol;
+        case 12:
+            return r.programAdi.isNull() ? QVariant() : QVariant(r.programAdi);
+        case 13:
+            return r.resimDurum;
+        case 14:
+            return r.dovizliTl;
+        case 15:
+            return r.kampanyaDurumu;
+        case 16:
+            return r.iskonto2;
+        case 17:
+            return r.oran;
+        case 18:
+            return r.dovizId;
+        case 19:
+            return r.miktar2;
+        case 20:
+            return r.miktar3;
+        default:
+            return {};
         }
     }
 
@@ -130,12 +159,27 @@ private:
 const std::vector<SearchRow> &fetchedRows()
 {
     static const std::vector<SearchRow> rows = [] {
-        const QStringList parts = {u"FREN BALATASI"_s, u"FREN DİSKİ"_s, u"YAĞ FİLTRESİ"_s, u"HAVA FİLTRESİ"_s,
-                                   u"AMORTİSÖR"_s, u"DEBRİYAJ SETİ"_s, u"TRİGER SETİ"_s, u"SU POMPASI"_s,
-                                   u"ROTİL"_s, u"SALINCAK"_s, u"BUJİ"_s, u"RADYATÖR"_s};
+        const QStringList parts = {u"FREN BALATASI"_s,
+                                   u"FREN DİSKİ"_s,
+                                   u"YAĞ FİLTRESİ"_s,
+                                   u"HAVA FİLTRESİ"_s,
+                                   u"AMORTİSÖR"_s,
+                                   u"DEBRİYAJ SETİ"_s,
+                                   u"TRİGER SETİ"_s,
+                                   u"SU POMPASI"_s,
+                                   u"ROTİL"_s,
+                                   u"SALINCAK"_s,
+                                   u"BUJİ"_s,
+                                   u"RADYATÖR"_s};
         const QStringList sides = {u"ÖN"_s, u"ARKA"_s, u"SAĞ"_s, u"SOL"_s, u"ÜST"_s};
-        const QStringList brands = {u"BOSCH"_s, u"VALEO"_s, u"MANN"_s, u"SACHS"_s, u"LEMFÖRDER"_s,
-                                    u"FEBI"_s, u"GATES"_s, u"NGK"_s};
+        const QStringList brands = {u"BOSCH"_s,
+                                    u"VALEO"_s,
+                                    u"MANN"_s,
+                                    u"SACHS"_s,
+                                    u"LEMFÖRDER"_s,
+                                    u"FEBI"_s,
+                                    u"GATES"_s,
+                                    u"NGK"_s};
         const QStringList states = {u"VAR"_s, u"YOK"_s, u"SINIRLI"_s, u"TEDARİK"_s};
         std::vector<SearchRow> result;
         result.reserve(RowCount);
@@ -144,7 +188,7 @@ const std::vector<SearchRow> &fetchedRows()
             r.kod = u"%1-%2"_s.arg(brands.at(i % brands.size()).left(3)).arg(100000 + i);
             r.id = i + 1;
             r.adi = parts.at(i % parts.size()) + u' ' + sides.at(i % sides.size()) + u" MODEL "_s
-                + QString::number(i % 997);
+                    + QString::number(i % 997);
             r.ozelalan1 = u"0 986 %1"_s.arg(i * 7 % 1000000, 6, 10, QChar(u'0'));
             r.ozelalan6 = i % 3 ? u"%1 %2"_s.arg(i % 89).arg(i * 13 % 100000) : QString();
             r.miktar = states.at(i % 4);
@@ -174,19 +218,24 @@ QList<GridColumn> searchColumns()
 {
     static const QList<QIcon> stockIcons = [] {
         QList<QIcon> icons;
-        for (const QColor &c : {QColor(0, 120, 215), QColor(230, 160, 0), QColor(200, 0, 0), QColor(0, 160, 0)}) {
+        for (const QColor &c :
+             {QColor(0, 120, 215), QColor(230, 160, 0), QColor(200, 0, 0), QColor(0, 160, 0)}) {
             QPixmap p(16, 16);
             p.fill(c);
             icons.append(QIcon(p));
         }
         return icons;
     }();
-    const QHash<QString, int> stock = {{u"TEDARİK"_s, 0}, {u"SINIRLI"_s, 1}, {u"YOK"_s, 2}, {u"VAR"_s, 3}};
+    const QHash<QString, int> stock = {{u"TEDARİK"_s, 0},
+                                       {u"SINIRLI"_s, 1},
+                                       {u"YOK"_s, 2},
+                                       {u"VAR"_s, 3}};
     return {
         GridColumn::icon(u"Ana Depo"_s, u"MIKTAR"_s, stockIcons, stock).setCentredCell(),
         GridColumn::icon(u"Şube"_s, u"MIKTAR2"_s, stockIcons, stock),
         GridColumn::icon(u"Şube 2"_s, u"MIKTAR3"_s, stockIcons, stock),
-        GridColumn::icon(u"Kmpny"_s, u"KAMPANYADURUMU"_s, {stockIcons.at(1)}, {{u"KAMPANYALI"_s, 0}}).setCentredCell(),
+        GridColumn::icon(u"Kmpny"_s, u"KAMPANYADURUMU"_s, {stockIcons.at(1)}, {{u"KAMPANYALI"_s, 0}})
+            .setCentredCell(),
         GridColumn::text(u"Ürün Kodu"_s, u"KOD"_s),
         GridColumn::text(u"Ürün Adı"_s, u"ADI"_s),
         GridColumn::text(u"Oem No"_s, u"OZELALAN1"_s),
@@ -199,7 +248,10 @@ QList<GridColumn> searchColumns()
         GridColumn::number(u"1. İskonto Oranı %"_s, u"ISKONTO"_s),
         GridColumn::number(u"2. İskonto Oranı %"_s, u"ISKONTO2"_s).setHidden(),
         GridColumn::number(u"Net Fiyat (KDV Dahil)"_s, u"ISKONTOLUSU"_s, u"#,##0.00 TL"_s),
-        GridColumn::icon(u"Resim"_s, u"RESIMDURUM"_s, stockIcons, {{u"RESİM YOK"_s, 2}, {u"RESİM VAR"_s, 3}}),
+        GridColumn::icon(u"Resim"_s,
+                         u"RESIMDURUM"_s,
+                         stockIcons,
+                         {{u"RESİM YOK"_s, 2}, {u"RESİM VAR"_s, 3}}),
         GridColumn::button(u"Sepete Ekle"_s),
         GridColumn::text(QString(), u"KAMPANYADURUMU"_s).setHidden().setNeverOffered(),
     };
@@ -208,7 +260,7 @@ QList<GridColumn> searchColumns()
 size_t heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;   // small blocks and the large ones mapped apart
+    return info.uordblks + info.hblkhd; // small blocks and the large ones mapped apart
 }
 
 // --- the two ways of showing the rows ------------------------------------------------------
@@ -343,8 +395,8 @@ public:
     }
 
 private:
-    static constexpr int NameField = 2;    // ADI
-    static constexpr int StockField = 5;   // MIKTAR
+    static constexpr int NameField = 2;  // ADI
+    static constexpr int StockField = 5; // MIKTAR
 
     Grid m_shown;
     QTableView m_floorView;
@@ -358,8 +410,7 @@ public:
     Looks()
         : m_styleName(QApplication::style()->name())
         , m_palette(QApplication::palette())
-    {
-    }
+    {}
 
     void themed()
     {
@@ -388,8 +439,12 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 
     Bench::PairedCases cases;
-    cases.add("bind_and_paint", 1.5, 5, [] { return bindAndPaint<Grid>(gridBytesPerRow); },
-              [] { return bindAndPaint<Floor>(floorBytesPerRow); });
+    cases.add(
+        "bind_and_paint",
+        1.5,
+        5,
+        [] { return bindAndPaint<Grid>(gridBytesPerRow); },
+        [] { return bindAndPaint<Floor>(floorBytesPerRow); });
     // Built on first use, so that a filter on the command line that leaves these out costs nothing.
     std::unique_ptr<FilterOnShownGrid> filters;
     const auto shown = [&filters]() -> FilterOnShownGrid & {
@@ -397,29 +452,43 @@ int main(int argc, char **argv)
             filters = std::make_unique<FilterOnShownGrid>();
         return *filters;
     };
-    cases.add("filter_value_list", 1.0, 5, [&] { return shown().gridValueList(); },
-              [&] { return shown().proxyValueList(); });
-    cases.add("filter_apply", 1.0, 5, [&] { return shown().gridApplyFilter(); },
-              [&] { return shown().proxyApplyFilter(); });
+    cases.add(
+        "filter_value_list",
+        1.0,
+        5,
+        [&] { return shown().gridValueList(); },
+        [&] { return shown().proxyValueList(); });
+    cases.add(
+        "filter_apply",
+        1.0,
+        5,
+        [&] { return shown().gridApplyFilter(); },
+        [&] { return shown().proxyApplyFilter(); });
     // A change of look repolishes every widget alive; the filter cases' grid is done with by now.
     Looks looks;
     double themedBytesPerRow = 0;
-    cases.add("bind_and_paint_themed", 1.1, 5,
-              [&] {
-                  filters.reset();
-                  looks.themed();
-                  return bindAndPaint<Grid>(themedBytesPerRow);
-              },
-              [&] {
-                  looks.plain();
-                  return bindAndPaint<Grid>(themedBytesPerRow);
-              });
+    cases.add(
+        "bind_and_paint_themed",
+        1.1,
+        5,
+        [&] {
+            filters.reset();
+            looks.themed();
+            return bindAndPaint<Grid>(themedBytesPerRow);
+        },
+        [&] {
+            looks.plain();
+            return bindAndPaint<Grid>(themedBytesPerRow);
+        });
 
     benchmark::RunSpecifiedBenchmarks();
     filters.reset();
     if (gridBytesPerRow > 0 && floorBytesPerRow > 0)
-        std::printf("\nHeap per row after bind and paint: DataGrid %.1f bytes, floor %.1f bytes (ratio %.2f)\n",
-                    gridBytesPerRow, floorBytesPerRow, gridBytesPerRow / floorBytesPerRow);
+        std::printf("\nHeap per row after bind and paint: DataGrid %.1f bytes, floor %.1f bytes "
+                    "(ratio %.2f)\n",
+                    gridBytesPerRow,
+                    floorBytesPerRow,
+                    gridBytesPerRow / floorBytesPerRow);
     cases.report();
     benchmark::Shutdown();
     return 0;

@@ -94,18 +94,22 @@ int main(int argc, char **argv)
     DevDb::registerEmbeddedProcedures(dm.standIns());
 
     // Twenty advertisements of twenty products, with the demo's pictures.
-    if (!run(dm, u"INSERT INTO TVK_PARAMETRE (ISSTOK, STOKID, DETAIL, PIC) "
-                 "SELECT 1, S.ID, S.ADI, (SELECT PIC FROM TVK_PARAMETRE WHERE PIC IS NOT NULL ORDER BY ID LIMIT 1) "
-                 "FROM STOK S WHERE S.ID NOT IN (SELECT STOKID FROM TVK_PARAMETRE) ORDER BY S.ID LIMIT :N"_s,
+    if (!run(dm,
+             u"INSERT INTO TVK_PARAMETRE (ISSTOK, STOKID, DETAIL, PIC) "
+             "SELECT 1, S.ID, S.ADI, (SELECT PIC FROM TVK_PARAMETRE WHERE PIC IS NOT NULL ORDER BY "
+             "ID LIMIT 1) "
+             "FROM STOK S WHERE S.ID NOT IN (SELECT STOKID FROM TVK_PARAMETRE) ORDER BY S.ID LIMIT :N"_s,
              {{u"N"_s, Advertisements}})
-        || !run(dm, u"DELETE FROM TVK_PARAMETRE WHERE ID NOT IN (SELECT ID FROM TVK_PARAMETRE "
-                    "WHERE START IS NULL AND FINISH IS NULL ORDER BY ID DESC LIMIT :N)"_s,
+        || !run(dm,
+                u"DELETE FROM TVK_PARAMETRE WHERE ID NOT IN (SELECT ID FROM TVK_PARAMETRE "
+                "WHERE START IS NULL AND FINISH IS NULL ORDER BY ID DESC LIMIT :N)"_s,
                 {{u"N"_s, Advertisements}}))
         return 1;
 
     dm.Cari->setSql(Data::Statements::CustomerByCode);
     dm.Cari->setParam(u"CODE"_s, u"120.01.001"_s);
-    dm.UserLogin->setSql(u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=(SELECT ID FROM CARI WHERE KOD=:K) AND SIRANO=1"_s);
+    dm.UserLogin->setSql(
+        u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=(SELECT ID FROM CARI WHERE KOD=:K) AND SIRANO=1"_s);
     dm.UserLogin->setParam(u"K"_s, u"120.01.001"_s);
     if (!dm.Cari->open() || !dm.UserLogin->open())
         return 1;
@@ -117,7 +121,8 @@ int main(int argc, char **argv)
     main.noticeTicker().reloadAdvertisements();
     main.noticeTicker().refreshAnnouncement();
     if (main.noticeTicker().advertisementPanels().size() != Advertisements || dialogs.shown() > 0) {
-        std::fprintf(stderr, "%lld advertisements in the column\n",
+        std::fprintf(stderr,
+                     "%lld advertisements in the column\n",
                      static_cast<long long>(main.noticeTicker().advertisementPanels().size()));
         return 1;
     }
@@ -137,7 +142,9 @@ int main(int argc, char **argv)
     }
     const double share = Bench::median(subject);
     const double floorShare = Bench::median(floor);
-    std::printf("\nProcessor share of one core, main window idle %d s (median of %d):\n", IdleMs / 1000, pairs);
+    std::printf("\nProcessor share of one core, main window idle %d s (median of %d):\n",
+                IdleMs / 1000,
+                pairs);
     std::printf("  %d advertisements scrolling   %6.2f %%\n", Advertisements, 100 * share);
     std::printf("  column stopped (floor)        %6.2f %%\n", 100 * floorShare);
     std::printf("  the scrolling itself          %6.2f %%\n\n", 100 * (share - floorShare));
@@ -162,6 +169,8 @@ int main(int argc, char **argv)
     std::printf("\n  column covered by a page      %6.2f %%\n", 100 * Bench::median(covered));
     std::printf("  window minimised              %6.2f %%\n\n", 100 * Bench::median(minimised));
     std::printf("main_window_idle_covered ratio %.4f (goal %.2f)\n", Bench::median(covered), Goal);
-    std::printf("main_window_idle_minimised ratio %.4f (goal %.2f)\n", Bench::median(minimised), Goal);
+    std::printf("main_window_idle_minimised ratio %.4f (goal %.2f)\n",
+                Bench::median(minimised),
+                Goal);
     return dialogs.shown() > 0 ? 1 : 0;
 }

@@ -50,7 +50,7 @@ int deliveryMethod = 0;
 QList<int> products;
 quint64 roundTrips = 0;
 std::vector<double> wallMs;
-int lastOrderBefore = 0;   // SIPARIS.ID before the first run
+int lastOrderBefore = 0; // SIPARIS.ID before the first run
 
 bool openErp()
 {
@@ -63,12 +63,16 @@ bool openErp()
     customerGroup = dm->Cari->fieldByName(u"OZELGRUP5"_s).toInt();
     Data::ResultSet rows;
     Common::Error error;
-    if (!dm->run(u"SELECT ID FROM GRUP WHERE TIP=1201 ORDER BY ID"_s, {}, rows, error) || rows.rowCount() == 0)
+    if (!dm->run(u"SELECT ID FROM GRUP WHERE TIP=1201 ORDER BY ID"_s, {}, rows, error)
+        || rows.rowCount() == 0)
         return false;
     deliveryMethod = rows.at(0, 0).toInt();
-    if (!dm->run(u"SELECT S.ID FROM STOK S WHERE S.DURUM=1 AND S.ID % :S = 0 AND EXISTS (SELECT 1 FROM KDV K "
+    if (!dm->run(u"SELECT S.ID FROM STOK S WHERE S.DURUM=1 AND S.ID % :S = 0 AND EXISTS (SELECT 1 "
+                 u"FROM KDV K "
                  "WHERE K.ID=S.KDVID) ORDER BY S.ID LIMIT :N"_s,
-                 {{u"S"_s, ProductStride}, {u"N"_s, Lines}}, rows, error)
+                 {{u"S"_s, ProductStride}, {u"N"_s, Lines}},
+                 rows,
+                 error)
         || rows.rowCount() != Lines) {
         std::fprintf(stderr, "%s\n", qPrintable(error.text));
         return false;
@@ -184,8 +188,10 @@ std::vector<BasketRow> readMarked(sqlite3_stmt *marked)
     sqlite3_bind_int(marked, sqlite3_bind_parameter_index(marked, ":CID"), customerId);
     std::vector<BasketRow> rows;
     while (sqlite3_step(marked) == SQLITE_ROW)
-        rows.push_back({sqlite3_column_int(marked, 0), sqlite3_column_int(marked, 1),
-                        sqlite3_column_double(marked, 3), sqlite3_column_double(marked, 4)});
+        rows.push_back({sqlite3_column_int(marked, 0),
+                        sqlite3_column_int(marked, 1),
+                        sqlite3_column_double(marked, 3),
+                        sqlite3_column_double(marked, 4)});
     sqlite3_reset(marked);
     sqlite3_clear_bindings(marked);
     return rows;
@@ -201,9 +207,12 @@ double directRun()
         sqlite3_stmt *all = prepare(db, Data::Statements::BasketQuery);
         std::vector<BasketRow> rows = readMarked(marked);
         // Each row's amount and moment rewritten, and read back.
-        sqlite3_stmt *rewrite = prepare(db, u"UPDATE TVK_BASKET SET MIKTAR = ?, FIYAT = ?, TUTAR = ?, TARIH = ?, "
-                                             "SAAT = ?, ONAY = 1, BEKLET = 0 WHERE CARIID = ? AND STOKID = ?"_s);
-        sqlite3_stmt *readBack = prepare(db, u"SELECT ID FROM TVK_BASKET WHERE CARIID = ? AND STOKID = ?"_s);
+        sqlite3_stmt *rewrite
+            = prepare(db,
+                      u"UPDATE TVK_BASKET SET MIKTAR = ?, FIYAT = ?, TUTAR = ?, TARIH = ?, "
+                      "SAAT = ?, ONAY = 1, BEKLET = 0 WHERE CARIID = ? AND STOKID = ?"_s);
+        sqlite3_stmt *readBack
+            = prepare(db, u"SELECT ID FROM TVK_BASKET WHERE CARIID = ? AND STOKID = ?"_s);
         const QString now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (const BasketRow &row : rows) {
@@ -236,8 +245,10 @@ double directRun()
         sqlite3_stmt *address = prepare(db, Orders::CustomerAddressQuery);
         sqlite3_bind_int(address, 1, customerId);
         drain(address);
-        sqlite3_stmt *header = prepare(db, u"INSERT INTO SIPARIS (TIP, FISNO, FISTAR, CARIID, STOKTOPLAM, "
-                                            "GENELTOPLAM, FATURAID, IRSALIYEID) VALUES (20, ?, ?, ?, ?, ?, -1, -1)"_s);
+        sqlite3_stmt *header
+            = prepare(db,
+                      u"INSERT INTO SIPARIS (TIP, FISNO, FISTAR, CARIID, STOKTOPLAM, "
+                      "GENELTOPLAM, FATURAID, IRSALIYEID) VALUES (20, ?, ?, ?, ?, ?, -1, -1)"_s);
         bindText(header, 1, number);
         bindText(header, 2, now);
         sqlite3_bind_int(header, 3, customerId);
@@ -253,10 +264,12 @@ double directRun()
         drain(note);
         sqlite3_stmt *unit = prepare(db, Orders::BaseUnitQuery);
         sqlite3_stmt *orderExists = prepare(db, u"SELECT ID FROM SIPARIS WHERE ID = ?"_s);
-        sqlite3_stmt *line = prepare(db, u"INSERT INTO SIP_HAR (SIRANO, FISTIP, FISID, FISTAR, KARTTIPI, KARTID, "
-                                          "MIKTAR, BIRIMID, BIRIM1KATSAYI, FIYAT, TUTAR, KDVORANI, KDVMATRAHI, "
-                                          "KDVTUTARI, PLAN_TESLIM_TAR) VALUES (?, 20, ?, ?, 'S', ?, ?, ?, ?, ?, ?, "
-                                          "20, ?, ?, ?)"_s);
+        sqlite3_stmt *line
+            = prepare(db,
+                      u"INSERT INTO SIP_HAR (SIRANO, FISTIP, FISID, FISTAR, KARTTIPI, KARTID, "
+                      "MIKTAR, BIRIMID, BIRIM1KATSAYI, FIYAT, TUTAR, KDVORANI, KDVMATRAHI, "
+                      "KDVTUTARI, PLAN_TESLIM_TAR) VALUES (?, 20, ?, ?, 'S', ?, ?, ?, ?, ?, ?, "
+                      "20, ?, ?, ?)"_s);
         int lineNumber = 0;
         for (const BasketRow &row : rows) {
             sqlite3_bind_int(unit, 1, row.product);
@@ -295,8 +308,19 @@ double directRun()
         sqlite3_bind_int(all, sqlite3_bind_parameter_index(all, ":CGI"), customerGroup);
         sqlite3_bind_int(all, sqlite3_bind_parameter_index(all, ":CID"), customerId);
         drain(all);
-        for (sqlite3_stmt *stmt : {marked, all, rewrite, readBack, last, taken, address, header, note, unit,
-                                   orderExists, line, remove})
+        for (sqlite3_stmt *stmt : {marked,
+                                   all,
+                                   rewrite,
+                                   readBack,
+                                   last,
+                                   taken,
+                                   address,
+                                   header,
+                                   note,
+                                   unit,
+                                   orderExists,
+                                   line,
+                                   remove})
             sqlite3_finalize(stmt);
     });
     removeOrder();
@@ -322,8 +346,10 @@ int main(int argc, char **argv)
         const double local = Bench::median(wallMs);
         std::printf("order_500_round_trips %llu\n", static_cast<unsigned long long>(roundTrips));
         std::printf("order_500_wan_ms %.0f (local %.0f ms + %llu round trips x %d ms)\n",
-                    local + double(roundTrips) * LinkDelayMs, local,
-                    static_cast<unsigned long long>(roundTrips), LinkDelayMs);
+                    local + double(roundTrips) * LinkDelayMs,
+                    local,
+                    static_cast<unsigned long long>(roundTrips),
+                    LinkDelayMs);
     }
     exec(u"DELETE FROM TVK_BASKET WHERE CARIID=:C"_s, {{u"C"_s, customerId}});
     benchmark::Shutdown();

@@ -60,21 +60,22 @@ public:
     {
         auto c = std::make_shared<Case>(Case{name, goal, {}, {}});
         m_cases.push_back(c);
-        benchmark::RegisterBenchmark(name.c_str(), [c, subject, floor](benchmark::State &state) {
-            for (int i = 0; i < WarmUpPairs; ++i) {
-                subject();
-                floor();
-            }
-            for (auto _ : state) {
-                const double a = subject();
-                const double b = floor();
-                c->subject.push_back(a);
-                c->floor.push_back(b);
-                state.SetIterationTime(a);
-            }
-            state.counters["floor_ms"] = 1000 * median(c->floor);
-            state.counters["ratio"] = c->ratio();
-        })
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [c, subject, floor](benchmark::State &state) {
+                                         for (int i = 0; i < WarmUpPairs; ++i) {
+                                             subject();
+                                             floor();
+                                         }
+                                         for (auto _ : state) {
+                                             const double a = subject();
+                                             const double b = floor();
+                                             c->subject.push_back(a);
+                                             c->floor.push_back(b);
+                                             state.SetIterationTime(a);
+                                         }
+                                         state.counters["floor_ms"] = 1000 * median(c->floor);
+                                         state.counters["ratio"] = c->ratio();
+                                     })
             ->Iterations(pairs)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
@@ -86,8 +87,11 @@ public:
         std::printf("\nMedians of processor time, subject against floor:\n");
         for (const auto &c : m_cases) {
             if (!c->subject.empty())
-                std::printf("  %-28s %9.2f ms %9.2f ms  (%zu pairs)\n", c->name.c_str(),
-                            1000 * median(c->subject), 1000 * median(c->floor), c->subject.size());
+                std::printf("  %-28s %9.2f ms %9.2f ms  (%zu pairs)\n",
+                            c->name.c_str(),
+                            1000 * median(c->subject),
+                            1000 * median(c->floor),
+                            c->subject.size());
         }
         std::printf("\n");
         for (const auto &c : m_cases) {

@@ -84,8 +84,11 @@ bool buildList()
 {
     Data::ResultSet rows;
     Common::Error error;
-    if (!dm->run(u"SELECT KOD, BARKOD, OZELALAN1 FROM STOK WHERE DURUM=1 AND ID % :S = 0 ORDER BY ID LIMIT :N"_s,
-                 {{u"S"_s, ProductStride}, {u"N"_s, Lines - Missing}}, rows, error)
+    if (!dm->run(
+            u"SELECT KOD, BARKOD, OZELALAN1 FROM STOK WHERE DURUM=1 AND ID % :S = 0 ORDER BY ID LIMIT :N"_s,
+            {{u"S"_s, ProductStride}, {u"N"_s, Lines - Missing}},
+            rows,
+            error)
         || rows.rowCount() != Lines - Missing) {
         std::fprintf(stderr, "%s\n", qPrintable(error.text));
         return false;
@@ -117,7 +120,10 @@ bool buildList()
         if (line.addable())
             added.push_back({line.product()->id, *line.quantity});
     }
-    std::fprintf(stderr, "%d lines, %zu to add, %lld keys\n", int(order.lines().size()), added.size(),
+    std::fprintf(stderr,
+                 "%d lines, %zu to add, %lld keys\n",
+                 int(order.lines().size()),
+                 added.size(),
                  qlonglong(lookupKeys.size()));
     return !added.empty();
 }
@@ -171,10 +177,17 @@ int drain(sqlite3_stmt *stmt)
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(stmt, c)); break;
-            case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(stmt, c)); break;
-            default: break;
+            case SQLITE_INTEGER:
+                benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c));
+                break;
+            case SQLITE_FLOAT:
+                benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_TEXT:
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                break;
+            default:
+                break;
             }
         }
         ++rows;
@@ -216,12 +229,15 @@ double directRun(bool halfFull)
             const QStringList batch = lookupKeys.mid(first, 500);
             const QString list = questionMarks(batch.size());
             QStringList checks;
-            for (const QString &column : {u"S.KOD"_s, u"S.BARKOD"_s, u"S.OZELALAN1"_s, u"S.OZELALAN6"_s})
+            for (const QString &column :
+                 {u"S.KOD"_s, u"S.BARKOD"_s, u"S.OZELALAN1"_s, u"S.OZELALAN6"_s})
                 checks << u"%1 IN (%2)"_s.arg(Orders::quickOrderKeySql(column), list);
-            sqlite3_stmt *stmt = prepare(db, Data::Dialect::toSqlite(
-                                                 u"SELECT S.ID,S.KOD,S.ADI,S.BARKOD,S.OZELALAN1,S.OZELALAN6 "
-                                                 "FROM STOK S WHERE S.DURUM=1 AND ("_s
-                                                 + checks.join(u" OR "_s) + u')'));
+            sqlite3_stmt *stmt
+                = prepare(db,
+                          Data::Dialect::toSqlite(
+                              u"SELECT S.ID,S.KOD,S.ADI,S.BARKOD,S.OZELALAN1,S.OZELALAN6 "
+                              "FROM STOK S WHERE S.DURUM=1 AND ("_s
+                              + checks.join(u" OR "_s) + u')'));
             for (int copy = 0; copy < 4; ++copy) {
                 for (int i = 0; i < batch.size(); ++i)
                     bindText(stmt, copy * int(batch.size()) + i + 1, batch.at(i));
@@ -230,7 +246,8 @@ double directRun(bool halfFull)
         }
         // The price row of each product.
         for (const Added &line : added) {
-            const DevDb::ProductSearch::Statement price = DevDb::ProductSearch::byProduct(customerId, line.product);
+            const DevDb::ProductSearch::Statement price
+                = DevDb::ProductSearch::byProduct(customerId, line.product);
             sqlite3_stmt *stmt = prepare(db, price.sql);
             for (int i = 0; i < int(price.binds.size()); ++i) {
                 if (price.binds.at(i).typeId() == QMetaType::Int)
@@ -241,18 +258,24 @@ double directRun(bool halfFull)
             benchmark::DoNotOptimize(drain(stmt));
         }
         // The basket rows of those products.
-        sqlite3_stmt *inBasket = prepare(db, u"SELECT STOKID,MIKTAR FROM TVK_BASKET WHERE CARIID=? AND STOKID IN ("_s
-                                                 + questionMarks(qsizetype(added.size())) + u')');
+        sqlite3_stmt *inBasket
+            = prepare(db,
+                      u"SELECT STOKID,MIKTAR FROM TVK_BASKET WHERE CARIID=? AND STOKID IN ("_s
+                          + questionMarks(qsizetype(added.size())) + u')');
         sqlite3_bind_int(inBasket, 1, customerId);
         for (size_t i = 0; i < added.size(); ++i)
             sqlite3_bind_int(inBasket, int(i) + 2, added[i].product);
         benchmark::DoNotOptimize(drain(inBasket));
         // One insert a product, in one transaction.
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *insert = prepare(db, u"INSERT INTO TVK_BASKET (CARIID, STOKID, MIKTAR, FIYAT, TUTAR, "
-                                            "TARIH, SAAT, ONAY, BEKLET) VALUES (?, ?, ?, ?, ?, ?, ?, 1, 0)"_s);
-        sqlite3_stmt *update = prepare(db, u"UPDATE TVK_BASKET SET MIKTAR = MIKTAR + ?, FIYAT = ?, TUTAR = ?, "
-                                            "TARIH = ?, SAAT = ?, ONAY = 1 WHERE CARIID = ? AND STOKID = ?"_s);
+        sqlite3_stmt *insert
+            = prepare(db,
+                      u"INSERT INTO TVK_BASKET (CARIID, STOKID, MIKTAR, FIYAT, TUTAR, "
+                      "TARIH, SAAT, ONAY, BEKLET) VALUES (?, ?, ?, ?, ?, ?, ?, 1, 0)"_s);
+        sqlite3_stmt *update
+            = prepare(db,
+                      u"UPDATE TVK_BASKET SET MIKTAR = MIKTAR + ?, FIYAT = ?, TUTAR = ?, "
+                      "TARIH = ?, SAAT = ?, ONAY = 1 WHERE CARIID = ? AND STOKID = ?"_s);
         const QString now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
         for (size_t i = 0; i < added.size(); ++i) {
             const Added &line = added[i];
@@ -306,14 +329,23 @@ int main(int argc, char **argv)
     emptyBasket();
 
     Bench::PairedCases cases;
-    cases.add("quick_order_500", RatioGoal, Pairs, [] { return quickOrderRun(false); },
-              [] { return directRun(false); });
-    cases.add("quick_order_500_half_full", RatioGoal, Pairs, [] { return quickOrderRun(true); },
-              [] { return directRun(true); });
+    cases.add(
+        "quick_order_500",
+        RatioGoal,
+        Pairs,
+        [] { return quickOrderRun(false); },
+        [] { return directRun(false); });
+    cases.add(
+        "quick_order_500_half_full",
+        RatioGoal,
+        Pairs,
+        [] { return quickOrderRun(true); },
+        [] { return directRun(true); });
     benchmark::RunSpecifiedBenchmarks();
     cases.report();
     if (emptyBasketTrips > 0)
-        std::printf("quick_order_500_round_trips %llu\n", static_cast<unsigned long long>(emptyBasketTrips));
+        std::printf("quick_order_500_round_trips %llu\n",
+                    static_cast<unsigned long long>(emptyBasketTrips));
     if (halfFullTrips > 0)
         std::printf("quick_order_500_half_full_round_trips %llu\n",
                     static_cast<unsigned long long>(halfFullTrips));

@@ -8,8 +8,8 @@
 #include <data/tdm.h>
 #include <devdb/democredentials.h>
 #include <devdb/demogenerator.h>
-#include <devdb/productsearch.h>
 #include <devdb/embeddedprocedures.h>
+#include <devdb/productsearch.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,7 +56,9 @@ bool openErp()
     Data::ResultSet row;
     Common::Error error;
     dm->run(u"SELECT ID FROM CARI WHERE KOD = :K"_s,
-            {{u"K"_s, QString::fromUtf16(DevDb::DemoCredentials::CustomerCode)}}, row, error);
+            {{u"K"_s, QString::fromUtf16(DevDb::DemoCredentials::CustomerCode)}},
+            row,
+            error);
     customerId = row.rowCount() ? row.at(0, 0).toInt() : 0;
     return customerId > 0;
 }
@@ -80,7 +82,8 @@ double dataModuleRun(const Query &query)
 double directRun(const Query &query)
 {
     sqlite3 *db = dm->sqliteHandle();
-    const DevDb::ProductSearch::Statement statement = DevDb::ProductSearch::byWords(customerId, query.words);
+    const DevDb::ProductSearch::Statement statement = DevDb::ProductSearch::byWords(customerId,
+                                                                                    query.words);
     const QByteArray sql = statement.sql.toUtf8();
     std::vector<QByteArray> texts;
     for (const QVariant &bind : statement.binds)
@@ -95,7 +98,11 @@ double directRun(const Query &query)
             if (statement.binds.at(i).typeId() == QMetaType::Int)
                 sqlite3_bind_int(stmt, i + 1, statement.binds.at(i).toInt());
             else
-                sqlite3_bind_text(stmt, i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
+                sqlite3_bind_text(stmt,
+                                  i + 1,
+                                  texts[i].constData(),
+                                  int(texts[i].size()),
+                                  SQLITE_STATIC);
         }
         const int columns = sqlite3_column_count(stmt);
         int rows = 0;
@@ -136,8 +143,12 @@ int main(int argc, char **argv)
 
     Bench::PairedCases cases;
     for (const Query &query : Queries) {
-        cases.add(std::string("search_") + query.label, RatioGoal, Pairs, [&query] { return dataModuleRun(query); },
-                  [&query] { return directRun(query); });
+        cases.add(
+            std::string("search_") + query.label,
+            RatioGoal,
+            Pairs,
+            [&query] { return dataModuleRun(query); },
+            [&query] { return directRun(query); });
     }
     benchmark::RunSpecifiedBenchmarks();
     cases.report();

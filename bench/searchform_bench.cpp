@@ -18,17 +18,17 @@
 #include <data/tdm.h>
 #include <devdb/democredentials.h>
 #include <devdb/demogenerator.h>
-#include <devdb/productsearch.h>
 #include <devdb/embeddedprocedures.h>
+#include <devdb/productsearch.h>
 #include <widgets/grid/datagrid.h>
 #include <widgets/themes.h>
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QAbstractTableModel>
-#include <QDateTime>
 #include <QLineEdit>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -61,7 +61,7 @@ struct Search
 {
     const char *label;
     Kind kind;
-    QString text;                      // the free text
+    QString text; // the free text
     Catalogue::SearchCriteria criteria;
     bool themed = false;
 };
@@ -109,8 +109,14 @@ public:
         m_rows = std::move(rows);
         endResetModel();
     }
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows.rowCount(); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows.columnCount(); }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_rows.rowCount();
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_rows.columnCount();
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         return role == Qt::DisplayRole ? m_rows.at(index.row(), index.column()) : QVariant();
@@ -141,7 +147,7 @@ double windowRun(const Search &search)
     } else {
         form->searchEdit()->setText(search.text);
     }
-    QCoreApplication::processEvents();   // the typing's own repaint is not the search's
+    QCoreApplication::processEvents(); // the typing's own repaint is not the search's
     gridPaints.paints = 0;
     double handler = 0;
     double painted = 0;
@@ -165,8 +171,12 @@ double windowRun(const Search &search)
     // A second paint straight after the first would be a fault of the grid (rows laid out late).
     QCoreApplication::processEvents();
     if (qEnvironmentVariableIsSet("SEARCHFORM_PHASES"))
-        std::fprintf(stderr, "%s: handler %.1f ms, layout and first paint %.1f ms, %d paints, %d rows\n",
-                     search.label, 1000 * handler, 1000 * painted, gridPaints.paints,
+        std::fprintf(stderr,
+                     "%s: handler %.1f ms, layout and first paint %.1f ms, %d paints, %d rows\n",
+                     search.label,
+                     1000 * handler,
+                     1000 * painted,
+                     gridPaints.paints,
                      form->grid()->visibleRowCount());
     return total;
 }
@@ -182,22 +192,29 @@ double floorRun(const Search &search)
         statement = DevDb::ProductSearch::byText(customerId, search.text);
         break;
     case Kind::Words:
-        statement = DevDb::ProductSearch::byWords(customerId, Catalogue::ProductSearch::wordSlots(search.text));
+        statement = DevDb::ProductSearch::byWords(customerId,
+                                                  Catalogue::ProductSearch::wordSlots(search.text));
         break;
     case Kind::Criteria:
         statement = DevDb::ProductSearch::byCriteria(customerId,
-                                                     Catalogue::ProductSearch::criteriaSlots(search.criteria));
+                                                     Catalogue::ProductSearch::criteriaSlots(
+                                                         search.criteria));
         break;
     }
-    const bool logged = search.kind != Kind::Criteria && Catalogue::ProductSearch::isLogged(search.text);
+    const bool logged = search.kind != Kind::Criteria
+                        && Catalogue::ProductSearch::isLogged(search.text);
     sqlite3 *db = dm->sqliteHandle();
     QCoreApplication::processEvents();
     plainPaints.paints = 0;
     return Bench::measure([&] {
         if (logged) {
             Common::Error error;
-            if (Data::SqliteRunner::exec(db, u"INSERT INTO B2B_SEARCHLOG (USERID,KEYWORD,SEARCH_TIME) VALUES (?,?,?)"_s,
-                                         {customerId, search.text, QDateTime::currentDateTime()}, &error) < 0)
+            if (Data::SqliteRunner::exec(
+                    db,
+                    u"INSERT INTO B2B_SEARCHLOG (USERID,KEYWORD,SEARCH_TIME) VALUES (?,?,?)"_s,
+                    {customerId, search.text, QDateTime::currentDateTime()},
+                    &error)
+                < 0)
                 std::fprintf(stderr, "%s\n", qPrintable(error.text));
         }
         Data::ResultSet result;
@@ -225,7 +242,7 @@ int main(int argc, char **argv)
         return 1;
     form = new Catalogue::TSearchForm(dialogs, *dm);
     form->resize(DealerScreen);
-    form->show();   // fills the brand list, as a dealer's opening does
+    form->show(); // fills the brand list, as a dealer's opening does
     QCoreApplication::processEvents();
     form->grid()->view()->viewport()->installEventFilter(&gridPaints);
     plainView = new QTableView;
@@ -250,8 +267,12 @@ int main(int argc, char **argv)
                           : Pairs;
     Bench::PairedCases cases;
     for (const Search &search : searches) {
-        cases.add(search.label, RatioGoal, pairs, [&search] { return windowRun(search); },
-                  [&search] { return floorRun(search); });
+        cases.add(
+            search.label,
+            RatioGoal,
+            pairs,
+            [&search] { return windowRun(search); },
+            [&search] { return floorRun(search); });
     }
     benchmark::RunSpecifiedBenchmarks();
     cases.report();

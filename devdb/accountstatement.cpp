@@ -16,7 +16,7 @@ enum Parameter { T1 = 1, T2, CK1, CA1, CK2, CA2, DK1, TT1, TT2, DK2 };
 struct MovementColumn
 {
     const char16_t *name;
-    const char16_t *carryForward;   // its value in the carry-forward row
+    const char16_t *carryForward; // its value in the carry-forward row
 };
 
 // The movement columns in result order, after KUMULATIF.
@@ -110,8 +110,8 @@ QString statementSql()
         const QString name = QString::fromUtf16(column.name);
         carryForward << QString::fromUtf16(column.carryForward) + u" AS "_s + name;
         period << (name == u"HAR_ID"_s
-                       ? u"CASE WHEN HAR_FIS_TIPI = 'Cari Devir' THEN %1 ELSE HAR_ID END AS HAR_ID"_s.arg(
-                             AccountStatement::CarryOverId)
+                       ? u"CASE WHEN HAR_FIS_TIPI = 'Cari Devir' THEN %1 ELSE HAR_ID END AS HAR_ID"_s
+                             .arg(AccountStatement::CarryOverId)
                        : name);
         outer << u"W."_s + name;
     }
@@ -119,42 +119,75 @@ QString statementSql()
            "KINDS(B, F) AS (VALUES %3),\n"
            "MOVES AS (SELECT V.* FROM VW_CARI_HAREKET V JOIN KINDS ON KINDS.B = V.HAR_OWN_BOLUM_ID "
            "AND KINDS.F = V.HAR_FIS_TIPI_INDEX WHERE V.HAR_SUBEID IN (1, 2, 3)),\n"
-           "DEVIR AS (SELECT %4 FROM MOVES WHERE HAR_CARI_ID IN (SELECT ID FROM CARI WHERE KOD = ?%5 "
+           "DEVIR AS (SELECT %4 FROM MOVES WHERE HAR_CARI_ID IN (SELECT ID FROM CARI WHERE KOD = "
+           "?%5 "
            "AND ADI = ?%6) AND HAR_ISLEM_TARIHI < date(?%7) GROUP BY HAR_DOVIZ_KODU),\n"
            "DONEM AS (SELECT %8 FROM MOVES WHERE HAR_CARI_ID IN (SELECT ID FROM K) "
            "AND HAR_ISLEM_TARIHI >= date(?%9) AND HAR_ISLEM_TARIHI < date(?%10, '+1 day')),\n"
            "SATIRLAR AS (SELECT * FROM DEVIR UNION ALL SELECT * FROM DONEM),\n"
-           "W AS (SELECT ROUND(SUM(CASE WHEN HAR_DOVIZ_KODU = ?%11 THEN HAR_BAKIYE_YEREL ELSE 0.0 END) "
-           "OVER (ORDER BY HAR_ID RANGE BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW), 4) AS KUMULATIF, "
+           "W AS (SELECT ROUND(SUM(CASE WHEN HAR_DOVIZ_KODU = ?%11 THEN HAR_BAKIYE_YEREL ELSE 0.0 "
+           "END) "
+           "OVER (ORDER BY HAR_ID RANGE BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW), 4) AS "
+           "KUMULATIF, "
            "SATIRLAR.* FROM SATIRLAR)\n"
            "SELECT W.KUMULATIF, %12, K.* FROM W CROSS JOIN K WHERE W.HAR_DOVIZ_KODU = ?%13 "
            "ORDER BY W.HAR_ID"_s
-        .arg(QString::number(CK1), QString::number(CA1), pairs.join(u", "_s),
-             carryForward.join(u", "_s), QString::number(CK2), QString::number(CA2),
-             QString::number(T1), period.join(u", "_s), QString::number(TT1))
-        .arg(QString::number(TT2), QString::number(DK1), outer.join(u", "_s), QString::number(DK2));
+               .arg(QString::number(CK1),
+                    QString::number(CA1),
+                    pairs.join(u", "_s),
+                    carryForward.join(u", "_s),
+                    QString::number(CK2),
+                    QString::number(CA2),
+                    QString::number(T1),
+                    period.join(u", "_s),
+                    QString::number(TT1))
+               .arg(QString::number(TT2),
+                    QString::number(DK1),
+                    outer.join(u", "_s),
+                    QString::number(DK2));
 }
 
 } // namespace
 
 const QStringList &AccountStatement::parameterNames()
 {
-    static const QStringList names{u"T1"_s,  u"T2"_s, u"CK1"_s, u"CA1"_s, u"CK2"_s,
-                                   u"CA2"_s, u"DK1"_s, u"TT1"_s, u"TT2"_s, u"DK2"_s};
+    static const QStringList names{u"T1"_s,
+                                   u"T2"_s,
+                                   u"CK1"_s,
+                                   u"CA1"_s,
+                                   u"CK2"_s,
+                                   u"CA2"_s,
+                                   u"DK1"_s,
+                                   u"TT1"_s,
+                                   u"TT2"_s,
+                                   u"DK2"_s};
     return names;
 }
 
 FieldType AccountStatement::fieldType(const QString &column)
 {
-    static const QSet<QString> dates{u"HAR_ISLEM_TARIHI"_s, u"VADE_TARIHI"_s, u"FAT_ORTALAMA_VADE"_s,
-                                     u"MUTABAKAT_TARIHI"_s, u"SON_ISLEM_TARIHI"_s,
-                                     u"NUFUS_DOGUM_TARIHI"_s, u"NUFUS_VERILIS_TARIHI"_s};
-    static const QSet<QString> amounts{u"KUMULATIF"_s, u"HAR_YEREL_KUR"_s, u"HAR_RAPOR_KUR"_s,
-                                       u"ISKONTO_ORANI"_s, u"ACIK_HESAP_LIMITI"_s,
-                                       u"CEK_SENET_LIMITI"_s, u"IRSALIYE_RISKI"_s,
-                                       u"SIPARIS_RISKI"_s, u"CEK_RISKI"_s, u"SENET_RISKI"_s,
-                                       u"BORC_TUTAR_YEREL"_s, u"ALACAK_TUTAR_YEREL"_s};
-    static const QSet<QString> integers{u"ID"_s, u"HAR_SUBEID"_s, u"FAT_ORTALAMA_GUN"_s,
+    static const QSet<QString> dates{u"HAR_ISLEM_TARIHI"_s,
+                                     u"VADE_TARIHI"_s,
+                                     u"FAT_ORTALAMA_VADE"_s,
+                                     u"MUTABAKAT_TARIHI"_s,
+                                     u"SON_ISLEM_TARIHI"_s,
+                                     u"NUFUS_DOGUM_TARIHI"_s,
+                                     u"NUFUS_VERILIS_TARIHI"_s};
+    static const QSet<QString> amounts{u"KUMULATIF"_s,
+                                       u"HAR_YEREL_KUR"_s,
+                                       u"HAR_RAPOR_KUR"_s,
+                                       u"ISKONTO_ORANI"_s,
+                                       u"ACIK_HESAP_LIMITI"_s,
+                                       u"CEK_SENET_LIMITI"_s,
+                                       u"IRSALIYE_RISKI"_s,
+                                       u"SIPARIS_RISKI"_s,
+                                       u"CEK_RISKI"_s,
+                                       u"SENET_RISKI"_s,
+                                       u"BORC_TUTAR_YEREL"_s,
+                                       u"ALACAK_TUTAR_YEREL"_s};
+    static const QSet<QString> integers{u"ID"_s,
+                                        u"HAR_SUBEID"_s,
+                                        u"FAT_ORTALAMA_GUN"_s,
                                         u"IRSALIYEDE_FATURA_ADRESI_INDEDX"_s};
     if (dates.contains(column))
         return FieldType::DateTime;
@@ -168,7 +201,9 @@ FieldType AccountStatement::fieldType(const QString &column)
     return FieldType::Text;
 }
 
-bool AccountStatement::run(sqlite3 *db, const QVariantList &values, Data::ResultSet &result,
+bool AccountStatement::run(sqlite3 *db,
+                           const QVariantList &values,
+                           Data::ResultSet &result,
                            QString *error)
 {
     SqlStatement query(db, statementSql());

@@ -38,7 +38,9 @@ public:
     static const QStringList &parameterNames();
 
     // `values` in the order of parameterNames().
-    static bool run(sqlite3 *db, const QVariantList &values, Data::ResultSet &result,
+    static bool run(sqlite3 *db,
+                    const QVariantList &values,
+                    Data::ResultSet &result,
                     QString *error = nullptr);
 
     // The type a result column is read with (integers, dates, amounts, notes, else text).

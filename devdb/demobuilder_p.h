@@ -28,10 +28,10 @@ public:
         QString code;
         QString name;
         QString brand;
-        double listPriceTl;   // default sales price without VAT, in TL at the latest rate
-        double campaignPriceTl;   // the campaign price likewise (the list price when there is none)
+        double listPriceTl;     // default sales price without VAT, in TL at the latest rate
+        double campaignPriceTl; // the campaign price likewise (the list price when there is none)
         double vatRate;
-        int discountGroup;    // 0-based
+        int discountGroup; // 0-based
         int unitId;
         bool campaign;
         bool picture;
@@ -42,7 +42,7 @@ public:
         int id;
         QString code;
         QString name;
-        int group;   // 0-based customer group
+        int group; // 0-based customer group
     };
 
     Builder(sqlite3 *db, const Options &options, Summary &summary);
@@ -66,15 +66,21 @@ private:
     double between(double low, double high) { return low + m_rng.generateDouble() * (high - low); }
     bool chance(double probability) { return m_rng.generateDouble() < probability; }
     template<typename T>
-    const T &pick(const QList<T> &list) { return list.at(int(m_rng.bounded(int(list.size())))); }
+    const T &pick(const QList<T> &list)
+    {
+        return list.at(int(m_rng.bounded(int(list.size()))));
+    }
 
     QString digits(int count);
-    QString fromPattern(const QString &pattern);   // '#' a digit, 'A' a letter
+    QString fromPattern(const QString &pattern); // '#' a digit, 'A' a letter
     QString ean13();
     QString hex(int count);
     QString personName();
     static double round2(double value) { return std::round(value * 100.0) / 100.0; }
-    static QDateTime at(const QDate &date, int hour, int minute) { return {date, QTime(hour, minute)}; }
+    static QDateTime at(const QDate &date, int hour, int minute)
+    {
+        return {date, QTime(hour, minute)};
+    }
 
     // A row of the ERP's code table GRUP, remembered by type and name.
     int grup(int type, const QString &name, const QString &code = {});
@@ -102,8 +108,13 @@ private:
 
     // --- demoorders.cpp: orders and the basket
 
-    bool order(const Customer &customer, const QString &number, const QDate &date, int deliveryId,
-               int invoiceId, int dispatchId, const QString &note);
+    bool order(const Customer &customer,
+               const QString &number,
+               const QDate &date,
+               int deliveryId,
+               int invoiceId,
+               int dispatchId,
+               const QString &note);
     bool orders();
     // The demo customer's basket: one row marked for ordering, one waiting.
     bool basket();

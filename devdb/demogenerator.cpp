@@ -112,9 +112,10 @@ QString DemoGenerator::Builder::personName()
 
 int DemoGenerator::Builder::grup(int type, const QString &name, const QString &code)
 {
-    const int id = insert(u"GRUP"_s, {{u"TIP"_s, type},
-                                      {u"KOD"_s, code.isEmpty() ? QVariant() : QVariant(code)},
-                                      {u"IZAH"_s, name}});
+    const int id = insert(u"GRUP"_s,
+                          {{u"TIP"_s, type},
+                           {u"KOD"_s, code.isEmpty() ? QVariant() : QVariant(code)},
+                           {u"IZAH"_s, name}});
     m_groups[type][name] = id;
     return id;
 }
@@ -141,13 +142,11 @@ std::pair<double, double> DemoGenerator::Builder::discounts(const Product &produ
 
 DemoGenerator::DemoGenerator()
     : DemoGenerator(Options())
-{
-}
+{}
 
 DemoGenerator::DemoGenerator(const Options &options)
     : m_options(options)
-{
-}
+{}
 
 DemoGenerator::~DemoGenerator() = default;
 
@@ -180,8 +179,11 @@ bool DemoGenerator::generate(sqlite3 *db, QString *error)
     return true;
 }
 
-bool DemoGenerator::bindUserToMachine(sqlite3 *db, const QString &customerCode, int userNumber,
-                                      const Platform::IMachineIdentity &machine, QString *error)
+bool DemoGenerator::bindUserToMachine(sqlite3 *db,
+                                      const QString &customerCode,
+                                      int userNumber,
+                                      const Platform::IMachineIdentity &machine,
+                                      QString *error)
 {
     QString failure;
     if (!SqlStatement::exec(db,
@@ -195,7 +197,8 @@ bool DemoGenerator::bindUserToMachine(sqlite3 *db, const QString &customerCode, 
     }
     if (sqlite3_changes(db) == 0) {
         if (error)
-            *error = u"%1 carisinin %2 numaralı kullanıcısı bulunamadı."_s.arg(customerCode).arg(userNumber);
+            *error = u"%1 carisinin %2 numaralı kullanıcısı bulunamadı."_s.arg(customerCode)
+                         .arg(userNumber);
         return false;
     }
     return true;
@@ -205,7 +208,9 @@ bool DemoGenerator::bindUserToMachine(sqlite3 *db, const QString &customerCode, 
 // large catalogue then read the index from memory instead of asking the file system each time.
 constexpr int ConnectionCachePages = 20000;
 
-bool createDemoDatabase(const QString &path, const DemoGenerator::Options &options, QString *error,
+bool createDemoDatabase(const QString &path,
+                        const DemoGenerator::Options &options,
+                        QString *error,
                         DemoGenerator::Summary *summary)
 {
     auto fail = [error](const QString &text) {
@@ -222,12 +227,14 @@ bool createDemoDatabase(const QString &path, const DemoGenerator::Options &optio
         return fail(u"%1 klasörü oluşturulamadı."_s.arg(target.absolutePath()));
 
     // Built beside the target and moved in when complete: no half-built ERP is ever found.
-    const QString building =
-        target.absoluteFilePath() + u".building-"_s + QString::number(QCoreApplication::applicationPid());
+    const QString building = target.absoluteFilePath() + u".building-"_s
+                             + QString::number(QCoreApplication::applicationPid());
     QFile::remove(building);
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(building.toUtf8().constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    if (sqlite3_open_v2(building.toUtf8().constData(),
+                        &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr)
         != SQLITE_OK) {
         const QString text = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
@@ -243,8 +250,12 @@ bool createDemoDatabase(const QString &path, const DemoGenerator::Options &optio
     DemoGenerator generator(options);
     ok = ok && generator.generate(db, &failure);
     // The search index over the finished catalogue, and the planner's statistics.
-    ok = ok && Schema::createSearchIndex(db, &failure) && SqlStatement::exec(db, u"ANALYZE"_s, {}, &failure)
-         && SqlStatement::exec(db, u"PRAGMA default_cache_size = %1"_s.arg(ConnectionCachePages), {}, &failure)
+    ok = ok && Schema::createSearchIndex(db, &failure)
+         && SqlStatement::exec(db, u"ANALYZE"_s, {}, &failure)
+         && SqlStatement::exec(db,
+                               u"PRAGMA default_cache_size = %1"_s.arg(ConnectionCachePages),
+                               {},
+                               &failure)
          && SqlStatement::exec(db, u"PRAGMA journal_mode = DELETE"_s, {}, &failure);
     sqlite3_close(db);
     if (!ok) {

@@ -33,9 +33,9 @@ public:
     {
         int products = DefaultProducts;
         quint32 seed = DefaultSeed;
-        QDate today;                                           // invalid: the current date
-        const Platform::IMachineIdentity *machine = nullptr;   // null: this computer
-        bool replaceExisting = false;                          // createDemoDatabase: overwrite
+        QDate today;                                         // invalid: the current date
+        const Platform::IMachineIdentity *machine = nullptr; // null: this computer
+        bool replaceExisting = false;                        // createDemoDatabase: overwrite
     };
 
     struct Summary
@@ -62,7 +62,9 @@ public:
 
     // Binds a dealer's user row to a computer: MAC takes the processor identifier, HDDSERIAL
     // the volume serial. The one place the demo ties a user to a machine.
-    static bool bindUserToMachine(sqlite3 *db, const QString &customerCode, int userNumber,
+    static bool bindUserToMachine(sqlite3 *db,
+                                  const QString &customerCode,
+                                  int userNumber,
                                   const Platform::IMachineIdentity &machine,
                                   QString *error = nullptr);
 
@@ -74,7 +76,9 @@ private:
 
 // Builds a demo ERP file at `path`: schema, data, statistics for the query planner. The file
 // appears only when complete; an existing file is replaced only with options.replaceExisting.
-bool createDemoDatabase(const QString &path, const DemoGenerator::Options &options = {},
-                        QString *error = nullptr, DemoGenerator::Summary *summary = nullptr);
+bool createDemoDatabase(const QString &path,
+                        const DemoGenerator::Options &options = {},
+                        QString *error = nullptr,
+                        DemoGenerator::Summary *summary = nullptr);
 
 } // namespace DevDb

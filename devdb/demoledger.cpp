@@ -15,20 +15,50 @@ namespace DevDb {
 bool DemoGenerator::Builder::ledger()
 {
     // Everything is in the local currency, at the main branch and depot.
-    RowInsert movement(m_db, u"CARI_HAREKET"_s,
-                       {u"OWN_BOLUMID"_s, u"OWNERID"_s, u"FISTIPI"_s, u"CARIID"_s, u"CARIADI"_s,
-                        u"EVRAKNO"_s, u"ISLEMTIPI"_s, u"ISLEMTARIHI"_s, u"VADETARIHI"_s, u"TUTAR"_s,
-                        u"DOVIZID"_s, u"KUR_YEREL"_s, u"YEREL_TUTAR"_s, u"KUR_RAPOR"_s, u"IZAH"_s,
-                        u"SUBEID"_s, u"YETKIKODID"_s, u"PLASIYERID"_s});
+    RowInsert movement(m_db,
+                       u"CARI_HAREKET"_s,
+                       {u"OWN_BOLUMID"_s,
+                        u"OWNERID"_s,
+                        u"FISTIPI"_s,
+                        u"CARIID"_s,
+                        u"CARIADI"_s,
+                        u"EVRAKNO"_s,
+                        u"ISLEMTIPI"_s,
+                        u"ISLEMTARIHI"_s,
+                        u"VADETARIHI"_s,
+                        u"TUTAR"_s,
+                        u"DOVIZID"_s,
+                        u"KUR_YEREL"_s,
+                        u"YEREL_TUTAR"_s,
+                        u"KUR_RAPOR"_s,
+                        u"IZAH"_s,
+                        u"SUBEID"_s,
+                        u"YETKIKODID"_s,
+                        u"PLASIYERID"_s});
     movement.set(u"DOVIZID"_s, LocalCurrency);
     movement.set(u"KUR_YEREL"_s, 1);
     movement.set(u"KUR_RAPOR"_s, 1);
     movement.set(u"SUBEID"_s, 1);
     movement.set(u"YETKIKODID"_s, -1);
-    RowInsert line(m_db, u"STK_FIS_HAR"_s,
-                   {u"BOLUMID"_s, u"FISTIP"_s, u"FATFISID"_s, u"CARIID"_s, u"KARTID"_s, u"SIRANO"_s,
-                    u"TARIH"_s, u"DEPOID"_s, u"MIKTAR"_s, u"BIRIMID"_s, u"FIYAT"_s, u"BRUTTUTAR"_s,
-                    u"ISKONTOTUTARI"_s, u"TUTAR"_s, u"KDVORANI"_s, u"KDVTUTARI"_s, u"DOVIZID"_s});
+    RowInsert line(m_db,
+                   u"STK_FIS_HAR"_s,
+                   {u"BOLUMID"_s,
+                    u"FISTIP"_s,
+                    u"FATFISID"_s,
+                    u"CARIID"_s,
+                    u"KARTID"_s,
+                    u"SIRANO"_s,
+                    u"TARIH"_s,
+                    u"DEPOID"_s,
+                    u"MIKTAR"_s,
+                    u"BIRIMID"_s,
+                    u"FIYAT"_s,
+                    u"BRUTTUTAR"_s,
+                    u"ISKONTOTUTARI"_s,
+                    u"TUTAR"_s,
+                    u"KDVORANI"_s,
+                    u"KDVTUTARI"_s,
+                    u"DOVIZID"_s});
     line.set(u"BOLUMID"_s, Section::Invoice);
     line.set(u"DEPOID"_s, MainDepot);
     line.set(u"DOVIZID"_s, LocalCurrency);
@@ -52,8 +82,16 @@ bool DemoGenerator::Builder::ledger()
         DayPlace place = DayPlace::Any;
     };
     QList<Posting> postings;
-    auto post = [&](int section, int ownerId, int kind, const Customer &, const QString &document, bool debit,
-                    const QDate &date, const QDate &due, double amount, const QString &text) {
+    auto post = [&](int section,
+                    int ownerId,
+                    int kind,
+                    const Customer &,
+                    const QString &document,
+                    bool debit,
+                    const QDate &date,
+                    const QDate &due,
+                    double amount,
+                    const QString &text) {
         postings << Posting{section, ownerId, kind, document, debit, date, due, amount, text};
         return true;
     };
@@ -75,10 +113,26 @@ bool DemoGenerator::Builder::ledger()
         const double carried = round2(earlier);
         const QDate closed = m_carryOver.addDays(-1);
         const QString document = u"DEVİR%1"_s.arg(m_carryOver.year());
-        postings << Posting{Section::LedgerVoucher, 0, DocumentKind::CarryOver, document, carried < 0, closed,
-                            closed, qAbs(carried), u"DÖNEM SONU DEVİR"_s, DayPlace::Closing};
-        postings << Posting{Section::LedgerVoucher, 0, DocumentKind::CarryOver, document, carried >= 0,
-                            m_carryOver, m_carryOver, qAbs(carried), u"ÖNCEKİ YILDAN DEVİR"_s, DayPlace::Opening};
+        postings << Posting{Section::LedgerVoucher,
+                            0,
+                            DocumentKind::CarryOver,
+                            document,
+                            carried < 0,
+                            closed,
+                            closed,
+                            qAbs(carried),
+                            u"DÖNEM SONU DEVİR"_s,
+                            DayPlace::Closing};
+        postings << Posting{Section::LedgerVoucher,
+                            0,
+                            DocumentKind::CarryOver,
+                            document,
+                            carried >= 0,
+                            m_carryOver,
+                            m_carryOver,
+                            qAbs(carried),
+                            u"ÖNCEKİ YILDAN DEVİR"_s,
+                            DayPlace::Opening};
     };
     auto writePostings = [&](const Customer &customer) {
         std::stable_sort(postings.begin(), postings.end(), [](const Posting &a, const Posting &b) {
@@ -122,8 +176,13 @@ bool DemoGenerator::Builder::ledger()
         double vat = 0;
         double total() const { return round2(gross - discount + vat); }
     };
-    auto writeLine = [&](int kind, int invoiceId, const Customer &customer, const QDate &day, int number,
-                         const SoldLine &sold, Totals &totals) {
+    auto writeLine = [&](int kind,
+                         int invoiceId,
+                         const Customer &customer,
+                         const QDate &day,
+                         int number,
+                         const SoldLine &sold,
+                         Totals &totals) {
         const double lineGross = round2(sold.quantity * sold.unitPrice);
         const double first = lineGross * sold.firstRate / 100.0;
         const double lineDiscount = round2(first + (lineGross - first) * sold.secondRate / 100.0);
@@ -151,7 +210,8 @@ bool DemoGenerator::Builder::ledger()
         return true;
     };
     auto writeTotals = [&](int invoiceId, const Totals &totals) {
-        return update(u"FATURA"_s, invoiceId,
+        return update(u"FATURA"_s,
+                      invoiceId,
                       {{u"STOKTOPLAM"_s, round2(totals.gross)},
                        {u"KALEMISKTOPLAM"_s, round2(totals.discount)},
                        {u"ARATOPLAM"_s, round2(totals.gross - totals.discount)},
@@ -166,8 +226,16 @@ bool DemoGenerator::Builder::ledger()
         const QDate opened = demo ? std::min(m_carryOver, m_today.addYears(-1)) : m_carryOver;
         // The carry-over of the earlier balance.
         const double opening = round2(between(2000.0, 45000.0));
-        if (!post(Section::LedgerVoucher, 0, DocumentKind::CarryOver, customer, u"DEVİR"_s, true,
-                  opened, opened, opening, u"ÖNCEKİ YILDAN DEVİR"_s))
+        if (!post(Section::LedgerVoucher,
+                  0,
+                  DocumentKind::CarryOver,
+                  customer,
+                  u"DEVİR"_s,
+                  true,
+                  opened,
+                  opened,
+                  opening,
+                  u"ÖNCEKİ YILDAN DEVİR"_s))
             return false;
         postings.last().place = DayPlace::Opening;
         double balance = opening;
@@ -175,19 +243,21 @@ bool DemoGenerator::Builder::ledger()
         while (day < m_today) {
             // An invoice ...
             const int lines = between(1, 6);
-            const int kind = demo || chance(0.9) ? DocumentKind::SalesInvoice : DocumentKind::RetailSalesInvoice;
-            const QString number = u"AVR%1%2"_s.arg(day.year()).arg(++invoiceNumber, 6, 10, QChar(u'0'));
+            const int kind = demo || chance(0.9) ? DocumentKind::SalesInvoice
+                                                 : DocumentKind::RetailSalesInvoice;
+            const QString number = u"AVR%1%2"_s.arg(day.year())
+                                       .arg(++invoiceNumber, 6, 10, QChar(u'0'));
             const bool cancelled = demo ? invoiceNumber % 9 == 0 : chance(0.03);
-            const int invoiceId = insert(u"FATURA"_s, {
-                    {u"TIP"_s, kind},
-                    {u"FISNO"_s, number},
-                    {u"FISTAR"_s, day.startOfDay()},
-                    {u"FISSAAT"_s, at(day, between(8, 18), between(0, 59))},
-                    {u"CARIID"_s, customer.id},
-                    {u"CARIADI"_s, customer.name},
-                    {u"VADESI"_s, day.addDays(30).startOfDay()},
-                    {u"IPTAL"_s, cancelled ? 1 : 0},
-                    {u"PLASIYERID"_s, m_repIds.at(customer.id % 2)}});
+            const int invoiceId = insert(u"FATURA"_s,
+                                         {{u"TIP"_s, kind},
+                                          {u"FISNO"_s, number},
+                                          {u"FISTAR"_s, day.startOfDay()},
+                                          {u"FISSAAT"_s, at(day, between(8, 18), between(0, 59))},
+                                          {u"CARIID"_s, customer.id},
+                                          {u"CARIADI"_s, customer.name},
+                                          {u"VADESI"_s, day.addDays(30).startOfDay()},
+                                          {u"IPTAL"_s, cancelled ? 1 : 0},
+                                          {u"PLASIYERID"_s, m_repIds.at(customer.id % 2)}});
             if (!invoiceId)
                 return false;
             QList<SoldLine> sold;
@@ -205,7 +275,15 @@ bool DemoGenerator::Builder::ledger()
                 return false;
             ++m_summary.invoices;
             if (!cancelled) {
-                if (!post(Section::Invoice, invoiceId, kind, customer, number, true, day, day.addDays(30), total,
+                if (!post(Section::Invoice,
+                          invoiceId,
+                          kind,
+                          customer,
+                          number,
+                          true,
+                          day,
+                          day.addDays(30),
+                          total,
                           u"%1 NOLU FATURA"_s.arg(number)))
                     return false;
                 balance += total;
@@ -213,14 +291,15 @@ bool DemoGenerator::Builder::ledger()
             // ... now and then a return of part of it, with its own lines ...
             const QDate returned = day.addDays(3);
             if (!cancelled && returned < m_today && chance(demo ? 0.25 : 0.08)) {
-                const QString returnNumber = u"AVR%1%2"_s.arg(returned.year()).arg(++invoiceNumber, 6, 10, QChar(u'0'));
-                const int returnId = insert(u"FATURA"_s, {
-                        {u"TIP"_s, DocumentKind::SalesReturnInvoice},
-                        {u"FISNO"_s, returnNumber},
-                        {u"FISTAR"_s, returned.startOfDay()},
-                        {u"CARIID"_s, customer.id},
-                        {u"CARIADI"_s, customer.name},
-                        {u"IPTAL"_s, 0}});
+                const QString returnNumber = u"AVR%1%2"_s.arg(returned.year())
+                                                 .arg(++invoiceNumber, 6, 10, QChar(u'0'));
+                const int returnId = insert(u"FATURA"_s,
+                                            {{u"TIP"_s, DocumentKind::SalesReturnInvoice},
+                                             {u"FISNO"_s, returnNumber},
+                                             {u"FISTAR"_s, returned.startOfDay()},
+                                             {u"CARIID"_s, customer.id},
+                                             {u"CARIADI"_s, customer.name},
+                                             {u"IPTAL"_s, 0}});
                 if (!returnId)
                     return false;
                 Totals back;
@@ -228,12 +307,26 @@ bool DemoGenerator::Builder::ledger()
                 for (int n = 0; n < count; ++n) {
                     SoldLine taken = sold.at(n);
                     taken.quantity = between(1, int(taken.quantity));
-                    if (!writeLine(DocumentKind::SalesReturnInvoice, returnId, customer, returned, n + 1, taken, back))
+                    if (!writeLine(DocumentKind::SalesReturnInvoice,
+                                   returnId,
+                                   customer,
+                                   returned,
+                                   n + 1,
+                                   taken,
+                                   back))
                         return false;
                 }
                 if (!writeTotals(returnId, back)
-                    || !post(Section::Invoice, returnId, DocumentKind::SalesReturnInvoice, customer, returnNumber,
-                             false, returned, returned, back.total(), u"%1 NOLU İADE FATURASI"_s.arg(returnNumber)))
+                    || !post(Section::Invoice,
+                             returnId,
+                             DocumentKind::SalesReturnInvoice,
+                             customer,
+                             returnNumber,
+                             false,
+                             returned,
+                             returned,
+                             back.total(),
+                             u"%1 NOLU İADE FATURASI"_s.arg(returnNumber)))
                     return false;
                 balance -= back.total();
             }
@@ -245,17 +338,49 @@ bool DemoGenerator::Builder::ledger()
                 const QString receipt = u"TM%1"_s.arg(++receiptNumber, 6, 10, QChar(u'0'));
                 bool ok;
                 if (way < 4)
-                    ok = post(Section::CashReceipt, 0, DocumentKind::CollectionReceipt, customer, receipt,
-                              false, paid, paid, amount, u"NAKİT TAHSİLAT"_s);
+                    ok = post(Section::CashReceipt,
+                              0,
+                              DocumentKind::CollectionReceipt,
+                              customer,
+                              receipt,
+                              false,
+                              paid,
+                              paid,
+                              amount,
+                              u"NAKİT TAHSİLAT"_s);
                 else if (way < 6)
-                    ok = post(Section::BankVoucher, 0, DocumentKind::TransferIn, customer, receipt, false, paid,
-                              paid, amount, u"HAVALE / EFT"_s);
+                    ok = post(Section::BankVoucher,
+                              0,
+                              DocumentKind::TransferIn,
+                              customer,
+                              receipt,
+                              false,
+                              paid,
+                              paid,
+                              amount,
+                              u"HAVALE / EFT"_s);
                 else if (way < 8)
-                    ok = post(Section::BankVoucher, 0, DocumentKind::CardCollection, customer, receipt, false,
-                              paid, paid, amount, u"KREDİ KARTI İLE TAHSİLAT"_s);
+                    ok = post(Section::BankVoucher,
+                              0,
+                              DocumentKind::CardCollection,
+                              customer,
+                              receipt,
+                              false,
+                              paid,
+                              paid,
+                              amount,
+                              u"KREDİ KARTI İLE TAHSİLAT"_s);
                 else
-                    ok = post(Section::Cheque, 0, DocumentKind::ChequeIn, customer, receipt, false, paid,
-                              paid.addDays(between(30, 90)), amount, u"MÜŞTERİ ÇEKİ"_s);
+                    ok = post(Section::Cheque,
+                              0,
+                              DocumentKind::ChequeIn,
+                              customer,
+                              receipt,
+                              false,
+                              paid,
+                              paid.addDays(between(30, 90)),
+                              amount,
+                              u"MÜŞTERİ ÇEKİ"_s);
                 if (!ok)
                     return false;
                 balance -= amount;
@@ -290,18 +415,22 @@ bool DemoGenerator::Builder::bankAccounts()
     };
     int webId = 0;
     for (const Account &account : accounts) {
-        const QString iban = u"TR%1 0%2 0000 %3 %4 %5 %6"_s.arg(digits(2), digits(3), digits(4), digits(4),
-                                                               digits(4), digits(2));
-        if (!insert(u"BANKA_HESAP"_s, {
-                {u"KOD"_s, u"102.%1"_s.arg(++webId, 2, 10, QChar(u'0'))},
-                {u"BANKAADI"_s, account.bank},
-                {u"SUBEADI"_s, account.branch},
-                {u"SUBEKODU"_s, account.branchCode},
-                {u"HESAPNO"_s, digits(8)},
-                {u"IBAN"_s, iban},
-                {u"DOVIZID"_s, account.currency},
-                {u"WEBID"_s, webId},
-                {u"OZELGRUP2"_s, account.marker}}))
+        const QString iban = u"TR%1 0%2 0000 %3 %4 %5 %6"_s.arg(digits(2),
+                                                                digits(3),
+                                                                digits(4),
+                                                                digits(4),
+                                                                digits(4),
+                                                                digits(2));
+        if (!insert(u"BANKA_HESAP"_s,
+                    {{u"KOD"_s, u"102.%1"_s.arg(++webId, 2, 10, QChar(u'0'))},
+                     {u"BANKAADI"_s, account.bank},
+                     {u"SUBEADI"_s, account.branch},
+                     {u"SUBEKODU"_s, account.branchCode},
+                     {u"HESAPNO"_s, digits(8)},
+                     {u"IBAN"_s, iban},
+                     {u"DOVIZID"_s, account.currency},
+                     {u"WEBID"_s, webId},
+                     {u"OZELGRUP2"_s, account.marker}}))
             return false;
     }
     return true;

@@ -64,8 +64,13 @@ void drawGear(QPainter &p, const QPointF &centre, double radius, const QColor &c
     p.drawPath(gear);
 }
 
-void drawText(QPainter &p, const QRectF &box, const QString &text, int pointSize, bool bold,
-              const QColor &colour, int flags = Qt::AlignCenter | Qt::TextWordWrap)
+void drawText(QPainter &p,
+              const QRectF &box,
+              const QString &text,
+              int pointSize,
+              bool bold,
+              const QColor &colour,
+              int flags = Qt::AlignCenter | Qt::TextWordWrap)
 {
     if (!canDrawText() || text.isEmpty())
         return;
@@ -93,9 +98,14 @@ QImage canvas(int width, int height, const QColor &top, const QColor &bottom)
 QColor DemoPictures::accent(int variant)
 {
     static const std::array<QColor, 8> colours{
-        QColor(0xC6, 0x28, 0x28), QColor(0x15, 0x65, 0xC0), QColor(0x2E, 0x7D, 0x32),
-        QColor(0xEF, 0x6C, 0x00), QColor(0x6A, 0x1B, 0x9A), QColor(0x00, 0x83, 0x8F),
-        QColor(0x5D, 0x40, 0x37), QColor(0x45, 0x5A, 0x64),
+        QColor(0xC6, 0x28, 0x28),
+        QColor(0x15, 0x65, 0xC0),
+        QColor(0x2E, 0x7D, 0x32),
+        QColor(0xEF, 0x6C, 0x00),
+        QColor(0x6A, 0x1B, 0x9A),
+        QColor(0x00, 0x83, 0x8F),
+        QColor(0x5D, 0x40, 0x37),
+        QColor(0x45, 0x5A, 0x64),
     };
     return colours[std::size_t(std::abs(variant)) % colours.size()];
 }
@@ -108,22 +118,30 @@ QByteArray DemoPictures::productPicture(const QString &groupName, int variant)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 40));
-    p.drawEllipse(QPointF(240, 285), 150, 22);   // shadow
+    p.drawEllipse(QPointF(240, 285), 150, 22); // shadow
     drawGear(p, QPointF(240, 160), 110, colour);
     drawText(p, QRectF(10, 310, 460, 44), groupName, 16, true, colour.darker(140));
     p.end();
     return encoded(image, "PNG");
 }
 
-QByteArray DemoPictures::advertisement(const QString &productName, const QString &brand,
-                                       const QString &priceText, int variant)
+QByteArray DemoPictures::advertisement(const QString &productName,
+                                       const QString &brand,
+                                       const QString &priceText,
+                                       int variant)
 {
     const QColor colour = accent(variant);
     QImage image = canvas(300, 250, colour.lighter(170), colour);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     drawGear(p, QPointF(235, 70), 48, colour.lighter(120));
-    drawText(p, QRectF(12, 10, 180, 40), brand, 18, true, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+    drawText(p,
+             QRectF(12, 10, 180, 40),
+             brand,
+             18,
+             true,
+             Qt::white,
+             Qt::AlignLeft | Qt::AlignVCenter);
     drawText(p, QRectF(12, 120, 276, 60), productName, 11, true, Qt::white);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xFF, 0xEB, 0x3B));
@@ -140,8 +158,19 @@ QByteArray DemoPictures::showcase(const QString &title, const QString &subtitle,
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     drawGear(p, QPointF(530, 120), 85, colour.lighter(160));
-    drawText(p, QRectF(24, 40, 420, 70), title, 24, true, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
-    drawText(p, QRectF(24, 120, 420, 80), subtitle, 14, false, Qt::white,
+    drawText(p,
+             QRectF(24, 40, 420, 70),
+             title,
+             24,
+             true,
+             Qt::white,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    drawText(p,
+             QRectF(24, 120, 420, 80),
+             subtitle,
+             14,
+             false,
+             Qt::white,
              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
     p.end();
     return encoded(image, "PNG");
@@ -155,8 +184,19 @@ QByteArray DemoPictures::banner(const QString &title, const QString &subtitle)
     p.setRenderHint(QPainter::Antialiasing);
     drawGear(p, QPointF(740, 200), 130, QColor(0xFF, 0xA0, 0x00));
     drawGear(p, QPointF(590, 300), 60, QColor(0xB0, 0xBE, 0xC5));
-    drawText(p, QRectF(40, 90, 520, 100), title, 30, true, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
-    drawText(p, QRectF(40, 200, 520, 120), subtitle, 16, false, QColor(0xE3, 0xF2, 0xFD),
+    drawText(p,
+             QRectF(40, 90, 520, 100),
+             title,
+             30,
+             true,
+             Qt::white,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    drawText(p,
+             QRectF(40, 200, 520, 120),
+             subtitle,
+             16,
+             false,
+             QColor(0xE3, 0xF2, 0xFD),
              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
     p.end();
     return encoded(image, "PNG");

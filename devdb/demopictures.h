@@ -15,8 +15,10 @@ public:
     // A product group's catalogue picture (PNG, 480 x 360).
     static QByteArray productPicture(const QString &groupName, int variant);
     // An advertisement of the main window's column (JPEG, 300 x 250): product, brand, price.
-    static QByteArray advertisement(const QString &productName, const QString &brand,
-                                    const QString &priceText, int variant);
+    static QByteArray advertisement(const QString &productName,
+                                    const QString &brand,
+                                    const QString &priceText,
+                                    int variant);
     // A picture of the search window's rotation (PNG, 640 x 240).
     static QByteArray showcase(const QString &title, const QString &subtitle, int variant);
     // The banner shown after login (PNG, 900 x 400).

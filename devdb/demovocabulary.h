@@ -16,10 +16,10 @@ struct PartDef
 {
     const char16_t *name;
     Sides sides;
-    double minPrice;   // TL without VAT
+    double minPrice; // TL without VAT
     double maxPrice;
     Unit unit;
-    const char16_t *qualifiers;   // '|'-separated, may be empty
+    const char16_t *qualifiers; // '|'-separated, may be empty
     bool fitsVehicle;
 };
 
@@ -27,7 +27,7 @@ struct GroupDef
 {
     const char16_t *name;
     const char16_t *picture;
-    int vatId;   // KDV.ID, see vatRateOf()
+    int vatId; // KDV.ID, see vatRateOf()
     QList<PartDef> parts;
 };
 
@@ -35,14 +35,14 @@ struct BrandDef
 {
     const char16_t *name;
     const char16_t *prefix;
-    int currency;   // DOVIZ.ID
-    QList<int> groups;   // indexes into productGroups()
+    int currency;      // DOVIZ.ID
+    QList<int> groups; // indexes into productGroups()
 };
 
 struct VehicleDef
 {
     const char16_t *name;
-    const char16_t *oemPattern;   // '#' a digit, 'A' a letter
+    const char16_t *oemPattern; // '#' a digit, 'A' a letter
 };
 
 struct CityDef
@@ -72,7 +72,9 @@ extern const QStringList Quarters;
 // Discount matrix: rows customer groups "BAYİ A" to "BAYİ C", columns the product discount
 // groups; first and second rate.
 inline constexpr const char16_t *CustomerGroups[] = {u"BAYİ A", u"BAYİ B", u"BAYİ C"};
-inline constexpr const char16_t *DiscountGroups[] = {u"ORİJİNAL İTHAL", u"YAN SANAYİ", u"YAĞ VE KİMYASAL",
+inline constexpr const char16_t *DiscountGroups[] = {u"ORİJİNAL İTHAL",
+                                                     u"YAN SANAYİ",
+                                                     u"YAĞ VE KİMYASAL",
                                                      u"AKSESUAR"};
 inline constexpr double DiscountMatrix[3][4][2] = {
     {{15, 5}, {20, 5}, {10, 0}, {12, 3}},
@@ -80,7 +82,7 @@ inline constexpr double DiscountMatrix[3][4][2] = {
     {{5, 0}, {10, 0}, {5, 0}, {5, 0}},
 };
 
-inline constexpr int DemoCustomerGroup = 1;   // "BAYİ B": the worked examples' 10 and 5 on imports
+inline constexpr int DemoCustomerGroup = 1; // "BAYİ B": the worked examples' 10 and 5 on imports
 
 // The waybill of the demo customer's dispatched order (no waybill table of its own here).
 inline constexpr int DispatchedOrderWaybill = 4711;

@@ -8,7 +8,7 @@ namespace DevDb {
 
 // Sections of the ERP (BOLUMID, OWN_BOLUMID) and the document kinds within them (FISTIPI).
 namespace Section {
-inline constexpr int CustomerCard = 11200;    // ADRES.BOLUMID of a customer's addresses
+inline constexpr int CustomerCard = 11200; // ADRES.BOLUMID of a customer's addresses
 inline constexpr int StockVoucher = 12600;
 inline constexpr int Invoice = 12700;
 inline constexpr int Cheque = 13050;
@@ -18,32 +18,32 @@ inline constexpr int BankVoucher = 13160;
 } // namespace Section
 
 namespace DocumentKind {
-inline constexpr int SalesInvoice = 20;        // in Section::Invoice, "Yurt İçi Satış Faturası"
+inline constexpr int SalesInvoice = 20; // in Section::Invoice, "Yurt İçi Satış Faturası"
 inline constexpr int SalesReturnInvoice = 21;
 inline constexpr int RetailSalesInvoice = 22;
-inline constexpr int CarryOver = 10;           // in Section::LedgerVoucher, "Cari Devir"
-inline constexpr int CollectionReceipt = 11;   // in Section::CashReceipt, "Tahsilat Makbuzu"
-inline constexpr int ChequeIn = 10;            // in Section::Cheque, "Çek Giriş"
-inline constexpr int TransferIn = 13;          // in Section::BankVoucher, "Havale Alma"
-inline constexpr int CardCollection = 18;      // in Section::BankVoucher, "Kredi Kartıyla Tahsilat"
-inline constexpr int SalesOrder = 20;          // SIPARIS.TIP
+inline constexpr int CarryOver = 10;         // in Section::LedgerVoucher, "Cari Devir"
+inline constexpr int CollectionReceipt = 11; // in Section::CashReceipt, "Tahsilat Makbuzu"
+inline constexpr int ChequeIn = 10;          // in Section::Cheque, "Çek Giriş"
+inline constexpr int TransferIn = 13;        // in Section::BankVoucher, "Havale Alma"
+inline constexpr int CardCollection = 18;    // in Section::BankVoucher, "Kredi Kartıyla Tahsilat"
+inline constexpr int SalesOrder = 20;        // SIPARIS.TIP
 } // namespace DocumentKind
 
 // Types of the code table GRUP.
 namespace GrupType {
-inline constexpr int Unit = 10;              // STK_BIRIM.BIRIMID
-inline constexpr int Brand = 20;             // STOK.OZELGRUP1, STK_DEPOBILGI.URETICIID
-inline constexpr int ProductGroup = 21;      // STOK.OZELGRUP2
-inline constexpr int VehicleModel = 22;      // STOK.OZELGRUP3
-inline constexpr int DiscountGroup = 28;     // STOK.OZELGRUP8, ISKMATRIS_GRUP.STOKGRUPID
-inline constexpr int CustomerGroup = 30;     // CARI.OZELGRUP5, ISKMATRIS_GRUP.CARIGRUPID
-inline constexpr int Country = 40;           // ADRES.ULKEID
-inline constexpr int City = 41;              // ADRES.SEHIRID
-inline constexpr int BankMarker = 50;        // BANKA_HESAP.OZELGRUP2: "EVET" shows it to dealers
-inline constexpr int PaymentPlan = 60;       // CARI.ODEMEPLANID
-inline constexpr int PriceName = 11;         // STK_FIYAT.ADIID
-inline constexpr int DeliveryMethod = 1201;  // SIPARIS.OZELGRUP2
-inline constexpr int VoucherGroup = 1018;    // CARI_FIS_BRD.OZELGRUP1
+inline constexpr int Unit = 10;             // STK_BIRIM.BIRIMID
+inline constexpr int Brand = 20;            // STOK.OZELGRUP1, STK_DEPOBILGI.URETICIID
+inline constexpr int ProductGroup = 21;     // STOK.OZELGRUP2
+inline constexpr int VehicleModel = 22;     // STOK.OZELGRUP3
+inline constexpr int DiscountGroup = 28;    // STOK.OZELGRUP8, ISKMATRIS_GRUP.STOKGRUPID
+inline constexpr int CustomerGroup = 30;    // CARI.OZELGRUP5, ISKMATRIS_GRUP.CARIGRUPID
+inline constexpr int Country = 40;          // ADRES.ULKEID
+inline constexpr int City = 41;             // ADRES.SEHIRID
+inline constexpr int BankMarker = 50;       // BANKA_HESAP.OZELGRUP2: "EVET" shows it to dealers
+inline constexpr int PaymentPlan = 60;      // CARI.ODEMEPLANID
+inline constexpr int PriceName = 11;        // STK_FIYAT.ADIID
+inline constexpr int DeliveryMethod = 1201; // SIPARIS.OZELGRUP2
+inline constexpr int VoucherGroup = 1018;   // CARI_FIS_BRD.OZELGRUP1
 } // namespace GrupType
 
 inline constexpr char16_t SalesPriceName[] = u"SATIŞ FİYATI";

@@ -23,13 +23,18 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(u"devdb"_s);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Geliştirme ERP veritabanını (SQLite) demo verisiyle oluşturur."_s);
+    parser.setApplicationDescription(
+        u"Geliştirme ERP veritabanını (SQLite) demo verisiyle oluşturur."_s);
     parser.addHelpOption();
     const QCommandLineOption out(u"out"_s, u"Oluşturulacak veritabanı dosyası."_s, u"dosya"_s);
-    const QCommandLineOption products(u"products"_s, u"Ürün sayısı (varsayılan %1)."_s.arg(
-                                                         DevDb::DemoGenerator::DefaultProducts),
-                                      u"N"_s, QString::number(DevDb::DemoGenerator::DefaultProducts));
-    const QCommandLineOption seed(u"seed"_s, u"Rastgele sayı tohumu (aynı tohum, aynı veri)."_s, u"S"_s,
+    const QCommandLineOption products(u"products"_s,
+                                      u"Ürün sayısı (varsayılan %1)."_s.arg(
+                                          DevDb::DemoGenerator::DefaultProducts),
+                                      u"N"_s,
+                                      QString::number(DevDb::DemoGenerator::DefaultProducts));
+    const QCommandLineOption seed(u"seed"_s,
+                                  u"Rastgele sayı tohumu (aynı tohum, aynı veri)."_s,
+                                  u"S"_s,
                                   QString::number(DevDb::DemoGenerator::DefaultSeed));
     const QCommandLineOption force(u"force"_s, u"Var olan dosyanın üzerine yaz."_s);
     parser.addOptions({out, products, seed, force});
@@ -63,19 +68,19 @@ int main(int argc, char **argv)
         err << "devdb: " << error << '\n';
         return 1;
     }
-    QTextStream(stdout) << u"%1: %2 ürün, %3 cari, %4 kullanıcı, %5 fatura, %6 cari hareket, %7 açık sipariş "
-                           "(%8 sn). Bayi girişi: cari %9, kullanıcı %10; plasiyer %11."_s
-                               .arg(file)
-                               .arg(summary.products)
-                               .arg(summary.customers)
-                               .arg(summary.users)
-                               .arg(summary.invoices)
-                               .arg(summary.ledgerMovements)
-                               .arg(summary.openOrders)
-                               .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
-                               .arg(QString::fromUtf16(DevDb::DemoCredentials::CustomerCode))
-                               .arg(DevDb::DemoCredentials::UserNumber)
-                               .arg(QString::fromUtf16(DevDb::DemoCredentials::SalesRepCode))
-                        << Qt::endl;
+    QTextStream(stdout)
+        << u"%1: %2 ürün, %3 cari, %4 kullanıcı, %5 fatura, %6 cari hareket, %7 açık sipariş "
+           "(%8 sn). Bayi girişi: cari %9, kullanıcı %10; plasiyer %11."_s.arg(file)
+               .arg(summary.products)
+               .arg(summary.customers)
+               .arg(summary.users)
+               .arg(summary.invoices)
+               .arg(summary.ledgerMovements)
+               .arg(summary.openOrders)
+               .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
+               .arg(QString::fromUtf16(DevDb::DemoCredentials::CustomerCode))
+               .arg(DevDb::DemoCredentials::UserNumber)
+               .arg(QString::fromUtf16(DevDb::DemoCredentials::SalesRepCode))
+        << Qt::endl;
     return 0;
 }

@@ -12,8 +12,9 @@ namespace {
 // A trigram index looks up pieces of at least three characters.
 constexpr int ShortestIndexedText = 3;
 
-const QString AllTexts = u"(STOK_ARAMA.KOD || ' ' || STOK_ARAMA.ADI || ' ' || STOK_ARAMA.OEM1 || ' ' "
-                         "|| STOK_ARAMA.OEM2 || ' ' || STOK_ARAMA.OEM3 || ' ' || STOK_ARAMA.MARKA)"_s;
+const QString AllTexts
+    = u"(STOK_ARAMA.KOD || ' ' || STOK_ARAMA.ADI || ' ' || STOK_ARAMA.OEM1 || ' ' "
+      "|| STOK_ARAMA.OEM2 || ' ' || STOK_ARAMA.OEM3 || ' ' || STOK_ARAMA.MARKA)"_s;
 const QString OemTexts = u"(STOK_ARAMA.OEM1 || ' ' || STOK_ARAMA.OEM2 || ' ' || STOK_ARAMA.OEM3)"_s;
 
 // The conditions a search puts on products, turned into the statement that lists their keys.
@@ -48,7 +49,8 @@ public:
     void inColumn(const QString &column, const QString &text)
     {
         const bool oem = column.startsWith(u"OEM"_s);
-        const QString value = oem ? SearchText::normalizeOem(text) : SearchText::fold(text).trimmed();
+        const QString value = oem ? SearchText::normalizeOem(text)
+                                  : SearchText::fold(text).trimmed();
         if (value.isEmpty())
             return;
         if (value.size() >= ShortestIndexedText) {
@@ -65,17 +67,19 @@ public:
         const QString folded = SearchText::fold(name).trimmed();
         if (folded.isEmpty())
             return;
-        m_stockChecks << u"S.%1 IN (SELECT ID FROM GRUP WHERE TIP = %2 AND %3 = ?)"_s.arg(
-            stokColumn, QString::number(grupType), SearchText::foldSql(u"IZAH"_s));
+        m_stockChecks << u"S.%1 IN (SELECT ID FROM GRUP WHERE TIP = %2 AND %3 = ?)"_s
+                             .arg(stokColumn,
+                                  QString::number(grupType),
+                                  SearchText::foldSql(u"IZAH"_s));
         m_stockBinds << folded;
     }
 
     void onCampaign()
     {
         m_stockChecks << u"S.ID IN (SELECT STOKID FROM STK_FIYAT WHERE DEFFIYAT = 1 AND ADIID = "
-                         "(SELECT ID FROM GRUP WHERE TIP = %1 AND IZAH = '%2'))"_s.arg(
-                             QString::number(GrupType::PriceName),
-                             QString::fromUtf16(CampaignPriceName));
+                         "(SELECT ID FROM GRUP WHERE TIP = %1 AND IZAH = '%2'))"_s
+                             .arg(QString::number(GrupType::PriceName),
+                                  QString::fromUtf16(CampaignPriceName));
     }
 
     void oneProduct(int productId)
@@ -113,15 +117,15 @@ public:
     // broad search shows the first codes of the alphabet rather than a random thousand.
     QString shown(QVariantList &binds) const
     {
-        return u"SELECT K.ID FROM STOK K WHERE K.ID IN (%1) ORDER BY K.KOD LIMIT %2"_s.arg(
-            hits(binds), QString::number(ProductSearch::MaxRows));
+        return u"SELECT K.ID FROM STOK K WHERE K.ID IN (%1) ORDER BY K.KOD LIMIT %2"_s
+            .arg(hits(binds), QString::number(ProductSearch::MaxRows));
     }
 
 private:
-    QStringList m_fts;           // FTS5 query pieces, all required
-    QStringList m_textChecks;    // checks on the index's texts
+    QStringList m_fts;        // FTS5 query pieces, all required
+    QStringList m_textChecks; // checks on the index's texts
     QVariantList m_textBinds;
-    QStringList m_stockChecks;   // checks on the product row S
+    QStringList m_stockChecks; // checks on the product row S
     QVariantList m_stockBinds;
 };
 
@@ -130,15 +134,16 @@ QString stockState(int depot)
     return u"COALESCE((SELECT CASE WHEN A.MEVCUT > %1 THEN 'VAR' WHEN A.MEVCUT > 0 THEN 'SINIRLI' "
            "WHEN A.VERILEN_SIPARIS > 0 THEN 'TEDARİK' ELSE 'YOK' END FROM STK_AYLIK A "
            "WHERE A.KARTID = R.ID AND A.DEPOID = %2 AND A.AY = 0 AND A.YIL = 0), 'YOK')"_s
-        .arg(ProductSearch::LimitedStock)
-        .arg(depot);
+               .arg(ProductSearch::LimitedStock)
+               .arg(depot);
 }
 
 // What the caller passes to price the rows for: a customer's ID (the searches), or either a
 // customer group's ID or a customer's ID (the advertised product, whose callers differ).
 enum class PricedFor { Customer, CustomerOrGroup };
 
-ProductSearch::Statement pricedRows(int customerId, const Matcher &matcher,
+ProductSearch::Statement pricedRows(int customerId,
+                                    const Matcher &matcher,
                                     PricedFor pricedFor = PricedFor::Customer)
 {
     ProductSearch::Statement statement;
@@ -146,56 +151,62 @@ ProductSearch::Statement pricedRows(int customerId, const Matcher &matcher,
     statement.binds << customerId;
     if (pricedFor == PricedFor::CustomerOrGroup) {
         // A customer group's own ID is taken first; the demo data gives no customer such an ID.
-        customerGroup = u"COALESCE((SELECT G.ID FROM GRUP G WHERE G.ID = ? AND G.TIP = %1), %2)"_s.arg(
-            QString::number(GrupType::CustomerGroup), customerGroup);
+        customerGroup = u"COALESCE((SELECT G.ID FROM GRUP G WHERE G.ID = ? AND G.TIP = %1), %2)"_s
+                            .arg(QString::number(GrupType::CustomerGroup), customerGroup);
         statement.binds.prepend(customerId);
     }
     const QString hits = matcher.shown(statement.binds);
-    statement.sql =
-        u"WITH P AS (SELECT %9 AS CARIGRUP),\n"
-        "H AS (%1),\n"
-        "R0 AS (SELECT S.ID, S.KOD, S.ADI, S.OZELALAN1, S.OZELALAN6, S.OZELGRUP1, K.ORAN, "
-        "F.FIYAT, F.DOVIZID, F.KDVDAHIL,\n"
-        "  CASE WHEN F.DOVIZID = %2 THEN 1.0 ELSE (SELECT KG.KURVALUE FROM KURGIRIS KG "
-        "WHERE KG.DOVIZID = F.DOVIZID ORDER BY KG.TARIH DESC LIMIT 1) END AS KUR,\n"
-        "  COALESCE(I.ISKONTO1, 0.0) AS ISKONTO, COALESCE(I.ISKONTO2, 0.0) AS ISKONTO2\n"
-        "  FROM H JOIN STOK S ON S.ID = H.ID\n"
-        "  LEFT JOIN KDV K ON K.ID = S.KDVID\n"
-        "  LEFT JOIN STK_FIYAT F ON F.ID = (SELECT SF.ID FROM STK_FIYAT SF WHERE SF.STOKID = S.ID "
-        "AND SF.TIP = '%3' AND SF.DEFFIYAT = 1 LIMIT 1)\n"
-        "  LEFT JOIN ISKMATRIS_GRUP I ON I.CARIGRUPID = (SELECT CARIGRUP FROM P) "
-        "AND I.STOKGRUPID = S.OZELGRUP8),\n"
-        "R AS (SELECT R0.*, CASE WHEN R0.KDVDAHIL = 1 THEN R0.FIYAT "
-        "ELSE R0.FIYAT * (1 + COALESCE(R0.ORAN, 0.0) / 100.0) END AS LISTE FROM R0)\n"
-        "SELECT R.KOD, R.ID, R.ADI, R.OZELALAN1, R.OZELALAN6,\n"
-        "  %4 AS MIKTAR,\n"
-        "  (SELECT IZAH FROM GRUP WHERE GRUP.ID = R.OZELGRUP1) AS MARKA,\n"
-        "  (SELECT G.IZAH FROM STK_BIRIM B JOIN GRUP G ON G.ID = B.BIRIMID "
-        "WHERE B.STOKID = R.ID AND B.SIRANO = 0 LIMIT 1) AS BIRIM,\n"
-        "  R.ISKONTO,\n"
-        "  R.LISTE * R.KUR * (1 - R.ISKONTO / 100.0) * (1 - R.ISKONTO2 / 100.0) AS ISKONTOLUSU,\n"
-        "  R.LISTE AS FIYATI,\n"
-        "  D.SEMBOL,\n"
-        "  U.PROGRAM_ADI,\n"
-        "  CASE WHEN U.PROGRAM_ADI IS NULL THEN 'RESİM YOK' ELSE 'RESİM VAR' END AS RESIMDURUM,\n"
-        "  R.LISTE * R.KUR AS DOVIZLITL,\n"
-        "  CASE WHEN EXISTS (SELECT 1 FROM STK_FIYAT C WHERE C.STOKID = R.ID AND C.DEFFIYAT = 1 "
-        "AND C.ADIID = (SELECT ID FROM GRUP WHERE TIP = %5 AND IZAH = '%6')) THEN 'KAMPANYALI' END "
-        "AS KAMPANYADURUMU,\n"
-        "  R.ISKONTO2,\n"
-        "  R.ORAN,\n"
-        "  R.DOVIZID,\n"
-        "  %7 AS MIKTAR2,\n"
-        "  %8 AS MIKTAR3\n"
-        "FROM R\n"
-        "LEFT JOIN DOVIZ D ON D.ID = R.DOVIZID\n"
-        "LEFT JOIN USER_PROGRAM U ON U.ID = (SELECT UP.ID FROM USER_PROGRAM UP "
-        "WHERE UP.RECORDID = R.ID AND UP.PARAMETRE = 1 LIMIT 1)\n"
-        "ORDER BY R.KOD"_s.arg(hits, QString::number(LocalCurrency),
-                               QString::fromUtf16(SalesPriceType), stockState(MainDepot),
-                               QString::number(GrupType::PriceName),
-                               QString::fromUtf16(CampaignPriceName), stockState(BranchDepot),
-                               stockState(SecondBranchDepot), customerGroup);
+    statement.sql
+        = u"WITH P AS (SELECT %9 AS CARIGRUP),\n"
+          "H AS (%1),\n"
+          "R0 AS (SELECT S.ID, S.KOD, S.ADI, S.OZELALAN1, S.OZELALAN6, S.OZELGRUP1, K.ORAN, "
+          "F.FIYAT, F.DOVIZID, F.KDVDAHIL,\n"
+          "  CASE WHEN F.DOVIZID = %2 THEN 1.0 ELSE (SELECT KG.KURVALUE FROM KURGIRIS KG "
+          "WHERE KG.DOVIZID = F.DOVIZID ORDER BY KG.TARIH DESC LIMIT 1) END AS KUR,\n"
+          "  COALESCE(I.ISKONTO1, 0.0) AS ISKONTO, COALESCE(I.ISKONTO2, 0.0) AS ISKONTO2\n"
+          "  FROM H JOIN STOK S ON S.ID = H.ID\n"
+          "  LEFT JOIN KDV K ON K.ID = S.KDVID\n"
+          "  LEFT JOIN STK_FIYAT F ON F.ID = (SELECT SF.ID FROM STK_FIYAT SF WHERE SF.STOKID = "
+          "S.ID "
+          "AND SF.TIP = '%3' AND SF.DEFFIYAT = 1 LIMIT 1)\n"
+          "  LEFT JOIN ISKMATRIS_GRUP I ON I.CARIGRUPID = (SELECT CARIGRUP FROM P) "
+          "AND I.STOKGRUPID = S.OZELGRUP8),\n"
+          "R AS (SELECT R0.*, CASE WHEN R0.KDVDAHIL = 1 THEN R0.FIYAT "
+          "ELSE R0.FIYAT * (1 + COALESCE(R0.ORAN, 0.0) / 100.0) END AS LISTE FROM R0)\n"
+          "SELECT R.KOD, R.ID, R.ADI, R.OZELALAN1, R.OZELALAN6,\n"
+          "  %4 AS MIKTAR,\n"
+          "  (SELECT IZAH FROM GRUP WHERE GRUP.ID = R.OZELGRUP1) AS MARKA,\n"
+          "  (SELECT G.IZAH FROM STK_BIRIM B JOIN GRUP G ON G.ID = B.BIRIMID "
+          "WHERE B.STOKID = R.ID AND B.SIRANO = 0 LIMIT 1) AS BIRIM,\n"
+          "  R.ISKONTO,\n"
+          "  R.LISTE * R.KUR * (1 - R.ISKONTO / 100.0) * (1 - R.ISKONTO2 / 100.0) AS ISKONTOLUSU,\n"
+          "  R.LISTE AS FIYATI,\n"
+          "  D.SEMBOL,\n"
+          "  U.PROGRAM_ADI,\n"
+          "  CASE WHEN U.PROGRAM_ADI IS NULL THEN 'RESİM YOK' ELSE 'RESİM VAR' END AS RESIMDURUM,\n"
+          "  R.LISTE * R.KUR AS DOVIZLITL,\n"
+          "  CASE WHEN EXISTS (SELECT 1 FROM STK_FIYAT C WHERE C.STOKID = R.ID AND C.DEFFIYAT = 1 "
+          "AND C.ADIID = (SELECT ID FROM GRUP WHERE TIP = %5 AND IZAH = '%6')) THEN 'KAMPANYALI' "
+          "END "
+          "AS KAMPANYADURUMU,\n"
+          "  R.ISKONTO2,\n"
+          "  R.ORAN,\n"
+          "  R.DOVIZID,\n"
+          "  %7 AS MIKTAR2,\n"
+          "  %8 AS MIKTAR3\n"
+          "FROM R\n"
+          "LEFT JOIN DOVIZ D ON D.ID = R.DOVIZID\n"
+          "LEFT JOIN USER_PROGRAM U ON U.ID = (SELECT UP.ID FROM USER_PROGRAM UP "
+          "WHERE UP.RECORDID = R.ID AND UP.PARAMETRE = 1 LIMIT 1)\n"
+          "ORDER BY R.KOD"_s.arg(hits,
+                                 QString::number(LocalCurrency),
+                                 QString::fromUtf16(SalesPriceType),
+                                 stockState(MainDepot),
+                                 QString::number(GrupType::PriceName),
+                                 QString::fromUtf16(CampaignPriceName),
+                                 stockState(BranchDepot),
+                                 stockState(SecondBranchDepot),
+                                 customerGroup);
     return statement;
 }
 
@@ -267,10 +278,11 @@ ProductSearch::Statement ProductSearch::byProduct(int customerOrGroupId, int pro
 const QStringList &ProductSearch::resultFields()
 {
     static const QStringList fields{
-        u"KOD"_s,       u"ID"_s,          u"ADI"_s,       u"OZELALAN1"_s,  u"OZELALAN6"_s,
-        u"MIKTAR"_s,    u"MARKA"_s,       u"BIRIM"_s,     u"ISKONTO"_s,    u"ISKONTOLUSU"_s,
-        u"FIYATI"_s,    u"SEMBOL"_s,      u"PROGRAM_ADI"_s, u"RESIMDURUM"_s, u"DOVIZLITL"_s,
-        u"KAMPANYADURUMU"_s, u"ISKONTO2"_s, u"ORAN"_s,    u"DOVIZID"_s,    u"MIKTAR2"_s,
+        u"KOD"_s,         u"ID"_s,          u"ADI"_s,       u"OZELALAN1"_s,
+        u"OZELALAN6"_s,   u"MIKTAR"_s,      u"MARKA"_s,     u"BIRIM"_s,
+        u"ISKONTO"_s,     u"ISKONTOLUSU"_s, u"FIYATI"_s,    u"SEMBOL"_s,
+        u"PROGRAM_ADI"_s, u"RESIMDURUM"_s,  u"DOVIZLITL"_s, u"KAMPANYADURUMU"_s,
+        u"ISKONTO2"_s,    u"ORAN"_s,        u"DOVIZID"_s,   u"MIKTAR2"_s,
         u"MIKTAR3"_s,
     };
     return fields;
@@ -280,14 +292,16 @@ const QList<FieldType> &ProductSearch::resultTypes()
 {
     using T = FieldType;
     static const QList<FieldType> types{
-        T::Text, T::Int,    T::Text,   T::Text,   T::Text,   T::Text, T::Text,
-        T::Text, T::Double, T::Double, T::Double, T::Text,   T::Text, T::Text,
-        T::Double, T::Text, T::Double, T::Double, T::Int,    T::Text, T::Text,
+        T::Text,   T::Int,    T::Text,   T::Text,   T::Text, T::Text, T::Text,
+        T::Text,   T::Double, T::Double, T::Double, T::Text, T::Text, T::Text,
+        T::Double, T::Text,   T::Double, T::Double, T::Int,  T::Text, T::Text,
     };
     return types;
 }
 
-bool ProductSearch::run(sqlite3 *db, const Statement &statement, Data::ResultSet &result,
+bool ProductSearch::run(sqlite3 *db,
+                        const Statement &statement,
+                        Data::ResultSet &result,
                         QString *error)
 {
     SqlStatement query(db, statement.sql);

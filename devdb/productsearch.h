@@ -44,7 +44,7 @@ public:
     struct Statement
     {
         QString sql;
-        QVariantList binds;   // '?' placeholders in order
+        QVariantList binds; // '?' placeholders in order
     };
 
     // stoksearch: the whole text as one piece, found in any searchable text; an OEM number is
@@ -67,7 +67,9 @@ public:
     static const QList<FieldType> &resultTypes();
 
     // Runs a statement into `result` (fields as resultFields()).
-    static bool run(sqlite3 *db, const Statement &statement, Data::ResultSet &result,
+    static bool run(sqlite3 *db,
+                    const Statement &statement,
+                    Data::ResultSet &result,
                     QString *error = nullptr);
 };
 

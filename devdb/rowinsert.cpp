@@ -13,7 +13,9 @@ QString insertStatement(const QString &table, const QStringList &columns)
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << u"?"_s;
-    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, columns.join(u", "_s), marks.join(u", "_s));
+    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table,
+                                                    columns.join(u", "_s),
+                                                    marks.join(u", "_s));
 }
 
 } // namespace
@@ -22,8 +24,7 @@ RowInsert::RowInsert(sqlite3 *db, const QString &table, const QStringList &colum
     : m_statement(db, insertStatement(table, columns))
     , m_columns(columns)
     , m_given(columns.size(), false)
-{
-}
+{}
 
 int RowInsert::parameterOf(const QString &column)
 {
@@ -83,8 +84,8 @@ qint64 RowInsert::insert(sqlite3 *db, const QString &table, const Row &row, QStr
     return sqlite3_last_insert_rowid(db);
 }
 
-bool RowInsert::update(sqlite3 *db, const QString &table, qint64 id, const Row &values,
-                       QString *error)
+bool RowInsert::update(
+    sqlite3 *db, const QString &table, qint64 id, const Row &values, QString *error)
 {
     QStringList assignments;
     QVariantList binds;
@@ -93,8 +94,11 @@ bool RowInsert::update(sqlite3 *db, const QString &table, qint64 id, const Row &
         binds << value;
     }
     binds << id;
-    return SqlStatement::exec(db, u"UPDATE %1 SET %2 WHERE ID = ?"_s.arg(table, assignments.join(u", "_s)),
-                              binds, error);
+    return SqlStatement::exec(db,
+                              u"UPDATE %1 SET %2 WHERE ID = ?"_s.arg(table,
+                                                                     assignments.join(u", "_s)),
+                              binds,
+                              error);
 }
 
 } // namespace DevDb

@@ -34,16 +34,16 @@ public:
     // One row at once: the new row's key, or 0 with the error in *error.
     static qint64 insert(sqlite3 *db, const QString &table, const Row &row, QString *error);
     // Sets the columns of the row with the given ID; false with the error in *error.
-    static bool update(sqlite3 *db, const QString &table, qint64 id, const Row &values,
-                       QString *error);
+    static bool update(
+        sqlite3 *db, const QString &table, qint64 id, const Row &values, QString *error);
 
 private:
     int parameterOf(const QString &column);
 
     SqlStatement m_statement;
     const QStringList m_columns;
-    QList<bool> m_given;   // per column: a value was set
-    int m_next = 0;   // rows are mostly set in column order: the column looked at first
+    QList<bool> m_given; // per column: a value was set
+    int m_next = 0;      // rows are mostly set in column order: the column looked at first
     QString m_error;
 };
 

@@ -63,7 +63,7 @@ bool readFamily(const QString &family, QStringList *statements, QString *error)
         pending += (pending.isEmpty() ? QString() : u"\n"_s) + line;
         if (sqlite3_complete(pending.toUtf8().constData())) {
             pending = pending.trimmed();
-            pending.chop(1);   // the closing ";"
+            pending.chop(1); // the closing ";"
             statements->append(pending);
             pending.clear();
         }
@@ -71,23 +71,25 @@ bool readFamily(const QString &family, QStringList *statements, QString *error)
     if (!pending.isEmpty()) {
         if (error)
             *error = u"Şema dosyası yarım bir komutla bitiyor: %1\n%2"_s.arg(file.fileName(),
-                                                                            pending.left(200));
+                                                                             pending.left(200));
         return false;
     }
     return true;
 }
-
 
 // The product search index: one row per product with its folded texts, filled from the products
 // there are and kept current by triggers.
 QStringList searchIndexStatements()
 {
     auto texts = [](const QString &row) {
-        return u"%1, %2, %3, %4, %5, %6"_s.arg(
-            SearchText::foldSql(row + u".KOD"_s), SearchText::foldSql(row + u".ADI"_s),
-            SearchText::oemSql(row + u".OZELALAN1"_s), SearchText::oemSql(row + u".OZELALAN6"_s),
-            SearchText::oemSql(row + u".OZELALAN3"_s),
-            SearchText::foldSql(u"(SELECT IZAH FROM GRUP WHERE GRUP.ID = %1.OZELGRUP1)"_s.arg(row)));
+        return u"%1, %2, %3, %4, %5, %6"_s
+            .arg(SearchText::foldSql(row + u".KOD"_s),
+                 SearchText::foldSql(row + u".ADI"_s),
+                 SearchText::oemSql(row + u".OZELALAN1"_s),
+                 SearchText::oemSql(row + u".OZELALAN6"_s),
+                 SearchText::oemSql(row + u".OZELALAN3"_s),
+                 SearchText::foldSql(
+                     u"(SELECT IZAH FROM GRUP WHERE GRUP.ID = %1.OZELGRUP1)"_s.arg(row)));
     };
     const QString columns = u"INSERT INTO STOK_ARAMA (rowid, KOD, ADI, OEM1, OEM2, OEM3, MARKA) "_s;
     const QString insert = columns + u"VALUES (NEW.ID, "_s + texts(u"NEW"_s) + u");"_s;
@@ -139,7 +141,12 @@ QString withLengthChecks(const QString &createTable)
         const QString column = m.captured(2);
         const QString length = m.captured(4);
         line = u"%1%2 %3(%4)%5 CONSTRAINT \"%6.%2 en fazla %4 karakter\" CHECK (length(%2) <= %4)%7"_s
-                   .arg(m.captured(1), column, m.captured(3), length, m.captured(5), table,
+                   .arg(m.captured(1),
+                        column,
+                        m.captured(3),
+                        length,
+                        m.captured(5),
+                        table,
                         m.captured(6));
     }
     return lines.join(u'\n');

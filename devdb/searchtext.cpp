@@ -17,8 +17,18 @@ struct Fold
 
 // Both cases: the client folds without regard to case, and names may be typed either way.
 constexpr std::array<Fold, 12> TurkishLetters{{
-    {u'İ', u'I'}, {u'ı', u'I'}, {u'Ş', u'S'}, {u'ş', u'S'}, {u'Ğ', u'G'}, {u'ğ', u'G'},
-    {u'Ü', u'U'}, {u'ü', u'U'}, {u'Ö', u'O'}, {u'ö', u'O'}, {u'Ç', u'C'}, {u'ç', u'C'},
+    {u'İ', u'I'},
+    {u'ı', u'I'},
+    {u'Ş', u'S'},
+    {u'ş', u'S'},
+    {u'Ğ', u'G'},
+    {u'ğ', u'G'},
+    {u'Ü', u'U'},
+    {u'ü', u'U'},
+    {u'Ö', u'O'},
+    {u'ö', u'O'},
+    {u'Ç', u'C'},
+    {u'ç', u'C'},
 }};
 
 constexpr std::array<char16_t, 4> OemSeparators{u' ', u'-', u'.', u'/'};
@@ -49,7 +59,8 @@ QString SearchText::normalizeOem(const QString &text)
     QString result;
     result.reserve(text.size());
     for (const QChar c : fold(text)) {
-        if (std::find(OemSeparators.cbegin(), OemSeparators.cend(), c.unicode()) == OemSeparators.cend())
+        if (std::find(OemSeparators.cbegin(), OemSeparators.cend(), c.unicode())
+            == OemSeparators.cend())
             result += c;
     }
     return result;
@@ -60,7 +71,9 @@ QString SearchText::foldSql(const QString &expression)
     const QString text = u"COALESCE("_s + expression + u",'')"_s;
     QString replaced = text;
     for (const Fold &f : TurkishLetters)
-        replaced = u"REPLACE(%1,'%2','%3')"_s.arg(replaced, QString(QChar(f.from)), QString(QChar(f.to)));
+        replaced = u"REPLACE(%1,'%2','%3')"_s.arg(replaced,
+                                                  QString(QChar(f.from)),
+                                                  QString(QChar(f.to)));
     // Most texts are plain ASCII and skip the replacements; SQLite's UPPER changes only a-z,
     // exactly the rest of fold().
     return u"UPPER(CASE WHEN %1 GLOB '*[^ -~]*' THEN %2 ELSE %1 END)"_s.arg(text, replaced);

@@ -44,16 +44,23 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(u"Geliştirme ödeme sitesi: ödeme sayfası ve ödeme servisi "
                                      "(SOAP) 127.0.0.1 üzerinde."_s);
     parser.addHelpOption();
-    const QCommandLineOption portOption(u"port"_s, u"Dinlenecek kapı (0: boş bir kapı)."_s,
-                                        u"N"_s, u"0"_s);
-    const QCommandLineOption namespaceOption(u"namespace"_s, u"Servisin ad alanı."_s, u"NS"_s,
+    const QCommandLineOption portOption(u"port"_s,
+                                        u"Dinlenecek kapı (0: boş bir kapı)."_s,
+                                        u"N"_s,
+                                        u"0"_s);
+    const QCommandLineOption namespaceOption(u"namespace"_s,
+                                             u"Servisin ad alanı."_s,
+                                             u"NS"_s,
                                              u"http://tempuri.org/"_s);
-    const QCommandLineOption registerOption(
-        u"register-answer"_s, u"CariAc'ın her kayda vereceği yanıt (örneğin -1 ya da -100)."_s,
-        u"N"_s);
-    const QCommandLineOption modeOption(
-        u"mode"_s, u"Servisin davranışı: normal, fault, http-error, stall ya da cutoff."_s,
-        u"MODE"_s, u"normal"_s);
+    const QCommandLineOption
+        registerOption(u"register-answer"_s,
+                       u"CariAc'ın her kayda vereceği yanıt (örneğin -1 ya da -100)."_s,
+                       u"N"_s);
+    const QCommandLineOption
+        modeOption(u"mode"_s,
+                   u"Servisin davranışı: normal, fault, http-error, stall ya da cutoff."_s,
+                   u"MODE"_s,
+                   u"normal"_s);
     parser.addOptions({portOption, namespaceOption, registerOption, modeOption});
     parser.process(app);
 
@@ -66,7 +73,7 @@ int main(int argc, char **argv)
     const std::optional<DevTools::PaymentSite::Mode> mode = modeNamed(parser.value(modeOption));
     if (!mode) {
         err << "--mode normal, fault, http-error, stall ya da cutoff olmalı: "
-              << parser.value(modeOption) << '\n';
+            << parser.value(modeOption) << '\n';
         return 2;
     }
     std::optional<int> registrationAnswer;
@@ -75,7 +82,7 @@ int main(int argc, char **argv)
         registrationAnswer = parser.value(registerOption).toInt(&ok);
         if (!ok) {
             err << "--register-answer bir tam sayı olmalı: " << parser.value(registerOption)
-                  << '\n';
+                << '\n';
             return 2;
         }
     }
@@ -94,21 +101,24 @@ int main(int argc, char **argv)
     site.setRegistrationAnswer(registrationAnswer);
     QObject::connect(&site, &DevTools::PaymentSite::called, &site, [&err](const QString &operation) {
         err << "servis: " << (operation.isEmpty() ? u"(okunamayan istek)"_s : operation)
-              << Qt::endl;
+            << Qt::endl;
     });
-    QObject::connect(&site, &DevTools::PaymentSite::paid, &site, [&site, &err](const QString &odemeid) {
-        const auto payment = site.payment(odemeid);
-        err << "ödendi: " << odemeid << " tutar " << payment->amount << " banka " << payment->bank
-              << Qt::endl;
-    });
+    QObject::connect(&site,
+                     &DevTools::PaymentSite::paid,
+                     &site,
+                     [&site, &err](const QString &odemeid) {
+                         const auto payment = site.payment(odemeid);
+                         err << "ödendi: " << odemeid << " tutar " << payment->amount << " banka "
+                             << payment->bank << Qt::endl;
+                     });
 
     out << "Ödeme sitesi: " << site.url() << "\n\n"
-          << "b2b.ini:\n"
-          << "[Payment]\n"
-          << "ShowButton=1\n"
-          << "Site=" << site.url() << '\n'
-          << "Service=" << site.serviceAddress() << '\n'
-          << "Namespace=" << serviceNamespace << '\n'
-          << Qt::endl;
+        << "b2b.ini:\n"
+        << "[Payment]\n"
+        << "ShowButton=1\n"
+        << "Site=" << site.url() << '\n'
+        << "Service=" << site.serviceAddress() << '\n'
+        << "Namespace=" << serviceNamespace << '\n'
+        << Qt::endl;
     return app.exec();
 }

@@ -63,9 +63,12 @@ struct Operation
     const char *resultType;
 };
 constexpr Parameter ByPaymentNumber[] = {{"odemeid", "string"}};
-constexpr Parameter Registration[] = {{"name", "string"},     {"lastname", "string"},
-                                      {"username", "string"}, {"userpass", "string"},
-                                      {"email", "string"},    {"vodraid", "int"}};
+constexpr Parameter Registration[] = {{"name", "string"},
+                                      {"lastname", "string"},
+                                      {"username", "string"},
+                                      {"userpass", "string"},
+                                      {"email", "string"},
+                                      {"vodraid", "int"}};
 constexpr Parameter Instalment[] = {{"bankaid", "int"}, {"tutar", "float"}};
 constexpr Operation Operations[] = {
     {"OdemeDurumu", ByPaymentNumber, "int"},
@@ -115,7 +118,7 @@ bool readCall(const QByteArray &body, SoapCall &call)
     bool found = false;
     while (!found && xml.readNextStartElement()) {
         if (!isSoap("Body"_L1)) {
-            xml.skipCurrentElement();   // a header
+            xml.skipCurrentElement(); // a header
             continue;
         }
         if (!xml.readNextStartElement())
@@ -195,7 +198,7 @@ button { margin-top: 1.5em; padding: .5em 2.5em; font-size: 1.1em; }
 bool isPaymentNumber(const QString &text)
 {
     return !text.isEmpty()
-        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+           && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
 }
 
 // A form's fields, as a browser posts them (application/x-www-form-urlencoded).
@@ -215,7 +218,10 @@ void answerText(QHttpServerResponder &responder, const QString &text, StatusCode
 
 struct PaymentSite::Private
 {
-    Private(PaymentSite *site, const QString &serviceNamespace) : q(site), ns(serviceNamespace) {}
+    Private(PaymentSite *site, const QString &serviceNamespace)
+        : q(site)
+        , ns(serviceNamespace)
+    {}
 
     PaymentSite *q;
     QString ns;
@@ -248,9 +254,11 @@ void PaymentSite::Private::serve(const QHttpServerRequest &request, QHttpServerR
         action = action.mid(1, action.size() - 2);
     SoapCall call;
     const bool readable = readCall(request.body(), call);
-    requests.append(Request{call.operation, action,
+    requests.append(Request{call.operation,
+                            action,
                             url.path() + (url.hasQuery() ? u"?"_s + url.query() : QString()),
-                            request.value("Content-Type"), request.body()});
+                            request.value("Content-Type"),
+                            request.body()});
     Q_EMIT q->called(call.operation);
 
     if (mode != Mode::Normal) {
@@ -274,7 +282,8 @@ void PaymentSite::Private::serve(const QHttpServerRequest &request, QHttpServerR
         return;
     }
     if (call.parameters.size() != qsizetype(operation->parameters.size())) {
-        refuse(u"%1 için %2 parametre beklenir."_s.arg(call.operation).arg(operation->parameters.size()));
+        refuse(u"%1 için %2 parametre beklenir."_s.arg(call.operation)
+                   .arg(operation->parameters.size()));
         return;
     }
     for (qsizetype i = 0; i < call.parameters.size(); ++i) {
@@ -286,8 +295,8 @@ void PaymentSite::Private::serve(const QHttpServerRequest &request, QHttpServerR
         else if (qstrcmp(expected.type, "float") == 0)
             value.toFloat(&ok);
         if (name != QLatin1StringView(expected.name) || !ok) {
-            refuse(u"%1. parametre %2 olmalı: <%3>%4</%3>"_s.arg(i + 1).arg(QLatin1StringView(expected.name),
-                                                                   name, value));
+            refuse(u"%1. parametre %2 olmalı: <%3>%4</%3>"_s.arg(i + 1)
+                       .arg(QLatin1StringView(expected.name), name, value));
             return;
         }
     }
@@ -300,7 +309,8 @@ void PaymentSite::Private::misbehave(const SoapCall &call, QHttpServerResponder 
     case Mode::Normal:
         break;
     case Mode::Fault:
-        responder.write(faultAnswer(u"Server"_s, q->faultText()), XmlType,
+        responder.write(faultAnswer(u"Server"_s, q->faultText()),
+                        XmlType,
                         StatusCode::InternalServerError);
         break;
     case Mode::HttpError:
@@ -329,14 +339,20 @@ QString PaymentSite::Private::result(const Operation &operation,
     const QString name = QLatin1StringView(operation.name);
     const QString first = values.value(0).second;
     if (name == u"OdemeDurumu"_s)
-        return QString::number(payments.contains(first) ? payments[first].state : UnknownPaymentState);
+        return QString::number(payments.contains(first) ? payments[first].state
+                                                        : UnknownPaymentState);
     if (name == u"Tutar"_s)
         return floatText(float(payments.value(first).amount));
     if (name == u"Banka"_s)
         return QString::number(payments.value(first).bank);
     if (name == u"CariAc"_s) {
-        Customer customer{values[0].second, values[1].second, values[2].second,
-                          values[3].second, values[4].second, values[5].second.toInt(), 0};
+        Customer customer{values[0].second,
+                          values[1].second,
+                          values[2].second,
+                          values[3].second,
+                          values[4].second,
+                          values[5].second.toInt(),
+                          0};
         customer.number = registrationAnswer ? *registrationAnswer : nextCustomerNumber++;
         customers.append(customer);
         return QString::number(customer.number);
@@ -386,7 +402,8 @@ QByteArray PaymentSite::Private::description() const
         const QString name = QLatin1StringView(operation.name);
         sequence(name, [&] {
             for (const Parameter &parameter : operation.parameters)
-                element(QLatin1StringView(parameter.name), parameter.type,
+                element(QLatin1StringView(parameter.name),
+                        parameter.type,
                         qstrcmp(parameter.type, "string") == 0 ? "0" : "1");
         });
         sequence(name + u"Response"_s,
@@ -467,13 +484,15 @@ void PaymentSite::Private::paymentPage(const QHttpServerRequest &request,
     bool userOk = false;
     user.toInt(&userOk);
     if (!userOk) {
-        answerText(responder, u"Kullanıcı numarası (userID) eksik ya da geçersiz."_s,
+        answerText(responder,
+                   u"Kullanıcı numarası (userID) eksik ya da geçersiz."_s,
                    StatusCode::BadRequest);
         return;
     }
     const QString payment = query.queryItemValue(u"siparisID"_s, QUrl::FullyDecoded);
     if (!isPaymentNumber(payment)) {
-        answerText(responder, u"Ödeme numarası (siparisID) eksik ya da geçersiz."_s,
+        answerText(responder,
+                   u"Ödeme numarası (siparisID) eksik ya da geçersiz."_s,
                    StatusCode::BadRequest);
         return;
     }
@@ -496,8 +515,11 @@ void PaymentSite::Private::paymentPage(const QHttpServerRequest &request,
 <button type="submit">Öde</button>
 </form>
 <p class="note">Geliştirme ödeme sitesi: kart bilgisi istenmez, ödeme onaylanmış sayılır.</p>)"_s
-                             .arg(user.toHtmlEscaped(), payment, QLatin1StringView(PayPath),
-                                  QString::number(pageAmount, 'f', 2), options);
+                             .arg(user.toHtmlEscaped(),
+                                  payment,
+                                  QLatin1StringView(PayPath),
+                                  QString::number(pageAmount, 'f', 2),
+                                  options);
     responder.write(page(u"Sanal Pos Tahsilat"_s, form), HtmlType);
 }
 
@@ -506,7 +528,8 @@ void PaymentSite::Private::pay(const QHttpServerRequest &request, QHttpServerRes
     const QUrlQuery fields = formFields(request.body());
     const QString number = fields.queryItemValue(u"siparisID"_s, QUrl::FullyDecoded).trimmed();
     if (!isPaymentNumber(number)) {
-        answerText(responder, u"Ödeme numarası (siparisID) eksik ya da geçersiz."_s,
+        answerText(responder,
+                   u"Ödeme numarası (siparisID) eksik ya da geçersiz."_s,
                    StatusCode::BadRequest);
         return;
     }
@@ -531,30 +554,37 @@ void PaymentSite::Private::pay(const QHttpServerRequest &request, QHttpServerRes
 }
 
 PaymentSite::PaymentSite(const QString &serviceNamespace, quint16 port, QObject *parent)
-    : QObject(parent), d(std::make_unique<Private>(this, serviceNamespace))
+    : QObject(parent)
+    , d(std::make_unique<Private>(this, serviceNamespace))
 {
     QHttpServer &server = d->server;
-    server.route(QLatin1StringView(ServicePath), QHttpServerRequest::Method::Post,
+    server.route(QLatin1StringView(ServicePath),
+                 QHttpServerRequest::Method::Post,
                  [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
                      d->serve(request, std::move(responder));
                  });
-    server.route(QLatin1StringView(ServicePath), QHttpServerRequest::Method::Get,
+    server.route(QLatin1StringView(ServicePath),
+                 QHttpServerRequest::Method::Get,
                  [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
                      if (request.query().hasQueryItem(u"wsdl"_s))
                          responder.write(d->description(), XmlType);
                      else
-                         answerText(responder, u"Servisin tanımı: %1?wsdl"_s.arg(serviceAddress()),
+                         answerText(responder,
+                                    u"Servisin tanımı: %1?wsdl"_s.arg(serviceAddress()),
                                     StatusCode::NotFound);
                  });
-    server.route(u"/"_s, QHttpServerRequest::Method::Get,
+    server.route(u"/"_s,
+                 QHttpServerRequest::Method::Get,
                  [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
                      d->paymentPage(request, std::move(responder));
                  });
-    server.route(QLatin1StringView(PayPath), QHttpServerRequest::Method::Post,
+    server.route(QLatin1StringView(PayPath),
+                 QHttpServerRequest::Method::Post,
                  [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
                      d->pay(request, std::move(responder));
                  });
-    server.route(QLatin1StringView(DonePath), QHttpServerRequest::Method::Get,
+    server.route(QLatin1StringView(DonePath),
+                 QHttpServerRequest::Method::Get,
                  [](QHttpServerResponder &&responder) {
                      responder.write(page(u"Ödemeniz alındı."_s,
                                           u"<p>Bu pencereyi kapatabilirsiniz.</p>"_s),

@@ -22,50 +22,51 @@ class PaymentSite : public QObject
 public:
     struct Payment
     {
-        int state = 0;        // OdemeDurumu: 2, 3, 4 approved
-        double amount = 0;    // Tutar
-        int bank = 0;         // Banka
+        int state = 0;     // OdemeDurumu: 2, 3, 4 approved
+        double amount = 0; // Tutar
+        int bank = 0;      // Banka
     };
     struct Customer
     {
-        QString name;       // the element "name": the customer code
+        QString name; // the element "name": the customer code
         QString lastname;
         QString username;
         QString userpass;
         QString email;
         int vodraid = 0;
-        int number = 0;     // the answer given
+        int number = 0; // the answer given
     };
     struct Request
     {
-        QString operation;    // the body's first element, e.g. "CariAc"
-        QString soapAction;   // the SOAPAction header, quotes removed
-        QString path;         // with its query, e.g. "/Service2.asmx?wsdl"
+        QString operation;  // the body's first element, e.g. "CariAc"
+        QString soapAction; // the SOAPAction header, quotes removed
+        QString path;       // with its query, e.g. "/Service2.asmx?wsdl"
         QByteArray contentType;
         QByteArray body;
     };
     // How the service answers.
     enum class Mode {
         Normal,
-        Fault,       // every operation answers HTTP 500 with a SOAP fault
-        HttpError,   // every operation answers HTTP 500 without a SOAP body
-        Stall,       // takes the request and never answers
-        CutOff,      // announces a longer body than it sends, then closes
+        Fault,     // every operation answers HTTP 500 with a SOAP fault
+        HttpError, // every operation answers HTTP 500 without a SOAP body
+        Stall,     // takes the request and never answers
+        CutOff,    // announces a longer body than it sends, then closes
     };
 
     // port 0: a free port.
     explicit PaymentSite(const QString &serviceNamespace = QStringLiteral("http://tempuri.org/"),
-                         quint16 port = 0, QObject *parent = nullptr);
+                         quint16 port = 0,
+                         QObject *parent = nullptr);
     ~PaymentSite() override;
 
     bool isListening() const;
     quint16 port() const;
-    QString url() const;              // "http://127.0.0.1:<port>": the payment site address
-    QString serviceAddress() const;   // url() + "/Service2.asmx"
-    QString statusAddress() const;    // serviceAddress() + "?wsdl"
+    QString url() const;            // "http://127.0.0.1:<port>": the payment site address
+    QString serviceAddress() const; // url() + "/Service2.asmx"
+    QString statusAddress() const;  // serviceAddress() + "?wsdl"
 
     void setMode(Mode mode);
-    QString faultText() const;        // the faultstring of Mode::Fault
+    QString faultText() const; // the faultstring of Mode::Fault
     // The next registrations answer this (−1, −100, 0 …) instead of a new customer number.
     void setRegistrationAnswer(std::optional<int> answer);
     // The number the next successful registration gets (then counting up).

@@ -76,7 +76,8 @@ int keygen(const QString &secretKeyFile)
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(bytes) != bytes.size()) {
         err() << "cannot write " << path << ": " << file.errorString() << '\n';
         return false;
     }
@@ -105,18 +106,19 @@ int sign(const QString &path, const QString &version, const QString &secretKeyFi
         err() << "cannot read " << path << ": " << file.errorString() << '\n';
         return 1;
     }
-    const QByteArray manifest =
-        App::UpdaterManifest::of(QFileInfo(path).fileName(), version, file.readAll()).text();
+    const QByteArray manifest
+        = App::UpdaterManifest::of(QFileInfo(path).fileName(), version, file.readAll()).text();
     QByteArray signature(crypto_sign_BYTES, '\0');
-    crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
+    crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()),
+                         nullptr,
                          reinterpret_cast<const unsigned char *>(manifest.constData()),
                          quint64(manifest.size()),
                          reinterpret_cast<const unsigned char *>(secretKey.constData()));
     sodium_memzero(secretKey.data(), size_t(secretKey.size()));
     return writeFile(path + u".manifest"_s, manifest)
-            && writeFile(path + u".manifest.sig"_s, signature)
-        ? 0
-        : 1;
+                   && writeFile(path + u".manifest.sig"_s, signature)
+               ? 0
+               : 1;
 }
 
 int serve(QCoreApplication &app, const QString &folder, quint16 port)

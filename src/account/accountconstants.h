@@ -10,18 +10,26 @@ namespace Account {
 
 // Both comparisons take the search text between wildcards as bound values, so an apostrophe in
 // it is only a character.
-inline const QString CustomerSearchQuery =
-    QStringLiteral("SELECT * FROM VW_CARI_KART WHERE KODU LIKE :KODU OR ADI LIKE :ADI");
-inline const QString CustomerNotFound = QStringLiteral("%1 kodlu cari bulunamadı; seçim değişmedi.");
+inline const QString CustomerSearchQuery = QStringLiteral(
+    "SELECT * FROM VW_CARI_KART WHERE KODU LIKE :KODU OR ADI LIKE :ADI");
+inline const QString CustomerNotFound = QStringLiteral(
+    "%1 kodlu cari bulunamadı; seçim değişmedi.");
 
 // --- statement ----------------------------------------------------------------------------
 
 inline const QString StatementProcedure = QStringLiteral("IHC_EKSTRE;1");
 // The procedure's parameters in their declared order.
 inline const QString StatementParameters[] = {
-    QStringLiteral("@T1"),  QStringLiteral("@T2"),  QStringLiteral("@CK1"), QStringLiteral("@CA1"),
-    QStringLiteral("@CK2"), QStringLiteral("@CA2"), QStringLiteral("@DK1"), QStringLiteral("@TT1"),
-    QStringLiteral("@TT2"), QStringLiteral("@DK2"),
+    QStringLiteral("@T1"),
+    QStringLiteral("@T2"),
+    QStringLiteral("@CK1"),
+    QStringLiteral("@CA1"),
+    QStringLiteral("@CK2"),
+    QStringLiteral("@CA2"),
+    QStringLiteral("@DK1"),
+    QStringLiteral("@TT1"),
+    QStringLiteral("@TT2"),
+    QStringLiteral("@DK2"),
 };
 inline const QString LocalCurrencyCode = QStringLiteral("TL");
 
@@ -44,15 +52,16 @@ inline const QString CarryForwardLabel = QStringLiteral(" Nakli Yekün");
 inline const QString DomesticInvoiceLabel = QStringLiteral("Yurt İçi Satış Faturası");
 
 inline const QString InvoiceTotalPrefix = QStringLiteral("Yıl içindeki toplam fatura tutarı : ");
-inline const QString NoCustomerForStatement = QStringLiteral("Cari seçilmeden ekstre sorgulanamaz.");
+inline const QString NoCustomerForStatement = QStringLiteral(
+    "Cari seçilmeden ekstre sorgulanamaz.");
 // The connection check runs this often before it gives up and says so.
 constexpr int ConnectionCheckAttempts = 3;
-inline const QString ConnectionCheckFailed =
-    QStringLiteral("Veritabanı bağlantısı %1 denemede kurulamadı; ekstre sorgulanmadı.\n%2");
+inline const QString ConnectionCheckFailed = QStringLiteral(
+    "Veritabanı bağlantısı %1 denemede kurulamadı; ekstre sorgulanmadı.\n%2");
 
 // --- bank accounts ------------------------------------------------------------------------
 
-inline const QString BankAccountsQuery =
-    QStringLiteral("SELECT * FROM VW_BANKA_KART WHERE OZEL_GRUP_02 = 'EVET'");
+inline const QString BankAccountsQuery = QStringLiteral(
+    "SELECT * FROM VW_BANKA_KART WHERE OZEL_GRUP_02 = 'EVET'");
 
 } // namespace Account

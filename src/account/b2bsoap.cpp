@@ -41,7 +41,8 @@ QString invariantText(float value)
 
 bool isThisComputer(const QString &host)
 {
-    return host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+    return host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0
+           || QHostAddress(host).isLoopback();
 }
 
 bool fails(Common::Error &error, const QString &text, const QString &details)
@@ -55,7 +56,7 @@ bool fails(Common::Error &error, const QString &text, const QString &details)
 struct Answer
 {
     enum class Kind { Result, Fault, Unreadable } kind = Kind::Unreadable;
-    QString text;   // the result, the faultstring, or why nothing was found
+    QString text; // the result, the faultstring, or why nothing was found
 };
 
 Answer readFault(QXmlStreamReader &xml)
@@ -100,7 +101,8 @@ Answer readAnswer(const QByteArray &body, const QString &resultName)
     return {Answer::Kind::Unreadable, u"%1 yok"_s.arg(resultName)};
 }
 
-QByteArray envelope(const QString &serviceNamespace, const QString &operation,
+QByteArray envelope(const QString &serviceNamespace,
+                    const QString &operation,
                     const QList<std::pair<QString, QString>> &parameters)
 {
     QByteArray bytes;
@@ -124,7 +126,8 @@ QByteArray envelope(const QString &serviceNamespace, const QString &operation,
 
 // The location of service "B2B", port "B2BSoap" in a service description, resolved against the
 // description's own address; empty when it has none.
-QUrl describedEndpoint(const QByteArray &description, const QUrl &descriptionAddress,
+QUrl describedEndpoint(const QByteArray &description,
+                       const QUrl &descriptionAddress,
                        QString &problem)
 {
     QXmlStreamReader xml(description);
@@ -174,9 +177,14 @@ struct B2BSoap::Call
     std::variant<int *, float *, QString *> result;
 };
 
-B2BSoap::B2BSoap(const QUrl &endpoint, const QString &serviceNamespace,
-                 QNetworkAccessManager *transport, Common::HttpLimits limits)
-    : m_endpoint(endpoint), m_namespace(serviceNamespace), m_transport(transport), m_limits(limits)
+B2BSoap::B2BSoap(const QUrl &endpoint,
+                 const QString &serviceNamespace,
+                 QNetworkAccessManager *transport,
+                 Common::HttpLimits limits)
+    : m_endpoint(endpoint)
+    , m_namespace(serviceNamespace)
+    , m_transport(transport)
+    , m_limits(limits)
 {
     if (!m_transport) {
         m_ownTransport = std::make_unique<QNetworkAccessManager>();
@@ -192,8 +200,13 @@ bool B2BSoap::OdemeDurumu(const QString &odemeid, int &result, Common::Error &er
     return call(c, error);
 }
 
-bool B2BSoap::CariAc(const QString &name_, const QString &lastname, const QString &username,
-                     const QString &userpass, const QString &email, int vodraid, int &result,
+bool B2BSoap::CariAc(const QString &name_,
+                     const QString &lastname,
+                     const QString &username,
+                     const QString &userpass,
+                     const QString &email,
+                     int vodraid,
+                     int &result,
                      Common::Error &error)
 {
     Call c{u"CariAc"_s,
@@ -227,7 +240,8 @@ bool B2BSoap::Tutar(const QString &odemeid, QString &decimalText, Common::Error 
 
 bool B2BSoap::taksit(int bankaid, float tutar, int &result, Common::Error &error)
 {
-    Call c{u"taksit"_s, {{u"bankaid"_s, QString::number(bankaid)}, {u"tutar"_s, invariantText(tutar)}},
+    Call c{u"taksit"_s,
+           {{u"bankaid"_s, QString::number(bankaid)}, {u"tutar"_s, invariantText(tutar)}},
            &result};
     return call(c, error);
 }
@@ -241,9 +255,14 @@ bool B2BSoap::call(Call &call, Common::Error &error)
 
     // SOAP 1.1 names the action in a quoted header.
     const QByteArray action = '"' + (m_namespace + call.operation).toUtf8() + '"';
-    const Common::HttpReply reply =
-        Common::httpPost(m_endpoint, envelope(m_namespace, call.operation, call.parameters),
-                         SoapContentType, {{"SOAPAction", action}}, m_limits, m_transport);
+    const Common::HttpReply reply = Common::httpPost(m_endpoint,
+                                                     envelope(m_namespace,
+                                                              call.operation,
+                                                              call.parameters),
+                                                     SoapContentType,
+                                                     {{"SOAPAction", action}},
+                                                     m_limits,
+                                                     m_transport);
 
     const QString resultName = call.operation + u"Result"_s;
     // A fault comes with any status (500 as a rule), so the body is read before the status counts.
@@ -271,7 +290,9 @@ bool B2BSoap::call(Call &call, Common::Error &error)
         *std::get<QString *>(call.result) = answer.text.trimmed();
     }
     if (!ok)
-        return fails(error, unreadable, u"%1: %2 sayı değil: %3"_s.arg(where, resultName, answer.text));
+        return fails(error,
+                     unreadable,
+                     u"%1: %2 sayı değil: %3"_s.arg(where, resultName, answer.text));
     return true;
 }
 
@@ -289,9 +310,12 @@ QString paymentAddressRefusal(const QUrl &address)
     return u"Ödeme adresi güvenli değil (https ile başlamalı): %1"_s.arg(shown(address));
 }
 
-std::unique_ptr<B2BSoap> GetB2BSoap(bool readDescription, const QString &address,
-                                    const PaymentServiceSettings &settings, Common::Error &error,
-                                    QNetworkAccessManager *transport, Common::HttpLimits limits)
+std::unique_ptr<B2BSoap> GetB2BSoap(bool readDescription,
+                                    const QString &address,
+                                    const PaymentServiceSettings &settings,
+                                    Common::Error &error,
+                                    QNetworkAccessManager *transport,
+                                    Common::HttpLimits limits)
 {
     error = {};
     QString given = address.trimmed();
@@ -305,8 +329,10 @@ std::unique_ptr<B2BSoap> GetB2BSoap(bool readDescription, const QString &address
     if (!readDescription)
         return std::make_unique<B2BSoap>(url, settings.serviceNamespace, transport, limits);
 
-    const Common::HttpReply description =
-        Common::httpGet(url, limits, Common::Redirects::NotFollowed, transport);
+    const Common::HttpReply description = Common::httpGet(url,
+                                                          limits,
+                                                          Common::Redirects::NotFollowed,
+                                                          transport);
     const QString unreadable = u"Ödeme servisinin tanımı okunamadı (%1)."_s;
     if (!description.ok()) {
         fails(error, unreadable.arg(description.reason()), shown(url));

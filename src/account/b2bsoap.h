@@ -20,8 +20,8 @@ inline constexpr Common::HttpLimits PaymentServiceLimits{std::chrono::seconds{30
 // Where the payment service is and how it is named (b2b.ini [Payment]).
 struct PaymentServiceSettings
 {
-    QString serviceNamespace;   // the SOAP namespace; the action is namespace + operation
-    QString defaultAddress;     // used when a step names no address
+    QString serviceNamespace; // the SOAP namespace; the action is namespace + operation
+    QString defaultAddress;   // used when a step names no address
 };
 
 // The payment site's SOAP web service "B2B", port B2BSoap: SOAP 1.1, document/literal, UTF-8.
@@ -33,7 +33,8 @@ class B2BSoap
 {
 public:
     // Every request is posted to endpoint. With no transport a manager of the proxy's own is used.
-    B2BSoap(const QUrl &endpoint, const QString &serviceNamespace,
+    B2BSoap(const QUrl &endpoint,
+            const QString &serviceNamespace,
             QNetworkAccessManager *transport = nullptr,
             Common::HttpLimits limits = PaymentServiceLimits);
     ~B2BSoap();
@@ -48,8 +49,13 @@ public:
     bool OdemeDurumu(const QString &odemeid, int &result, Common::Error &error);
     // Registers a customer on the site; the site's customer number, or −1 / −100. name_ goes on
     // the wire as the element "name".
-    bool CariAc(const QString &name_, const QString &lastname, const QString &username,
-                const QString &userpass, const QString &email, int vodraid, int &result,
+    bool CariAc(const QString &name_,
+                const QString &lastname,
+                const QString &username,
+                const QString &userpass,
+                const QString &email,
+                int vodraid,
+                int &result,
                 Common::Error &error);
     // The number of the bank the payment went through.
     bool Banka(const QString &odemeid, int &result, Common::Error &error);
@@ -82,8 +88,10 @@ QString paymentAddressRefusal(const QUrl &address);
 // Otherwise the address is the endpoint itself. nullptr with `error` set when the address is
 // refused (see paymentAddressRefusal) or the description cannot be read or has no such port.
 // limits apply to the description's GET and to every call of the proxy.
-std::unique_ptr<B2BSoap> GetB2BSoap(bool readDescription, const QString &address,
-                                    const PaymentServiceSettings &settings, Common::Error &error,
+std::unique_ptr<B2BSoap> GetB2BSoap(bool readDescription,
+                                    const QString &address,
+                                    const PaymentServiceSettings &settings,
+                                    Common::Error &error,
                                     QNetworkAccessManager *transport = nullptr,
                                     Common::HttpLimits limits = PaymentServiceLimits);
 

@@ -15,10 +15,11 @@ namespace Account {
 
 BankAccounts::BankAccounts(Common::Dialogs &dialogs, Data::TDM &dm)
     : m_dialogs(dialogs)
-    , m_accounts(std::make_unique<Data::Dataset>(dm, u"ADODataSet1"_s, Data::Dataset::Kind::Dataset,
+    , m_accounts(std::make_unique<Data::Dataset>(dm,
+                                                 u"ADODataSet1"_s,
+                                                 Data::Dataset::Kind::Dataset,
                                                  BankAccountsQuery))
-{
-}
+{}
 
 BankAccounts::~BankAccounts() = default;
 

@@ -10,7 +10,7 @@ class Dialogs;
 namespace Data {
 class Dataset;
 class TDM;
-}
+} // namespace Data
 
 namespace Account {
 

@@ -32,7 +32,8 @@ QList<Widgets::GridColumn> accountColumns()
 } // namespace
 
 TBankaHesap::TBankaHesap(Common::Dialogs &dialogs, Data::TDM &dm, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_accounts(dialogs, dm)
 {
     setObjectName(u"BankaHesap"_s);
@@ -50,10 +51,12 @@ TBankaHesap::TBankaHesap(Common::Dialogs &dialogs, Data::TDM &dm, QWidget *paren
     // The grid offers the menu over data cells only, with the clicked row made current.
     m_copyAccountNumber = m_grid->contextMenu()->addAction(u"Hesap No / Iban Kopyala"_s);
     m_copyBranchCode = m_grid->contextMenu()->addAction(u"Şube Kodu Kopyala"_s);
-    connect(m_copyAccountNumber, &QAction::triggered, this,
-            [this] { m_accounts.copyAccountNumber(m_grid->currentRow()); });
-    connect(m_copyBranchCode, &QAction::triggered, this,
-            [this] { m_accounts.copyBranchCode(m_grid->currentRow()); });
+    connect(m_copyAccountNumber, &QAction::triggered, this, [this] {
+        m_accounts.copyAccountNumber(m_grid->currentRow());
+    });
+    connect(m_copyBranchCode, &QAction::triggered, this, [this] {
+        m_accounts.copyBranchCode(m_grid->currentRow());
+    });
 }
 
 void TBankaHesap::showEvent(QShowEvent *event)

@@ -13,8 +13,7 @@ namespace Account {
 CustomerSelection::CustomerSelection(Common::Dialogs &dialogs, Data::TDM &dm)
     : m_dialogs(dialogs)
     , m_result(std::make_unique<Data::Dataset>(dm, u"carisorgu"_s, Data::Dataset::Kind::Query))
-{
-}
+{}
 
 CustomerSelection::~CustomerSelection() = default;
 

@@ -11,7 +11,7 @@ class Dialogs;
 namespace Data {
 class Dataset;
 class TDM;
-}
+} // namespace Data
 
 namespace Account {
 
@@ -23,7 +23,7 @@ public:
     CustomerSelection(Common::Dialogs &dialogs, Data::TDM &dm);
     ~CustomerSelection();
 
-    Data::Dataset &result() const;   // carisorgu
+    Data::Dataset &result() const; // carisorgu
 
     // Customers whose code or name contains the text; an empty text lists them all. A database
     // error is shown and the result is left empty (false).

@@ -32,7 +32,9 @@ QList<Widgets::GridColumn> statementColumns()
         GridColumn::button(u"Detaylar"_s).setCentredHeader(),
         GridColumn::text(u"Evrak Tipi"_s, u"HAR_FIS_TIPI"_s).setCentredHeader().setCentredCell(),
         GridColumn::text(u"Evrak No"_s, u"HAR_EVRAK_NO"_s).setCentredHeader().setCentredCell(),
-        GridColumn::date(u"İşlem Tarihi"_s, u"HAR_ISLEM_TARIHI"_s).setCentredHeader().setCentredCell(),
+        GridColumn::date(u"İşlem Tarihi"_s, u"HAR_ISLEM_TARIHI"_s)
+            .setCentredHeader()
+            .setCentredCell(),
         GridColumn::date(u"Vade Tarihi"_s, u"VADE_TARIHI"_s),
         GridColumn::text(u"B/A"_s, u"HAR_ISLEM_TIPI"_s).setCentredHeader().setCentredCell(),
         GridColumn::text(u"İşlem Açıklaması"_s, u"HAR_IZAH"_s).setCentredHeader().setCentredCell(),
@@ -77,8 +79,11 @@ TExtreForm::TExtreForm(Common::Dialogs &dialogs, Data::TDM &dm, QWidget *parent)
     m_start->setDate(StatementQuery::defaultStart(today));
     m_end->setDate(today);
     m_queryButton = new QPushButton(u"Sorgula"_s, options);
-    m_pdfButton = reportButton(u"PDF"_s, &StatementReportActions::detailedPdf, &StatementReportActions::summaryPdf);
-    m_spreadsheetButton = reportButton(u"Excel"_s, &StatementReportActions::detailedSpreadsheet,
+    m_pdfButton = reportButton(u"PDF"_s,
+                               &StatementReportActions::detailedPdf,
+                               &StatementReportActions::summaryPdf);
+    m_spreadsheetButton = reportButton(u"Excel"_s,
+                                       &StatementReportActions::detailedSpreadsheet,
                                        &StatementReportActions::summarySpreadsheet);
     row->addWidget(startLabel);
     row->addWidget(m_start);
@@ -116,17 +121,22 @@ TExtreForm::TExtreForm(Common::Dialogs &dialogs, Data::TDM &dm, QWidget *parent)
 
     connect(m_queryButton, &QPushButton::clicked, this, &TExtreForm::query);
     connect(&m_statement, &StatementQuery::cleared, m_status, &QLabel::clear);
-    connect(m_grid, &Widgets::DataGrid::buttonClicked, this, [this](int gridRow, int) { openDetails(gridRow); });
+    connect(m_grid, &Widgets::DataGrid::buttonClicked, this, [this](int gridRow, int) {
+        openDetails(gridRow);
+    });
 }
 
-QToolButton *TExtreForm::reportButton(const QString &caption, ReportEntry detailed, ReportEntry summary)
+QToolButton *TExtreForm::reportButton(const QString &caption,
+                                      ReportEntry detailed,
+                                      ReportEntry summary)
 {
     auto *button = new QToolButton(this);
     button->setText(caption);
     button->setPopupMode(QToolButton::InstantPopup);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto *menu = new QMenu(button);
-    for (const auto &[text, entry] : {std::pair{u"Detaylı Ekstre"_s, detailed}, std::pair{u"Detaysız Ekstre"_s, summary}}) {
+    for (const auto &[text, entry] :
+         {std::pair{u"Detaylı Ekstre"_s, detailed}, std::pair{u"Detaysız Ekstre"_s, summary}}) {
         connect(menu->addAction(text), &QAction::triggered, this, [this, entry] {
             if (const StatementReportActions::Action &action = m_reports.*entry)
                 action(m_statement);

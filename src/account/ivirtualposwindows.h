@@ -8,9 +8,9 @@ namespace Account {
 // The payment page as the payment window opens it.
 struct PaymentPage
 {
-    QUrl address;          // <site>/?temp=tahsilat&userID=<site number>&siparisID=<number>
-    QUrl closingAddress;   // <site>/index.php: the page is done
-    QString caption;       // "Sanal Pos Tahsilat Ekranı    Ödeme ID : <number>"
+    QUrl address;        // <site>/?temp=tahsilat&userID=<site number>&siparisID=<number>
+    QUrl closingAddress; // <site>/index.php: the page is done
+    QString caption;     // "Sanal Pos Tahsilat Ekranı    Ödeme ID : <number>"
     QString paymentNumber;
     int siteNumber = 0;
 };

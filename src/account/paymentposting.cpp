@@ -12,8 +12,8 @@ namespace Account {
 namespace {
 
 constexpr int VoucherNumberLength = 15;
-constexpr int LedgerSection = 13160;   // the ERP's customer ledger
-constexpr int CardCollection = 18;      // "Kredi Kartıyla Tahsilat"
+constexpr int LedgerSection = 13160; // the ERP's customer ledger
+constexpr int CardCollection = 18;   // "Kredi Kartıyla Tahsilat"
 constexpr int LocalCurrency = 1;
 constexpr int MainBranch = 1;
 constexpr int DaysInYear = 360;
@@ -22,35 +22,62 @@ constexpr int None = -1;
 // What header and line both carry first: owner, voucher, bank account side, customer side.
 const QStringList &voucherColumns()
 {
-    static const QStringList columns{
-        u"OWN_BOLUMID"_s, u"OWN_FISTIP"_s, u"OWNERID"_s, u"BOLUMID"_s, u"FISTIP"_s, u"FISNO"_s,
-        u"FISTAR"_s, u"KARTID"_s, u"ADI"_s, u"TUTAR"_s, u"DOVIZID"_s, u"KUR_YEREL"_s,
-        u"YEREL_TUTAR"_s, u"KUR_RAPOR"_s, u"CI_KARTID"_s, u"CI_ADI"_s, u"CI_TUTAR"_s,
-        u"CI_DOVIZID"_s, u"CI_KUR_YEREL"_s, u"CI_YEREL_TUTAR"_s};
+    static const QStringList columns{u"OWN_BOLUMID"_s,  u"OWN_FISTIP"_s,    u"OWNERID"_s,
+                                     u"BOLUMID"_s,      u"FISTIP"_s,        u"FISNO"_s,
+                                     u"FISTAR"_s,       u"KARTID"_s,        u"ADI"_s,
+                                     u"TUTAR"_s,        u"DOVIZID"_s,       u"KUR_YEREL"_s,
+                                     u"YEREL_TUTAR"_s,  u"KUR_RAPOR"_s,     u"CI_KARTID"_s,
+                                     u"CI_ADI"_s,       u"CI_TUTAR"_s,      u"CI_DOVIZID"_s,
+                                     u"CI_KUR_YEREL"_s, u"CI_YEREL_TUTAR"_s};
     return columns;
 }
 
 const QStringList &headerColumns()
 {
-    static const QStringList columns = voucherColumns() + QStringList{
-        u"MUHFISID"_s, u"BASIMYAPILDI"_s, u"OZELGRUP1"_s, u"OZELGRUP2"_s, u"OZELALAN1"_s,
-        u"OZELALAN2"_s, u"HAREKET_ADEDI"_s, u"ORT_VADE"_s, u"ORT_GUN"_s, u"IZAH"_s, u"NOTLAR"_s,
-        u"T_YUV_TABANI"_s, u"T_YUV_TIPI"_s, u"ISLEMTAR"_s, u"SUBEID"_s, u"YETKIKODID"_s,
-        u"GENELGRUP1"_s, u"GENELGRUP2"_s, u"GENELGRUP3"_s, u"GENELGRUP4"_s, u"GENELGRUP5"_s,
-        u"PLASIYERID"_s};
+    static const QStringList columns
+        = voucherColumns()
+          + QStringList{u"MUHFISID"_s,   u"BASIMYAPILDI"_s, u"OZELGRUP1"_s,     u"OZELGRUP2"_s,
+                        u"OZELALAN1"_s,  u"OZELALAN2"_s,    u"HAREKET_ADEDI"_s, u"ORT_VADE"_s,
+                        u"ORT_GUN"_s,    u"IZAH"_s,         u"NOTLAR"_s,        u"T_YUV_TABANI"_s,
+                        u"T_YUV_TIPI"_s, u"ISLEMTAR"_s,     u"SUBEID"_s,        u"YETKIKODID"_s,
+                        u"GENELGRUP1"_s, u"GENELGRUP2"_s,   u"GENELGRUP3"_s,    u"GENELGRUP4"_s,
+                        u"GENELGRUP5"_s, u"PLASIYERID"_s};
     return columns;
 }
 
 const QStringList &lineColumns()
 {
-    static const QStringList columns = voucherColumns() + QStringList{
-        u"POSAKTARFISID"_s, u"MUHFISID"_s, u"BASIMYAPILDI"_s, u"KDV_MATRAHI"_s, u"KDV_TUTARI"_s,
-        u"KDVORANI"_s, u"KKISLEMTAR"_s, u"KKVADE"_s, u"OZELGRUP1"_s, u"OZELGRUP2"_s,
-        u"OZELALAN1"_s, u"OZELALAN2"_s, u"HAREKET_TIPI"_s, u"FAIZ_TIPI"_s, u"YILDA_GUN"_s,
-        u"VF_YILLIK_ORANI"_s, u"VF_TOPLAMI"_s, u"VF_TAHSIL_EDILEN"_s,
-        u"VF_TAHSIL_EDILEN_YT"_s, u"SUBRECID"_s, u"IZAH"_s, u"NOTLAR"_s, u"PLASIYERID"_s,
-        u"SUBEID"_s, u"CI_SUBEID"_s, u"YETKIKODID"_s, u"GENELGRUP1"_s, u"GENELGRUP2"_s,
-        u"GENELGRUP3"_s, u"GENELGRUP4"_s, u"GENELGRUP5"_s};
+    static const QStringList columns = voucherColumns() + QStringList{u"POSAKTARFISID"_s,
+                                                                      u"MUHFISID"_s,
+                                                                      u"BASIMYAPILDI"_s,
+                                                                      u"KDV_MATRAHI"_s,
+                                                                      u"KDV_TUTARI"_s,
+                                                                      u"KDVORANI"_s,
+                                                                      u"KKISLEMTAR"_s,
+                                                                      u"KKVADE"_s,
+                                                                      u"OZELGRUP1"_s,
+                                                                      u"OZELGRUP2"_s,
+                                                                      u"OZELALAN1"_s,
+                                                                      u"OZELALAN2"_s,
+                                                                      u"HAREKET_TIPI"_s,
+                                                                      u"FAIZ_TIPI"_s,
+                                                                      u"YILDA_GUN"_s,
+                                                                      u"VF_YILLIK_ORANI"_s,
+                                                                      u"VF_TOPLAMI"_s,
+                                                                      u"VF_TAHSIL_EDILEN"_s,
+                                                                      u"VF_TAHSIL_EDILEN_YT"_s,
+                                                                      u"SUBRECID"_s,
+                                                                      u"IZAH"_s,
+                                                                      u"NOTLAR"_s,
+                                                                      u"PLASIYERID"_s,
+                                                                      u"SUBEID"_s,
+                                                                      u"CI_SUBEID"_s,
+                                                                      u"YETKIKODID"_s,
+                                                                      u"GENELGRUP1"_s,
+                                                                      u"GENELGRUP2"_s,
+                                                                      u"GENELGRUP3"_s,
+                                                                      u"GENELGRUP4"_s,
+                                                                      u"GENELGRUP5"_s};
     return columns;
 }
 
@@ -78,7 +105,9 @@ QString lineStatement()
 class Parameters
 {
 public:
-    explicit Parameters(Data::Dataset &dataset) : m_dataset(dataset) {}
+    explicit Parameters(Data::Dataset &dataset)
+        : m_dataset(dataset)
+    {}
     Parameters &operator<<(const QVariant &value)
     {
         m_dataset.setParam(u"P%1"_s.arg(++m_count), value);
@@ -122,8 +151,7 @@ bool refuse(Common::Error &error, const Common::Error &cause)
 
 PaymentPosting::PaymentPosting(Data::TDM &dm)
     : m_dm(dm)
-{
-}
+{}
 
 QString PaymentPosting::voucherNumber(const QString &paymentNumber)
 {
@@ -136,8 +164,10 @@ QString PaymentPosting::description(const QString &paymentNumber)
 }
 
 PaymentPosting::Outcome PaymentPosting::postApproved(const QString &paymentNumber,
-                                                     const Payer &payer, int serviceBank,
-                                                     double amount, Common::Error &error)
+                                                     const Payer &payer,
+                                                     int serviceBank,
+                                                     double amount,
+                                                     Common::Error &error)
 {
     Data::Transaction transaction(m_dm, error);
     if (!transaction.isActive())
@@ -162,19 +192,24 @@ bool PaymentPosting::hasVoucher(const QString &paymentNumber, bool &posted, Comm
     // The lock hint holds the number against another connection posting it meanwhile.
     Data::ResultSet rows;
     if (!m_dm.run(u"SELECT ID FROM CARI_FIS_BRD WITH (UPDLOCK, HOLDLOCK) WHERE FISNO = :FISNO"_s,
-                  {{u"FISNO"_s, voucherNumber(paymentNumber)}}, rows, error))
+                  {{u"FISNO"_s, voucherNumber(paymentNumber)}},
+                  rows,
+                  error))
         return false;
     posted = rows.rowCount() > 0;
     return true;
 }
 
 // The account the service named: two accounts at one bank share a name, never a number.
-bool PaymentPosting::findBankAccount(int serviceBank, std::optional<BankAccount> &account,
+bool PaymentPosting::findBankAccount(int serviceBank,
+                                     std::optional<BankAccount> &account,
                                      Common::Error &error)
 {
     Data::ResultSet rows;
     if (!m_dm.run(u"SELECT ID, BANKAADI FROM BANKA_HESAP WHERE WEBID = :WEBID ORDER BY ID"_s,
-                  {{u"WEBID"_s, serviceBank}}, rows, error))
+                  {{u"WEBID"_s, serviceBank}},
+                  rows,
+                  error))
         return false;
     account.reset();
     if (rows.rowCount() > 0)
@@ -182,8 +217,11 @@ bool PaymentPosting::findBankAccount(int serviceBank, std::optional<BankAccount>
     return true;
 }
 
-bool PaymentPosting::post(const QString &paymentNumber, const Payer &payer,
-                          const BankAccount &account, double amount, Common::Error &error)
+bool PaymentPosting::post(const QString &paymentNumber,
+                          const Payer &payer,
+                          const BankAccount &account,
+                          double amount,
+                          Common::Error &error)
 {
     Data::ResultSet groups;
     if (!m_dm.run(u"SELECT ID FROM GRUP WHERE TIP=1018 AND IZAH LIKE '%B2B%'"_s, {}, groups, error))
@@ -192,8 +230,13 @@ bool PaymentPosting::post(const QString &paymentNumber, const Payer &payer,
 
     const QDate day = m_today.isValid() ? m_today : QDate::currentDate();
     const QDateTime today(day, QTime(0, 0));
-    const Voucher voucher{voucherNumber(paymentNumber), today, account.id, account.name, amount,
-                          payer.id, payer.name};
+    const Voucher voucher{voucherNumber(paymentNumber),
+                          today,
+                          account.id,
+                          account.name,
+                          amount,
+                          payer.id,
+                          payer.name};
     const QString izah = description(paymentNumber);
 
     Data::Dataset &statement = *m_dm.Cari_Fis_Brd;

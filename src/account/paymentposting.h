@@ -20,10 +20,10 @@ class PaymentPosting
 {
 public:
     enum class Outcome {
-        Posted,          // header and line written
-        AlreadyPosted,   // a voucher with the number is in the ledger: nothing written
-        NoBankAccount,   // no bank account has the service's bank number: nothing written
-        Failed,          // a database error: nothing written
+        Posted,        // header and line written
+        AlreadyPosted, // a voucher with the number is in the ledger: nothing written
+        NoBankAccount, // no bank account has the service's bank number: nothing written
+        Failed,        // a database error: nothing written
     };
 
     // Who paid: taken when the payment starts, so that a customer chosen meanwhile does not
@@ -45,8 +45,11 @@ public:
     // bank account found by the service's bank number, then header and line. Two checks of one
     // payment cannot both post, and a failure leaves neither row. amount is in lira, to the
     // kuruş. error is set with Failed.
-    Outcome postApproved(const QString &paymentNumber, const Payer &payer, int serviceBank,
-                         double amount, Common::Error &error);
+    Outcome postApproved(const QString &paymentNumber,
+                         const Payer &payer,
+                         int serviceBank,
+                         double amount,
+                         Common::Error &error);
 
     // Whether the ledger holds a voucher with the payment number's voucher number.
     bool hasVoucher(const QString &paymentNumber, bool &posted, Common::Error &error);
@@ -60,10 +63,12 @@ private:
         int id = 0;
         QString name;
     };
-    bool findBankAccount(int serviceBank, std::optional<BankAccount> &account,
-                         Common::Error &error);
-    bool post(const QString &paymentNumber, const Payer &payer, const BankAccount &account,
-              double amount, Common::Error &error);
+    bool findBankAccount(int serviceBank, std::optional<BankAccount> &account, Common::Error &error);
+    bool post(const QString &paymentNumber,
+              const Payer &payer,
+              const BankAccount &account,
+              double amount,
+              Common::Error &error);
 
     Data::TDM &m_dm;
     QDate m_today;

@@ -21,8 +21,7 @@ constexpr qint64 MaxFileSize = 1 << 20;
 
 PendingPayments::PendingPayments(QString path)
     : m_path(std::move(path))
-{
-}
+{}
 
 QList<PendingPayment> PendingPayments::all() const
 {
@@ -39,8 +38,8 @@ QList<PendingPayment> PendingPayments::all() const
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        qCWarning(lcData).noquote() << "pending payments" << m_path
-                                    << "unreadable:" << parseError.errorString();
+        qCWarning(lcData).noquote()
+            << "pending payments" << m_path << "unreadable:" << parseError.errorString();
         return payments;
     }
     for (const QJsonValue &value : document.object().value(u"payments"_s).toArray()) {
@@ -89,8 +88,8 @@ bool PendingPayments::save(const QList<PendingPayment> &payments) const
                                  {u"customerId"_s, payment.payer.id},
                                  {u"customerName"_s, payment.payer.name}});
     }
-    const QByteArray bytes =
-        QJsonDocument(QJsonObject{{u"payments"_s, array}}).toJson(QJsonDocument::Indented);
+    const QByteArray bytes = QJsonDocument(QJsonObject{{u"payments"_s, array}})
+                                 .toJson(QJsonDocument::Indented);
     QSaveFile file(m_path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;

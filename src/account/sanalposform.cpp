@@ -15,8 +15,9 @@ using namespace Qt::StringLiterals;
 namespace Account {
 
 TSanalPosForm::TSanalPosForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowMaximizeButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::WindowMaximizeButtonHint)
     , m_browser(new QWebEngineView(this))
     , m_statusBar(new QStatusBar(this))
 {
@@ -44,11 +45,14 @@ TSanalPosForm::TSanalPosForm(QWidget *parent)
             m_wait(false);
     });
     connect(m_browser, &QWebEngineView::urlChanged, this, &TSanalPosForm::addressChanged);
-    connect(m_browser->page(), &QWebEnginePage::linkHovered, m_statusBar,
+    connect(m_browser->page(),
+            &QWebEnginePage::linkHovered,
+            m_statusBar,
             [this](const QString &link) { m_statusBar->showMessage(link); });
     m_browser->setUrl(QUrl(u"about:blank"_s));
     // The whole screen, also where no window manager maximizes it; centred when made smaller.
-    const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())
+                             ->availableGeometry();
     setGeometry(screen);
     setWindowState(Qt::WindowMaximized);
 }

@@ -38,7 +38,9 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override
     {
         const auto *statement = static_cast<const Data::Dataset *>(sourceModel());
-        return StatementQuery::isShown(statement->value(sourceRow, TypeField).toString(), m_from, m_carryOver);
+        return StatementQuery::isShown(statement->value(sourceRow, TypeField).toString(),
+                                       m_from,
+                                       m_carryOver);
     }
 
 private:
@@ -50,9 +52,13 @@ StatementQuery::StatementQuery(Common::Dialogs &dialogs, Data::TDM &dm, QObject 
     : QObject(parent)
     , m_dialogs(dialogs)
     , m_dm(dm)
-    , m_statement(std::make_unique<Data::Dataset>(dm, u"EkstreTL"_s, Data::Dataset::Kind::Procedure,
+    , m_statement(std::make_unique<Data::Dataset>(dm,
+                                                  u"EkstreTL"_s,
+                                                  Data::Dataset::Kind::Procedure,
                                                   StatementProcedure))
-    , m_lines(std::make_unique<Data::Dataset>(dm, u"FatHarEkstre"_s, Data::Dataset::Kind::Query,
+    , m_lines(std::make_unique<Data::Dataset>(dm,
+                                              u"FatHarEkstre"_s,
+                                              Data::Dataset::Kind::Query,
                                               InvoiceLinesQuery))
     , m_masterQ(std::make_unique<Data::Dataset>(dm, u"MasterQ"_s, Data::Dataset::Kind::Query))
     , m_hesapla(std::make_unique<Data::Dataset>(dm, u"Hesapla"_s, Data::Dataset::Kind::Query))
@@ -167,8 +173,8 @@ bool StatementQuery::run(const QDate &from, const QDate &to)
     // Each value goes twice: the procedure uses it in two places.
     const QDateTime start = from.startOfDay();
     const QDateTime end = to.startOfDay();
-    const QVariant values[] = {start, end, code, name, code, name, LocalCurrencyCode, start, end,
-                               LocalCurrencyCode};
+    const QVariant values[]
+        = {start, end, code, name, code, name, LocalCurrencyCode, start, end, LocalCurrencyCode};
     static_assert(std::size(values) == std::size(StatementParameters));
     for (std::size_t i = 0; i < std::size(values); ++i)
         ekstre.setParam(StatementParameters[i], values[i]);
@@ -231,7 +237,7 @@ bool StatementQuery::openInvoiceLines(int statementRow)
     const bool moves = m_statement->currentRow() != statementRow;
     setLinesLinked(true);
     if (moves && m_statement->setCurrentRow(statementRow))
-        return m_lines->isOpen();   // read by the link as the row became current
+        return m_lines->isOpen(); // read by the link as the row became current
     return openLinesOf(statementRow);
 }
 

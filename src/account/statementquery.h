@@ -17,7 +17,7 @@ class Dialogs;
 namespace Data {
 class Dataset;
 class TDM;
-}
+} // namespace Data
 
 namespace Account {
 
@@ -36,8 +36,8 @@ public:
     // 1 January of the year of `today`: the default start date.
     static QDate defaultStart(const QDate &today);
 
-    Data::Dataset &statement() const;      // EkstreTL, every row the procedure returned
-    Data::Dataset &invoiceLines() const;   // FatHarEkstre
+    Data::Dataset &statement() const;    // EkstreTL, every row the procedure returned
+    Data::Dataset &invoiceLines() const; // FatHarEkstre
     // The statement rows the record filter shows, in the procedure's order: what the grid and
     // the reports show. Its rows map to statement() rows through statementRow().
     QAbstractItemModel &shownRows() const;
@@ -115,10 +115,10 @@ private:
 struct StatementReportActions
 {
     using Action = std::function<void(StatementQuery &statement)>;
-    Action detailedPdf;           // "PDF" > "Detaylı Ekstre"
-    Action summaryPdf;            // "PDF" > "Detaysız Ekstre"
-    Action detailedSpreadsheet;   // "Excel" > "Detaylı Ekstre"
-    Action summarySpreadsheet;    // "Excel" > "Detaysız Ekstre"
+    Action detailedPdf;         // "PDF" > "Detaylı Ekstre"
+    Action summaryPdf;          // "PDF" > "Detaysız Ekstre"
+    Action detailedSpreadsheet; // "Excel" > "Detaylı Ekstre"
+    Action summarySpreadsheet;  // "Excel" > "Detaysız Ekstre"
 };
 
 } // namespace Account

@@ -13,7 +13,7 @@ namespace Account {
 
 namespace {
 
-constexpr double BodyWidthMm = 277;   // A4 landscape less two 10 mm margins
+constexpr double BodyWidthMm = 277; // A4 landscape less two 10 mm margins
 constexpr double TitlePointSize = 12;
 constexpr double TitleHeightMm = 10;
 constexpr double CustomerPointSize = 10;
@@ -58,11 +58,12 @@ constexpr ReportColumn CountValueColumn{55, 35};
 constexpr Qt::Alignment Centred = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 
-ReportElement label(const QString &text, ReportColumn column, double heightMm, Qt::Alignment alignment)
+ReportElement label(const QString &text,
+                    ReportColumn column,
+                    double heightMm,
+                    Qt::Alignment alignment)
 {
-    return ReportElement::label(text, column, heightMm)
-        .setBold()
-        .setAlignment(alignment);
+    return ReportElement::label(text, column, heightMm).setBold().setAlignment(alignment);
 }
 
 ReportElement amount(const QString &field, ReportColumn column, double heightMm)
@@ -80,8 +81,11 @@ Band titleBand(const StatementCustomer &customer)
                   .setBold()
                   .setPointSize(TitlePointSize));
     if (withCustomer) {
-        title.add(ReportElement::label(StatementReport::customerLine(customer), 0, TitleHeightMm,
-                                       BodyWidthMm, CustomerHeightMm)
+        title.add(ReportElement::label(StatementReport::customerLine(customer),
+                                       0,
+                                       TitleHeightMm,
+                                       BodyWidthMm,
+                                       CustomerHeightMm)
                       .setAlignment(Qt::AlignCenter)
                       .setBold()
                       .setPointSize(CustomerPointSize));
@@ -109,14 +113,13 @@ Band rowBand(StatementReportKind kind)
     row.add(ReportElement::textField(TypeField, TypeColumn, RowHeightMm))
         .add(ReportElement::textField(u"HAR_EVRAK_NO"_s, NumberColumn, RowHeightMm))
         .add(ReportElement::dateField(u"HAR_ISLEM_TARIHI"_s, DatePattern, DateColumn, RowHeightMm))
-        .add(ReportElement::textField(u"HAR_IZAH"_s, DescriptionColumn, RowHeightMm)
-                 .setWordWrap())
+        .add(ReportElement::textField(u"HAR_IZAH"_s, DescriptionColumn, RowHeightMm).setWordWrap())
         .add(amount(DebitField, DebitColumn, RowHeightMm))
         .add(amount(CreditField, CreditColumn, RowHeightMm))
         .add(amount(u"KUMULATIF"_s, BalanceColumn, RowHeightMm));
     // Lines between the columns, as tall as the row grows.
-    for (const ReportColumn column : {NumberColumn, DateColumn, DescriptionColumn, DebitColumn,
-                                CreditColumn, BalanceColumn}) {
+    for (const ReportColumn column :
+         {NumberColumn, DateColumn, DescriptionColumn, DebitColumn, CreditColumn, BalanceColumn}) {
         row.add(ReportElement::verticalRule(column.xMm, 0, RowHeightMm, RulePt).setStretch());
     }
     row.setFrame(Qt::SolidLine);
@@ -163,8 +166,12 @@ Band productBand()
                  .setAlignment(Centred))
         .add(amount(u"HAR_FIYAT"_s, PriceColumn, ProductHeightMm))
         // "Tutar" is the line's amount with its VAT.
-        .add(ReportElement::fieldSum({u"HAR_TUTAR"_s, u"HAR_KDV_TUTARI"_s}, AmountFormat,
-                                     AmountColumn.xMm, 0, AmountColumn.widthMm, ProductHeightMm))
+        .add(ReportElement::fieldSum({u"HAR_TUTAR"_s, u"HAR_KDV_TUTARI"_s},
+                                     AmountFormat,
+                                     AmountColumn.xMm,
+                                     0,
+                                     AmountColumn.widthMm,
+                                     ProductHeightMm))
         .add(amount(u"HAR_ISKONTOLAR_TOPLAMI"_s, DiscountColumn, ProductHeightMm))
         .add(amount(u"SATIR_GENEL_TOPLAM"_s, NetColumn, ProductHeightMm));
     for (ReportElement &element : line.elements)
@@ -177,11 +184,16 @@ Band summaryBand()
     Band summary(BandKind::Summary, SummaryHeightMm);
     constexpr double CountTopMm = 2;
     summary
-        .add(ReportElement::label(u"İşlem Sayısı :"_s, CountLabelColumn.xMm, CountTopMm,
-                                  CountLabelColumn.widthMm, SummaryLineMm)
+        .add(ReportElement::label(u"İşlem Sayısı :"_s,
+                                  CountLabelColumn.xMm,
+                                  CountTopMm,
+                                  CountLabelColumn.widthMm,
+                                  SummaryLineMm)
                  .setBold()
                  .setBackground(StatementColors::ScrollBar))
-        .add(ReportElement::count(CountValueColumn.xMm, CountTopMm, CountValueColumn.widthMm,
+        .add(ReportElement::count(CountValueColumn.xMm,
+                                  CountTopMm,
+                                  CountValueColumn.widthMm,
                                   SummaryLineMm)
                  .setAlignment(Qt::AlignLeft | Qt::AlignVCenter)
                  .setBold()
@@ -198,8 +210,11 @@ Band summaryBand()
     };
     double top = CountTopMm + SummaryLineMm + 2;
     for (const auto &total : totals) {
-        summary.add(ReportElement::label(total.label, TotalLabelColumn.xMm, top,
-                                         TotalLabelColumn.widthMm, SummaryLineMm)
+        summary.add(ReportElement::label(total.label,
+                                         TotalLabelColumn.xMm,
+                                         top,
+                                         TotalLabelColumn.widthMm,
+                                         SummaryLineMm)
                         .setAlignment(Right)
                         .setBold()
                         .setUnderline());
@@ -223,17 +238,28 @@ QString StatementReport::nameOf(StatementReportKind kind)
 
 const QStringList &StatementReport::statementFields()
 {
-    static const QStringList fields{TypeField,     u"HAR_EVRAK_NO"_s,     u"HAR_ISLEM_TARIHI"_s,
-                                    u"HAR_IZAH"_s, DebitField,            CreditField,
-                                    u"KUMULATIF"_s, u"HAR_OWN_BOLUM_ID"_s, u"HAR_OWNER_ID"_s};
+    static const QStringList fields{TypeField,
+                                    u"HAR_EVRAK_NO"_s,
+                                    u"HAR_ISLEM_TARIHI"_s,
+                                    u"HAR_IZAH"_s,
+                                    DebitField,
+                                    CreditField,
+                                    u"KUMULATIF"_s,
+                                    u"HAR_OWN_BOLUM_ID"_s,
+                                    u"HAR_OWNER_ID"_s};
     return fields;
 }
 
 const QStringList &StatementReport::lineFields()
 {
-    static const QStringList fields{u"URUNKOD"_s,   u"URUNADI"_s,        u"HAR_MIKTAR"_s,
-                                    u"HAR_FIYAT"_s, u"HAR_TUTAR"_s,      u"HAR_KDV_TUTARI"_s,
-                                    u"HAR_ISKONTOLAR_TOPLAMI"_s, u"SATIR_GENEL_TOPLAM"_s};
+    static const QStringList fields{u"URUNKOD"_s,
+                                    u"URUNADI"_s,
+                                    u"HAR_MIKTAR"_s,
+                                    u"HAR_FIYAT"_s,
+                                    u"HAR_TUTAR"_s,
+                                    u"HAR_KDV_TUTARI"_s,
+                                    u"HAR_ISKONTOLAR_TOPLAMI"_s,
+                                    u"SATIR_GENEL_TOPLAM"_s};
     return fields;
 }
 
@@ -252,12 +278,13 @@ bool StatementReport::isInvoice(const QString &documentType)
 Reports::Report StatementReport::create(StatementReportKind kind,
                                         std::shared_ptr<const Reports::IRowSource> rows,
                                         QList<std::shared_ptr<const Reports::IRowSource>> lines,
-                                        const QLocale &locale, const StatementCustomer &customer)
+                                        const QLocale &locale,
+                                        const StatementCustomer &customer)
 {
     Reports::Report report;
     report.setName(nameOf(kind));
     Reports::PageSetup page;
-    page.orientation = QPageLayout::Landscape;   // A4, 10 mm all round
+    page.orientation = QPageLayout::Landscape; // A4, 10 mm all round
     report.setPage(page);
     report.setLocale(locale);
     report.setBand(titleBand(customer));

@@ -40,7 +40,7 @@ struct StatementCustomer
 class StatementReport
 {
 public:
-    static QString nameOf(StatementReportKind kind);   // "Detaylı Ekstre", "Detaysız Ekstre"
+    static QString nameOf(StatementReportKind kind); // "Detaylı Ekstre", "Detaysız Ekstre"
 
     // The statement fields the reports read, and the invoice line fields.
     static const QStringList &statementFields();

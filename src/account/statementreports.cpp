@@ -7,10 +7,10 @@
 #include "common/dialogs.h"
 #include "reports/exportprogress.h"
 #include "reports/iexportprogress.h"
-#include "reports/savedfile.h"
 #include "reports/ireportviewer.h"
 #include "reports/reportrenderer.h"
 #include "reports/rowsource.h"
+#include "reports/savedfile.h"
 #include "reports/spreadsheetwriter.h"
 
 #include <QAbstractItemModel>
@@ -34,7 +34,9 @@ const auto TypeField = u"HAR_FIS_TIPI"_s;
 class QueryLines : public IStatementLines
 {
 public:
-    explicit QueryLines(StatementQuery &statement) : m_statement(statement) {}
+    explicit QueryLines(StatementQuery &statement)
+        : m_statement(statement)
+    {}
     void setLinesLinked(bool linked) override { m_statement.setLinesLinked(linked); }
     bool openLinesOf(int statementRow) override { return m_statement.openLinesOf(statementRow); }
     const QAbstractItemModel &invoiceLines() const override { return m_statement.invoiceLines(); }
@@ -45,13 +47,13 @@ private:
 
 } // namespace
 
-StatementReports::StatementReports(Common::Dialogs &dialogs, Reports::IExportProgress &progress,
+StatementReports::StatementReports(Common::Dialogs &dialogs,
+                                   Reports::IExportProgress &progress,
                                    Reports::IReportViewer *viewer)
     : m_dialogs(dialogs)
     , m_progress(progress)
     , m_viewer(viewer)
-{
-}
+{}
 
 QString StatementReports::filter(FileType type)
 {
@@ -80,7 +82,7 @@ void StatementReports::setLinked(const StatementView &view, bool linked)
 }
 
 std::optional<Reports::Report> StatementReports::prepare(const StatementView &view,
-                                                          StatementReportKind kind)
+                                                         StatementReportKind kind)
 {
     // Only the columns the report prints, of only the rows the grid shows.
     QList<int> shown;
@@ -89,9 +91,10 @@ std::optional<Reports::Report> StatementReports::prepare(const StatementView &vi
             shown << row;
     }
     auto rows = std::make_shared<Reports::RowTable>(
-        view.statement
-            ? Reports::RowTable::fromModel(*view.statement, shown, StatementReport::statementFields())
-            : Reports::RowTable(StatementReport::statementFields()));
+        view.statement ? Reports::RowTable::fromModel(*view.statement,
+                                                      shown,
+                                                      StatementReport::statementFields())
+                       : Reports::RowTable(StatementReport::statementFields()));
     QList<std::shared_ptr<const Reports::IRowSource>> lines;
     if (kind == StatementReportKind::Detailed) {
         lines.reserve(rows->rowCount());
@@ -124,8 +127,7 @@ QString StatementReports::suggestedName(const StatementView &view, FileType type
     return parts.join(u'_') + suffix(type);
 }
 
-QString StatementReports::askFile(const StatementView &view, StatementReportKind kind,
-                                  FileType type)
+QString StatementReports::askFile(const StatementView &view, StatementReportKind kind, FileType type)
 {
     // The name is always this statement's: a file named for another customer or other dates is
     // never offered again.
@@ -139,8 +141,10 @@ QString StatementReports::askFile(const StatementView &view, StatementReportKind
     return file;
 }
 
-bool StatementReports::writeFile(const Reports::Report &report, StatementReportKind kind,
-                                 FileType type, const QString &file)
+bool StatementReports::writeFile(const Reports::Report &report,
+                                 StatementReportKind kind,
+                                 FileType type,
+                                 const QString &file)
 {
     m_progress.start(StatementReport::nameOf(kind));
     const Reports::PageProgress progress = [this](int page, int pageCount) {
@@ -148,8 +152,11 @@ bool StatementReports::writeFile(const Reports::Report &report, StatementReportK
     };
     QString error;
     const Reports::WriteResult result = type == FileType::Pdf
-        ? Reports::writePdf(report, file, progress, &error)
-        : Reports::writeSpreadsheet(report, file, progress, &error);
+                                            ? Reports::writePdf(report, file, progress, &error)
+                                            : Reports::writeSpreadsheet(report,
+                                                                        file,
+                                                                        progress,
+                                                                        &error);
     m_progress.finish();
     switch (result) {
     case Reports::WriteResult::Written:
@@ -174,8 +181,7 @@ bool StatementReports::exportSpreadsheet(const StatementView &view, StatementRep
     return exportFile(view, kind, FileType::Spreadsheet);
 }
 
-bool StatementReports::exportFile(const StatementView &view, StatementReportKind kind,
-                                  FileType type)
+bool StatementReports::exportFile(const StatementView &view, StatementReportKind kind, FileType type)
 {
     const bool detailed = kind == StatementReportKind::Detailed;
     setLinked(view, detailed);
@@ -192,7 +198,8 @@ bool StatementReports::exportFile(const StatementView &view, StatementReportKind
 
 // The report with the lines linked while it is used (the detailed one), for the preview and the
 // printer; false when there is no viewer or the report could not be prepared.
-bool StatementReports::withReport(const StatementView &view, StatementReportKind kind,
+bool StatementReports::withReport(const StatementView &view,
+                                  StatementReportKind kind,
                                   const std::function<bool(const Reports::Report &)> &use)
 {
     if (!m_viewer)
@@ -216,15 +223,17 @@ bool StatementReports::preview(const StatementView &view, StatementReportKind ki
             if (!file.isEmpty())
                 writeFile(report, kind, type, file);
         };
-        m_viewer->preview(report, {[&] { saveAs(FileType::Pdf); },
-                                   [&] { saveAs(FileType::Spreadsheet); }});
+        m_viewer->preview(report,
+                          {[&] { saveAs(FileType::Pdf); }, [&] { saveAs(FileType::Spreadsheet); }});
         return true;
     });
 }
 
 bool StatementReports::print(const StatementView &view, StatementReportKind kind)
 {
-    return withReport(view, kind, [this](const Reports::Report &report) { return m_viewer->print(report); });
+    return withReport(view, kind, [this](const Reports::Report &report) {
+        return m_viewer->print(report);
+    });
 }
 
 StatementView StatementReports::viewOf(StatementQuery &statement, IStatementLines &lines)

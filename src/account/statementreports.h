@@ -20,7 +20,7 @@ namespace Reports {
 class IExportProgress;
 class IReportViewer;
 class Report;
-}
+} // namespace Reports
 
 namespace Account {
 
@@ -58,7 +58,8 @@ class StatementReports
 public:
     enum class FileType { Pdf, Spreadsheet };
 
-    StatementReports(Common::Dialogs &dialogs, Reports::IExportProgress &progress,
+    StatementReports(Common::Dialogs &dialogs,
+                     Reports::IExportProgress &progress,
                      Reports::IReportViewer *viewer = nullptr);
 
     // Amounts and dates are written with this locale's separators (the program's by default).
@@ -91,8 +92,8 @@ public:
     // is.
     std::optional<Reports::Report> prepare(const StatementView &view, StatementReportKind kind);
 
-    static QString filter(FileType type);   // "PDF Dosyası (*.pdf)", "Excel Dosyaları (*.xlsx)"
-    static QString suffix(FileType type);   // ".pdf", ".xlsx"
+    static QString filter(FileType type); // "PDF Dosyası (*.pdf)", "Excel Dosyaları (*.xlsx)"
+    static QString suffix(FileType type); // ".pdf", ".xlsx"
     // The name the save dialog offers: "Ekstre_<customer code>_<from>_<to>" with the type's
     // suffix, dates as yyyy-MM-dd; "Ekstre" alone when the view has neither.
     static QString suggestedName(const StatementView &view, FileType type);
@@ -103,10 +104,13 @@ public:
 private:
     // The save dialog of the type: the file to write, empty when cancelled.
     QString askFile(const StatementView &view, StatementReportKind kind, FileType type);
-    bool writeFile(const Reports::Report &report, StatementReportKind kind, FileType type,
+    bool writeFile(const Reports::Report &report,
+                   StatementReportKind kind,
+                   FileType type,
                    const QString &file);
     static void setLinked(const StatementView &view, bool linked);
-    bool withReport(const StatementView &view, StatementReportKind kind,
+    bool withReport(const StatementView &view,
+                    StatementReportKind kind,
                     const std::function<bool(const Reports::Report &)> &use);
 
     Common::Dialogs &m_dialogs;

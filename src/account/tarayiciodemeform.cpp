@@ -18,8 +18,10 @@ constexpr int FrameMargins = 60;
 
 } // namespace
 
-TTarayiciOdemeForm::TTarayiciOdemeForm(const QString &caption, const QString &paymentNumber,
-                                       bool pageOpened, QWidget *parent)
+TTarayiciOdemeForm::TTarayiciOdemeForm(const QString &caption,
+                                       const QString &paymentNumber,
+                                       bool pageOpened,
+                                       QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_message(new QLabel(this))
     , m_check(new QPushButton(u"Ödemeyi Kontrol Et"_s, this))

@@ -15,7 +15,9 @@ class TTarayiciOdemeForm : public QDialog
     Q_OBJECT
 public:
     // pageOpened: whether the default browser took the page's address.
-    TTarayiciOdemeForm(const QString &caption, const QString &paymentNumber, bool pageOpened,
+    TTarayiciOdemeForm(const QString &caption,
+                       const QString &paymentNumber,
+                       bool pageOpened,
                        QWidget *parent = nullptr);
 
     QPushButton *checkButton() const { return m_check; }

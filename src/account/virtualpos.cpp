@@ -5,8 +5,8 @@
 #include "common/dialogs.h"
 #include "common/formats.h"
 #include "common/settings.h"
-#include "data/dataset.h"
 #include "data/datalog.h"
+#include "data/dataset.h"
 #include "data/errorreport.h"
 #include "data/logincontext.h"
 #include "data/tdm.h"
@@ -27,13 +27,14 @@ namespace Account {
 namespace {
 
 constexpr int PaymentNumberLength = 9;
-constexpr int SiteNameLength = 64;   // what the site keeps of a customer's name
+constexpr int SiteNameLength = 64; // what the site keeps of a customer's name
 constexpr int RegistrationFailed = -1;
 constexpr int RegistrationRefused = -100;
 
-const QString CustomerSiteData = u"SELECT C.KOD, C.ADI, V.FATURA_MAIL, C.ID, ISNULL(C.WEBID, -1) AS WEBID "
-                                 "FROM VW_CARI_KART V INNER JOIN CARI C ON C.ID = V.ID "
-                                 "WHERE C.KOD = :KOD"_s;
+const QString CustomerSiteData
+    = u"SELECT C.KOD, C.ADI, V.FATURA_MAIL, C.ID, ISNULL(C.WEBID, -1) AS WEBID "
+      "FROM VW_CARI_KART V INNER JOIN CARI C ON C.ID = V.ID "
+      "WHERE C.KOD = :KOD"_s;
 
 // The site's address without its trailing slashes.
 QString siteRoot(const QString &site)
@@ -54,9 +55,9 @@ bool isApproved(int state)
 // What the service said of a payment number, on the worker.
 struct VirtualPos::Answer
 {
-    Common::Error error;   // set when a call failed
+    Common::Error error; // set when a call failed
     int state = -1;
-    QString amount;        // as the service wrote it
+    QString amount; // as the service wrote it
     int bank = 0;
 };
 
@@ -84,7 +85,10 @@ std::optional<double> paymentAmount(const QString &text, QString *why)
     }
     if (value > MaxPaymentAmount) {
         if (why)
-            *why = u"amount %1 is above the limit %2"_s.arg(trimmed).arg(MaxPaymentAmount, 0, 'f', 0);
+            *why = u"amount %1 is above the limit %2"_s.arg(trimmed).arg(MaxPaymentAmount,
+                                                                         0,
+                                                                         'f',
+                                                                         0);
         return std::nullopt;
     }
     return Common::RoundAmount(value, 2);
@@ -125,7 +129,7 @@ Search firstFree(const QString &base, int customerId, const IsTaken &isTaken)
     for (int probe = 0; probe < MaxPaymentNumberProbes; ++probe) {
         const QString voucher = PaymentPosting::voucherNumber(search.number);
         if (vouchers.contains(voucher))
-            return search;   // appending no longer makes a new voucher number
+            return search; // appending no longer makes a new voucher number
         vouchers.insert(voucher);
         const std::optional<bool> taken = isTaken(search.number);
         if (!taken) {
@@ -143,8 +147,11 @@ Search firstFree(const QString &base, int customerId, const IsTaken &isTaken)
 
 } // namespace PaymentNumber
 
-VirtualPos::VirtualPos(Common::Dialogs &dialogs, Data::TDM &dm, IVirtualPosWindows &windows,
-                       const VirtualPosSettings &settings, QObject *parent)
+VirtualPos::VirtualPos(Common::Dialogs &dialogs,
+                       Data::TDM &dm,
+                       IVirtualPosWindows &windows,
+                       const VirtualPosSettings &settings,
+                       QObject *parent)
     : QObject(parent)
     , m_dialogs(dialogs)
     , m_dm(dm)
@@ -154,8 +161,7 @@ VirtualPos::VirtualPos(Common::Dialogs &dialogs, Data::TDM &dm, IVirtualPosWindo
     , m_pending(settings.pendingFile)
     , m_posgenel(std::make_unique<Data::Dataset>(dm, u"posgenel"_s, Data::Dataset::Kind::Query))
     , m_now([] { return QDateTime::currentDateTime(); })
-{
-}
+{}
 
 VirtualPos::~VirtualPos()
 {
@@ -166,8 +172,9 @@ VirtualPos::~VirtualPos()
         delete m_check;
         return;
     }
-    qCWarning(lcData).noquote() << "payment" << m_lastPaymentNumber
-                                << "status check still running at the end; it is made at the next start";
+    qCWarning(lcData).noquote()
+        << "payment" << m_lastPaymentNumber
+        << "status check still running at the end; it is made at the next start";
     QThread *thread = m_check;
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     if (thread->wait(0))
@@ -198,7 +205,7 @@ QString VirtualPos::caption(const QString &paymentNumber)
 void VirtualPos::start()
 {
     if (isChecking())
-        return;   // the button is held meanwhile; a second payment would take the number over
+        return; // the button is held meanwhile; a second payment would take the number over
     m_windows.setMainEnabled(false);
     m_windows.setPaymentEnabled(false);
     m_windows.showWait();
@@ -294,8 +301,14 @@ bool VirtualPos::registerCustomer(SiteCustomer &customer)
     if (!proxy(m_settings.service, soap))
         return false;
     Common::Error error;
-    if (!soap->CariAc(customer.code, customer.name.left(SiteNameLength), customer.mail, QString(),
-                      customer.mail, customer.id, customer.siteNumber, error)) {
+    if (!soap->CariAc(customer.code,
+                      customer.name.left(SiteNameLength),
+                      customer.mail,
+                      QString(),
+                      customer.mail,
+                      customer.id,
+                      customer.siteNumber,
+                      error)) {
         showError(error);
         return false;
     }
@@ -303,7 +316,9 @@ bool VirtualPos::registerCustomer(SiteCustomer &customer)
     // Stored whatever it is: an error code makes the next attempt register again.
     Data::ResultSet none;
     if (!m_dm.run(u"UPDATE CARI SET WEBID = :WEBID WHERE ID = :ID"_s,
-                  {{u"WEBID"_s, customer.siteNumber}, {u"ID"_s, customer.id}}, none, error)) {
+                  {{u"WEBID"_s, customer.siteNumber}, {u"ID"_s, customer.id}},
+                  none,
+                  error)) {
         showError(error);
         return false;
     }
@@ -317,20 +332,25 @@ bool VirtualPos::registerCustomer(SiteCustomer &customer)
 bool VirtualPos::logRegistrationError(int customerId, int code, Common::Error &error)
 {
     Data::ResultSet none;
-    if (m_dm.run(u"INSERT INTO B2B_POS_HATA (CARIID, HATAKOD, ZAMAN) VALUES (:CARIID, :HATAKOD, GETDATE())"_s,
-                 {{u"CARIID"_s, customerId}, {u"HATAKOD"_s, code}}, none, error))
+    if (m_dm.run(
+            u"INSERT INTO B2B_POS_HATA (CARIID, HATAKOD, ZAMAN) VALUES (:CARIID, :HATAKOD, GETDATE())"_s,
+            {{u"CARIID"_s, customerId}, {u"HATAKOD"_s, code}},
+            none,
+            error))
         return true;
     qCWarning(lcData).noquote() << "payment site registration error" << code << "of customer"
                                 << customerId << "not logged:" << error.text << error.details;
     error.text = u"Sanal pos işlemi yapılamıyor. Ödeme sitesine kayıt başarısız oldu (%1) ve hata "
-                 "kaydı da alınamadı: %2"_s.arg(code).arg(error.text);
+                 "kaydı da alınamadı: %2"_s.arg(code)
+                     .arg(error.text);
     return false;
 }
 
 bool VirtualPos::makePaymentNumber(int customerId, QString &number)
 {
-    const QString base = PaymentNumber::make(
-        customerId, PaymentNumber::digitsOf(PaymentNumber::dateTimeText(m_now(), m_locale)));
+    const QString base = PaymentNumber::make(customerId,
+                                             PaymentNumber::digitsOf(
+                                                 PaymentNumber::dateTimeText(m_now(), m_locale)));
     std::unique_ptr<B2BSoap> soap;
     if (!proxy(m_settings.service, soap))
         return false;
@@ -387,8 +407,11 @@ void VirtualPos::resumePending()
         return;
     for (const PendingPayment &payment : m_pending.of(*customer)) {
         const bool running = isChecking() && payment.number == m_lastPaymentNumber;
-        const bool queued = std::any_of(m_toResume.cbegin(), m_toResume.cend(),
-                                        [&](const PendingPayment &p) { return p.number == payment.number; });
+        const bool queued = std::any_of(m_toResume.cbegin(),
+                                        m_toResume.cend(),
+                                        [&](const PendingPayment &p) {
+                                            return p.number == payment.number;
+                                        });
         if (!running && !queued)
             m_toResume << payment;
     }
@@ -419,8 +442,8 @@ void VirtualPos::startCheck(const PendingPayment &payment)
     const QString paymentNumber = payment.number;
     m_check = QThread::create([answer, address, soapSettings, limits, paymentNumber] {
         // The proxy is made and used on this thread only.
-        std::unique_ptr<B2BSoap> soap =
-            GetB2BSoap(false, address, soapSettings, answer->error, nullptr, limits);
+        std::unique_ptr<B2BSoap> soap
+            = GetB2BSoap(false, address, soapSettings, answer->error, nullptr, limits);
         if (!soap)
             return;
         if (!soap->OdemeDurumu(paymentNumber, answer->state, answer->error))
@@ -445,8 +468,8 @@ void VirtualPos::conclude(const PendingPayment &payment, const Answer &answer)
     const QString &paymentNumber = payment.number;
     auto logFailure = [&](const Common::Error &error) {
         // The distributor finds an approved payment that was not posted by its number.
-        qCWarning(lcData).noquote() << "payment" << paymentNumber << "status check failed:"
-                                    << error.text << error.details;
+        qCWarning(lcData).noquote()
+            << "payment" << paymentNumber << "status check failed:" << error.text << error.details;
         endCheck(payment, PaymentCheckOutcome::Failed);
     };
     if (!answer.error.isNull()) {
@@ -460,14 +483,19 @@ void VirtualPos::conclude(const PendingPayment &payment, const Answer &answer)
         return;
     }
     if (*amount <= 0 || !isApproved(answer.state)) {
-        m_dialogs.question(u"Ödeme başarısız."_s, u"Bilgi"_s, Common::Dialogs::Icon::Error,
+        m_dialogs.question(u"Ödeme başarısız."_s,
+                           u"Bilgi"_s,
+                           Common::Dialogs::Icon::Error,
                            Common::Dialogs::Buttons::Ok);
         endCheck(payment, PaymentCheckOutcome::NotPaid);
         return;
     }
     Common::Error error;
-    const PaymentPosting::Outcome posted =
-        m_posting.postApproved(paymentNumber, payment.payer, answer.bank, *amount, error);
+    const PaymentPosting::Outcome posted = m_posting.postApproved(paymentNumber,
+                                                                  payment.payer,
+                                                                  answer.bank,
+                                                                  *amount,
+                                                                  error);
     switch (posted) {
     case PaymentPosting::Outcome::Failed:
         logFailure(error);
@@ -479,11 +507,13 @@ void VirtualPos::conclude(const PendingPayment &payment, const Answer &answer)
         return;
     case PaymentPosting::Outcome::AlreadyPosted:
     case PaymentPosting::Outcome::Posted:
-        m_dialogs.question(u"Ödeme başarıyla tamamlandı"_s, u"Onaylandı"_s,
-                           Common::Dialogs::Icon::Information, Common::Dialogs::Buttons::Ok);
-        endCheck(payment, posted == PaymentPosting::Outcome::Posted
-                              ? PaymentCheckOutcome::Posted
-                              : PaymentCheckOutcome::AlreadyPosted);
+        m_dialogs.question(u"Ödeme başarıyla tamamlandı"_s,
+                           u"Onaylandı"_s,
+                           Common::Dialogs::Icon::Information,
+                           Common::Dialogs::Buttons::Ok);
+        endCheck(payment,
+                 posted == PaymentPosting::Outcome::Posted ? PaymentCheckOutcome::Posted
+                                                           : PaymentCheckOutcome::AlreadyPosted);
         return;
     }
 }

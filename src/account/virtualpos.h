@@ -18,11 +18,11 @@ class QThread;
 namespace Common {
 class Dialogs;
 class Settings;
-}
+} // namespace Common
 namespace Data {
 class Dataset;
 class TDM;
-}
+} // namespace Data
 
 namespace Account {
 
@@ -31,12 +31,12 @@ class IVirtualPosWindows;
 // Where the card payment goes (b2b.ini [Payment]).
 struct VirtualPosSettings
 {
-    QString site;      // the payment site's root address
-    QString service;   // registration and the payment number check
-    QString status;    // the status check after a payment
+    QString site;    // the payment site's root address
+    QString service; // registration and the payment number check
+    QString status;  // the status check after a payment
     PaymentServiceSettings soap;
-    Common::HttpLimits serviceLimits = PaymentServiceLimits;   // each call of the service
-    QString pendingFile;   // where payments not yet checked are kept; empty: nowhere
+    Common::HttpLimits serviceLimits = PaymentServiceLimits; // each call of the service
+    QString pendingFile; // where payments not yet checked are kept; empty: nowhere
 
     static VirtualPosSettings from(const Common::Settings &settings);
 };
@@ -57,7 +57,7 @@ using IsTaken = std::function<std::optional<bool>(const QString &number)>;
 struct Search
 {
     enum class Result { Free, Exhausted, Failed } result = Result::Failed;
-    QString number;   // the free number, or the last one tried
+    QString number; // the free number, or the last one tried
 };
 // The first number from base on that is not taken, c appended each time. Long numbers share
 // their voucher number (its last 15 characters) once the appended IDs fill it: the search
@@ -79,11 +79,11 @@ std::optional<double> paymentAmount(const QString &text, QString *why = nullptr)
 
 // What the status check after a payment found.
 enum class PaymentCheckOutcome {
-    NotPaid,         // no amount, or a state other than approved: "Ödeme başarısız."
-    Posted,          // approved and posted: "Ödeme başarıyla tamamlandı"
-    AlreadyPosted,   // approved, its voucher already in the ledger: the same message
-    NoBankAccount,   // approved through a bank the ledger does not know: nothing, no message
-    Failed,          // a service or database error: logged with the number, no message
+    NotPaid,       // no amount, or a state other than approved: "Ödeme başarısız."
+    Posted,        // approved and posted: "Ödeme başarıyla tamamlandı"
+    AlreadyPosted, // approved, its voucher already in the ledger: the same message
+    NoBankAccount, // approved through a bank the ledger does not know: nothing, no message
+    Failed,        // a service or database error: logged with the number, no message
 };
 
 // "SANAL POS": the dealer pays his balance by card on the distributor's payment site. The
@@ -95,8 +95,11 @@ class VirtualPos : public QObject
 {
     Q_OBJECT
 public:
-    VirtualPos(Common::Dialogs &dialogs, Data::TDM &dm, IVirtualPosWindows &windows,
-               const VirtualPosSettings &settings, QObject *parent = nullptr);
+    VirtualPos(Common::Dialogs &dialogs,
+               Data::TDM &dm,
+               IVirtualPosWindows &windows,
+               const VirtualPosSettings &settings,
+               QObject *parent = nullptr);
     // Waits a little for a check in progress; one still running then is left to end by itself,
     // nothing of it is posted, and the payment stays pending for the next start.
     ~VirtualPos() override;
@@ -134,7 +137,7 @@ private:
         QString name;
         QString mail;
         int id = 0;
-        int siteNumber = 0;   // WEBID: 0 before the registration, or its error code
+        int siteNumber = 0; // WEBID: 0 before the registration, or its error code
     };
     // Steps up to the payment window; none or false when they stopped (shown or logged already).
     std::optional<SiteCustomer> readCustomer();

@@ -56,7 +56,8 @@ const QString NewestSqlServerDriver = u"ODBC Driver 18 for SQL Server"_s;
 
 const QStringList &ConnectionString::sqlServerDrivers()
 {
-    static const QStringList drivers{NewestSqlServerDriver, u"ODBC Driver 17 for SQL Server"_s,
+    static const QStringList drivers{NewestSqlServerDriver,
+                                     u"ODBC Driver 17 for SQL Server"_s,
                                      u"SQL Server"_s};
     return drivers;
 }
@@ -76,7 +77,8 @@ QString ConnectionString::missingDriverMessage()
            u"sürücüsünü kurup programı yeniden başlatın."_s.arg(NewestSqlServerDriver);
 }
 
-std::optional<QString> ConnectionString::driverKeywords(const SqlServerDriver &driver, QString *error)
+std::optional<QString> ConnectionString::driverKeywords(const SqlServerDriver &driver,
+                                                        QString *error)
 {
     const auto refuse = [error](const QString &message) -> std::optional<QString> {
         if (error)
@@ -89,40 +91,43 @@ std::optional<QString> ConnectionString::driverKeywords(const SqlServerDriver &d
         return refuse(u"b2b.ini dosyasının [SqlServer] bölümündeki Encrypt değeri geçersiz: "
                       u"yes, no veya strict olmalı."_s);
     }
-    if (driver.encrypt == u"strict"_s && driver.name.compare(NewestSqlServerDriver, Qt::CaseInsensitive) != 0) {
+    if (driver.encrypt == u"strict"_s
+        && driver.name.compare(NewestSqlServerDriver, Qt::CaseInsensitive) != 0) {
         return refuse(u"b2b.ini dosyasındaki Encrypt=strict ayarı yalnız \"%1\" sürücüsüyle "
-                      u"kullanılabilir; bu bilgisayarda \"%2\" var."_s.arg(NewestSqlServerDriver, driver.name));
+                      u"kullanılabilir; bu bilgisayarda \"%2\" var."_s.arg(NewestSqlServerDriver,
+                                                                           driver.name));
     }
     if (!answers.contains(driver.trustServerCertificate)) {
         return refuse(u"b2b.ini dosyasının [SqlServer] bölümündeki TrustServerCertificate değeri "
                       u"geçersiz: yes veya no olmalı."_s);
     }
     return keyword("DRIVER", driver.name) + keyword("Encrypt", driver.encrypt)
-        + keyword("TrustServerCertificate", driver.trustServerCertificate);
+           + keyword("TrustServerCertificate", driver.trustServerCertificate);
 }
 
 QString ConnectionString::build(const ConnectionValues &values, const QString &workstation)
 {
     return u"Provider=SQLOLEDB.1;Password="_s + values.password
-        + u";Persist Security Info=True;User ID="_s + values.userName
-        + u";Initial Catalog="_s + values.database
-        + u";Data Source="_s + values.dataSource
-        + u";"_s
-        + u"Use Procedure for Prepare=1;Auto Translate=True;Packet Size=4096;Workstation ID="_s
-        + workstation
-        + u";Use Encryption for Data=False;Tag with column collation when possible=False"_s;
+           + u";Persist Security Info=True;User ID="_s + values.userName + u";Initial Catalog="_s
+           + values.database + u";Data Source="_s + values.dataSource + u";"_s
+           + u"Use Procedure for Prepare=1;Auto Translate=True;Packet Size=4096;Workstation ID="_s
+           + workstation
+           + u";Use Encryption for Data=False;Tag with column collation when possible=False"_s;
 }
 
 std::optional<QString> ConnectionString::driverText(const ConnectionValues &values,
-                                                   const QString &workstation,
-                                                   Data::Backend backend, QString *error,
-                                                   const SqlServerDriver &driver)
+                                                    const QString &workstation,
+                                                    Data::Backend backend,
+                                                    QString *error,
+                                                    const SqlServerDriver &driver)
 {
     if (backend == Data::Backend::Sqlite)
         return values.dataSource;
     const std::pair<const char *, const QString &> checked[] = {
-        {"sunucu", values.dataSource},       {"veritabanı", values.database},
-        {"kullanıcı adı", values.userName}, {"şifre", values.password},
+        {"sunucu", values.dataSource},
+        {"veritabanı", values.database},
+        {"kullanıcı adı", values.userName},
+        {"şifre", values.password},
         {"bilgisayar adı", workstation},
     };
     for (const auto &[what, value] : checked) {
@@ -152,7 +157,8 @@ std::optional<QString> ConnectionString::driverText(const ConnectionValues &valu
     return text;
 }
 
-QString ConnectionString::directoryDataSource(const QString &serverIp, const QString &sqlInstance,
+QString ConnectionString::directoryDataSource(const QString &serverIp,
+                                              const QString &sqlInstance,
                                               int sqlPort)
 {
     return serverIp + u'\\' + sqlInstance + u',' + QString::number(sqlPort);

@@ -24,8 +24,8 @@ struct ConnectionValues
 // The ODBC driver SQL Server is reached through on Windows, and the link's settings of b2b.ini.
 struct SqlServerDriver
 {
-    QString name;                                // as the driver manager lists it
-    QString encrypt = QStringLiteral("yes");     // yes, no or strict (driver 18 only)
+    QString name;                            // as the driver manager lists it
+    QString encrypt = QStringLiteral("yes"); // yes, no or strict (driver 18 only)
     QString trustServerCertificate = QStringLiteral("no");
 };
 
@@ -42,7 +42,8 @@ public:
     static QString missingDriverMessage();
     // DRIVER, Encrypt and TrustServerCertificate as the Windows driver gets them; nothing, and
     // error says why, when b2b.ini holds a setting the driver would not take.
-    static std::optional<QString> driverKeywords(const SqlServerDriver &driver, QString *error = nullptr);
+    static std::optional<QString> driverKeywords(const SqlServerDriver &driver,
+                                                 QString *error = nullptr);
 
     // The twelve pieces in order; workstation is the computer's NetBIOS name. This text is the
     // identity of the connection (an equal text keeps the open connection); no driver reads it,
@@ -55,12 +56,14 @@ public:
     // then names the value (never shows it).
     // driver: SQL Server's driver and link settings on Windows (elsewhere FreeTDS is used).
     static std::optional<QString> driverText(const ConnectionValues &values,
-                                             const QString &workstation, Data::Backend backend,
+                                             const QString &workstation,
+                                             Data::Backend backend,
                                              QString *error = nullptr,
                                              const SqlServerDriver &driver = {});
 
     // Data source of a directory row: host\instance,port with the port in decimal.
-    static QString directoryDataSource(const QString &serverIp, const QString &sqlInstance,
+    static QString directoryDataSource(const QString &serverIp,
+                                       const QString &sqlInstance,
                                        int sqlPort);
 };
 

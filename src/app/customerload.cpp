@@ -19,8 +19,7 @@ CustomerLoad::CustomerLoad(Data::TDM &dm, Common::Dialogs &dialogs, Shell::IMain
     : m_dm(dm)
     , m_dialogs(dialogs)
     , m_shell(shell)
-{
-}
+{}
 
 bool CustomerLoad::LoadCustomer(const QString &code)
 {
@@ -38,8 +37,11 @@ bool CustomerLoad::LoadCustomer(const QString &code)
     Data::Dataset basket(m_dm, u"BasketGetYeni"_s, Data::Dataset::Kind::Query);
     Data::Dataset balance(m_dm, u"CariAylikYeni"_s, Data::Dataset::Kind::Dataset);
     Data::Dataset *failed = nullptr;
-    if (!readBasketAndBalance(basket, balance, customer.fieldByName(u"ID"_s).toInt(),
-                              customer.fieldByName(u"OZELGRUP5"_s), failed)) {
+    if (!readBasketAndBalance(basket,
+                              balance,
+                              customer.fieldByName(u"ID"_s).toInt(),
+                              customer.fieldByName(u"OZELGRUP5"_s),
+                              failed)) {
         Data::report(failed->lastError(), m_dialogs);
         return false;
     }
@@ -64,8 +66,11 @@ bool CustomerLoad::LoadCustomer(const QString &code)
     return false;
 }
 
-bool CustomerLoad::readBasketAndBalance(Data::Dataset &basket, Data::Dataset &balance, int customerId,
-                                        const QVariant &customerGroup, Data::Dataset *&failed)
+bool CustomerLoad::readBasketAndBalance(Data::Dataset &basket,
+                                        Data::Dataset &balance,
+                                        int customerId,
+                                        const QVariant &customerGroup,
+                                        Data::Dataset *&failed)
 {
     // As the basket module opens it for the login context's customer.
     basket.close();
@@ -93,8 +98,11 @@ bool CustomerLoad::reopenContext(const QString &code, Data::Dataset *&failed)
         failed = &cari;
         return false;
     }
-    return readBasketAndBalance(*m_dm.BasketGet, *m_dm.CariAylik, cari.fieldByName(u"ID"_s).toInt(),
-                                cari.fieldByName(u"OZELGRUP5"_s), failed);
+    return readBasketAndBalance(*m_dm.BasketGet,
+                                *m_dm.CariAylik,
+                                cari.fieldByName(u"ID"_s).toInt(),
+                                cari.fieldByName(u"OZELGRUP5"_s),
+                                failed);
 }
 
 bool CustomerLoad::loadOpenCustomer()

@@ -10,14 +10,13 @@ class Dialogs;
 namespace Data {
 class Dataset;
 class TDM;
-}
+} // namespace Data
 
 namespace Shell {
 class IMainShell;
 }
 
 namespace App {
-
 
 // The customer load: the current customer's CARI row, the basket query, the running balance
 // and the three status bar texts of the main window. The dealer login runs it from the basket
@@ -44,8 +43,11 @@ public:
 private:
     // The customer's basket and balance read into the given datasets; false at the first
     // statement that failed, with its error in `failed`.
-    bool readBasketAndBalance(Data::Dataset &basket, Data::Dataset &balance, int customerId,
-                              const QVariant &customerGroup, Data::Dataset *&failed);
+    bool readBasketAndBalance(Data::Dataset &basket,
+                              Data::Dataset &balance,
+                              int customerId,
+                              const QVariant &customerGroup,
+                              Data::Dataset *&failed);
     // The data module's Cari, BasketGet and CariAylik reopened for a code (all three, or false
     // at the first failure with its dataset in `failed`).
     bool reopenContext(const QString &code, Data::Dataset *&failed);

@@ -21,8 +21,7 @@ QString failure(const QString &reason)
 IpEcho::IpEcho(const QString &site, std::chrono::milliseconds timeout)
     : m_site(site)
     , m_timeout(timeout)
-{
-}
+{}
 
 bool IpEcho::fetch(QString &address, QString &error) const
 {
@@ -33,8 +32,9 @@ bool IpEcho::fetch(QString &address, QString &error) const
         error = u"IP adresi sorgulanacak site tanımlı değil."_s;
         return false;
     }
-    const Common::HttpReply reply =
-        Common::httpGet(url, Common::HttpLimits{m_timeout, MaxBodyBytes}, Common::Redirects::Followed);
+    const Common::HttpReply reply = Common::httpGet(url,
+                                                    Common::HttpLimits{m_timeout, MaxBodyBytes},
+                                                    Common::Redirects::Followed);
     if (!reply.ok()) {
         error = failure(reply.reason());
         return false;
@@ -44,8 +44,10 @@ bool IpEcho::fetch(QString &address, QString &error) const
     const QString text = QString::fromLatin1(reply.body).trimmed();
     QHostAddress parsed;
     const bool plainAscii = !reply.body.isEmpty()
-        && std::all_of(reply.body.cbegin(), reply.body.cend(),
-                       [](char c) { return c > 0 && (c >= ' ' || c == '\n' || c == '\r' || c == '\t'); });
+                            && std::all_of(reply.body.cbegin(), reply.body.cend(), [](char c) {
+                                   return c > 0
+                                          && (c >= ' ' || c == '\n' || c == '\r' || c == '\t');
+                               });
     if (!plainAscii || !parsed.setAddress(text) || !parsed.scopeId().isEmpty()
         || (parsed.protocol() != QAbstractSocket::IPv4Protocol
             && parsed.protocol() != QAbstractSocket::IPv6Protocol)) {

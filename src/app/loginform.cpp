@@ -13,10 +13,10 @@
 #include "widgets/pictures.h"
 #include "widgets/themes.h"
 
-#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,7 +54,8 @@ QPixmap makeLogo()
     const QRectF globe(6, 6, 20, 20);
     p.drawEllipse(globe);
     p.drawEllipse(globe.adjusted(6, 0, -6, 0));
-    p.drawLine(QPointF(globe.left(), globe.center().y()), QPointF(globe.right(), globe.center().y()));
+    p.drawLine(QPointF(globe.left(), globe.center().y()),
+               QPointF(globe.right(), globe.center().y()));
     p.setPen(Qt::white);
     p.setFont(QFont(u"DejaVu Sans"_s, 10, QFont::Bold));
     p.drawText(QRectF(30, 0, LogoSize.width() - 34, LogoSize.height()), Qt::AlignCenter, u"web"_s);
@@ -65,11 +66,13 @@ QPixmap makeLogo()
 
 TLoginForm::TLoginForm(LoginService &service, Common::Dialogs &dialogs, QWidget *parent)
     : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
     , m_service(service)
     , m_dialogs(dialogs)
-    , m_header(Widgets::Pictures::header().scaled(HeaderSize, Qt::KeepAspectRatio,
-                                                 Qt::SmoothTransformation))
+    , m_header(Widgets::Pictures::header().scaled(HeaderSize,
+                                                  Qt::KeepAspectRatio,
+                                                  Qt::SmoothTransformation))
     , m_keys(&Platform::ICapsLock::system())
 {
     setObjectName(u"LoginForm"_s);
@@ -153,7 +156,7 @@ void TLoginForm::buildControls()
     m_cancel = new QPushButton(u"İptal"_s, this);
     m_newUser = new QPushButton(u"Yeni Kullanıcı / Bilgi Değişikliği"_s, this);
     for (QPushButton *button : {m_login, m_cancel, m_newUser})
-        button->setAutoDefault(true);   // a focused button answers Enter
+        button->setAutoDefault(true); // a focused button answers Enter
     buttons->addWidget(m_login);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_newUser);
@@ -162,7 +165,7 @@ void TLoginForm::buildControls()
     m_logo->setPixmap(makeLogo());
     m_logo->setFixedSize(LogoSize);
     m_logo->setCursor(Qt::PointingHandCursor);
-    m_logo->setAccessibleName(u"web"_s);   // what the badge says
+    m_logo->setAccessibleName(u"web"_s); // what the badge says
     m_logo->installEventFilter(this);
     buttons->addWidget(m_logo);
     body->addLayout(buttons);
@@ -194,7 +197,7 @@ void TLoginForm::updateCapsLockWarning()
 void TLoginForm::maskPassword(QLineEdit *box)
 {
     box->setEchoMode(QLineEdit::Password);
-    box->setStyleSheet(u"lineedit-password-character: 42;"_s);   // '*'
+    box->setStyleSheet(u"lineedit-password-character: 42;"_s); // '*'
     // The box takes its character from the style only when the style changes, and a widget's
     // own style sheet counts only once it is polished.
     box->ensurePolished();

@@ -44,7 +44,7 @@ public:
 
     // What the rest of the program reads from the hidden window.
     QString customerCode() const;
-    int userNumber() const;   // 1 to 5
+    int userNumber() const; // 1 to 5
     bool isRepresentativeTicked() const;
     // The distributor's header picture, also shown by the main window and the about window.
     QPixmap headerPicture() const { return m_header; }
@@ -92,7 +92,7 @@ private:
     QPointer<TTerminalKayit> m_registration;
     QString m_makerPage;
     QPixmap m_header;
-    bool m_returning = false;   // shown again after a failed login: keep what was typed
+    bool m_returning = false; // shown again after a failed login: keep what was typed
 
     QLabel *m_headerLabel = nullptr;
     QLineEdit *m_code = nullptr;

@@ -31,15 +31,14 @@ QString flag(bool on)
 
 } // namespace
 
-LoginIni::LoginIni() : LoginIni(defaultPath(), Platform::SecretProtector())
-{
-}
+LoginIni::LoginIni()
+    : LoginIni(defaultPath(), Platform::SecretProtector())
+{}
 
 LoginIni::LoginIni(const QString &path, const Platform::SecretProtector &protector)
     : m_ini(path)
     , m_protector(protector)
-{
-}
+{}
 
 QString LoginIni::defaultPath()
 {
@@ -108,8 +107,8 @@ bool LoginIni::setTheme(const QString &theme)
     return m_ini.writeString(StyleSection, ThemeKey, theme);
 }
 
-bool LoginIni::writeLogin(const QString &code, int userIndex, bool remember,
-                          const QString &password, bool representative)
+bool LoginIni::writeLogin(
+    const QString &code, int userIndex, bool remember, const QString &password, bool representative)
 {
     // The representative's password is stored even when not remembered; it is read back only
     // while RememberPass is "1".
@@ -128,10 +127,11 @@ QHash<QString, bool> LoginIni::columnChoices(const QString &grid) const
 {
     const QString key = u"%1.%2.%3"_s.arg(grid, code()).arg(userIndex().value_or(0));
     QHash<QString, bool> choices;
-    for (const QString &entry : m_ini.readString(ColumnsSection, key).split(u',', Qt::SkipEmptyParts)) {
+    for (const QString &entry :
+         m_ini.readString(ColumnsSection, key).split(u',', Qt::SkipEmptyParts)) {
         const QString name = entry.mid(1).trimmed();
         if (name.isEmpty() || (entry.front() != u'+' && entry.front() != u'-'))
-            continue;   // written by hand and mistyped: that column keeps its default
+            continue; // written by hand and mistyped: that column keeps its default
         choices.insert(name, entry.front() == u'+');
     }
     return choices;

@@ -18,7 +18,7 @@ class LoginIni : public Shell::IThemeStore
 {
 public:
     static constexpr char FileName[] = "Login.ini";
-    static constexpr int UserIndexCount = 5;   // "Sıra" holds 0 to 4
+    static constexpr int UserIndexCount = 5; // "Sıra" holds 0 to 4
 
     // Login.ini in the program folder, the secret key in the user's configuration folder.
     LoginIni();
@@ -28,11 +28,11 @@ public:
     struct Remembered
     {
         QString code;
-        int userIndex = 0;          // 0 when "Sıra" is missing, not an integer or out of range
+        int userIndex = 0; // 0 when "Sıra" is missing, not an integer or out of range
         QString theme;
         bool representative = false;
         bool remember = false;
-        QString password;           // empty unless remembered and readable here
+        QString password; // empty unless remembered and readable here
     };
 
     static QString defaultPath();
@@ -64,7 +64,10 @@ public:
     // What a successful login leaves: the code, the user index, the remember flag, the
     // password (protected; a dealer's only when remembered, a representative's always) and
     // the kind of login. False when the file cannot be written.
-    bool writeLogin(const QString &code, int userIndex, bool remember, const QString &password,
+    bool writeLogin(const QString &code,
+                    int userIndex,
+                    bool remember,
+                    const QString &password,
                     bool representative);
 
 private:

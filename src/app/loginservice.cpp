@@ -2,15 +2,15 @@
 
 #include "ipecho.h"
 #include "loginini.h"
-#include "signinstatements.h"
 #include "shell/imainshell.h"
+#include "signinstatements.h"
 
 #include "common/credentialcodec.h"
 #include "common/dialogs.h"
 #include "data/errorreport.h"
 #include "data/logincontext.h"
-#include "data/signincontext.h"
 #include "data/sharedstatements.h"
+#include "data/signincontext.h"
 #include "data/tdm.h"
 #include "platform/imachineidentity.h"
 
@@ -35,10 +35,14 @@ bool onlyBlanks(const QString &text)
 
 } // namespace
 
-LoginService::LoginService(Data::TDM &dm, Common::Dialogs &dialogs,
-                           const Platform::IMachineIdentity &identity, Shell::IMainShell &shell,
+LoginService::LoginService(Data::TDM &dm,
+                           Common::Dialogs &dialogs,
+                           const Platform::IMachineIdentity &identity,
+                           Shell::IMainShell &shell,
                            Data::SignInContext &signIn,
-                           LoginIni &ini, IpEcho &ipEcho, QObject *parent)
+                           LoginIni &ini,
+                           IpEcho &ipEcho,
+                           QObject *parent)
     : QObject(parent)
     , m_dm(dm)
     , m_dialogs(dialogs)
@@ -48,13 +52,12 @@ LoginService::LoginService(Data::TDM &dm, Common::Dialogs &dialogs,
     , m_ini(ini)
     , m_ipEcho(ipEcho)
     , m_customerLoad(dm, dialogs, shell)
-{
-}
+{}
 
 LoginOutcome LoginService::login(const LoginEntries &entries)
 {
-    const LoginOutcome outcome =
-        entries.representative ? representativeLogin(entries) : dealerLogin(entries);
+    const LoginOutcome outcome = entries.representative ? representativeLogin(entries)
+                                                        : dealerLogin(entries);
     if (outcome == LoginOutcome::LoggedIn)
         m_signIn = Data::SignInContext{entries.userNumber, entries.representative};
     return outcome;
@@ -115,11 +118,16 @@ LoginOutcome LoginService::dealerLogin(const LoginEntries &entries)
     }
     const QDateTime now = QDateTime::currentDateTime();
     Data::ResultSet none;
-    if (!Data::runOrReport(m_dm, Statements::LastLogin,
-                           {{u"LASTLOGIN"_s, now}, {u"IP"_s, address}, {u"CAR"_s, customerId},
-                            {u"SR"_s, entries.userNumber}, {u"MAC"_s, processorId},
+    if (!Data::runOrReport(m_dm,
+                           Statements::LastLogin,
+                           {{u"LASTLOGIN"_s, now},
+                            {u"IP"_s, address},
+                            {u"CAR"_s, customerId},
+                            {u"SR"_s, entries.userNumber},
+                            {u"MAC"_s, processorId},
                             {u"HDD"_s, volumeSerial}},
-                           none, m_dialogs))
+                           none,
+                           m_dialogs))
         return failAfterHide({});
     // The context row shows what was saved, as an edited and posted row would.
     user.setValue(user.currentRow(), u"LASTLOGIN"_s, now);
@@ -207,8 +215,11 @@ LoginOutcome LoginService::failAfterHide(const QString &text)
 
 void LoginService::writeIni(const LoginEntries &entries)
 {
-    if (!m_ini.writeLogin(entries.code, entries.userNumber - FirstUserNumber, entries.remember,
-                          entries.password, entries.representative))
+    if (!m_ini.writeLogin(entries.code,
+                          entries.userNumber - FirstUserNumber,
+                          entries.remember,
+                          entries.password,
+                          entries.representative))
         m_dialogs.error(u"Login.ini dosyasına yazılamadı: %1"_s.arg(m_ini.path()));
 }
 

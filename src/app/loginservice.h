@@ -11,7 +11,7 @@ class Dialogs;
 namespace Data {
 struct SignInContext;
 class TDM;
-}
+} // namespace Data
 namespace Platform {
 class IMachineIdentity;
 }
@@ -28,18 +28,18 @@ class LoginIni;
 // What the login window holds when "Giriş" is clicked.
 struct LoginEntries
 {
-    QString code;              // customer code, or the representative's code
+    QString code; // customer code, or the representative's code
     QString password;
-    int userNumber = 1;        // 1 to 5
-    bool remember = false;     // "Şifremi Hatırla"
-    bool representative = false;   // "Plasiyer mi?"
+    int userNumber = 1;          // 1 to 5
+    bool remember = false;       // "Şifremi Hatırla"
+    bool representative = false; // "Plasiyer mi?"
 };
 
 enum class LoginOutcome {
-    Ignored,         // nothing happened (no message)
-    Refused,         // a message said why
-    WrongPassword,   // the dealer's password did not match: the password box takes the focus
-    Failed,          // an error box was shown; the login window is up again
+    Ignored,       // nothing happened (no message)
+    Refused,       // a message said why
+    WrongPassword, // the dealer's password did not match: the password box takes the focus
+    Failed,        // an error box was shown; the login window is up again
     LoggedIn,
 };
 
@@ -51,9 +51,13 @@ class LoginService : public QObject
 {
     Q_OBJECT
 public:
-    LoginService(Data::TDM &dm, Common::Dialogs &dialogs,
-                 const Platform::IMachineIdentity &identity, Shell::IMainShell &shell,
-                 Data::SignInContext &signIn, LoginIni &ini, IpEcho &ipEcho,
+    LoginService(Data::TDM &dm,
+                 Common::Dialogs &dialogs,
+                 const Platform::IMachineIdentity &identity,
+                 Shell::IMainShell &shell,
+                 Data::SignInContext &signIn,
+                 LoginIni &ini,
+                 IpEcho &ipEcho,
                  QObject *parent = nullptr);
 
     LoginOutcome login(const LoginEntries &entries);

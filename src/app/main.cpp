@@ -1,5 +1,5 @@
-#include "program.h"
 #include "platform/embeddedbrowser.h"
+#include "program.h"
 #include "widgets/qttranslations.h"
 
 #include <QApplication>

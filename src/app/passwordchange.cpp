@@ -14,10 +14,10 @@ namespace App {
 PasswordChange::PasswordChange(Data::TDM &dm, Common::Dialogs &dialogs)
     : m_dm(dm)
     , m_dialogs(dialogs)
-{
-}
+{}
 
-PasswordChange::Outcome PasswordChange::change(const QString &current, const QString &newPassword,
+PasswordChange::Outcome PasswordChange::change(const QString &current,
+                                               const QString &newPassword,
                                                const QString &repetition)
 {
     if (newPassword.size() < MinimumLength) {
@@ -30,7 +30,8 @@ PasswordChange::Outcome PasswordChange::change(const QString &current, const QSt
         return Outcome::Refused;
     }
     if (m_dialogs.question(u"Şifre Değiştirme Talebi İşleme Alınıyor. Onaylıyor Musunuz?"_s,
-                           u"Onayınız Gerekli"_s, Common::Dialogs::Icon::None,
+                           u"Onayınız Gerekli"_s,
+                           Common::Dialogs::Icon::None,
                            Common::Dialogs::Buttons::YesNo)
         != Common::Dialogs::Button::Yes)
         return Outcome::Cancelled;
@@ -54,8 +55,10 @@ PasswordChange::Outcome PasswordChange::change(const QString &current, const QSt
 
     const QString encoded = Common::CredentialCodec::encode(newPassword);
     int changed = 0;
-    if (!Data::runCountedOrReport(m_dm, Statements::PasswordUpdate,
-                                  {{u"PASSWORD"_s, encoded}, {u"ID"_s, userId.toInt()}}, changed,
+    if (!Data::runCountedOrReport(m_dm,
+                                  Statements::PasswordUpdate,
+                                  {{u"PASSWORD"_s, encoded}, {u"ID"_s, userId.toInt()}},
+                                  changed,
                                   m_dialogs))
         return Outcome::Failed;
     // The row was deleted since the login, or its ID is no longer one row's.

@@ -19,10 +19,10 @@ public:
     static constexpr int MinimumLength = 4;
 
     enum class Outcome {
-        Refused,     // a message said why
-        Cancelled,   // No at the confirmation
-        Failed,      // an error box
-        Changed,     // the window closes
+        Refused,   // a message said why
+        Cancelled, // No at the confirmation
+        Failed,    // an error box
+        Changed,   // the window closes
     };
 
     PasswordChange(Data::TDM &dm, Common::Dialogs &dialogs);

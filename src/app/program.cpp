@@ -7,9 +7,9 @@
 #include "passwordchange.h"
 #include "processstarter.h"
 #include "registration.h"
+#include "shellwindows.h"
 #include "sifredegistir.h"
 #include "startupsequence.h"
-#include "shellwindows.h"
 #include "terminalkayit.h"
 
 #include "account/bankahesap.h"
@@ -58,18 +58,30 @@ namespace {
 class CountingDialogs : public Common::Dialogs
 {
 public:
-    explicit CountingDialogs(Common::Dialogs &inner) : m_inner(inner) {}
+    explicit CountingDialogs(Common::Dialogs &inner)
+        : m_inner(inner)
+    {}
 
     int shown() const { return m_shown; }
 
-    void message(const QString &text) override { ++m_shown; m_inner.message(text); }
-    void error(const QString &text) override { ++m_shown; m_inner.error(text); }
+    void message(const QString &text) override
+    {
+        ++m_shown;
+        m_inner.message(text);
+    }
+    void error(const QString &text) override
+    {
+        ++m_shown;
+        m_inner.error(text);
+    }
     Button question(const QString &text, const QString &caption, Icon icon, Buttons buttons) override
     {
         ++m_shown;
         return m_inner.question(text, caption, icon, buttons);
     }
-    int choose(const QString &text, const QString &caption, Icon icon,
+    int choose(const QString &text,
+               const QString &caption,
+               Icon icon,
                const QStringList &answers) override
     {
         ++m_shown;
@@ -80,7 +92,9 @@ public:
         ++m_shown;
         return m_inner.input(caption, prompt, value);
     }
-    QString saveFile(const QString &caption, const QString &suggestedName, const QString &filter) override
+    QString saveFile(const QString &caption,
+                     const QString &suggestedName,
+                     const QString &filter) override
     {
         ++m_shown;
         return m_inner.saveFile(caption, suggestedName, filter);
@@ -108,8 +122,7 @@ public:
         , loginIni(QDir(programFolder).filePath(u"Login.ini"_s), protector)
         , ipEcho(settings.ipEchoSite())
         , startupDialogs(dialogs)
-    {
-    }
+    {}
 
     QString programFolder;
     Widgets::QtDialogs qtDialogs;
@@ -190,8 +203,11 @@ Program::Program(const QString &programFolder, Common::Dialogs *dialogs, QObject
 
     StartupEnvironment environment = StartupEnvironment::current();
     environment.programFolder = d->programFolder;
-    d->startup = std::make_unique<StartupSequence>(*d->dm, d->startupDialogs, d->settings,
-                                                   d->processStarter, environment);
+    d->startup = std::make_unique<StartupSequence>(*d->dm,
+                                                   d->startupDialogs,
+                                                   d->settings,
+                                                   d->processStarter,
+                                                   environment);
 
     connect(d->loginForm.get(), &TLoginForm::activated, this, &Program::loginActivated);
     connect(d->loginForm.get(), &TLoginForm::terminateRequested, this, &Program::terminate);
@@ -210,13 +226,19 @@ void Program::createWindows()
     d->searchForm = d->create<Catalogue::TSearchForm>(d->dialogs, *d->dm, &d->basketEvents);
     d->basketForm = d->create<Orders::TBasketForm>(d->dialogs, *d->dm, &d->basketEvents);
     d->extreForm = d->create<Account::TExtreForm>(d->dialogs, *d->dm);
-    d->stokIncele = d->create<Catalogue::TStokIncele>(d->dialogs, *d->dm, d->signIn,
+    d->stokIncele = d->create<Catalogue::TStokIncele>(d->dialogs,
+                                                      *d->dm,
+                                                      d->signIn,
                                                       &d->basketEvents);
     d->firsatForm = d->create<Catalogue::TFirsatForm>(d->dialogs, *d->dm);
 
-    d->loginService = std::make_unique<LoginService>(*d->dm, d->dialogs, d->machine, *d->mainWindow,
+    d->loginService = std::make_unique<LoginService>(*d->dm,
+                                                     d->dialogs,
+                                                     d->machine,
+                                                     *d->mainWindow,
                                                      d->signIn,
-                                                     d->loginIni, d->ipEcho);
+                                                     d->loginIni,
+                                                     d->ipEcho);
     d->loginForm = d->create<TLoginForm>(*d->loginService, d->dialogs);
     d->loginForm->setMakerPage(d->settings.makerPage());
     d->registration = std::make_unique<Registration>(*d->dm, d->dialogs, d->machine);
@@ -248,7 +270,10 @@ void Program::createWindows()
 void Program::wireShell()
 {
     d->detailOpener = std::make_unique<Catalogue::DetailOpener>(
-        d->dialogs, *d->dm, d->signIn, &d->basketEvents,
+        d->dialogs,
+        *d->dm,
+        d->signIn,
+        &d->basketEvents,
         [this] { return d->shellWindows ? d->shellWindows->chosenAdvertisement() : 0; },
         d->mainWindow.get());
     ShellWindows::Made made;
@@ -270,8 +295,9 @@ void Program::wireShell()
         ->setVisible(d->settings.virtualPosShown());
     d->shellWindows = std::make_unique<ShellWindows>(d->dialogs, *d->dm, *d->mainWindow, made);
     d->shellWindows->setProductDetail(d->detailOpener->function());
-    connect(d->loginService.get(), &LoginService::loggedIn, this,
-            [this] { d->shellWindows->resumePendingPayments(); });
+    connect(d->loginService.get(), &LoginService::loggedIn, this, [this] {
+        d->shellWindows->resumePendingPayments();
+    });
 }
 
 Program::~Program() = default;

@@ -25,7 +25,8 @@ class Program : public QObject
 public:
     // programFolder: where b2b.ini, Login.ini, Update.exe and "Temp" live; empty: the
     // executable's folder. dialogs: null for the program's own message boxes.
-    explicit Program(const QString &programFolder = {}, Common::Dialogs *dialogs = nullptr,
+    explicit Program(const QString &programFolder = {},
+                     Common::Dialogs *dialogs = nullptr,
                      QObject *parent = nullptr);
     ~Program() override;
 

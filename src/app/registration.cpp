@@ -23,18 +23,19 @@ constexpr int WaitingForApproval = 0;
 
 } // namespace
 
-Registration::Registration(Data::TDM &dm, Common::Dialogs &dialogs,
+Registration::Registration(Data::TDM &dm,
+                           Common::Dialogs &dialogs,
                            const Platform::IMachineIdentity &identity)
     : m_dm(dm)
     , m_dialogs(dialogs)
     , m_identity(identity)
-{
-}
+{}
 
 Registration::Opening Registration::checkOpening(const QString &code, int userNumber)
 {
     if (code.isEmpty() || (code == AdminCode && userNumber == 0)) {
-        m_dialogs.message(u"Lütfen cari kodunuzu giriniz ve kayıt yapmak istediğiniz kullanıcı numarasını seçiniz."_s);
+        m_dialogs.message(
+            u"Lütfen cari kodunuzu giriniz ve kayıt yapmak istediğiniz kullanıcı numarasını seçiniz."_s);
         return Opening::Refused;
     }
     Data::Dataset &cari = *m_dm.Cari;
@@ -47,8 +48,11 @@ Registration::Opening Registration::checkOpening(const QString &code, int userNu
         return Opening::Refused;
     }
     Data::ResultSet users;
-    if (!Data::runOrReport(m_dm, Statements::UsersOfCustomer,
-                           {{u"PAR"_s, cari.fieldByName(u"ID"_s).toInt()}}, users, m_dialogs))
+    if (!Data::runOrReport(m_dm,
+                           Statements::UsersOfCustomer,
+                           {{u"PAR"_s, cari.fieldByName(u"ID"_s).toInt()}},
+                           users,
+                           m_dialogs))
         return Opening::Refused;
     return users.rowCount() < MaxUsers ? Opening::BothChoices : Opening::TerminalChangeOnly;
 }
@@ -69,8 +73,10 @@ bool Registration::loadFreeNumbers(const QString &code)
     return true;
 }
 
-Registration::Outcome Registration::registerTerminal(Choice choice, const QString &code,
-                                                     int userNumber, const QString &name,
+Registration::Outcome Registration::registerTerminal(Choice choice,
+                                                     const QString &code,
+                                                     int userNumber,
+                                                     const QString &name,
                                                      const QString &password)
 {
     // The stored form must give back exactly this password.
@@ -92,8 +98,10 @@ Registration::Outcome Registration::registerTerminal(Choice choice, const QStrin
                                             : addUser(customerId, name, password);
 }
 
-Registration::Outcome Registration::changeTerminal(int customerId, int userNumber,
-                                                   const QString &name, const QString &password)
+Registration::Outcome Registration::changeTerminal(int customerId,
+                                                   int userNumber,
+                                                   const QString &name,
+                                                   const QString &password)
 {
     Data::Dataset &user = *m_dm.UserLogin;
     user.close();
@@ -102,15 +110,16 @@ Registration::Outcome Registration::changeTerminal(int customerId, int userNumbe
     user.setParam(u"SR"_s, userNumber);
     if (!Data::openOrReport(user, m_dialogs))
         return Outcome::Failed;
-    const QString storedPassword =
-        Common::CredentialCodec::decode(user.fieldByName(u"PASSWORD"_s).toString());
+    const QString storedPassword = Common::CredentialCodec::decode(
+        user.fieldByName(u"PASSWORD"_s).toString());
     if (user.isEmpty() || name != user.fieldByName(u"ADISOYADI"_s).toString()
         || password != storedPassword) {
         m_dialogs.message(u"Girilen bigiler sistemde bulunamadı"_s);
         return Outcome::Refused;
     }
-    if (!m_dialogs.confirm(u"Terminal değişikliği için Ad-Soyad bilgisini ve Şifre bilgisini doğru girdiğinizden emin misiniz?"_s,
-                           u"Onay"_s))
+    if (!m_dialogs.confirm(
+            u"Terminal değişikliği için Ad-Soyad bilgisini ve Şifre bilgisini doğru girdiğinizden emin misiniz?"_s,
+            u"Onay"_s))
         return Outcome::Cancelled;
 
     Data::Dataset &reg = *m_dm.UserReg;
@@ -129,23 +138,30 @@ Registration::Outcome Registration::changeTerminal(int customerId, int userNumbe
     return Outcome::Done;
 }
 
-Registration::Outcome Registration::addUser(int customerId, const QString &name,
+Registration::Outcome Registration::addUser(int customerId,
+                                            const QString &name,
                                             const QString &password)
 {
     const QString volumeSerial = m_identity.volumeSerial();
     const QString processorId = m_identity.processorId();
 
     Data::ResultSet terminal;
-    if (!Data::runOrReport(m_dm, Statements::TerminalOfCustomer,
-                           {{u"CAR"_s, customerId}, {u"MC"_s, processorId}, {u"HDDS"_s, volumeSerial}},
-                           terminal, m_dialogs))
+    if (!Data::runOrReport(m_dm,
+                           Statements::TerminalOfCustomer,
+                           {{u"CAR"_s, customerId},
+                            {u"MC"_s, processorId},
+                            {u"HDDS"_s, volumeSerial}},
+                           terminal,
+                           m_dialogs))
         return Outcome::Failed;
     if (terminal.rowCount() > 0) {
-        m_dialogs.message(u"Bu terminal zaten kayıtlıdır. Lütfen başka bir bilgisayardan deneyiniz."_s);
+        m_dialogs.message(
+            u"Bu terminal zaten kayıtlıdır. Lütfen başka bir bilgisayardan deneyiniz."_s);
         return Outcome::Refused;
     }
-    if (!m_dialogs.confirm(u"Ad-Soyad bilgileriniz ve şifreniz kaydedilecektir. Bilgilerin doğruluğunu onaylıyor musunuz?"_s,
-                           u"Onay"_s))
+    if (!m_dialogs.confirm(
+            u"Ad-Soyad bilgileriniz ve şifreniz kaydedilecektir. Bilgilerin doğruluğunu onaylıyor musunuz?"_s,
+            u"Onay"_s))
         return Outcome::Cancelled;
 
     // The lowest free number, whatever number the login window shows.
@@ -162,7 +178,8 @@ Registration::Outcome Registration::addUser(int customerId, const QString &name,
     reg.setParam(u"@PASSWORD"_s, Common::CredentialCodec::encode(password));
     if (!Data::executeOrReport(reg, m_dialogs))
         return Outcome::Failed;
-    m_dialogs.message(u"Terminal kaydı tamamlandı. Lütfen onay işlemi için Avrel Otomotiv ile irtibata geçiniz."_s);
+    m_dialogs.message(
+        u"Terminal kaydı tamamlandı. Lütfen onay işlemi için Avrel Otomotiv ile irtibata geçiniz."_s);
     return Outcome::Done;
 }
 

@@ -24,19 +24,20 @@ public:
     static constexpr int MaxUsers = 5;
 
     enum class Opening {
-        Refused,              // a message said why; the window does not open
-        BothChoices,          // new user or terminal change
-        TerminalChangeOnly,   // the customer has all five users
+        Refused,            // a message said why; the window does not open
+        BothChoices,        // new user or terminal change
+        TerminalChangeOnly, // the customer has all five users
     };
     enum class Choice { NewUser, TerminalChange };
     enum class Outcome {
-        Refused,     // a message said why; the window stays open
-        Cancelled,   // No at the confirmation
-        Failed,      // an error box; the window stays open
-        Done,        // registered; the window closes
+        Refused,   // a message said why; the window stays open
+        Cancelled, // No at the confirmation
+        Failed,    // an error box; the window stays open
+        Done,      // registered; the window closes
     };
 
-    Registration(Data::TDM &dm, Common::Dialogs &dialogs,
+    Registration(Data::TDM &dm,
+                 Common::Dialogs &dialogs,
                  const Platform::IMachineIdentity &identity);
 
     // The checks of the login window's "Yeni Kullanıcı / Bilgi Değişikliği".
@@ -49,11 +50,16 @@ public:
     const QList<int> &freeNumbers() const { return m_freeNumbers; }
 
     // "Tamam".
-    Outcome registerTerminal(Choice choice, const QString &code, int userNumber,
-                             const QString &name, const QString &password);
+    Outcome registerTerminal(Choice choice,
+                             const QString &code,
+                             int userNumber,
+                             const QString &name,
+                             const QString &password);
 
 private:
-    Outcome changeTerminal(int customerId, int userNumber, const QString &name,
+    Outcome changeTerminal(int customerId,
+                           int userNumber,
+                           const QString &name,
                            const QString &password);
     Outcome addUser(int customerId, const QString &name, const QString &password);
     Outcome failed(const QString &text);

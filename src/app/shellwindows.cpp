@@ -10,9 +10,9 @@
 #include "catalogue/searchform.h"
 #include "catalogue/stokanaliz.h"
 #include "customerload.h"
-#include "loginini.h"
 #include "data/logincontext.h"
 #include "data/tdm.h"
+#include "loginini.h"
 #include "messages/onerisikayet.h"
 #include "orders/basketform.h"
 #include "orders/myordersform.h"
@@ -46,13 +46,23 @@ T *once(QPointer<T> &instance, Make make)
 
 void watchBasket(Orders::BasketEvents &events, Shell::TB2BMain &main)
 {
-    QObject::connect(&events, &Orders::BasketEvents::changed, &main, &Shell::TB2BMain::countBasketSoon);
-    QObject::connect(&events, &Orders::BasketEvents::added, &main, &Shell::TB2BMain::showBasketNotice);
-    QObject::connect(&events, &Orders::BasketEvents::recountAsked, &main,
+    QObject::connect(&events,
+                     &Orders::BasketEvents::changed,
+                     &main,
+                     &Shell::TB2BMain::countBasketSoon);
+    QObject::connect(&events,
+                     &Orders::BasketEvents::added,
+                     &main,
+                     &Shell::TB2BMain::showBasketNotice);
+    QObject::connect(&events,
+                     &Orders::BasketEvents::recountAsked,
+                     &main,
                      &Shell::TB2BMain::startBasketCounter);
 }
 
-ShellWindows::ShellWindows(Common::Dialogs &dialogs, Data::TDM &dm, Shell::TB2BMain &main,
+ShellWindows::ShellWindows(Common::Dialogs &dialogs,
+                           Data::TDM &dm,
+                           Shell::TB2BMain &main,
                            const Made &made)
     : m_dialogs(dialogs)
     , m_dm(dm)
@@ -66,13 +76,13 @@ ShellWindows::ShellWindows(Common::Dialogs &dialogs, Data::TDM &dm, Shell::TB2BM
         watchBasket(m_ownBasketEvents, m_main);
     }
     m_main.setWindows(this);
-    m_main.noticeTicker().setOpenProduct([this](int productId) { openAdvertisedProduct(productId); });
+    m_main.noticeTicker().setOpenProduct(
+        [this](int productId) { openAdvertisedProduct(productId); });
 }
 
 ShellWindows::ShellWindows(Common::Dialogs &dialogs, Data::TDM &dm, Shell::TB2BMain &main)
     : ShellWindows(dialogs, dm, main, Made{})
-{
-}
+{}
 
 ShellWindows::~ShellWindows()
 {
@@ -91,8 +101,11 @@ void ShellWindows::openAdvertisedProduct(int productId)
 {
     // The column prices the product for the customer's group; its click leaves the chosen
     // advertisement alone, which is the search window's.
-    const Catalogue::ProductRow product = Catalogue::AdvertisementPictures::findProduct(
-        m_dialogs, m_dm, Data::currentCustomerGroup(m_dm), productId);
+    const Catalogue::ProductRow product
+        = Catalogue::AdvertisementPictures::findProduct(m_dialogs,
+                                                        m_dm,
+                                                        Data::currentCustomerGroup(m_dm),
+                                                        productId);
     if (!product.isEmpty() && m_openDetail)
         m_openDetail(Catalogue::DetailOrigin::Advertisement, product);
 }
@@ -124,14 +137,17 @@ QWidget *ShellWindows::createSearch()
     if (m_openDetail)
         search->setProductDetail(m_openDetail);
     if (Catalogue::TGorsel *picture = m_made.picture)
-        search->setPictureWindow([picture](const Catalogue::ProductRow &product) { picture->showFor(product); });
+        search->setPictureWindow(
+            [picture](const Catalogue::ProductRow &product) { picture->showFor(product); });
     search->setAdvertisementChosen([this](int mediaId) { m_chosenAdvertisement = mediaId; });
     if (Catalogue::TStokAnaliz *history = m_made.history) {
         search->setStockAnalysis([history](const Catalogue::ProductRow &product) {
             history->showFor(Catalogue::HistoryOrigin::Search, product.value(u"ID"_s).toInt());
         });
     }
-    QObject::connect(&m_main, &Shell::TB2BMain::basketCaptionChanged, search,
+    QObject::connect(&m_main,
+                     &Shell::TB2BMain::basketCaptionChanged,
+                     search,
                      &Catalogue::TSearchForm::setBasketCaption);
     // The dealer's columns, kept per user across searches and starts.
     if (LoginIni *ini = m_made.loginIni) {
@@ -142,8 +158,9 @@ QWidget *ShellWindows::createSearch()
     }
     // The page is made anew at each opening; the dealer's fold stays as he left it.
     search->setCriteriaFolded(m_searchCriteriaFolded);
-    QObject::connect(search->foldButton(), &QPushButton::clicked, search,
-                     [this, search] { m_searchCriteriaFolded = search->isCriteriaFolded(); });
+    QObject::connect(search->foldButton(), &QPushButton::clicked, search, [this, search] {
+        m_searchCriteriaFolded = search->isCriteriaFolded();
+    });
     return search;
 }
 
@@ -179,7 +196,8 @@ QWidget *ShellWindows::createStatement()
     if (!m_statementReports) {
         m_exportProgress = std::make_unique<Reports::ExportProgressWindow>(&m_main);
         m_reportViewer = std::make_unique<Reports::QtReportViewer>(m_dialogs, &m_main);
-        m_statementReports = std::make_unique<Account::StatementReports>(m_dialogs, *m_exportProgress,
+        m_statementReports = std::make_unique<Account::StatementReports>(m_dialogs,
+                                                                         *m_exportProgress,
                                                                          m_reportViewer.get());
     }
     statement->setReportActions(m_statementReports->actions());
@@ -199,16 +217,16 @@ QDialog *ShellWindows::dialog(Dialog which)
 {
     switch (which) {
     case Dialog::BankAccounts:
-        return m_made.bankAccounts ? m_made.bankAccounts
-                                   : once(m_bankAccounts, [this] {
-                                         return new Account::TBankaHesap(m_dialogs, m_dm, &m_main);
-                                     });
+        return m_made.bankAccounts ? m_made.bankAccounts : once(m_bankAccounts, [this] {
+            return new Account::TBankaHesap(m_dialogs, m_dm, &m_main);
+        });
     case Dialog::Suggestions:
         return m_made.suggestions ? m_made.suggestions : once(m_suggestions, [this] {
             return new Messages::TOneriSikayet(m_dialogs, m_dm, &m_main);
         });
     case Dialog::About:
-        return m_made.about ? m_made.about : once(m_about, [this] { return new Shell::TAboutBox(&m_main); });
+        return m_made.about ? m_made.about
+                            : once(m_about, [this] { return new Shell::TAboutBox(&m_main); });
     case Dialog::Themes:
         return m_made.themes;
     }
@@ -217,7 +235,8 @@ QDialog *ShellWindows::dialog(Dialog which)
 
 Shell::TFBanner *ShellWindows::banner()
 {
-    return m_made.banner ? m_made.banner : once(m_banner, [this] { return new Shell::TFBanner(&m_main); });
+    return m_made.banner ? m_made.banner
+                         : once(m_banner, [this] { return new Shell::TFBanner(&m_main); });
 }
 
 std::optional<QString> ShellWindows::countBasket()
@@ -250,7 +269,9 @@ Account::VirtualPos &ShellWindows::virtualPos()
 {
     if (!m_virtualPos) {
         m_virtualPosWindows = std::make_unique<VirtualPosWindows>(m_main, m_made.wait);
-        m_virtualPos = std::make_unique<Account::VirtualPos>(m_dialogs, m_dm, *m_virtualPosWindows,
+        m_virtualPos = std::make_unique<Account::VirtualPos>(m_dialogs,
+                                                             m_dm,
+                                                             *m_virtualPosWindows,
                                                              m_made.payment);
     }
     return *m_virtualPos;
@@ -265,7 +286,9 @@ void ShellWindows::resumePendingPayments()
 {
     const std::optional<int> customer = Data::currentCustomerId(m_dm);
     // The flow is made only for a customer who has something to check.
-    if (customer && (m_virtualPos || !Account::PendingPayments(m_made.payment.pendingFile).of(*customer).isEmpty()))
+    if (customer
+        && (m_virtualPos
+            || !Account::PendingPayments(m_made.payment.pendingFile).of(*customer).isEmpty()))
         virtualPos().resumePending();
 }
 

@@ -21,11 +21,11 @@ class StatementReports;
 namespace Reports {
 class ExportProgressWindow;
 class QtReportViewer;
-}
+} // namespace Reports
 namespace Catalogue {
 class TGorsel;
 class TStokAnaliz;
-}
+} // namespace Catalogue
 namespace Common {
 class Dialogs;
 }
@@ -35,7 +35,7 @@ class TDM;
 namespace App {
 class LoginIni;
 class VirtualPosWindows;
-}
+} // namespace App
 namespace Shell {
 class TB2BMain;
 }
@@ -113,7 +113,7 @@ private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
     Shell::TB2BMain &m_main;
-    QPointer<Shell::TB2BMain> m_mainAlive;   // the main window may go first
+    QPointer<Shell::TB2BMain> m_mainAlive; // the main window may go first
     Made m_made;
     Catalogue::OpenProductDetail m_openDetail;
     Orders::BasketCounter m_basketCounter;

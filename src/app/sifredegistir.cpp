@@ -69,8 +69,9 @@ bool TSifreDegistir::eventFilter(QObject *watched, QEvent *event)
 
 void TSifreDegistir::confirmClicked()
 {
-    const auto outcome =
-        m_passwordChange.change(m_current->text(), m_new->text(), m_repetition->text());
+    const auto outcome = m_passwordChange.change(m_current->text(),
+                                                 m_new->text(),
+                                                 m_repetition->text());
     clearBoxes();
     if (outcome == PasswordChange::Outcome::Changed)
         accept();

@@ -2,7 +2,6 @@
 
 #include "widgets/formdialog.h"
 
-
 class QLineEdit;
 class QPushButton;
 

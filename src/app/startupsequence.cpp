@@ -30,7 +30,11 @@ namespace {
 class RunningFlag
 {
 public:
-    explicit RunningFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    explicit RunningFlag(bool &flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
     ~RunningFlag() { m_flag = false; }
 
 private:
@@ -54,16 +58,17 @@ StartupEnvironment StartupEnvironment::current()
     };
 }
 
-StartupSequence::StartupSequence(Data::TDM &dm, Common::Dialogs &dialogs,
-                                 const Common::Settings &settings, IProcessStarter &processStarter,
+StartupSequence::StartupSequence(Data::TDM &dm,
+                                 Common::Dialogs &dialogs,
+                                 const Common::Settings &settings,
+                                 IProcessStarter &processStarter,
                                  StartupEnvironment environment)
     : m_dm(dm)
     , m_dialogs(dialogs)
     , m_settings(settings)
     , m_processStarter(processStarter)
     , m_environment(std::move(environment))
-{
-}
+{}
 
 StartupSequence::~StartupSequence() = default;
 
@@ -75,9 +80,12 @@ StartupOutcome StartupSequence::run()
     const RunningFlag running(m_running);
 
     const bool directoryConfigured = m_settings.directoryConfigured();
-    ConnectionDirectory directory({m_settings.directoryServer(), m_settings.directoryPort(),
-                                   m_settings.directoryDatabase(), m_settings.directoryUser(),
-                                   m_settings.directoryPassword(), m_limits.directory});
+    ConnectionDirectory directory({m_settings.directoryServer(),
+                                   m_settings.directoryPort(),
+                                   m_settings.directoryDatabase(),
+                                   m_settings.directoryUser(),
+                                   m_settings.directoryPassword(),
+                                   m_limits.directory});
     const std::optional<ConnectionValues> override = overrideValues();
     outcome.overrideUsed = override.has_value();
 
@@ -94,15 +102,17 @@ StartupOutcome StartupSequence::run()
         // The override file still wins over the fallback settings.
         QString error;
         const bool connected = override
-            ? connect(*override, m_erpBackend, error)
-            : connect(ConnectionValues{m_settings.fallbackPassword(), m_settings.fallbackUser(),
-                                       m_settings.fallbackCatalog(),
-                                       m_settings.fallbackIsSqlite()
-                                           ? m_settings.fallbackDatabaseFile()
-                                           : m_settings.fallbackDataSource()},
-                      m_settings.fallbackIsSqlite() ? Data::Backend::Sqlite
-                                                    : Data::Backend::SqlServer,
-                      error);
+                                   ? connect(*override, m_erpBackend, error)
+                                   : connect(ConnectionValues{m_settings.fallbackPassword(),
+                                                              m_settings.fallbackUser(),
+                                                              m_settings.fallbackCatalog(),
+                                                              m_settings.fallbackIsSqlite()
+                                                                  ? m_settings.fallbackDatabaseFile()
+                                                                  : m_settings.fallbackDataSource()},
+                                             m_settings.fallbackIsSqlite()
+                                                 ? Data::Backend::Sqlite
+                                                 : Data::Backend::SqlServer,
+                                             error);
         if (!connected) {
             m_dialogs.error(error);
             return outcome;
@@ -125,8 +135,10 @@ std::optional<ConnectionValues> StartupSequence::overrideValues() const
     if (!ini.exists())
         return std::nullopt;
     const QString section = u"SQL"_s;
-    return ConnectionValues{ini.readString(section, u"Pass"_s), ini.readString(section, u"Username"_s),
-                            ini.readString(section, u"Data"_s), ini.readString(section, u"Server"_s)};
+    return ConnectionValues{ini.readString(section, u"Pass"_s),
+                            ini.readString(section, u"Username"_s),
+                            ini.readString(section, u"Data"_s),
+                            ini.readString(section, u"Server"_s)};
 }
 
 bool StartupSequence::connectThroughDirectory(ConnectionDirectory &directory,
@@ -135,16 +147,20 @@ bool StartupSequence::connectThroughDirectory(ConnectionDirectory &directory,
     DirectoryRow row;
     // An answer without this distributor's row names no server; it goes to the fallback
     // without first dropping the open connection for a string that cannot connect.
-    const ConnectionDirectory::Result result = directory.lookup(ConnectionDirectory::LookupQuery, row);
+    const ConnectionDirectory::Result result = directory.lookup(ConnectionDirectory::LookupQuery,
+                                                                row);
     if (result == ConnectionDirectory::Result::Failed)
         qCWarning(lcStartup).noquote() << "connection directory:" << directory.lastError();
     if (result != ConnectionDirectory::Result::Row)
         return false;
-    const ConnectionValues values = override
-        ? *override
-        : ConnectionValues{row.sqlPassword, row.sqlUser, row.sqlData,
-                           ConnectionString::directoryDataSource(row.serverIp, row.sqlInstance,
-                                                                 row.sqlPort)};
+    const ConnectionValues values
+        = override ? *override
+                   : ConnectionValues{row.sqlPassword,
+                                      row.sqlUser,
+                                      row.sqlData,
+                                      ConnectionString::directoryDataSource(row.serverIp,
+                                                                            row.sqlInstance,
+                                                                            row.sqlPort)};
     QString error;
     if (connect(values, m_erpBackend, error))
         return true;
@@ -152,25 +168,30 @@ bool StartupSequence::connectThroughDirectory(ConnectionDirectory &directory,
     return false;
 }
 
-bool StartupSequence::connect(const ConnectionValues &values, Data::Backend backend,
-                              QString &error)
+bool StartupSequence::connect(const ConnectionValues &values, Data::Backend backend, QString &error)
 {
-    const QString workstation = m_environment.computerName ? m_environment.computerName() : QString();
+    const QString workstation = m_environment.computerName ? m_environment.computerName()
+                                                           : QString();
     SqlServerDriver driver;
 #ifdef Q_OS_WIN
     if (backend == Data::Backend::SqlServer) {
-        const std::optional<QString> installed =
-            ConnectionString::bestSqlServerDriver(Data::Odbc::installedDrivers());
+        const std::optional<QString> installed = ConnectionString::bestSqlServerDriver(
+            Data::Odbc::installedDrivers());
         if (!installed) {
             error = ConnectionString::missingDriverMessage();
             return false;
         }
-        driver = {*installed, m_settings.sqlServerEncrypt(), m_settings.sqlServerTrustServerCertificate()};
+        driver = {*installed,
+                  m_settings.sqlServerEncrypt(),
+                  m_settings.sqlServerTrustServerCertificate()};
     }
 #endif
     // Values the driver could not read back whole are refused like a server that says no.
-    const std::optional<QString> driverText =
-        ConnectionString::driverText(values, workstation, backend, &error, driver);
+    const std::optional<QString> driverText = ConnectionString::driverText(values,
+                                                                           workstation,
+                                                                           backend,
+                                                                           &error,
+                                                                           driver);
     if (!driverText)
         return false;
     // An unchanged string keeps the open connection and its open datasets as they are.
@@ -205,8 +226,10 @@ void StartupSequence::probeWritable()
 
 UpdaterClient StartupSequence::updaterClient() const
 {
-    return UpdaterClient(m_settings.updateSite(), m_environment.updaterPublicKey,
-                         QString::fromLatin1(Common::Build::VersionText), m_limits.updater);
+    return UpdaterClient(m_settings.updateSite(),
+                         m_environment.updaterPublicKey,
+                         QString::fromLatin1(Common::Build::VersionText),
+                         m_limits.updater);
 }
 
 bool StartupSequence::fetchUpdater()
@@ -230,16 +253,17 @@ bool StartupSequence::fetchUpdater()
         m_dialogs.error(text(UpdaterDownloadFailedMessage) + u'\n' + file.errorString());
         return false;
     }
-    QFile::setPermissions(updaterPath, QFile::permissions(updaterPath) | QFile::ExeOwner
-                                           | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther);
+    QFile::setPermissions(updaterPath,
+                          QFile::permissions(updaterPath) | QFile::ExeOwner | QFile::ExeUser
+                              | QFile::ExeGroup | QFile::ExeOther);
     return true;
 }
 
 void StartupSequence::checkVersion(ConnectionDirectory &directory, StartupOutcome &outcome)
 {
     DirectoryRow row;
-    const ConnectionDirectory::Result result =
-        directory.lookup(ConnectionDirectory::VersionQuery, row);
+    const ConnectionDirectory::Result result = directory.lookup(ConnectionDirectory::VersionQuery,
+                                                                row);
     if (result == ConnectionDirectory::Result::Failed) {
         outcome.terminateRequested = true;
         return;
@@ -285,12 +309,13 @@ void StartupSequence::startUpdater(const QString &updaterPath, const QString &up
         return;
     }
 
-    const QString base = m_environment.privateFolderBase.isEmpty() ? QDir::tempPath()
-                                                                   : m_environment.privateFolderBase;
+    const QString base = m_environment.privateFolderBase.isEmpty()
+                             ? QDir::tempPath()
+                             : m_environment.privateFolderBase;
     // The updater reads the distributor's two words, the program's file name and the update
     // address as its arguments; the address goes as one, whatever blanks or quotes it holds.
     const QStringList arguments = text(Distributor).split(u' ')
-        << m_environment.programFileName << upUrl;
+                                  << m_environment.programFileName << upUrl;
     QString copy;
     if (!UpdaterClient::privateCopy(bytes, base, text(UpdaterFile), copy, error)
         || !m_processStarter.start(u"open"_s, QDir::toNativeSeparators(copy), arguments)) {

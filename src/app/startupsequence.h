@@ -15,7 +15,7 @@
 namespace Common {
 class Dialogs;
 class Settings;
-}
+} // namespace Common
 namespace Data {
 class TDM;
 }
@@ -33,10 +33,10 @@ inline constexpr double ProgramVersion = Common::Build::Version;
 // Where the program runs: everything the start-up sequence asks of the process and the machine.
 struct StartupEnvironment
 {
-    QString programFolder;     // folder of the executable: Test.tn, Update.exe
-    QString programFileName;   // the executable's own name, no folder
-    QString workingDirectory;  // "../arkon.ini" is looked up from here
-    std::function<QString()> computerName;   // asked at each connection string
+    QString programFolder;                 // folder of the executable: Test.tn, Update.exe
+    QString programFileName;               // the executable's own name, no folder
+    QString workingDirectory;              // "../arkon.ini" is looked up from here
+    std::function<QString()> computerName; // asked at each connection string
     // The key the updater's signature must match: the one the program was built with.
     QString updaterPublicKey = QString::fromLatin1(Common::Build::UpdaterPublicKey);
     // Where the private copy of a verified updater is made; empty: the system's temporary folder.
@@ -57,13 +57,13 @@ struct StartupLimits
 struct StartupOutcome
 {
     enum class Connection {
-        None,       // nothing open: the error box has been shown
-        Directory,  // the directory's (or the override file's) values
-        Fallback,   // the fallback settings (or the override file's values)
+        None,      // nothing open: the error box has been shown
+        Directory, // the directory's (or the override file's) values
+        Fallback,  // the fallback settings (or the override file's values)
     };
     Connection connection = Connection::None;
-    bool overrideUsed = false;        // the override file's values were used
-    bool terminateRequested = false;  // the program must end now
+    bool overrideUsed = false;       // the override file's values were used
+    bool terminateRequested = false; // the program must end now
 
     bool connected() const { return connection != Connection::None; }
 };
@@ -74,25 +74,28 @@ struct StartupOutcome
 class StartupSequence
 {
 public:
-    static constexpr char NotAdministratorMessage[] = "Lütfen uygulamayı yönetici olarak çalıştırın";
-    static constexpr char UpdaterMissingMessage[] =
-        "Güncelleştirme programı mevcut değil. Lütfen Avrel Oto yetkilisi ile iletişime geçiniz.";
-    static constexpr char UpdaterNotVerifiedMessage[] =
-        "Güncelleme dosyası doğrulanamadı. Lütfen Avrel Oto yetkilisi ile iletişime geçiniz.";
-    static constexpr char UpdaterNotStartedMessage[] =
-        "Güncelleme programı başlatılamadı. Lütfen Avrel Oto yetkilisi ile iletişime geçiniz.";
+    static constexpr char NotAdministratorMessage[]
+        = "Lütfen uygulamayı yönetici olarak çalıştırın";
+    static constexpr char UpdaterMissingMessage[]
+        = "Güncelleştirme programı mevcut değil. Lütfen Avrel Oto yetkilisi ile iletişime geçiniz.";
+    static constexpr char UpdaterNotVerifiedMessage[]
+        = "Güncelleme dosyası doğrulanamadı. Lütfen Avrel Oto yetkilisi ile iletişime geçiniz.";
+    static constexpr char UpdaterNotStartedMessage[]
+        = "Güncelleme programı başlatılamadı. Lütfen Avrel Oto yetkilisi ile iletişime geçiniz.";
     static constexpr char UpdaterDownloadFailedMessage[] = "Güncelleme programı indirilemedi.";
     // Said once on stderr when b2b.ini names no directory server.
-    static constexpr char EmbeddedDefaultNotice[] =
-        "b2b.ini bağlantı dizini sunucusu belirtmiyor: dizin ve sürüm denetimi atlanıyor, "
-        "yedek bağlantı (demo ERP) kullanılıyor.";
+    static constexpr char EmbeddedDefaultNotice[]
+        = "b2b.ini bağlantı dizini sunucusu belirtmiyor: dizin ve sürüm denetimi atlanıyor, "
+          "yedek bağlantı (demo ERP) kullanılıyor.";
 
     static constexpr char OverrideFile[] = "../arkon.ini";
     static constexpr char ProbeFile[] = "Test.tn";
     static constexpr char UpdaterFile[] = "Update.exe";
     static constexpr char Distributor[] = "Avrel Oto";
 
-    StartupSequence(Data::TDM &dm, Common::Dialogs &dialogs, const Common::Settings &settings,
+    StartupSequence(Data::TDM &dm,
+                    Common::Dialogs &dialogs,
+                    const Common::Settings &settings,
                     IProcessStarter &processStarter,
                     StartupEnvironment environment = StartupEnvironment::current());
     ~StartupSequence();

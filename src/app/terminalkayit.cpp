@@ -53,13 +53,14 @@ TTerminalKayit::TTerminalKayit(Registration &registration, QWidget *parent)
     m_terminalChange = new QRadioButton(u"Terminal Değişikliği"_s, group);
     choices->addWidget(m_terminalChange);
     choices->addSpacing(6);
-    choices->addWidget(wrappedLabel(
-        u"Eğer daha önce bu bilgisayardan sisteme kayıt yaptırmadıysanız ;"_s, group));
+    choices->addWidget(
+        wrappedLabel(u"Eğer daha önce bu bilgisayardan sisteme kayıt yaptırmadıysanız ;"_s, group));
     m_newUser = new QRadioButton(u"Yeni Kullanıcı Kaydı"_s, group);
     m_newUser->setChecked(true);
     choices->addWidget(m_newUser);
     choices->addSpacing(6);
-    choices->addWidget(wrappedLabel(u"Seçeneklerden durumunuza uygun olanı işaretleyiniz."_s, group));
+    choices->addWidget(
+        wrappedLabel(u"Seçeneklerden durumunuza uygun olanı işaretleyiniz."_s, group));
     addPart(group);
 
     m_ok = new QPushButton(u"Tamam"_s, this);
@@ -122,8 +123,8 @@ void TTerminalKayit::okClicked()
 {
     const auto choice = m_terminalChange->isChecked() ? Registration::Choice::TerminalChange
                                                       : Registration::Choice::NewUser;
-    if (m_registration.registerTerminal(choice, m_code, m_userNumber, m_name->text(),
-                                        m_password->text())
+    if (m_registration
+            .registerTerminal(choice, m_code, m_userNumber, m_name->text(), m_password->text())
         == Registration::Outcome::Done)
         accept();
 }

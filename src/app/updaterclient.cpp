@@ -13,7 +13,8 @@ namespace App {
 
 namespace {
 
-QString reason(UpdaterSignature::Check check, const UpdaterManifest &manifest,
+QString reason(UpdaterSignature::Check check,
+               const UpdaterManifest &manifest,
                const QString &runningVersion)
 {
     switch (check) {
@@ -28,7 +29,8 @@ QString reason(UpdaterSignature::Check check, const UpdaterManifest &manifest,
     case UpdaterSignature::Check::OlderVersion:
         return u"güncelleme, çalışan sürümden (%1) eski bir sürüm için"_s.arg(runningVersion);
     case UpdaterSignature::Check::SizeDiffers:
-        return u"güncelleme programının boyutu bildirimdekinden (%1 bayt) farklı"_s.arg(manifest.size);
+        return u"güncelleme programının boyutu bildirimdekinden (%1 bayt) farklı"_s.arg(
+            manifest.size);
     case UpdaterSignature::Check::HashDiffers:
         return u"güncelleme programının SHA-256 özeti bildirimdekinden farklı"_s;
     }
@@ -37,14 +39,15 @@ QString reason(UpdaterSignature::Check check, const UpdaterManifest &manifest,
 
 } // namespace
 
-UpdaterClient::UpdaterClient(const QString &site, const QString &publicKey,
-                             const QString &runningVersion, const UpdaterLimits &limits)
+UpdaterClient::UpdaterClient(const QString &site,
+                             const QString &publicKey,
+                             const QString &runningVersion,
+                             const UpdaterLimits &limits)
     : m_site(site)
     , m_publicKey(publicKey)
     , m_runningVersion(runningVersion)
     , m_limits(limits)
-{
-}
+{}
 
 bool UpdaterClient::fetch(const char *path, qint64 maxBytes, QByteArray &body, QString &error) const
 {
@@ -54,7 +57,8 @@ bool UpdaterClient::fetch(const char *path, qint64 maxBytes, QByteArray &body, Q
         error = u"Güncelleme sitesi tanımlı değil."_s;
         return false;
     }
-    const Common::HttpReply reply = Common::httpGet(url, Common::HttpLimits{m_limits.timeout, maxBytes},
+    const Common::HttpReply reply = Common::httpGet(url,
+                                                    Common::HttpLimits{m_limits.timeout, maxBytes},
                                                     Common::Redirects::Followed);
     if (!reply.ok()) {
         error = u"%1: %2"_s.arg(url.toDisplayString(QUrl::RemoveUserInfo), reply.reason());
@@ -72,9 +76,13 @@ UpdaterClient::Check UpdaterClient::fetchManifest(UpdaterManifest &manifest, QSt
         || !fetch(ManifestSignaturePath, m_limits.maxManifestBytes, signature, error)) {
         return Check::Unavailable;
     }
-    const UpdaterSignature::Check check = UpdaterSignature::checkManifest(
-        text, signature, m_publicKey, QString::fromLatin1(UpdaterFileName), m_runningVersion,
-        &manifest);
+    const UpdaterSignature::Check check = UpdaterSignature::checkManifest(text,
+                                                                          signature,
+                                                                          m_publicKey,
+                                                                          QString::fromLatin1(
+                                                                              UpdaterFileName),
+                                                                          m_runningVersion,
+                                                                          &manifest);
     if (check != UpdaterSignature::Check::Verified) {
         error = reason(check, manifest, m_runningVersion);
         return Check::Refused;
@@ -122,8 +130,11 @@ UpdaterClient::Check UpdaterClient::verify(const QByteArray &updater, QString &e
     return Check::Verified;
 }
 
-bool UpdaterClient::privateCopy(const QByteArray &bytes, const QString &base,
-                                const QString &fileName, QString &path, QString &error)
+bool UpdaterClient::privateCopy(const QByteArray &bytes,
+                                const QString &base,
+                                const QString &fileName,
+                                QString &path,
+                                QString &error)
 {
     path.clear();
     QTemporaryDir folder(QDir(base).filePath(u"b2b-updater-XXXXXX"_s));
@@ -135,8 +146,8 @@ bool UpdaterClient::privateCopy(const QByteArray &bytes, const QString &base,
 #ifndef Q_OS_WIN
     // mkdtemp gives 0700; a folder any other account may write would defeat the copy.
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ExeOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-        | QFileDevice::ExeUser;
+                                               | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                                               | QFileDevice::WriteUser | QFileDevice::ExeUser;
     if (QFileInfo(folder.path()).permissions() != ownerOnly) {
         folder.remove();
         error = u"%1: başkalarınca yazılabilir"_s.arg(folder.path());

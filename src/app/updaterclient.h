@@ -32,15 +32,17 @@ public:
 
     enum class Check {
         Verified,
-        Mismatch,     // the signed manifest describes other bytes than these
-        Refused,      // the site's manifest is not one to trust (signature, file, older version):
-                      // it says nothing about the bytes
-        Unavailable,  // the manifest could not be fetched: nothing is known about the bytes
+        Mismatch,    // the signed manifest describes other bytes than these
+        Refused,     // the site's manifest is not one to trust (signature, file, older version):
+                     // it says nothing about the bytes
+        Unavailable, // the manifest could not be fetched: nothing is known about the bytes
     };
 
     // site: the update site's address, e.g. "http://guncelleme.example.com".
     // runningVersion: the program's own version, <major>.<minor>.
-    UpdaterClient(const QString &site, const QString &publicKey, const QString &runningVersion,
+    UpdaterClient(const QString &site,
+                  const QString &publicKey,
+                  const QString &runningVersion,
                   const UpdaterLimits &limits);
 
     // The updater's bytes, fetched and verified; false with a Turkish reason otherwise.
@@ -51,8 +53,11 @@ public:
     // Writes bytes as <fresh folder>/<fileName>, in a folder made under base that only this user
     // can write (mode 0700), so that no other account can swap the program between the check
     // and its start. The folder stays: the program started from it outlives this process.
-    static bool privateCopy(const QByteArray &bytes, const QString &base, const QString &fileName,
-                            QString &path, QString &error);
+    static bool privateCopy(const QByteArray &bytes,
+                            const QString &base,
+                            const QString &fileName,
+                            QString &path,
+                            QString &error);
 
 private:
     bool fetch(const char *path, qint64 maxBytes, QByteArray &body, QString &error) const;

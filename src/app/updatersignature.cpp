@@ -33,7 +33,7 @@ bool isVersion(const QString &text)
 QByteArray UpdaterManifest::text() const
 {
     return "file=" + fileName.toUtf8() + "\nversion=" + version.toUtf8()
-        + "\nsize=" + QByteArray::number(size) + "\nsha256=" + sha256.toHex() + '\n';
+           + "\nsize=" + QByteArray::number(size) + "\nsha256=" + sha256.toHex() + '\n';
 }
 
 std::optional<UpdaterManifest> UpdaterManifest::parse(const QByteArray &text)
@@ -83,14 +83,18 @@ std::optional<UpdaterManifest> UpdaterManifest::parse(const QByteArray &text)
     return manifest;
 }
 
-UpdaterManifest UpdaterManifest::of(const QString &fileName, const QString &version,
+UpdaterManifest UpdaterManifest::of(const QString &fileName,
+                                    const QString &version,
                                     const QByteArray &bytes)
 {
-    return UpdaterManifest{fileName, version, bytes.size(),
+    return UpdaterManifest{fileName,
+                           version,
+                           bytes.size(),
                            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
 }
 
-bool UpdaterSignature::verify(const QByteArray &data, const QByteArray &signature,
+bool UpdaterSignature::verify(const QByteArray &data,
+                              const QByteArray &signature,
                               const QString &publicKey)
 {
     if (sodium_init() < 0)
@@ -98,14 +102,15 @@ bool UpdaterSignature::verify(const QByteArray &data, const QByteArray &signatur
     const QByteArray key = decodeBase64(publicKey.toLatin1());
     if (key.size() != crypto_sign_PUBLICKEYBYTES)
         return false;
-    const QByteArray sig = signature.size() == crypto_sign_BYTES ? signature : decodeBase64(signature);
+    const QByteArray sig = signature.size() == crypto_sign_BYTES ? signature
+                                                                 : decodeBase64(signature);
     if (sig.size() != crypto_sign_BYTES)
         return false;
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(sig.constData()),
                                        reinterpret_cast<const unsigned char *>(data.constData()),
                                        quint64(data.size()),
                                        reinterpret_cast<const unsigned char *>(key.constData()))
-        == 0;
+           == 0;
 }
 
 UpdaterSignature::Check UpdaterSignature::checkManifest(const QByteArray &text,

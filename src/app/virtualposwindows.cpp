@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #ifdef B2B_WITH_WEBENGINE
-#include "account/sanalposform.h"
+#  include "account/sanalposform.h"
 #endif
 
 namespace App {

@@ -33,7 +33,8 @@ const QString &AdvertisementPictures::query()
 }
 
 bool AdvertisementPictures::read(const Data::WorkerConnection &connection,
-                                 QList<Advertisement> &advertisements, QString &error)
+                                 QList<Advertisement> &advertisements,
+                                 QString &error)
 {
     QList<Advertisement> read;
     bool named = false;
@@ -86,7 +87,7 @@ void AdvertisementPictures::step()
     } else if (m_current + 1 < m_advertisements.size()) {
         ++m_current;
     } else {
-        m_atEnd = true;   // the last one stays for this period too
+        m_atEnd = true; // the last one stays for this period too
     }
 }
 
@@ -97,14 +98,17 @@ std::optional<AdvertisementPictures::Advertisement> AdvertisementPictures::curre
     return m_advertisements.at(m_current);
 }
 
-ProductRow AdvertisementPictures::findProduct(Common::Dialogs &dialogs, Data::TDM &dm,
-                                              const QVariant &pricedFor, int productId)
+ProductRow AdvertisementPictures::findProduct(Common::Dialogs &dialogs,
+                                              Data::TDM &dm,
+                                              const QVariant &pricedFor,
+                                              int productId)
 {
     Data::Dataset &product = *dm.reklamurun;
     product.close();
-    product.setParam(u"@carigrupid"_s, pricedFor.isValid() && !pricedFor.isNull()
-                                           ? QVariant(pricedFor.toInt())
-                                           : QVariant(QMetaType::fromType<int>()));
+    product.setParam(u"@carigrupid"_s,
+                     pricedFor.isValid() && !pricedFor.isNull()
+                         ? QVariant(pricedFor.toInt())
+                         : QVariant(QMetaType::fromType<int>()));
     product.setParam(u"@SFIELD"_s, productId);
     if (!Data::openOrReport(product, dialogs))
         return {};

@@ -15,7 +15,7 @@ class Dialogs;
 namespace Data {
 class TDM;
 class WorkerConnection;
-}
+} // namespace Data
 
 namespace Catalogue {
 
@@ -27,8 +27,8 @@ class AdvertisementPictures
 public:
     struct Advertisement
     {
-        int id = 0;          // REKLAM_MEDIA.ID, the chosen advertisement once clicked
-        int productId = 0;   // STOKID
+        int id = 0;        // REKLAM_MEDIA.ID, the chosen advertisement once clicked
+        int productId = 0; // STOKID
         QByteArray picture;
     };
 
@@ -36,9 +36,10 @@ public:
     // its advertisement with it.
     static constexpr qsizetype MaxPictureBytes = 8 * 1024 * 1024;
 
-    static const QString &query();   // "select * FROM REKLAM_MEDIA"
+    static const QString &query(); // "select * FROM REKLAM_MEDIA"
     // On the worker: every advertisement with its picture, on a connection of its own.
-    static bool read(const Data::WorkerConnection &connection, QList<Advertisement> &advertisements,
+    static bool read(const Data::WorkerConnection &connection,
+                     QList<Advertisement> &advertisements,
                      QString &error);
 
     bool isLoaded() const { return m_loaded; }
@@ -54,8 +55,10 @@ public:
     // window's column the customer's OZELGRUP5); a null value passes NULL. The advertised
     // product as the detail window takes it; empty when there is no such row (nothing happens
     // then) or the call failed (shown).
-    static ProductRow findProduct(Common::Dialogs &dialogs, Data::TDM &dm, const QVariant &pricedFor,
-                            int productId);
+    static ProductRow findProduct(Common::Dialogs &dialogs,
+                                  Data::TDM &dm,
+                                  const QVariant &pricedFor,
+                                  int productId);
 
 private:
     QList<Advertisement> m_advertisements;

@@ -77,7 +77,9 @@ void AdvertisementRotator::step()
         m_timer.start();
     });
     worker->start([reading](const Data::WorkerConnection &connection) {
-        reading->ok = AdvertisementPictures::read(connection, reading->advertisements, reading->error);
+        reading->ok = AdvertisementPictures::read(connection,
+                                                  reading->advertisements,
+                                                  reading->error);
     });
 }
 

@@ -8,13 +8,13 @@
 namespace Catalogue {
 
 // --- the searches ---------------------------------------------------------------------------
-inline constexpr int WordSlots = 10;       // @SFIELD1..10 of the word search
-inline constexpr int CriteriaSlots = 9;    // @SFIELD1..9 of the criteria search
+inline constexpr int WordSlots = 10;    // @SFIELD1..10 of the word search
+inline constexpr int CriteriaSlots = 9; // @SFIELD1..9 of the criteria search
 // A search text longer than this, blanks not counted, is written to the search log.
 inline constexpr int ShortestLoggedKeyword = 4;
 
-inline const QString NothingFoundMessage =
-    QStringLiteral("Aradığınız kriterlerde ürün bulunamamıştır.");
+inline const QString NothingFoundMessage = QStringLiteral(
+    "Aradığınız kriterlerde ürün bulunamamıştır.");
 
 // --- the search log ---------------------------------------------------------------------------
 inline const QString SearchLogInsert = QStringLiteral(
@@ -61,7 +61,7 @@ inline const QString QuantityPromptDefault = QStringLiteral("1");
 inline const QString BasketUpdatedMessage = QStringLiteral("Sepet Güncellendi.");
 // The status bar's word after an add from the detail window. %1 code, %2 quantity, %3 unit.
 inline const QString BasketAddedNotice = QStringLiteral("Sepete eklendi: %1, %2 %3");
-inline const QString RemoveFromBasketQuestion =
-    QStringLiteral("Bu ürünü sepetinizden silmek istediğinizden emin misiniz?");
+inline const QString RemoveFromBasketQuestion = QStringLiteral(
+    "Bu ürünü sepetinizden silmek istediğinizden emin misiniz?");
 
 } // namespace Catalogue

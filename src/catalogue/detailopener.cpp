@@ -4,17 +4,19 @@
 
 namespace Catalogue {
 
-DetailOpener::DetailOpener(Common::Dialogs &dialogs, Data::TDM &dm, const Data::SignInContext &signIn,
+DetailOpener::DetailOpener(Common::Dialogs &dialogs,
+                           Data::TDM &dm,
+                           const Data::SignInContext &signIn,
                            Orders::BasketEvents *basketEvents,
-                           std::function<int()> advertisementPicture, QWidget *parent)
+                           std::function<int()> advertisementPicture,
+                           QWidget *parent)
     : m_dialogs(dialogs)
     , m_dm(dm)
     , m_signIn(signIn)
     , m_basketEvents(basketEvents)
     , m_advertisementPicture(std::move(advertisementPicture))
     , m_parent(parent)
-{
-}
+{}
 
 bool DetailOpener::open(DetailOrigin origin, const ProductRow &product)
 {

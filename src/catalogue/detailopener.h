@@ -15,7 +15,7 @@ class Dialogs;
 namespace Data {
 struct SignInContext;
 class TDM;
-}
+} // namespace Data
 namespace Orders {
 class BasketEvents;
 }
@@ -26,14 +26,19 @@ namespace Catalogue {
 class DetailOpener
 {
 public:
-    DetailOpener(Common::Dialogs &dialogs, Data::TDM &dm, const Data::SignInContext &signIn,
-                 Orders::BasketEvents *basketEvents, std::function<int()> advertisementPicture,
+    DetailOpener(Common::Dialogs &dialogs,
+                 Data::TDM &dm,
+                 const Data::SignInContext &signIn,
+                 Orders::BasketEvents *basketEvents,
+                 std::function<int()> advertisementPicture,
                  QWidget *parent);
 
     bool open(DetailOrigin origin, const ProductRow &product);
     OpenProductDetail function()
     {
-        return [this](DetailOrigin origin, const ProductRow &product) { return open(origin, product); };
+        return [this](DetailOrigin origin, const ProductRow &product) {
+            return open(origin, product);
+        };
     }
     TStokIncele *current() const { return m_current; }
 

@@ -26,13 +26,19 @@ QList<Widgets::GridColumn> dealColumns()
         GridColumn::text(u"Ürün Adı"_s, u"ADI"_s),
         GridColumn::text(u"Oem No"_s, u"OZELALAN1"_s).setWholeWords(),
         GridColumn::text(u"OZELALAN6"_s, u"OZELALAN6"_s).setHidden(),
-        GridColumn::number(u"FIYATI"_s, u"FIYATI"_s, QString::fromUtf16(Common::AmountPattern)).setHidden(),
+        GridColumn::number(u"FIYATI"_s, u"FIYATI"_s, QString::fromUtf16(Common::AmountPattern))
+            .setHidden(),
         GridColumn::text(u"SEMBOL"_s, u"SEMBOL"_s).setHidden(),
-        GridColumn::number(u"Liste Fiyatı (KDV Dahil)"_s, u"DOVIZLITL"_s, QString::fromUtf16(Common::AmountPattern)),
+        GridColumn::number(u"Liste Fiyatı (KDV Dahil)"_s,
+                           u"DOVIZLITL"_s,
+                           QString::fromUtf16(Common::AmountPattern)),
         GridColumn::text(u"Stok Durumu"_s, u"MIKTAR"_s),
         GridColumn::text(u"Marka"_s, u"MARKA"_s),
         GridColumn::text(u"Birim"_s, u"BIRIM"_s),
-        GridColumn::icon(u"Resim"_s, u"RESIMDURUM"_s, ProductIcons::picture(), ProductIcons::pictureIndex()),
+        GridColumn::icon(u"Resim"_s,
+                         u"RESIMDURUM"_s,
+                         ProductIcons::picture(),
+                         ProductIcons::pictureIndex()),
         GridColumn::button(u"Sepete Ekle"_s),
         GridColumn::number(u"ID"_s, u"ID"_s).setHidden(),
     };
@@ -60,8 +66,8 @@ TFirsatForm::TFirsatForm(Common::Dialogs &dialogs, Data::TDM &dm, QWidget *paren
     m_grid->setQuickCustomisation(true);
     m_grid->setSummaries({Widgets::GridSummary::count(u"ID"_s)});
     m_grid->setRowStyle([this](int row) {
-        const Deals::RowColours colours =
-            Deals::coloursFor(m_deals.dataset().value(row, u"MIKTAR"_s).toString());
+        const Deals::RowColours colours = Deals::coloursFor(
+            m_deals.dataset().value(row, u"MIKTAR"_s).toString());
         return Widgets::GridCellStyle{colours.background, colours.foreground};
     });
     m_grid->setModel(&m_deals.dataset());
@@ -98,7 +104,7 @@ void TFirsatForm::showEvent(QShowEvent *event)
 void TFirsatForm::reload()
 {
     m_deals.open();
-    m_grid->setColumns(dealColumns());   // the captions again after each opening
+    m_grid->setColumns(dealColumns()); // the captions again after each opening
     m_grid->bestFitColumns();
 }
 
@@ -108,7 +114,8 @@ void TFirsatForm::openDetailOfCurrent()
     if (!m_openDetail || row < 0)
         return;
     m_deals.dataset().setCurrentRow(row);
-    m_openDetail(DetailOrigin::Deals, ProductRow::currentOf(m_deals.dataset()));   // the result changes nothing here
+    m_openDetail(DetailOrigin::Deals,
+                 ProductRow::currentOf(m_deals.dataset())); // the result changes nothing here
 }
 
 void TFirsatForm::openHistoryOfCurrent()

@@ -16,10 +16,13 @@ namespace {
 constexpr QSize WindowSize(640, 520);
 } // namespace
 
-TGorsel::TGorsel(Common::Dialogs &dialogs, Data::TDM &dm, const Data::SignInContext &signIn,
+TGorsel::TGorsel(Common::Dialogs &dialogs,
+                 Data::TDM &dm,
+                 const Data::SignInContext &signIn,
                  QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                  | Qt::WindowCloseButtonHint)
     , m_lookup(std::make_unique<PictureLookup>(dialogs, dm, signIn))
     , m_own(std::make_unique<Data::Dataset>(dm, u"GorselResim"_s, Data::Dataset::Kind::Query))
 {

@@ -17,7 +17,7 @@ namespace Data {
 class Dataset;
 struct SignInContext;
 class TDM;
-}
+} // namespace Data
 
 namespace Catalogue {
 
@@ -29,7 +29,9 @@ class TGorsel : public QDialog
 {
     Q_OBJECT
 public:
-    TGorsel(Common::Dialogs &dialogs, Data::TDM &dm, const Data::SignInContext &signIn,
+    TGorsel(Common::Dialogs &dialogs,
+            Data::TDM &dm,
+            const Data::SignInContext &signIn,
             QWidget *parent = nullptr);
     ~TGorsel() override;
 

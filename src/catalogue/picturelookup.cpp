@@ -3,11 +3,8 @@
 #include "detailconstants.h"
 
 #include "common/dialogs.h"
-#include "data/signincontext.h"
 #include "data/dataset.h"
-#include "data/signincontext.h"
 #include "data/errorreport.h"
-#include "data/signincontext.h"
 #include "data/procedurecall.h"
 #include "data/signincontext.h"
 #include "data/tdm.h"
@@ -16,15 +13,16 @@ using namespace Qt::StringLiterals;
 
 namespace Catalogue {
 
-PictureLookup::PictureLookup(Common::Dialogs &dialogs, Data::TDM &dm,
+PictureLookup::PictureLookup(Common::Dialogs &dialogs,
+                             Data::TDM &dm,
                              const Data::SignInContext &signIn)
     : m_dialogs(dialogs)
     , m_dm(dm)
     , m_signIn(signIn)
-{
-}
+{}
 
-PictureLookup::Result PictureLookup::lookUp(int productId, const QString &pictureName,
+PictureLookup::Result PictureLookup::lookUp(int productId,
+                                            const QString &pictureName,
                                             Data::Dataset &own)
 {
     const QVariant customer = m_dm.Cari->isOpen() ? m_dm.Cari->fieldByName(u"ID"_s) : QVariant();
@@ -46,8 +44,11 @@ PictureLookup::Result PictureLookup::lookUp(int productId, const QString &pictur
     }
 
     Data::ResultSet picture;
-    if (!Data::runOrReport(m_dm, PictureRowOfProduct, {{u"RID"_s, productId}, {u"PAR"_s, u"1"_s}},
-                           picture, m_dialogs))
+    if (!Data::runOrReport(m_dm,
+                           PictureRowOfProduct,
+                           {{u"RID"_s, productId}, {u"PAR"_s, u"1"_s}},
+                           picture,
+                           m_dialogs))
         return Result::Failed;
     if (picture.rowCount() == 0)
         return Result::NoPicture;

@@ -12,7 +12,7 @@ namespace Data {
 class Dataset;
 struct SignInContext;
 class TDM;
-}
+} // namespace Data
 
 namespace Catalogue {
 

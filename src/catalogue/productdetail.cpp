@@ -27,15 +27,17 @@ QString originText(DetailOrigin origin)
     return {};
 }
 
-ProductDetail::ProductDetail(Common::Dialogs &dialogs, Data::TDM &dm, DetailOrigin origin,
-                             ProductRow product, Orders::BasketEvents *basketEvents)
+ProductDetail::ProductDetail(Common::Dialogs &dialogs,
+                             Data::TDM &dm,
+                             DetailOrigin origin,
+                             ProductRow product,
+                             Orders::BasketEvents *basketEvents)
     : m_dialogs(dialogs)
     , m_dm(dm)
     , m_origin(origin)
     , m_product(std::move(product))
     , m_basket(dialogs, dm, basketEvents)
-{
-}
+{}
 
 int ProductDetail::productId() const
 {
@@ -84,8 +86,11 @@ ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText
     const int product = productId();
 
     Data::ResultSet inBasket;
-    if (!Data::runOrReport(m_dm, BasketRowOfProduct, {{u"STOKID"_s, product}, {u"CARIID"_s, *customer}},
-                           inBasket, m_dialogs))
+    if (!Data::runOrReport(m_dm,
+                           BasketRowOfProduct,
+                           {{u"STOKID"_s, product}, {u"CARIID"_s, *customer}},
+                           inBasket,
+                           m_dialogs))
         return AddOutcome::Failed;
 
     Orders::BasketRowWrite write;
@@ -102,7 +107,9 @@ ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText
         const Data::Dataset &cari = *m_dm.Cari;
         write.discounts = {customerDiscounts ? cari.fieldByName(u"ISKONTO"_s).toDouble() : 0.0,
                            customerDiscounts ? cari.fieldByName(u"ISKONTO2"_s).toDouble() : 0.0,
-                           0.0, 0.0, 0.0};
+                           0.0,
+                           0.0,
+                           0.0};
         write.campaignPrice = unitPrice;
         write.discountedPrice = unitPrice;
         write.vatRate = m_product.value(u"ORAN"_s).toDouble();
@@ -118,7 +125,8 @@ ProductDetail::AddOutcome ProductDetail::addToBasket(const QString &quantityText
         return AddOutcome::Failed;
     m_basket.reopen();
     m_addedNotice = BasketAddedNotice.arg(m_product.value(u"KOD"_s).toString(),
-                                          Common::quantityText(*quantity), unit);
+                                          Common::quantityText(*quantity),
+                                          unit);
     return AddOutcome::Added;
 }
 

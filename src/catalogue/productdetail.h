@@ -15,7 +15,7 @@ class Dialogs;
 namespace Data {
 class Dataset;
 class TDM;
-}
+} // namespace Data
 
 namespace Catalogue {
 
@@ -36,21 +36,24 @@ class ProductDetail
 {
 public:
     enum class AddOutcome {
-        Added,          // a new marked basket row, or the row increased: the window closes (OK)
-        NotANumber,     // the message was shown; the window stays open
-        NotWhole,       // a fraction of a product sold in pieces: said; the window stays open
-        Declined,       // the increase question was answered No; the window stays open
-        Failed,         // a database error was shown; the window stays open
+        Added,      // a new marked basket row, or the row increased: the window closes (OK)
+        NotANumber, // the message was shown; the window stays open
+        NotWhole,   // a fraction of a product sold in pieces: said; the window stays open
+        Declined,   // the increase question was answered No; the window stays open
+        Failed,     // a database error was shown; the window stays open
     };
 
-    ProductDetail(Common::Dialogs &dialogs, Data::TDM &dm, DetailOrigin origin,
-                  ProductRow product, Orders::BasketEvents *basketEvents = nullptr);
+    ProductDetail(Common::Dialogs &dialogs,
+                  Data::TDM &dm,
+                  DetailOrigin origin,
+                  ProductRow product,
+                  Orders::BasketEvents *basketEvents = nullptr);
 
     DetailOrigin origin() const { return m_origin; }
     const ProductRow &product() const { return m_product; }
 
     int productId() const;
-    QString pictureName() const;            // PROGRAM_ADI, empty when none
+    QString pictureName() const; // PROGRAM_ADI, empty when none
     // P: ISKONTOLUSU for the search and advertisements, DOVIZLITL for the deals.
     double price() const;
     // The field shown under "Net Fiyatı :" and "İskonto Oranı :" (empty: none) for the origin.

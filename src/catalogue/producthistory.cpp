@@ -12,17 +12,16 @@ namespace Catalogue {
 
 namespace {
 
-const QString HistoryQuery = QStringLiteral(
-    "SELECT\n"
-    "F.FISNO,\n"
-    "F.FISTAR,\n"
-    "S.KOD,\n"
-    "S.ADI,\n"
-    "ST.MIKTAR\n"
-    "FROM STK_FIS_HAR ST\n"
-    "LEFT JOIN FATURA F ON F.ID=ST.FATFISID\n"
-    "LEFT JOIN STOK S ON S.ID=ST.KARTID\n"
-    "WHERE ST.CARIID=:CARIID AND ST.KARTID=:KARTID");
+const QString HistoryQuery = QStringLiteral("SELECT\n"
+                                            "F.FISNO,\n"
+                                            "F.FISTAR,\n"
+                                            "S.KOD,\n"
+                                            "S.ADI,\n"
+                                            "ST.MIKTAR\n"
+                                            "FROM STK_FIS_HAR ST\n"
+                                            "LEFT JOIN FATURA F ON F.ID=ST.FATFISID\n"
+                                            "LEFT JOIN STOK S ON S.ID=ST.KARTID\n"
+                                            "WHERE ST.CARIID=:CARIID AND ST.KARTID=:KARTID");
 
 } // namespace
 
@@ -42,8 +41,7 @@ QString originText(HistoryOrigin origin)
 ProductHistory::ProductHistory(Common::Dialogs &dialogs, Data::TDM &dm)
     : m_dialogs(dialogs)
     , m_dm(dm)
-{
-}
+{}
 
 Data::Dataset &ProductHistory::dataset() const
 {
@@ -81,7 +79,9 @@ Orders::QuickOrderList ProductHistory::reorderList(int row) const
     // Every row is a movement of the product the history was opened for.
     if (history.isOpen() && row >= 0 && row < history.recordCount()) {
         list.entries << Orders::QuickOrderReader::knownProduct(
-            1, m_productId, history.value(row, u"MIKTAR"_s).toDouble(),
+            1,
+            m_productId,
+            history.value(row, u"MIKTAR"_s).toDouble(),
             history.value(row, u"KOD"_s).toString());
     }
     return Orders::QuickOrderReader::checked(std::move(list));

@@ -10,7 +10,7 @@ class Dialogs;
 namespace Data {
 class Dataset;
 class TDM;
-}
+} // namespace Data
 
 namespace Catalogue {
 
@@ -42,7 +42,7 @@ public:
 private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
-    int m_productId = 0;   // of the last open()
+    int m_productId = 0; // of the last open()
 };
 
 } // namespace Catalogue

@@ -44,7 +44,7 @@ QPen mark(double width = 1.9)
     return QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-void drawAvailable(QPainter &painter)   // "VAR": a tick on green
+void drawAvailable(QPainter &painter) // "VAR": a tick on green
 {
     disc(painter, QColor(0x2e, 0x9e, 0x44));
     painter.setPen(mark());
@@ -52,7 +52,7 @@ void drawAvailable(QPainter &painter)   // "VAR": a tick on green
     painter.drawPolyline(QPolygonF({QPointF(4.6, 8.3), QPointF(7, 10.6), QPointF(11.4, 5.6)}));
 }
 
-void drawNone(QPainter &painter)   // "YOK": a cross on red
+void drawNone(QPainter &painter) // "YOK": a cross on red
 {
     disc(painter, QColor(0xd2, 0x3c, 0x3c));
     painter.setPen(mark());
@@ -60,7 +60,7 @@ void drawNone(QPainter &painter)   // "YOK": a cross on red
     painter.drawLine(QPointF(10.7, 5.3), QPointF(5.3, 10.7));
 }
 
-void drawLimited(QPainter &painter)   // "SINIRLI": an exclamation mark on amber
+void drawLimited(QPainter &painter) // "SINIRLI": an exclamation mark on amber
 {
     disc(painter, QColor(0xf0, 0x9a, 0x1a));
     painter.setPen(mark(2.1));
@@ -68,7 +68,7 @@ void drawLimited(QPainter &painter)   // "SINIRLI": an exclamation mark on amber
     painter.drawPoint(QPointF(8, 11.6));
 }
 
-void drawSupply(QPainter &painter)   // "TEDARİK": a clock on blue, it comes on order
+void drawSupply(QPainter &painter) // "TEDARİK": a clock on blue, it comes on order
 {
     disc(painter, QColor(0x2f, 0x6f, 0xd0));
     painter.setPen(mark(1.6));
@@ -76,7 +76,7 @@ void drawSupply(QPainter &painter)   // "TEDARİK": a clock on blue, it comes on
     painter.drawLine(QPointF(8, 8), QPointF(10.8, 9.6));
 }
 
-void drawCampaign(QPainter &painter)   // "KAMPANYALI": a per cent badge
+void drawCampaign(QPainter &painter) // "KAMPANYALI": a per cent badge
 {
     QPainterPath badge;
     constexpr int Points = 12;
@@ -109,16 +109,19 @@ void photo(QPainter &painter, bool coloured)
     painter.setBrush(coloured ? QColor(0xf2, 0xb1, 0x1b) : QColor(0xc8, 0xc8, 0xc8));
     painter.drawEllipse(QPointF(5.2, 5.9), 1.5, 1.5);
     painter.setBrush(coloured ? QColor(0x3f, 0x9b, 0x4f) : QColor(0xb8, 0xb8, 0xb8));
-    painter.drawPolygon(QPolygonF({QPointF(2.3, 12.8), QPointF(6.6, 7.6), QPointF(9.2, 10.4),
-                                   QPointF(10.8, 8.6), QPointF(13.7, 12.8)}));
+    painter.drawPolygon(QPolygonF({QPointF(2.3, 12.8),
+                                   QPointF(6.6, 7.6),
+                                   QPointF(9.2, 10.4),
+                                   QPointF(10.8, 8.6),
+                                   QPointF(13.7, 12.8)}));
 }
 
-void drawPicture(QPainter &painter)   // "RESİM VAR"
+void drawPicture(QPainter &painter) // "RESİM VAR"
 {
     photo(painter, true);
 }
 
-void drawNoPicture(QPainter &painter)   // "RESİM YOK": a grey photograph struck out
+void drawNoPicture(QPainter &painter) // "RESİM YOK": a grey photograph struck out
 {
     photo(painter, false);
     painter.setPen(QPen(QColor(0xd2, 0x3c, 0x3c), 1.8, Qt::SolidLine, Qt::RoundCap));
@@ -129,14 +132,19 @@ void drawNoPicture(QPainter &painter)   // "RESİM YOK": a grey photograph struc
 
 const QList<QIcon> &stock()
 {
-    static const QList<QIcon> icons{drawnIcon(drawSupply), drawnIcon(drawLimited), drawnIcon(drawNone),
+    static const QList<QIcon> icons{drawnIcon(drawSupply),
+                                    drawnIcon(drawLimited),
+                                    drawnIcon(drawNone),
                                     drawnIcon(drawAvailable)};
     return icons;
 }
 
 const QHash<QString, int> &stockIndex()
 {
-    static const QHash<QString, int> index{{u"TEDARİK"_s, 0}, {u"SINIRLI"_s, 1}, {u"YOK"_s, 2}, {u"VAR"_s, 3}};
+    static const QHash<QString, int> index{{u"TEDARİK"_s, 0},
+                                           {u"SINIRLI"_s, 1},
+                                           {u"YOK"_s, 2},
+                                           {u"VAR"_s, 3}};
     return index;
 }
 

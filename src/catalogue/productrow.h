@@ -27,7 +27,7 @@ public:
     void setValue(const QString &field, const QVariant &value);
 
 private:
-    QHash<QString, QVariant> m_fields;   // by upper-case name
+    QHash<QString, QVariant> m_fields; // by upper-case name
 };
 
 } // namespace Catalogue

@@ -29,8 +29,12 @@ struct Fold
     char16_t plain;
 };
 constexpr Fold Folds[] = {
-    {u'İ', u'i', u'I'}, {u'Ö', u'ö', u'O'}, {u'Ş', u'ş', u'S'},
-    {u'Ü', u'ü', u'U'}, {u'Ç', u'ç', u'C'}, {u'Ğ', u'ğ', u'G'},
+    {u'İ', u'i', u'I'},
+    {u'Ö', u'ö', u'O'},
+    {u'Ş', u'ş', u'S'},
+    {u'Ü', u'ü', u'U'},
+    {u'Ç', u'ç', u'C'},
+    {u'Ğ', u'ğ', u'G'},
 };
 
 QString prefixed(const QString &prefix, const QString &value)
@@ -43,8 +47,7 @@ QString prefixed(const QString &prefix, const QString &value)
 ProductSearch::ProductSearch(Common::Dialogs &dialogs, Data::TDM &dm)
     : m_dialogs(dialogs)
     , m_dm(dm)
-{
-}
+{}
 
 // --- texts ------------------------------------------------------------------------------------
 
@@ -200,7 +203,8 @@ bool ProductSearch::bookSuccess(const QString &keyword, const QString &productCo
 
 // --- lists ------------------------------------------------------------------------------------
 
-std::optional<QStringList> ProductSearch::firstColumn(const QString &sql, const QString &param,
+std::optional<QStringList> ProductSearch::firstColumn(const QString &sql,
+                                                      const QString &param,
                                                       const QString &value)
 {
     Data::Params params;

@@ -12,7 +12,7 @@ class Dialogs;
 namespace Data {
 class Dataset;
 class TDM;
-}
+} // namespace Data
 
 namespace Catalogue {
 
@@ -20,15 +20,15 @@ namespace Catalogue {
 // text field are criteria not given.
 struct SearchCriteria
 {
-    QString brand;         // "Ürün Markası"
-    QString group;         // "Ürün Grubu"
-    QString subModel;      // "Araç Alt Modeli" (not shown)
-    QString oem3;          // "Oem Kodu 3"
-    QString oem1;          // "OEM Kodu"
-    QString oem2;          // "Oem Kodu 2"
-    bool campaignOnly = false;   // "Kampanyalı" (not shown)
-    QString code;          // "Ürün Kodu"
-    QString name;          // "Ürün Adı"
+    QString brand;             // "Ürün Markası"
+    QString group;             // "Ürün Grubu"
+    QString subModel;          // "Araç Alt Modeli" (not shown)
+    QString oem3;              // "Oem Kodu 3"
+    QString oem1;              // "OEM Kodu"
+    QString oem2;              // "Oem Kodu 2"
+    bool campaignOnly = false; // "Kampanyalı" (not shown)
+    QString code;              // "Ürün Kodu"
+    QString name;              // "Ürün Adı"
 };
 
 // The product search's logic: the free-text search with its folding, word pieces and search
@@ -59,8 +59,8 @@ public:
     // --- searches ---------------------------------------------------------------------------
     struct FreeTextSearch
     {
-        QString text;                       // the folded text, for the field
-        Data::Dataset *dataset = nullptr;   // the search opened; nullptr when a step failed
+        QString text;                     // the folded text, for the field
+        Data::Dataset *dataset = nullptr; // the search opened; nullptr when a step failed
     };
     // "Arama" of the free-text field: upper case and fold, log the search when it is long
     // enough (before searching, whatever is found), then search word by word when the text
@@ -85,7 +85,8 @@ public:
 
 private:
     std::optional<int> requireCustomer();
-    std::optional<QStringList> firstColumn(const QString &sql, const QString &param = {},
+    std::optional<QStringList> firstColumn(const QString &sql,
+                                           const QString &param = {},
                                            const QString &value = {});
 
     Common::Dialogs &m_dialogs;

@@ -16,13 +16,13 @@ using namespace Qt::StringLiterals;
 
 namespace Catalogue {
 
-ProductSearchBasket::ProductSearchBasket(Common::Dialogs &dialogs, Data::TDM &dm,
+ProductSearchBasket::ProductSearchBasket(Common::Dialogs &dialogs,
+                                         Data::TDM &dm,
                                          Orders::BasketEvents *basketEvents)
     : m_dialogs(dialogs)
     , m_dm(dm)
     , m_basket(dialogs, dm, basketEvents)
-{
-}
+{}
 
 double ProductSearchBasket::askQuantity(const QString &offered)
 {
@@ -64,7 +64,8 @@ bool ProductSearchBasket::removeRow(int row)
     const Data::Dataset &basket = dataset();
     if (row < 0 || row >= basket.recordCount())
         return false;
-    if (!m_dialogs.confirm(RemoveFromBasketQuestion, Orders::ConfirmCaption,
+    if (!m_dialogs.confirm(RemoveFromBasketQuestion,
+                           Orders::ConfirmCaption,
                            Common::Dialogs::Icon::Warning))
         return false;
     if (!m_basket.deleteRow(row))

@@ -12,7 +12,7 @@ class Dialogs;
 namespace Data {
 class Dataset;
 class TDM;
-}
+} // namespace Data
 namespace Orders {
 class BasketEvents;
 }
@@ -24,7 +24,8 @@ namespace Catalogue {
 class ProductSearchBasket
 {
 public:
-    ProductSearchBasket(Common::Dialogs &dialogs, Data::TDM &dm,
+    ProductSearchBasket(Common::Dialogs &dialogs,
+                        Data::TDM &dm,
                         Orders::BasketEvents *basketEvents = nullptr);
 
     Orders::Basket &basket() { return m_basket; }

@@ -24,8 +24,8 @@ SearchBasketPanel::SearchBasketPanel(ProductSearchBasket &basket, QWidget *paren
     m_grid = new Widgets::DataGrid(this);
     m_grid->setAccessibleName(u"Sepetim"_s);
     m_grid->setColumns(SearchColumns::basket());
-    m_grid->setSummaries({Widgets::GridSummary::sum(
-        u"TUTAR"_s, QString::fromUtf16(Common::ShortMoneyPattern))});
+    m_grid->setSummaries(
+        {Widgets::GridSummary::sum(u"TUTAR"_s, QString::fromUtf16(Common::ShortMoneyPattern))});
     m_grid->setAutoWidth(true);
     m_grid->setModel(&m_basket.dataset());
     setWidget(m_grid);
@@ -40,7 +40,9 @@ SearchBasketPanel::SearchBasketPanel(ProductSearchBasket &basket, QWidget *paren
     });
     QMenu *menu = m_grid->contextMenu();
     connect(menu->addAction(u"Sil"_s), &QAction::triggered, this, &SearchBasketPanel::removeRow);
-    connect(menu->addAction(u"Miktar Değiştir"_s), &QAction::triggered, this,
+    connect(menu->addAction(u"Miktar Değiştir"_s),
+            &QAction::triggered,
+            this,
             &SearchBasketPanel::changeQuantity);
 }
 

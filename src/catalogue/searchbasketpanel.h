@@ -21,8 +21,8 @@ public:
     Widgets::DataGrid *grid() const { return m_grid; }
 
 public Q_SLOTS:
-    void changeQuantity();   // of the focused row
-    void removeRow();        // of the focused row
+    void changeQuantity(); // of the focused row
+    void removeRow();      // of the focused row
 
 private:
     ProductSearchBasket &m_basket;

@@ -54,7 +54,9 @@ QList<Widgets::GridColumn> results()
         GridColumn::text(u"Birim"_s, u"BIRIM"_s).setHidden(),
         GridColumn::number(u"1. İskonto Oranı %"_s, u"ISKONTO"_s),
         GridColumn::number(u"2. İskonto Oranı %"_s, u"ISKONTO2"_s).setHidden(),
-        GridColumn::number(u"Net Fiyat (KDV Dahil)"_s, u"ISKONTOLUSU"_s, patternOf(u"ISKONTOLUSU"_s)),
+        GridColumn::number(u"Net Fiyat (KDV Dahil)"_s,
+                           u"ISKONTOLUSU"_s,
+                           patternOf(u"ISKONTOLUSU"_s)),
         GridColumn::icon(u"Resim"_s, u"RESIMDURUM"_s, Icons::picture(), Icons::pictureIndex()),
         GridColumn::button(AddToBasket).setWidth(ButtonWidth),
         GridColumn::text(QString(), u"KAMPANYADURUMU"_s)

@@ -19,8 +19,8 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -78,8 +78,10 @@ void emptyList(QComboBox *list, bool withBlank)
 
 } // namespace
 
-TSearchForm::TSearchForm(Common::Dialogs &dialogs, Data::TDM &dm,
-                         Orders::BasketEvents *basketEvents, QWidget *parent)
+TSearchForm::TSearchForm(Common::Dialogs &dialogs,
+                         Data::TDM &dm,
+                         Orders::BasketEvents *basketEvents,
+                         QWidget *parent)
     : QWidget(parent)
     , m_dialogs(dialogs)
     , m_dm(dm)
@@ -93,7 +95,7 @@ TSearchForm::TSearchForm(Common::Dialogs &dialogs, Data::TDM &dm,
 
     // A main window inside the page, only so that "Sepetim" can dock, float and come back.
     m_frame = new QMainWindow(this);
-    m_frame->setWindowFlags(Qt::Widget);   // its constructor always makes it a window of its own
+    m_frame->setWindowFlags(Qt::Widget); // its constructor always makes it a window of its own
     m_frame->setDockOptions(QMainWindow::AnimatedDocks);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -108,9 +110,13 @@ TSearchForm::TSearchForm(Common::Dialogs &dialogs, Data::TDM &dm,
     m_advertisementArea->setObjectName(u"advertisementArea"_s);
     m_advertisementArea->setAccessibleName(u"Reklam"_s);
     m_advertisementArea->setMinimumWidth(AdvertisementMinimumWidth);
-    connect(m_advertisementArea, &Widgets::PictureTransition::clicked, this,
+    connect(m_advertisementArea,
+            &Widgets::PictureTransition::clicked,
+            this,
             &TSearchForm::advertisementClicked);
-    connect(&m_rotator, &AdvertisementRotator::pictureChanged, m_advertisementArea,
+    connect(&m_rotator,
+            &AdvertisementRotator::pictureChanged,
+            m_advertisementArea,
             &Widgets::PictureTransition::setPicture);
     upper->addWidget(m_advertisementArea, 1);
     layout->addLayout(upper);
@@ -165,12 +171,15 @@ QWidget *TSearchForm::buildCriteria(QWidget *parent)
     connect(m_brand, &QComboBox::currentIndexChanged, this, &TSearchForm::brandChanged);
 
     static const QString captions[CriteriaTextCount] = {
-        u"Oem Kodu 3     :"_s, u"OEM Kodu              :"_s, u"Oem Kodu 2     :"_s,
-        u"Ürün Kodu        :"_s, u"Ürün Adı           :"_s,
+        u"Oem Kodu 3     :"_s,
+        u"OEM Kodu              :"_s,
+        u"Oem Kodu 2     :"_s,
+        u"Ürün Kodu        :"_s,
+        u"Ürün Adı           :"_s,
     };
     for (int i = 0; i < CriteriaTextCount; ++i) {
         m_criteria[i] = textField(captions[i]);
-        m_criteria[i]->installEventFilter(this);   // Enter runs the criteria search
+        m_criteria[i]->installEventFilter(this); // Enter runs the criteria search
     }
     m_brand->installEventFilter(this);
     m_group->installEventFilter(this);
@@ -238,7 +247,9 @@ QWidget *TSearchForm::buildFreeText(QWidget *parent)
     connect(addButton(u"Ekranı  Temizle"_s), &QPushButton::clicked, this, &TSearchForm::clearScreen);
     m_foldButton = addButton(FoldCriteriaCaption);
     m_foldButton->setToolTip(u"Kriter alanlarını ve reklamı gizler; sonuçlara yer açar."_s);
-    connect(m_foldButton, &QPushButton::clicked, this, [this] { setCriteriaFolded(!isCriteriaFolded()); });
+    connect(m_foldButton, &QPushButton::clicked, this, [this] {
+        setCriteriaFolded(!isCriteriaFolded());
+    });
     m_precise = new QCheckBox(u"Hassas Arama"_s, freeText);
     m_precise->setChecked(true);
     m_precise->hide();
@@ -259,8 +270,9 @@ void TSearchForm::buildResultGrid(QWidget *parent)
     setResultColumns();
     connect(m_grid, &Widgets::DataGrid::columnChosen, this, &TSearchForm::keepColumnChoice);
 
-    connect(m_grid, &Widgets::DataGrid::rowDoubleClicked, this,
-            [this](int row, int) { openDetailOfRow(row); });
+    connect(m_grid, &Widgets::DataGrid::rowDoubleClicked, this, [this](int row, int) {
+        openDetailOfRow(row);
+    });
     // Enter on a result does what a double-click does (on the button's own cell the grid presses
     // the button, which opens the same window).
     connect(m_grid, &Widgets::DataGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers) {
@@ -299,7 +311,8 @@ void TSearchForm::buildLegend()
         {stock(StockAvailable), u"Ürün Var"_s},
         {stock(StockNone), u"Ürün Yok"_s},
         {stock(StockLimited), u"Sınırlı Sayıda"_s},
-        {ProductIcons::campaign().at(ProductIcons::campaignIndex().value(OnCampaign)), u"Kampanyalı"_s},
+        {ProductIcons::campaign().at(ProductIcons::campaignIndex().value(OnCampaign)),
+         u"Kampanyalı"_s},
         {stock(StockSupply), u"Sipariş Üzerine"_s},
     };
     QStatusBar *bar = m_frame->statusBar();
@@ -409,8 +422,11 @@ void TSearchForm::advertisementClicked()
         return;
     // The search window prices the advertised product for the customer's own ID.
     const std::optional<int> customer = Data::currentCustomerId(m_dm);
-    const ProductRow product = AdvertisementPictures::findProduct(
-        m_dialogs, m_dm, customer ? QVariant(*customer) : QVariant(), shown->productId);
+    const ProductRow product = AdvertisementPictures::findProduct(m_dialogs,
+                                                                  m_dm,
+                                                                  customer ? QVariant(*customer)
+                                                                           : QVariant(),
+                                                                  shown->productId);
     if (product.isEmpty())
         return;
     if (m_chooseAdvertisement)
@@ -552,8 +568,8 @@ void TSearchForm::brandChanged(int index)
 
 void TSearchForm::searchText()
 {
-    const ProductSearch::FreeTextSearch search =
-        m_search.searchText(m_searchEdit->text(), m_precise->isChecked());
+    const ProductSearch::FreeTextSearch search = m_search.searchText(m_searchEdit->text(),
+                                                                     m_precise->isChecked());
     m_searchEdit->setText(search.text);
     if (!search.dataset)
         return;
@@ -625,8 +641,8 @@ void TSearchForm::openDetailOfRow(int sourceRow)
 
 void TSearchForm::showPicture()
 {
-    if (const ProductRow product = focusedProduct(); !product.isEmpty() && m_showPicture
-        && !product.value(u"PROGRAM_ADI"_s).isNull())
+    if (const ProductRow product = focusedProduct();
+        !product.isEmpty() && m_showPicture && !product.value(u"PROGRAM_ADI"_s).isNull())
         m_showPicture(product);
 }
 

@@ -26,14 +26,14 @@ class Dialogs;
 namespace Data {
 class Dataset;
 class TDM;
-}
+} // namespace Data
 namespace Orders {
 class BasketEvents;
 }
 namespace Widgets {
 class DataGrid;
 class PictureTransition;
-}
+} // namespace Widgets
 
 namespace Catalogue {
 
@@ -51,8 +51,10 @@ public:
     // Something done with the product of the focused result row.
     using RowAction = std::function<void(const ProductRow &product)>;
 
-    TSearchForm(Common::Dialogs &dialogs, Data::TDM &dm,
-                Orders::BasketEvents *basketEvents = nullptr, QWidget *parent = nullptr);
+    TSearchForm(Common::Dialogs &dialogs,
+                Data::TDM &dm,
+                Orders::BasketEvents *basketEvents = nullptr,
+                QWidget *parent = nullptr);
     ~TSearchForm() override;
 
     // The main window copies its basket button's caption here whenever it counts the basket.
@@ -101,21 +103,22 @@ public:
     // The dealer's own choice of result columns (by field name), laid over the columns every
     // search sets; `store` keeps each change for the next search and the next start.
     using ColumnChoices = QHash<QString, bool>;
-    void setColumnChoices(const ColumnChoices &choices, std::function<void(const ColumnChoices &)> store);
+    void setColumnChoices(const ColumnChoices &choices,
+                          std::function<void(const ColumnChoices &)> store);
     const ColumnChoices &columnChoices() const { return m_columnChoices; }
     QMenu *resultMenu() const;
 
 public Q_SLOTS:
-    void searchText();          // "Arama" of the free text, and Enter in its field
-    void searchCriteria();      // "Arama" of "Arama Kriterleri"
-    void openDetail();          // "Ürün  Detayları" and the menu's "Sepete Ekle"
-    void showBasketPanel();     // "Sepetim"
-    void clearScreen();         // "Ekranı  Temizle"
-    void showPicture();         // "Ürün Görseli"
-    void openStockAnalysis();   // "Stok Analizi"
-    void changeBasketQuantity();   // "Miktar Değiştir" of the focused basket row
-    void removeBasketRow();        // "Sil" of the focused basket row
-    void advertisementStep();      // one rotation step; the ten-second timer runs it again
+    void searchText();           // "Arama" of the free text, and Enter in its field
+    void searchCriteria();       // "Arama" of "Arama Kriterleri"
+    void openDetail();           // "Ürün  Detayları" and the menu's "Sepete Ekle"
+    void showBasketPanel();      // "Sepetim"
+    void clearScreen();          // "Ekranı  Temizle"
+    void showPicture();          // "Ürün Görseli"
+    void openStockAnalysis();    // "Stok Analizi"
+    void changeBasketQuantity(); // "Miktar Değiştir" of the focused basket row
+    void removeBasketRow();      // "Sil" of the focused basket row
+    void advertisementStep();    // one rotation step; the ten-second timer runs it again
     void advertisementClicked();
 
 protected:
@@ -147,7 +150,7 @@ private:
     RowAction m_showPicture;
     RowAction m_openStockAnalysis;
 
-    QMainWindow *m_frame = nullptr;        // holds the page and lets the basket panel dock
+    QMainWindow *m_frame = nullptr; // holds the page and lets the basket panel dock
     QComboBox *m_brand = nullptr;
     QComboBox *m_group = nullptr;
     QComboBox *m_subModel = nullptr;
@@ -164,7 +167,7 @@ private:
     AdvertisementRotator m_rotator;
     std::function<void(int mediaId)> m_chooseAdvertisement;
     Widgets::DataGrid *m_grid = nullptr;
-    Data::Dataset *m_result = nullptr;     // the search the grid shows
+    Data::Dataset *m_result = nullptr; // the search the grid shows
     QAction *m_pictureAction = nullptr;
     QAction *m_stockAnalysisAction = nullptr;
     SearchBasketPanel *m_basketPanel = nullptr;

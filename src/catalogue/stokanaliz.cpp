@@ -88,8 +88,11 @@ bool TStokAnaliz::load(HistoryOrigin origin, int productId)
 
 void TStokAnaliz::reorder()
 {
-    Orders::TQuickOrderForm::reorder(m_dialogs, m_dm, m_basketEvents,
-                                     m_history.reorderList(m_grid->currentRow()), this);
+    Orders::TQuickOrderForm::reorder(m_dialogs,
+                                     m_dm,
+                                     m_basketEvents,
+                                     m_history.reorderList(m_grid->currentRow()),
+                                     this);
 }
 
 void TStokAnaliz::showFor(HistoryOrigin origin, int productId)

@@ -33,20 +33,24 @@ constexpr int MeasuredDecimals = 3;
 struct Shown
 {
     QString caption;
-    QString field;     // empty: read from the detail by origin
+    QString field; // empty: read from the detail by origin
     bool money = false;
 };
 
 } // namespace
 
-TStokIncele::TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, const Data::SignInContext &signIn,
-                         Orders::BasketEvents *basketEvents, QWidget *parent)
+TStokIncele::TStokIncele(Common::Dialogs &dialogs,
+                         Data::TDM &dm,
+                         const Data::SignInContext &signIn,
+                         Orders::BasketEvents *basketEvents,
+                         QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_dialogs(dialogs)
     , m_dm(dm)
     , m_basketEvents(basketEvents)
     , m_lookup(std::make_unique<PictureLookup>(dialogs, dm, signIn))
-    , m_picture(std::make_unique<Data::Dataset>(dm, u"StokInceleResim"_s, Data::Dataset::Kind::Query))
+    , m_picture(
+          std::make_unique<Data::Dataset>(dm, u"StokInceleResim"_s, Data::Dataset::Kind::Query))
 {
     setObjectName(u"StokIncele"_s);
     setWindowTitle(u"Ürün İncele"_s);
@@ -81,8 +85,8 @@ TStokIncele::TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, const Data::Si
         right->addWidget(box);
         return form;
     };
-    addGroup(u"Ürün Bilgileri"_s, {u"Ürün Kodu :"_s, u"Ürün Adı :"_s, u"Markası :"_s,
-                                   u"Fiyatı :"_s, u"Oem Numarası :"_s});
+    addGroup(u"Ürün Bilgileri"_s,
+             {u"Ürün Kodu :"_s, u"Ürün Adı :"_s, u"Markası :"_s, u"Fiyatı :"_s, u"Oem Numarası :"_s});
     QFormLayout *order = addGroup(u"Sipariş Detayları"_s, {u"İskonto Oranı :"_s, u"Net Fiyatı :"_s});
 
     auto *quantityRow = new QHBoxLayout;
@@ -117,7 +121,9 @@ TStokIncele::TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, const Data::Si
 
 TStokIncele::~TStokIncele() = default;
 
-void TStokIncele::setProduct(DetailOrigin origin, const ProductRow &product, int advertisementPicture)
+void TStokIncele::setProduct(DetailOrigin origin,
+                             const ProductRow &product,
+                             int advertisementPicture)
 {
     m_detail = std::make_unique<ProductDetail>(m_dialogs, m_dm, origin, product, m_basketEvents);
     m_advertisementPicture = advertisementPicture;
@@ -165,8 +171,9 @@ void TStokIncele::showPicture()
         found = m_advertisementPicture > 0
                 && m_lookup->openAdvertisementPicture(m_advertisementPicture, *m_picture);
     } else {
-        const PictureLookup::Result result =
-            m_lookup->lookUp(m_detail->productId(), m_detail->pictureName(), *m_picture);
+        const PictureLookup::Result result = m_lookup->lookUp(m_detail->productId(),
+                                                              m_detail->pictureName(),
+                                                              *m_picture);
         if (result == PictureLookup::Result::NoPicture)
             m_pictureBox->setTitle(NoPictureCaption);
         found = result == PictureLookup::Result::Found;
@@ -206,7 +213,7 @@ bool TStokIncele::eventFilter(QObject *object, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             addToBasket();
-            return true;   // consumed
+            return true; // consumed
         }
     }
     return QDialog::eventFilter(object, event);

@@ -33,15 +33,18 @@ class TStokIncele : public QDialog
 {
     Q_OBJECT
 public:
-    TStokIncele(Common::Dialogs &dialogs, Data::TDM &dm, const Data::SignInContext &signIn,
-                Orders::BasketEvents *basketEvents = nullptr, QWidget *parent = nullptr);
+    TStokIncele(Common::Dialogs &dialogs,
+                Data::TDM &dm,
+                const Data::SignInContext &signIn,
+                Orders::BasketEvents *basketEvents = nullptr,
+                QWidget *parent = nullptr);
     ~TStokIncele() override;
 
     // Binds the window to a product. For advertisements, advertisementPicture is the
     // REKLAM_MEDIA row to show (0: none clicked yet).
     void setProduct(DetailOrigin origin, const ProductRow &product, int advertisementPicture = 0);
 
-    QString fieldText(const QString &caption) const;   // the value beside a caption
+    QString fieldText(const QString &caption) const; // the value beside a caption
     QString pictureCaption() const;
     bool hasPicture() const;
     Widgets::PictureView *pictureView() const { return m_pictureView; }
@@ -49,7 +52,7 @@ public:
     QPushButton *addButton() const { return m_add; }
 
 public Q_SLOTS:
-    void addToBasket();   // "Sepete Ekle"
+    void addToBasket(); // "Sepete Ekle"
 
 protected:
     void showEvent(QShowEvent *event) override;

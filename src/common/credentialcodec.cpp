@@ -27,13 +27,20 @@ constexpr std::array<char16_t, 32> HighControls = {
 char32_t turkishLetter(unsigned char byte)
 {
     switch (byte) {
-    case 0xD0: return 0x011E; // Ğ
-    case 0xDD: return 0x0130; // İ
-    case 0xDE: return 0x015E; // Ş
-    case 0xF0: return 0x011F; // ğ
-    case 0xFD: return 0x0131; // ı
-    case 0xFE: return 0x015F; // ş
-    default: return byte;
+    case 0xD0:
+        return 0x011E; // Ğ
+    case 0xDD:
+        return 0x0130; // İ
+    case 0xDE:
+        return 0x015E; // Ş
+    case 0xF0:
+        return 0x011F; // ğ
+    case 0xFD:
+        return 0x0131; // ı
+    case 0xFE:
+        return 0x015F; // ş
+    default:
+        return byte;
     }
 }
 
@@ -83,20 +90,28 @@ int CredentialCodec::codePageByte(char32_t codePoint)
         return int(codePoint);
     if (codePoint >= 0xA0 && codePoint <= 0xFF) {
         // A Latin-1 position holds the same character unless a Turkish letter took the place.
-        return turkishLetter(static_cast<unsigned char>(codePoint)) == codePoint ? int(codePoint) : -1;
+        return turkishLetter(static_cast<unsigned char>(codePoint)) == codePoint ? int(codePoint)
+                                                                                 : -1;
     }
     for (int i = 0; i < int(HighControls.size()); ++i) {
         if (HighControls[i] == codePoint)
             return 0x80 + i;
     }
     switch (codePoint) {
-    case 0x011E: return 0xD0;
-    case 0x0130: return 0xDD;
-    case 0x015E: return 0xDE;
-    case 0x011F: return 0xF0;
-    case 0x0131: return 0xFD;
-    case 0x015F: return 0xFE;
-    default: return -1;
+    case 0x011E:
+        return 0xD0;
+    case 0x0130:
+        return 0xDD;
+    case 0x015E:
+        return 0xDE;
+    case 0x011F:
+        return 0xF0;
+    case 0x0131:
+        return 0xFD;
+    case 0x015F:
+        return 0xFE;
+    default:
+        return -1;
     }
 }
 
@@ -136,7 +151,8 @@ QString CredentialCodec::decode(const QString &encoded)
         bits += 6;
         if (bits >= 8) {
             bits -= 8;
-            const char32_t ch = codePageChar(static_cast<unsigned char>((accumulator >> bits) & 0xFF));
+            const char32_t ch = codePageChar(
+                static_cast<unsigned char>((accumulator >> bits) & 0xFF));
             result.append(QChar(char16_t(ch))); // every code page character lies in the BMP
             accumulator &= (1u << bits) - 1;
         }
@@ -151,7 +167,7 @@ bool CredentialCodec::canEncode(const QString &password, QString *turkishReason)
         if (codePageByte(c) < 0) {
             if (turkishReason) {
                 *turkishReason = u"Şifrenizde kullanılamayan bir karakter var: "_s
-                    + QString::fromUcs4(&c, 1);
+                                 + QString::fromUcs4(&c, 1);
             }
             return false;
         }

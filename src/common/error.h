@@ -8,8 +8,8 @@ namespace Common {
 // technical details (driver text, statement, address, code) that go to the log only.
 struct Error
 {
-    QString text;      // what the user sees
-    QString details;   // for the log
+    QString text;    // what the user sees
+    QString details; // for the log
 
     bool isNull() const { return text.isEmpty(); }
 };

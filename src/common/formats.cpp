@@ -19,7 +19,7 @@ namespace {
 struct Decimal
 {
     bool negative = false;
-    QByteArray digits;   // no leading or trailing zeros; empty for zero
+    QByteArray digits; // no leading or trailing zeros; empty for zero
     int exponent = 0;
 
     bool isZero() const { return digits.isEmpty(); }
@@ -40,9 +40,12 @@ Decimal toDecimal(double value, int precision = GeneralPrecision)
         return d;
     // to_chars ignores the C locale, unlike printf (Qt sets it from the environment).
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                   std::chars_format::scientific, precision - 1);
-    const std::string_view text(buf, res.ptr - buf);   // "d.ddde+XX"
+    const auto res = std::to_chars(buf,
+                                   buf + sizeof buf,
+                                   std::fabs(value),
+                                   std::chars_format::scientific,
+                                   precision - 1);
+    const std::string_view text(buf, res.ptr - buf); // "d.ddde+XX"
     const auto e = text.find('e');
     d.negative = value < 0;
     for (char c : text.substr(0, e))
@@ -51,7 +54,8 @@ Decimal toDecimal(double value, int precision = GeneralPrecision)
     int exp10 = 0;
     const auto expText = text.substr(e + 1);
     std::from_chars(expText.data() + (expText.front() == '+' ? 1 : 0),
-                    expText.data() + expText.size(), exp10);
+                    expText.data() + expText.size(),
+                    exp10);
     d.exponent = exp10 + 1;
     normalise(d);
     return d;
@@ -193,7 +197,7 @@ QString formatFloat(QStringView pattern, double value, const QLocale &locale)
     QString suffix;
     NumberLayout layout;
     int integerPlaceholders = 0;
-    int firstZero = -1;   // index of the first '0' among the integer placeholders
+    int firstZero = -1; // index of the first '0' among the integer placeholders
     bool started = false;
     bool afterPoint = false;
     QChar quote;
@@ -343,7 +347,7 @@ double roundToEvenCent(double price)
     // price that is a hair below a half cent is not rounded as if it were the half.
     const double hi = price * 100.0;
     const double lo = std::fma(price, 100.0, -hi);
-    double cents = std::nearbyint(hi);   // ties to even in the default rounding mode
+    double cents = std::nearbyint(hi); // ties to even in the default rounding mode
     if (std::fabs(hi - cents) == 0.5 && lo != 0.0)
         cents = lo > 0 ? std::ceil(hi) : std::floor(hi);
     return cents / 100.0;
@@ -423,10 +427,12 @@ QString quantityText(double quantity, const QLocale &locale)
 
 bool unitTakesFractions(const QString &unit)
 {
-    static const QStringList measured{
-        u"LITRE"_s, u"LT"_s, u"L"_s, u"MILILITRE"_s, u"ML"_s, u"METRE"_s, u"MT"_s, u"M"_s,
-        u"SANTIMETRE"_s, u"CM"_s, u"MILIMETRE"_s, u"MM"_s, u"METREKARE"_s, u"M2"_s,
-        u"METREKUP"_s, u"M3"_s, u"KILOGRAM"_s, u"KILO"_s, u"KG"_s, u"GRAM"_s, u"GR"_s, u"TON"_s};
+    static const QStringList measured{u"LITRE"_s,      u"LT"_s,    u"L"_s,         u"MILILITRE"_s,
+                                      u"ML"_s,         u"METRE"_s, u"MT"_s,        u"M"_s,
+                                      u"SANTIMETRE"_s, u"CM"_s,    u"MILIMETRE"_s, u"MM"_s,
+                                      u"METREKARE"_s,  u"M2"_s,    u"METREKUP"_s,  u"M3"_s,
+                                      u"KILOGRAM"_s,   u"KILO"_s,  u"KG"_s,        u"GRAM"_s,
+                                      u"GR"_s,         u"TON"_s};
     QString folded = turkishUpper(unit.trimmed());
     folded.replace(u'İ', u'I').replace(u'Ü', u'U').replace(u'²', u'2').replace(u'³', u'3');
     folded.remove(u'.');
@@ -435,7 +441,8 @@ bool unitTakesFractions(const QString &unit)
 
 bool quantityFitsUnit(double quantity, const QString &unit)
 {
-    return isOrderQuantity(quantity) && (std::floor(quantity) == quantity || unitTakesFractions(unit));
+    return isOrderQuantity(quantity)
+           && (std::floor(quantity) == quantity || unitTakesFractions(unit));
 }
 
 } // namespace Common

@@ -12,12 +12,12 @@ class QDateTime;
 namespace Common {
 
 // Display patterns the windows and reports use; grid columns pass them as text.
-inline constexpr char16_t MoneyPattern[] = u"#,##0.00 TL";      // prices and totals
-inline constexpr char16_t AmountPattern[] = u"#,##0.00";        // list prices, invoice lines
-inline constexpr char16_t ShortMoneyPattern[] = u"#.00 TL";     // basket footers, ledger amounts
-inline constexpr char16_t QuantityPattern[] = u"##.## Adet";    // quantities of the product history
-inline constexpr char16_t InvoiceTotalPattern[] = u"0#.00";     // the year's invoice total
-inline constexpr char16_t ReportAmountFormat[] = u"%2.2n";      // amounts in printed statements
+inline constexpr char16_t MoneyPattern[] = u"#,##0.00 TL";   // prices and totals
+inline constexpr char16_t AmountPattern[] = u"#,##0.00";     // list prices, invoice lines
+inline constexpr char16_t ShortMoneyPattern[] = u"#.00 TL";  // basket footers, ledger amounts
+inline constexpr char16_t QuantityPattern[] = u"##.## Adet"; // quantities of the product history
+inline constexpr char16_t InvoiceTotalPattern[] = u"0#.00";  // the year's invoice total
+inline constexpr char16_t ReportAmountFormat[] = u"%2.2n";   // amounts in printed statements
 inline constexpr char16_t DatePattern[] = u"dd.mm.yyyy";
 
 // Significant digits of the general number format and of RoundAmount's first step.

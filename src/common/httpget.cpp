@@ -63,8 +63,11 @@ bool transportFailed(QNetworkReply::NetworkError error)
 }
 
 // The one request routine behind httpGet and httpPost.
-HttpReply exchange(Method method, QNetworkRequest request, const QByteArray &payload,
-                   const HttpLimits &limits, QNetworkAccessManager *transport)
+HttpReply exchange(Method method,
+                   QNetworkRequest request,
+                   const QByteArray &payload,
+                   const HttpLimits &limits,
+                   QNetworkAccessManager *transport)
 {
     HttpReply result;
     const QUrl url = request.url();
@@ -79,9 +82,8 @@ HttpReply exchange(Method method, QNetworkRequest request, const QByteArray &pay
     std::optional<QNetworkAccessManager> ownNetwork;
     QNetworkAccessManager *network = transport ? transport : &ownNetwork.emplace();
     // Declared after the manager, so it goes first; a passed-in manager would keep it otherwise.
-    const std::unique_ptr<QNetworkReply> reply(method == Method::Get
-                                                   ? network->get(request)
-                                                   : network->post(request, payload));
+    const std::unique_ptr<QNetworkReply> reply(
+        method == Method::Get ? network->get(request) : network->post(request, payload));
     auto status = [&] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
 
     std::optional<HttpReply::Outcome> stopped;
@@ -106,8 +108,9 @@ HttpReply exchange(Method method, QNetworkRequest request, const QByteArray &pay
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop,
-                     [&] { stop(HttpReply::Outcome::TimedOut); });
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        stop(HttpReply::Outcome::TimedOut);
+    });
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if ((keepEveryBody || status() == 200) && length.isValid()
@@ -140,7 +143,7 @@ HttpReply exchange(Method method, QNetworkRequest request, const QByteArray &pay
         result.detail = transportFailed(reply->error()) ? reply->errorString()
                                                         : u"yanıt yarıda kesildi"_s;
     } else if (result.status != 0 && result.status != 200) {
-        result.outcome = HttpReply::Outcome::HttpStatus;   // Qt reports it as an error too
+        result.outcome = HttpReply::Outcome::HttpStatus; // Qt reports it as an error too
         if (keepEveryBody)
             result.body = body;
     } else if (reply->error() != QNetworkReply::NoError || result.status == 0) {
@@ -160,7 +163,9 @@ HttpReply exchange(Method method, QNetworkRequest request, const QByteArray &pay
 
 } // namespace
 
-HttpReply httpGet(const QUrl &url, const HttpLimits &limits, Redirects redirects,
+HttpReply httpGet(const QUrl &url,
+                  const HttpLimits &limits,
+                  Redirects redirects,
                   QNetworkAccessManager *transport)
 {
     QNetworkRequest request(url);
@@ -172,8 +177,11 @@ HttpReply httpGet(const QUrl &url, const HttpLimits &limits, Redirects redirects
     return exchange(Method::Get, request, {}, limits, transport);
 }
 
-HttpReply httpPost(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
-                   const HttpHeaders &headers, const HttpLimits &limits,
+HttpReply httpPost(const QUrl &url,
+                   const QByteArray &body,
+                   const QByteArray &contentType,
+                   const HttpHeaders &headers,
+                   const HttpLimits &limits,
                    QNetworkAccessManager *transport)
 {
     QNetworkRequest request(url);

@@ -89,7 +89,9 @@ struct IniFile::Lines
     }
 };
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+IniFile::IniFile(QString path)
+    : m_path(std::move(path))
+{}
 
 bool IniFile::exists() const
 {
@@ -138,7 +140,8 @@ bool IniFile::save(const Lines &lines) const
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-QString IniFile::readString(const QString &section, const QString &key,
+QString IniFile::readString(const QString &section,
+                            const QString &key,
                             const QString &defaultValue) const
 {
     const Lines lines = load();

@@ -21,7 +21,8 @@ public:
 
     // The value of the key, or defaultValue when the file, section or key is missing.
     // A key that is present with an empty value reads as the empty string.
-    QString readString(const QString &section, const QString &key,
+    QString readString(const QString &section,
+                       const QString &key,
                        const QString &defaultValue = QString()) const;
     bool hasKey(const QString &section, const QString &key) const;
     QStringList sectionNames() const;

@@ -14,9 +14,13 @@ Q_LOGGING_CATEGORY(lcSettings, "dealer.settings")
 
 namespace K = SettingsKeys;
 
-Settings::Settings() : Settings(defaultPath()) {}
+Settings::Settings()
+    : Settings(defaultPath())
+{}
 
-Settings::Settings(const QString &path) : m_ini(path) {}
+Settings::Settings(const QString &path)
+    : m_ini(path)
+{}
 
 QString Settings::defaultPath()
 {
@@ -47,8 +51,12 @@ int Settings::directoryPort() const
     const int port = text.toInt(&ok);
     if (ok && port > 0 && port <= 65535)
         return port;
-    qCWarning(lcSettings, "[%s] %s in %s is not a port number; using %d", K::DirectorySection,
-              K::DirectoryPort, qUtf8Printable(path()), K::DefaultDirectoryPort);
+    qCWarning(lcSettings,
+              "[%s] %s in %s is not a port number; using %d",
+              K::DirectorySection,
+              K::DirectoryPort,
+              qUtf8Printable(path()),
+              K::DefaultDirectoryPort);
     return K::DefaultDirectoryPort;
 }
 

@@ -25,15 +25,15 @@ public:
     // [Directory]: the connection directory; configured only when Server is not empty.
     bool directoryConfigured() const;
     QString directoryServer() const;
-    int directoryPort() const;   // 3306 when missing or not a port number
+    int directoryPort() const; // 3306 when missing or not a port number
     QString directoryDatabase() const;
     QString directoryUser() const;
     QString directoryPassword() const;
 
     // [Fallback]: the connection used when the directory cannot be used.
-    QString fallbackDriver() const;   // "SQLITE" (also when empty) or "SQLSERVER", upper case
+    QString fallbackDriver() const; // "SQLITE" (also when empty) or "SQLSERVER", upper case
     bool fallbackIsSqlite() const;
-    QString fallbackDataSource() const;   // SQL Server: host\instance,port; SQLite: the file
+    QString fallbackDataSource() const; // SQL Server: host\instance,port; SQLite: the file
     // The SQLite file as an absolute path; a relative DataSource is taken from the folder of
     // b2b.ini, which is the program folder. Empty when DataSource is empty.
     QString fallbackDatabaseFile() const;
@@ -46,7 +46,7 @@ public:
     QString sqlServerTrustServerCertificate() const;
 
     // [Update]
-    QString updateSite() const;        // e.g. http://host:port; empty: no updater fetch
+    QString updateSite() const; // e.g. http://host:port; empty: no updater fetch
 
     // [Web]
     QString ipEchoSite() const;
@@ -65,7 +65,7 @@ public:
 
     // [Company]
     QString companyName() const;
-    QStringList companyLines() const;   // trimmed, empty lines kept; none when the key is empty
+    QStringList companyLines() const; // trimmed, empty lines kept; none when the key is empty
 
 private:
     QString value(const char *section, const char *key) const;

@@ -28,11 +28,15 @@ StatementResult StatementResult::ofCount(int rowsAffected)
 
 namespace {
 
-bool driverFailed(const QSqlQuery &query, const QString &what, BatchResults &results, Common::Error &error)
+bool driverFailed(const QSqlQuery &query,
+                  const QString &what,
+                  BatchResults &results,
+                  Common::Error &error)
 {
     results.clear();
     const QSqlError failure = query.lastError();
-    error = Common::Error{failure.text(), u"%1 (%2): %3"_s.arg(what, failure.nativeErrorCode(), query.lastQuery())};
+    error = Common::Error{failure.text(),
+                          u"%1 (%2): %3"_s.arg(what, failure.nativeErrorCode(), query.lastQuery())};
     return false;
 }
 
@@ -88,22 +92,27 @@ bool ownRowCount(const BatchResults &results, int &count, Common::Error &error)
     count = -1;
     const QString column = QString::fromLatin1(OwnRowCountColumn);
     if (results.isEmpty() || !results.last().hasRows
-        || results.last().rows.fields != QStringList{column} || results.last().rows.rowCount() != 1) {
-        error = Common::Error{u"Yazma işleminin sonucu okunamadı; değişiklik yapılıp yapılmadığı bilinmiyor."_s,
-                        u"the batch does not end in the SELECT of %1"_s.arg(column)};
+        || results.last().rows.fields != QStringList{column}
+        || results.last().rows.rowCount() != 1) {
+        error = Common::Error{
+            u"Yazma işleminin sonucu okunamadı; değişiklik yapılıp yapılmadığı bilinmiyor."_s,
+            u"the batch does not end in the SELECT of %1"_s.arg(column)};
         return false;
     }
     bool ok = false;
     count = results.last().rows.at(0, 0).toInt(&ok);
     if (!ok) {
-        error = Common::Error{u"Yazma işleminin sonucu okunamadı; değişiklik yapılıp yapılmadığı bilinmiyor."_s,
-                        u"%1 is not a number"_s.arg(column)};
+        error = Common::Error{
+            u"Yazma işleminin sonucu okunamadı; değişiklik yapılıp yapılmadığı bilinmiyor."_s,
+            u"%1 is not a number"_s.arg(column)};
         return false;
     }
     return true;
 }
 
-bool procedureResult(const ProcedureCall &call, const BatchResults &results, ResultSet &result,
+bool procedureResult(const ProcedureCall &call,
+                     const BatchResults &results,
+                     ResultSet &result,
                      Common::Error &error)
 {
     result = ResultSet();
@@ -113,16 +122,21 @@ bool procedureResult(const ProcedureCall &call, const BatchResults &results, Res
         return true;
     }
     const auto refused = [&](const QString &why) {
-        error = Common::Error{u"%1 yordamının dönüş değerleri okunamadı: %2"_s.arg(call.baseName(), why),
-                        call.toTSql()};
+        error = Common::Error{u"%1 yordamının dönüş değerleri okunamadı: %2"_s.arg(call.baseName(),
+                                                                                   why),
+                              call.toTSql()};
         return false;
     };
     if (results.isEmpty() || !results.last().hasRows)
         return refused(u"yordam sonuna kadar çalışmadı."_s);
     const ResultSet &outputs = results.last().rows;
     if (outputs.fields.size() != readBack.size()
-        || !std::equal(outputs.fields.cbegin(), outputs.fields.cend(), readBack.cbegin(),
-                       [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }))
+        || !std::equal(outputs.fields.cbegin(),
+                       outputs.fields.cend(),
+                       readBack.cbegin(),
+                       [](const QString &a, const QString &b) {
+                           return a.compare(b, Qt::CaseInsensitive) == 0;
+                       }))
         return refused(u"beklenen sütunlar %1, gelenler %2."_s.arg(readBack.join(u", "_s),
                                                                    outputs.fields.join(u", "_s)));
     if (outputs.rowCount() != 1)

@@ -15,8 +15,8 @@ class ProcedureCall;
 struct StatementResult
 {
     bool hasRows = false;
-    ResultSet rows;          // fields and values, when hasRows
-    int rowsAffected = -1;   // when !hasRows; -1 when the server gives none
+    ResultSet rows;        // fields and values, when hasRows
+    int rowsAffected = -1; // when !hasRows; -1 when the server gives none
 
     static StatementResult ofRows(ResultSet rows);
     static StatementResult ofCount(int rowsAffected);
@@ -45,7 +45,9 @@ inline constexpr char OwnRowCountColumn[] = "B2B_ROWS_CHANGED";
 // column, or the write's outcome is unknown and the call failed.
 bool ownRowCount(const BatchResults &results, int &count, Common::Error &error);
 
-bool procedureResult(const ProcedureCall &call, const BatchResults &results, ResultSet &result,
+bool procedureResult(const ProcedureCall &call,
+                     const BatchResults &results,
+                     ResultSet &result,
                      Common::Error &error);
 
 } // namespace Data

@@ -16,7 +16,9 @@ namespace {
 class ConnectionGuard
 {
 public:
-    explicit ConnectionGuard(const QString &name) : m_name(name) { }
+    explicit ConnectionGuard(const QString &name)
+        : m_name(name)
+    {}
     ~ConnectionGuard()
     {
         if (QSqlDatabase::contains(m_name))
@@ -32,8 +34,7 @@ private:
 ConnectionDirectory::ConnectionDirectory(const Access &access)
     : m_access(access)
     , m_connectionName(u"directory-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+{}
 
 ConnectionDirectory::~ConnectionDirectory() = default;
 
@@ -78,8 +79,15 @@ ConnectionDirectory::Result ConnectionDirectory::lookup(const char *statement, D
         const int sqlPassword = column("SQL_PASSWORD");
         const int appVersion = column("APP_VERSION");
         const int upUrl = column("UP_URL");
-        for (int index : {serverName, serverIp, sqlInstance, sqlPort, sqlData, sqlUser, sqlPassword,
-                          appVersion, upUrl}) {
+        for (int index : {serverName,
+                          serverIp,
+                          sqlInstance,
+                          sqlPort,
+                          sqlData,
+                          sqlUser,
+                          sqlPassword,
+                          appVersion,
+                          upUrl}) {
             if (index < 0) {
                 m_error = u"b2b_connections: a column is missing"_s;
                 return Result::Failed;

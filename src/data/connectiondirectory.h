@@ -26,8 +26,10 @@ class ConnectionDirectory
 {
 public:
     // The two statements of the start-up sequence (connection lookup, version check).
-    static constexpr char LookupQuery[] = "SELECT * FROM b2b_connections where CUSTOMER='Avrel Oto'";
-    static constexpr char VersionQuery[] = "SELECT * FROM b2b_connections WHERE CUSTOMER='Avrel Oto'";
+    static constexpr char LookupQuery[]
+        = "SELECT * FROM b2b_connections where CUSTOMER='Avrel Oto'";
+    static constexpr char VersionQuery[]
+        = "SELECT * FROM b2b_connections WHERE CUSTOMER='Avrel Oto'";
 
     // Every wait on the directory server ends: a server that takes the connection and then
     // says nothing, or a query that never returns, costs at most these (whole seconds, the

@@ -14,8 +14,8 @@ inline constexpr std::chrono::seconds ReconnectTimeout{15};
 // with an error: the window thread is never held for ever. Datasets state their own where the
 // work is known to be long.
 inline constexpr std::chrono::seconds DefaultCommandTimeout{30};
-inline constexpr std::chrono::seconds CategorySearchTimeout{50000};   // categorysearch
-inline constexpr std::chrono::seconds SearchLogTimeout{500};          // logintime
-inline constexpr std::chrono::seconds VoucherTimeout{5000};           // Cari_Fis_Brd
+inline constexpr std::chrono::seconds CategorySearchTimeout{50000}; // categorysearch
+inline constexpr std::chrono::seconds SearchLogTimeout{500};        // logintime
+inline constexpr std::chrono::seconds VoucherTimeout{5000};         // Cari_Fis_Brd
 
 } // namespace Data

@@ -141,7 +141,8 @@ bool Dataset::executeCounted()
     close();
     m_error = Common::Error();
     if (m_kind == Kind::Procedure) {
-        m_error = Common::Error{u"Saklı yordamın değiştirdiği satırlar bu yolla sayılamaz."_s, m_procedureName};
+        m_error = Common::Error{u"Saklı yordamın değiştirdiği satırlar bu yolla sayılamaz."_s,
+                                m_procedureName};
         return false;
     }
     int changed = -1;

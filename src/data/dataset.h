@@ -23,7 +23,10 @@ public:
     enum class Kind { Query, Procedure, Dataset, Command };
     using Calculation = std::function<QVariant(const Dataset &dataset, int row)>;
 
-    Dataset(TDM &dm, const QString &name, Kind kind, const QString &text = {},
+    Dataset(TDM &dm,
+            const QString &name,
+            Kind kind,
+            const QString &text = {},
             QObject *parent = nullptr);
 
     const QString &name() const { return m_name; }
@@ -31,7 +34,7 @@ public:
 
     // --- statement -------------------------------------------------------------------
     void close();
-    void setSql(const QString &sql);            // query / dataset / command text; drops parameters
+    void setSql(const QString &sql); // query / dataset / command text; drops parameters
     const QString &sql() const { return m_sql; }
     void setProcedureName(const QString &name); // procedure datasets
     const QString &procedureName() const { return m_procedureName; }
@@ -42,7 +45,10 @@ public:
     // Without it a double would silently bind through the int overload, losing its fraction.
     void setParam(const QString &name, double value) { setParam(name, QVariant(value)); }
     void setParam(const QString &name, const QString &value) { setParam(name, QVariant(value)); }
-    void setParam(const QString &name, const char *value) { setParam(name, QString::fromUtf8(value)); }
+    void setParam(const QString &name, const char *value)
+    {
+        setParam(name, QString::fromUtf8(value));
+    }
     void setParam(const QString &name, const QDateTime &value) { setParam(name, QVariant(value)); }
     // Procedure datasets: a value passed by position, before the named ones, in the order added
     // (a procedure the system calls with its arguments in order and no names).
@@ -50,7 +56,7 @@ public:
     // Procedure datasets: declares an output parameter read back after execute().
     void declareOutput(const QString &name, QMetaType::Type type);
     QVariant param(const QString &name) const;
-    QVariant outputParam(const QString &name) const;    // after execute()/open() of a procedure
+    QVariant outputParam(const QString &name) const; // after execute()/open() of a procedure
     QVariant returnValue() const { return m_result.returnValue; }
 
     // How long the statement may run, or wait for a lock, before it fails (30 s unless the
@@ -58,8 +64,8 @@ public:
     void setCommandTimeout(std::chrono::seconds timeout) { m_commandTimeout = timeout; }
     std::chrono::seconds commandTimeout() const { return m_commandTimeout; }
 
-    bool open();      // runs the statement and fetches all rows; false with lastError() set
-    bool execute();   // runs a statement that returns no rows (or ignores them)
+    bool open();    // runs the statement and fetches all rows; false with lastError() set
+    bool execute(); // runs a statement that returns no rows (or ignores them)
     // A write decided by its row count: rowsAffected() is then the statement's own count (see
     // TDM::runCounted). Statements only, not procedures.
     bool executeCounted();
@@ -80,12 +86,12 @@ public:
     void next();
     bool eof() const { return m_current < 0 || m_current >= recordCount(); }
 
-    QStringList fieldNames() const;             // result fields, then calculated fields
-    int fieldIndex(const QString &name) const;  // case-insensitive, -1 when absent
+    QStringList fieldNames() const;            // result fields, then calculated fields
+    int fieldIndex(const QString &name) const; // case-insensitive, -1 when absent
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
     // Current row; an absent field or no current row gives an invalid QVariant.
     QVariant fieldByName(const QString &name) const;
-    QVariant field(int index) const;            // by position (first field of a count: field(0))
+    QVariant field(int index) const; // by position (first field of a count: field(0))
     QVariant value(int row, const QString &name) const;
     QVariant value(int row, int column) const;
     // Changes a value of the fetched rows only (grids that edit, calculated refresh).
@@ -116,8 +122,8 @@ private:
     Kind m_kind;
     QString m_sql;
     QString m_procedureName;
-    QList<QPair<QString, QVariant>> m_params;   // in binding order, names without ':'/'@'
-    QVariantList m_arguments;                    // procedure values passed by position
+    QList<QPair<QString, QVariant>> m_params; // in binding order, names without ':'/'@'
+    QVariantList m_arguments;                 // procedure values passed by position
     QList<QPair<QString, QMetaType::Type>> m_outputs;
     QList<QPair<QString, Calculation>> m_calculated;
     ResultSet m_result;

@@ -196,7 +196,9 @@ struct TextEdit
 // From the last to the first, so each edit leaves the places of the ones before it alone.
 void applyEdits(QString &sql, QList<TextEdit> edits)
 {
-    std::sort(edits.begin(), edits.end(), [](const TextEdit &a, const TextEdit &b) { return a.at > b.at; });
+    std::sort(edits.begin(), edits.end(), [](const TextEdit &a, const TextEdit &b) {
+        return a.at > b.at;
+    });
     for (const TextEdit &edit : std::as_const(edits))
         sql.replace(edit.at, edit.length, edit.text);
 }
@@ -236,11 +238,12 @@ void rewriteTurkishUpper(QString &sql)
 // single characters removed from a column is taken; anything else stays as it is.
 void collapseCharacterRemovals(QString &sql)
 {
-    static const QRegularExpression chain(
-        u"\\bREPLACE\\s*\\(((?:\\s*REPLACE\\s*\\()*)\\s*([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)"
-        "((?:\\s*,\\s*'[^']'\\s*,\\s*''\\s*\\))+)"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression opening(u"REPLACE\\s*\\("_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression chain(u"\\bREPLACE\\s*\\(((?:\\s*REPLACE\\s*\\()*)\\s*([A-Za-z_"
+                                          u"][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)"
+                                          "((?:\\s*,\\s*'[^']'\\s*,\\s*''\\s*\\))+)"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression opening(u"REPLACE\\s*\\("_s,
+                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression removal(u"'([^'])'"_s);
     const CodeMask mask(sql);
     QList<TextEdit> edits;
@@ -253,8 +256,9 @@ void collapseCharacterRemovals(QString &sql)
         for (auto r = removal.globalMatch(m.captured(3)); r.hasNext();)
             removed += r.next().captured(1);
         if (replaces < 2 || removed.size() != replaces)
-            continue;   // one REPLACE gains nothing; a chain inside a larger one is left alone
-        edits.append({m.capturedStart(0), m.capturedLength(0),
+            continue; // one REPLACE gains nothing; a chain inside a larger one is left alone
+        edits.append({m.capturedStart(0),
+                      m.capturedLength(0),
                       u"REMOVE_CHARS(%1,'%2')"_s.arg(m.captured(2), removed)});
     }
     applyEdits(sql, edits);
@@ -306,8 +310,10 @@ void turkishUpper(sqlite3_context *context, int, sqlite3_value **values)
     int dottedIs = 0;
     for (int i = 0; i < bytes; ++i) {
         if (text[i] & 0x80) {
-            const QByteArray utf8 =
-                Common::turkishUpper(QString::fromUtf8(reinterpret_cast<const char *>(text), bytes)).toUtf8();
+            const QByteArray utf8 = Common::turkishUpper(
+                                        QString::fromUtf8(reinterpret_cast<const char *>(text),
+                                                          bytes))
+                                        .toUtf8();
             sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             return;
         }
@@ -342,9 +348,9 @@ QString Dialect::toSqlite(const QString &statement)
     // SELECT [DISTINCT] TOP n ...  ->  SELECT [DISTINCT] ... LIMIT n, at the end of the statement
     // or of the parenthesised subquery the SELECT opens. The last one first, so inner selects
     // are rewritten before the ones around them.
-    static const QRegularExpression top(
-        u"\\bSELECT\\s+(?:DISTINCT\\s+)?(TOP\\s*\\(?\\s*(\\d+)\\s*\\)?\\s+)"_s,
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression
+        top(u"\\bSELECT\\s+(?:DISTINCT\\s+)?(TOP\\s*\\(?\\s*(\\d+)\\s*\\)?\\s+)"_s,
+            QRegularExpression::CaseInsensitiveOption);
     for (;;) {
         QRegularExpressionMatch last;
         const CodeMask mask(sql);
@@ -372,7 +378,8 @@ QString Dialect::toSqlite(const QString &statement)
                                            QRegularExpression::CaseInsensitiveOption);
     replaceInCode(sql, isNull, u"IFNULL("_s);
     // N'text' is Unicode text on SQL Server; SQLite's text is Unicode already and knows no prefix.
-    static const QRegularExpression unicodeText(u"\\bN(?=')"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression unicodeText(u"\\bN(?=')"_s,
+                                                QRegularExpression::CaseInsensitiveOption);
     replaceInCode(sql, unicodeText, QString());
     rewriteTurkishUpper(sql);
     collapseCharacterRemovals(sql);
@@ -394,12 +401,30 @@ void Dialect::registerSqliteFunctions(sqlite3 *db)
     if (!db)
         return;
     sqlite3_create_function(db, "GETDATE", 0, SQLITE_UTF8, nullptr, getDate, nullptr, nullptr);
-    sqlite3_create_function(db, "SCOPE_IDENTITY", 0, SQLITE_UTF8, nullptr, scopeIdentity, nullptr,
+    sqlite3_create_function(db,
+                            "SCOPE_IDENTITY",
+                            0,
+                            SQLITE_UTF8,
+                            nullptr,
+                            scopeIdentity,
+                            nullptr,
                             nullptr);
-    sqlite3_create_function(db, "TURKISH_UPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            turkishUpper, nullptr, nullptr);
-    sqlite3_create_function(db, "REMOVE_CHARS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            removeChars, nullptr, nullptr);
+    sqlite3_create_function(db,
+                            "TURKISH_UPPER",
+                            1,
+                            SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                            nullptr,
+                            turkishUpper,
+                            nullptr,
+                            nullptr);
+    sqlite3_create_function(db,
+                            "REMOVE_CHARS",
+                            2,
+                            SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                            nullptr,
+                            removeChars,
+                            nullptr,
+                            nullptr);
 }
 
 QString Dialect::positionalPlaceholders(const QString &sql, QStringList *names)
@@ -413,7 +438,7 @@ QString Dialect::positionalPlaceholders(const QString &sql, QStringList *names)
             out += c;
             continue;
         }
-        if (c == u'?') {   // a value nobody can name
+        if (c == u'?') { // a value nobody can name
             if (names)
                 *names << QString();
             out += c;

@@ -32,8 +32,8 @@ bool executeCountedOrReport(Dataset &dataset, Common::Dialogs &dialogs)
     return false;
 }
 
-bool runOrReport(TDM &dm, const QString &sql, const Params &params, ResultSet &rows,
-                 Common::Dialogs &dialogs)
+bool runOrReport(
+    TDM &dm, const QString &sql, const Params &params, ResultSet &rows, Common::Dialogs &dialogs)
 {
     Common::Error error;
     if (dm.run(sql, params, rows, error))
@@ -42,8 +42,8 @@ bool runOrReport(TDM &dm, const QString &sql, const Params &params, ResultSet &r
     return false;
 }
 
-bool runCountedOrReport(TDM &dm, const QString &sql, const Params &params, int &rowsChanged,
-                        Common::Dialogs &dialogs)
+bool runCountedOrReport(
+    TDM &dm, const QString &sql, const Params &params, int &rowsChanged, Common::Dialogs &dialogs)
 {
     Common::Error error;
     if (dm.runCounted(sql, params, rowsChanged, error))

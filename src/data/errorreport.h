@@ -21,11 +21,11 @@ bool executeCountedOrReport(Dataset &dataset, Common::Dialogs &dialogs);
 
 // A one-off statement on the data module (no dataset of its own: nothing binds to its rows),
 // with the same error box on failure.
-bool runOrReport(TDM &dm, const QString &sql, const Params &params, ResultSet &rows,
-                 Common::Dialogs &dialogs);
+bool runOrReport(
+    TDM &dm, const QString &sql, const Params &params, ResultSet &rows, Common::Dialogs &dialogs);
 // The same for a write decided by its own row count (TDM::runCounted).
-bool runCountedOrReport(TDM &dm, const QString &sql, const Params &params, int &rowsChanged,
-                        Common::Dialogs &dialogs);
+bool runCountedOrReport(
+    TDM &dm, const QString &sql, const Params &params, int &rowsChanged, Common::Dialogs &dialogs);
 
 // Shows a failure in the error box and logs its details.
 void report(const Common::Error &error, Common::Dialogs &dialogs);

@@ -6,7 +6,7 @@
 #include <QVariant>
 
 #ifdef Q_OS_WIN
-#include <qt_windows.h>
+#  include <qt_windows.h>
 #endif
 #include <sql.h>
 #include <sqlext.h>
@@ -56,10 +56,13 @@ bool setQueryTimeout(const QSqlQuery &query, std::chrono::seconds timeout)
     SQLHANDLE statement = handleOf(query.result()->handle());
     if (!statement)
         return false;
-    const auto seconds = SQLULEN(std::min<std::chrono::seconds::rep>(
-        timeout.count(), std::numeric_limits<SQLUINTEGER>::max()));
-    const SQLRETURN rc = SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
-                                        reinterpret_cast<SQLPOINTER>(seconds), SQL_IS_UINTEGER);
+    const auto seconds = SQLULEN(
+        std::min<std::chrono::seconds::rep>(timeout.count(),
+                                            std::numeric_limits<SQLUINTEGER>::max()));
+    const SQLRETURN rc = SQLSetStmtAttr(statement,
+                                        SQL_ATTR_QUERY_TIMEOUT,
+                                        reinterpret_cast<SQLPOINTER>(seconds),
+                                        SQL_IS_UINTEGER);
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 }
 
@@ -86,10 +89,17 @@ QStringList installedDrivers()
     SQLSMALLINT attributesLength = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager speaks UTF-16");
-    while (SQL_SUCCEEDED(SQLDriversW(environment, direction, name, SQLSMALLINT(std::size(name)),
-                                     &nameLength, attributes, SQLSMALLINT(std::size(attributes)),
+    while (SQL_SUCCEEDED(SQLDriversW(environment,
+                                     direction,
+                                     name,
+                                     SQLSMALLINT(std::size(name)),
+                                     &nameLength,
+                                     attributes,
+                                     SQLSMALLINT(std::size(attributes)),
                                      &attributesLength))) {
-        const qsizetype length = std::clamp<qsizetype>(nameLength, 0, qsizetype(std::size(name)) - 1);
+        const qsizetype length = std::clamp<qsizetype>(nameLength,
+                                                       0,
+                                                       qsizetype(std::size(name)) - 1);
         drivers << QString::fromUtf16(reinterpret_cast<const char16_t *>(name), length);
         direction = SQL_FETCH_NEXT;
     }

@@ -12,7 +12,9 @@ QString ProcedureCall::baseName() const
     return (group < 0 ? m_name : m_name.left(group)).trimmed();
 }
 
-ProcedureCall &ProcedureCall::in(const QString &name, const QVariant &value, QMetaType::Type type,
+ProcedureCall &ProcedureCall::in(const QString &name,
+                                 const QVariant &value,
+                                 QMetaType::Type type,
                                  int size)
 {
     ProcedureParam p;

@@ -15,10 +15,10 @@ struct ProcedureParam
     enum class Direction { In, Out, InOut };
 
     QString name;
-    QVariant value;                  // typed: int binds as 32-bit, QString as Unicode, QDateTime as date-time
+    QVariant value; // typed: int binds as 32-bit, QString as Unicode, QDateTime as date-time
     Direction direction = Direction::In;
-    QMetaType::Type type = QMetaType::UnknownType;   // declared type, for NULLs and output parameters
-    int size = 0;                                    // declared text length, 0 when none
+    QMetaType::Type type = QMetaType::UnknownType; // declared type, for NULLs and output parameters
+    int size = 0;                                  // declared text length, 0 when none
 
     bool isOutput() const { return direction != Direction::In; }
     bool isPositional() const { return name.isEmpty(); }
@@ -30,26 +30,34 @@ class ProcedureCall
 {
 public:
     ProcedureCall() = default;
-    explicit ProcedureCall(const QString &name) : m_name(name) {}
+    explicit ProcedureCall(const QString &name)
+        : m_name(name)
+    {}
 
     const QString &name() const { return m_name; }
     // The name without the ";1" group number, as a stand-in is registered.
     QString baseName() const;
 
-    ProcedureCall &in(const QString &name, const QVariant &value,
-                      QMetaType::Type type = QMetaType::UnknownType, int size = 0);
+    ProcedureCall &in(const QString &name,
+                      const QVariant &value,
+                      QMetaType::Type type = QMetaType::UnknownType,
+                      int size = 0);
     ProcedureCall &out(const QString &name, QMetaType::Type type, int size = 0);
     // A value passed by position; such values go before every named one, in the order given.
     ProcedureCall &arg(const QVariant &value, QMetaType::Type type = QMetaType::UnknownType);
     // Declares that the caller reads the procedure's return value.
-    ProcedureCall &withReturnValue(bool on = true) { m_returnValue = on; return *this; }
+    ProcedureCall &withReturnValue(bool on = true)
+    {
+        m_returnValue = on;
+        return *this;
+    }
 
     const QList<ProcedureParam> &params() const { return m_params; }
     QList<ProcedureParam> &params() { return m_params; }
     const ProcedureParam *param(const QString &name) const;
     ProcedureParam *param(const QString &name);
-    QVariant value(const QString &name) const;       // input value, invalid when absent
-    QVariantList arguments() const;                  // the values passed by position, in order
+    QVariant value(const QString &name) const; // input value, invalid when absent
+    QVariantList arguments() const;            // the values passed by position, in order
     bool hasReturnValue() const { return m_returnValue; }
 
     // The T-SQL batch sent to SQL Server and the values of its '?' placeholders in text order.

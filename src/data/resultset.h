@@ -17,15 +17,18 @@ namespace Data {
 struct ResultSet
 {
     QStringList fields;
-    QVector<QVariant> values;          // rowCount() * fields.size() values
-    QHash<QString, QVariant> outputs;  // procedure output parameters, names without '@'
-    QVariant returnValue;              // procedure return value, when there is one
+    QVector<QVariant> values;         // rowCount() * fields.size() values
+    QHash<QString, QVariant> outputs; // procedure output parameters, names without '@'
+    QVariant returnValue;             // procedure return value, when there is one
     int rowsAffected = -1;
 
     int rowCount() const { return fields.isEmpty() ? 0 : int(values.size() / fields.size()); }
     int columnCount() const { return int(fields.size()); }
-    const QVariant &at(int row, int column) const { return values[qsizetype(row) * fields.size() + column]; }
-    int fieldIndex(const QString &name) const;   // case-insensitive, -1 when absent
+    const QVariant &at(int row, int column) const
+    {
+        return values[qsizetype(row) * fields.size() + column];
+    }
+    int fieldIndex(const QString &name) const; // case-insensitive, -1 when absent
     // The value of a named field; invalid when there is no such field.
     QVariant value(int row, const QString &field) const
     {

@@ -10,8 +10,8 @@ namespace Data::Statements {
 inline const QString CustomerByCode = QStringLiteral("Select * from CARI where KOD=:CODE");
 
 // The customer's running balance in CARI_AYLIK; TOTAL is calculated by the data module.
-inline const QString RunningBalance =
-    QStringLiteral("SELECT * FROM CARI_AYLIK WHERE AY=0 AND YIL=0 AND KARTID=:CARIID");
+inline const QString RunningBalance = QStringLiteral(
+    "SELECT * FROM CARI_AYLIK WHERE AY=0 AND YIL=0 AND KARTID=:CARIID");
 
 // The basket query: the customer's basket rows with VAT and discount columns.
 // CID = the customer's ID, CGI = its OZELGRUP5 (the customer group of the discount matrix).
@@ -33,8 +33,11 @@ inline const QString BasketQuery = QStringLiteral(
     "TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))*TVK_BASKET.MIKTAR AS STOKTOPLAM,\n"
     "COALESCE(I.ISKONTO1,0) AS ISKONTO1,\n"
     "COALESCE(I.ISKONTO2,0) AS ISKONTO2,\n"
-    "(((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))*COALESCE(I.ISKONTO1,0)/100))*TVK_BASKET.MIKTAR AS ISK1TOPLAM,\n"
-    "((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))-(((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))*COALESCE(I.ISKONTO1,0)/100)))*(COALESCE(I.ISKONTO2,0)/100)*TVK_BASKET.MIKTAR AS ISK2TOPLAM,\n"
+    "(((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))*COALESCE(I.ISKONTO1,0)/100))*TVK_BASKET.MIKTAR AS "
+    "ISK1TOPLAM,\n"
+    "((TVK_BASKET.FIYAT/(1+(KDV.ORAN/100)))-(((TVK_BASKET.FIYAT/(1+(KDV.ORAN/"
+    "100)))*COALESCE(I.ISKONTO1,0)/100)))*(COALESCE(I.ISKONTO2,0)/100)*TVK_BASKET.MIKTAR AS "
+    "ISK2TOPLAM,\n"
     "(TVK_BASKET.FIYAT-(TVK_BASKET.FIYAT/(1+(KDV.ORAN/100))))*TVK_BASKET.MIKTAR AS KDVTOPLAM\n"
     "FROM TVK_BASKET\n"
     "LEFT JOIN STOK on STOK.ID=TVK_BASKET.STOKID\n"

@@ -6,8 +6,8 @@ namespace Data {
 // what depends on the user (the picture preparation runs in the chosen user's row).
 struct SignInContext
 {
-    int userNumber = 1;            // 1 to 5: the user chosen at login
-    bool representative = false;   // a sales representative's login
+    int userNumber = 1;          // 1 to 5: the user chosen at login
+    bool representative = false; // a sales representative's login
 };
 
 } // namespace Data

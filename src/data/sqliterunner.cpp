@@ -6,12 +6,15 @@ using namespace Qt::StringLiterals;
 
 namespace Data {
 
-bool SqliteRunner::run(sqlite3 *db, const QString &sql, const QVariantList &binds, ResultSet &result,
+bool SqliteRunner::run(sqlite3 *db,
+                       const QString &sql,
+                       const QVariantList &binds,
+                       ResultSet &result,
                        Common::Error *error)
 {
     result = ResultSet();
     SqliteStatement statement(db, sql);
-    if (!statement.isValid() && statement.errorText().isEmpty()) {   // blank statement
+    if (!statement.isValid() && statement.errorText().isEmpty()) { // blank statement
         result.rowsAffected = 0;
         return true;
     }
@@ -25,14 +28,20 @@ bool SqliteRunner::run(sqlite3 *db, const QString &sql, const QVariantList &bind
     return true;
 }
 
-ResultSet SqliteRunner::query(sqlite3 *db, const QString &sql, const QVariantList &binds, Common::Error *error)
+ResultSet SqliteRunner::query(sqlite3 *db,
+                              const QString &sql,
+                              const QVariantList &binds,
+                              Common::Error *error)
 {
     ResultSet result;
     run(db, sql, binds, result, error);
     return result;
 }
 
-int SqliteRunner::exec(sqlite3 *db, const QString &sql, const QVariantList &binds, Common::Error *error)
+int SqliteRunner::exec(sqlite3 *db,
+                       const QString &sql,
+                       const QVariantList &binds,
+                       Common::Error *error)
 {
     ResultSet result;
     if (!run(db, sql, binds, result, error))

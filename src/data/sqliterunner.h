@@ -19,13 +19,20 @@ class SqliteRunner
 public:
     // '?' placeholders, bound in order; their number must match the values. Returns false and
     // fills error on failure.
-    static bool run(sqlite3 *db, const QString &sql, const QVariantList &binds, ResultSet &result,
+    static bool run(sqlite3 *db,
+                    const QString &sql,
+                    const QVariantList &binds,
+                    ResultSet &result,
                     Common::Error *error);
     // Convenience: the whole result or an empty one, error filled on failure.
-    static ResultSet query(sqlite3 *db, const QString &sql, const QVariantList &binds = {},
+    static ResultSet query(sqlite3 *db,
+                           const QString &sql,
+                           const QVariantList &binds = {},
                            Common::Error *error = nullptr);
     // Statements without rows; returns the number of changed rows or -1 on failure.
-    static int exec(sqlite3 *db, const QString &sql, const QVariantList &binds = {},
+    static int exec(sqlite3 *db,
+                    const QString &sql,
+                    const QVariantList &binds = {},
                     Common::Error *error = nullptr);
 };
 

@@ -5,8 +5,8 @@
 #include <QTime>
 
 #include <limits>
-#include <string>
 #include <sqlite3.h>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -30,12 +30,18 @@ QVariant integerValue(qint64 v)
 QMetaType nullType(FieldType type)
 {
     switch (type) {
-    case FieldType::Int: return QMetaType(QMetaType::Int);
-    case FieldType::Double: return QMetaType(QMetaType::Double);
-    case FieldType::Text: return QMetaType(QMetaType::QString);
-    case FieldType::DateTime: return QMetaType(QMetaType::QDateTime);
-    case FieldType::Bytes: return QMetaType(QMetaType::QByteArray);
-    case FieldType::Any: break;
+    case FieldType::Int:
+        return QMetaType(QMetaType::Int);
+    case FieldType::Double:
+        return QMetaType(QMetaType::Double);
+    case FieldType::Text:
+        return QMetaType(QMetaType::QString);
+    case FieldType::DateTime:
+        return QMetaType(QMetaType::QDateTime);
+    case FieldType::Bytes:
+        return QMetaType(QMetaType::QByteArray);
+    case FieldType::Any:
+        break;
     }
     return QMetaType();
 }
@@ -89,7 +95,8 @@ SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql)
     m_stmt = SqliteStatementCache::take(db, m_sql);
     if (!m_stmt) {
         const char *tail = nullptr;
-        if (sqlite3_prepare_v2(db, m_sql.constData(), int(m_sql.size()), &m_stmt, &tail) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, m_sql.constData(), int(m_sql.size()), &m_stmt, &tail)
+            != SQLITE_OK) {
             fail();
             sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
@@ -134,7 +141,8 @@ int SqliteStatement::parameterCount() const
 void SqliteStatement::bound(int index, int rc)
 {
     if (rc == SQLITE_RANGE) {
-        failWith(u"Sorgunun %1 parametresi var; %2. değer fazla."_s.arg(parameterCount()).arg(index));
+        failWith(
+            u"Sorgunun %1 parametresi var; %2. değer fazla."_s.arg(parameterCount()).arg(index));
         return;
     }
     if (rc != SQLITE_OK) {
@@ -170,8 +178,8 @@ void SqliteStatement::bindText(int index, const QString &value)
     }
     const QByteArray text = value.toUtf8();
     if (m_stmt)
-        bound(index, sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()),
-                                       SQLITE_TRANSIENT));
+        bound(index,
+              sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT));
 }
 
 void SqliteStatement::bindBlob(int index, const QByteArray &value)
@@ -181,8 +189,12 @@ void SqliteStatement::bindBlob(int index, const QByteArray &value)
         return;
     }
     if (m_stmt)
-        bound(index, sqlite3_bind_blob(m_stmt, index, value.constData(), int(value.size()),
-                                       SQLITE_TRANSIENT));
+        bound(index,
+              sqlite3_bind_blob(m_stmt,
+                                index,
+                                value.constData(),
+                                int(value.size()),
+                                SQLITE_TRANSIENT));
 }
 
 void SqliteStatement::bindDateTime(int index, const QDateTime &value)
@@ -257,8 +269,9 @@ bool SqliteStatement::readyToStep()
     for (std::size_t i = 0; i < m_bound.size(); ++i) {
         if (!m_bound[i]) {
             const char *name = sqlite3_bind_parameter_name(m_stmt, int(i + 1));
-            failWith(name ? u"Sorgudaki %1 parametresine değer verilmedi."_s.arg(QString::fromUtf8(name))
-                          : u"Sorgunun %1. parametresine değer verilmedi."_s.arg(i + 1));
+            failWith(
+                name ? u"Sorgudaki %1 parametresine değer verilmedi."_s.arg(QString::fromUtf8(name))
+                     : u"Sorgunun %1. parametresine değer verilmedi."_s.arg(i + 1));
             return false;
         }
     }
@@ -354,7 +367,8 @@ QVariant SqliteStatement::value(int column, FieldType type) const
         break;
     case FieldType::Bytes: {
         const void *blob = sqlite3_column_blob(m_stmt, column);
-        return QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_column_bytes(m_stmt, column)));
+        return QVariant(
+            QByteArray(static_cast<const char *>(blob), sqlite3_column_bytes(m_stmt, column)));
     }
     case FieldType::Text:
         return QVariant(textValue(column));
@@ -402,7 +416,8 @@ bool SqliteStatement::fetchAll(const QList<FieldType> &types, ResultSet &result,
         for (int c = 0; c < columns; ++c) {
             const FieldType type = columnTypes.at(c);
             const bool shared = type == FieldType::Text
-                                || (type == FieldType::DateTime && sqlite3_column_type(m_stmt, c) == SQLITE_TEXT);
+                                || (type == FieldType::DateTime
+                                    && sqlite3_column_type(m_stmt, c) == SQLITE_TEXT);
             if (!shared || isNull(c)) {
                 result.values.append(value(c, type));
                 continue;
@@ -410,10 +425,12 @@ bool SqliteStatement::fetchAll(const QList<FieldType> &types, ResultSet &result,
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
             const std::size_t size = std::size_t(sqlite3_column_bytes(m_stmt, c));
             Previous &last = previous[std::size_t(c)];
-            if (!last.valid || last.bytes.size() != size || last.bytes.compare(0, size, text, size) != 0) {
+            if (!last.valid || last.bytes.size() != size
+                || last.bytes.compare(0, size, text, size) != 0) {
                 last.bytes.assign(text, size);
                 const QString decoded = QString::fromUtf8(text, qsizetype(size));
-                last.value = type == FieldType::Text ? QVariant(decoded) : QVariant(parseDateTime(decoded));
+                last.value = type == FieldType::Text ? QVariant(decoded)
+                                                     : QVariant(parseDateTime(decoded));
                 last.valid = true;
             }
             result.values.append(last.value);
@@ -468,7 +485,10 @@ QDateTime SqliteStatement::parseDateTime(const QString &text)
     return dt;
 }
 
-bool SqliteStatement::exec(sqlite3 *db, const QString &sql, const QVariantList &binds, QString *error)
+bool SqliteStatement::exec(sqlite3 *db,
+                           const QString &sql,
+                           const QVariantList &binds,
+                           QString *error)
 {
     SqliteStatement statement(db, sql);
     statement.bindValues(binds);
@@ -478,8 +498,8 @@ bool SqliteStatement::exec(sqlite3 *db, const QString &sql, const QVariantList &
     return ok;
 }
 
-QVariant SqliteStatement::scalar(sqlite3 *db, const QString &sql, const QVariantList &binds,
-                                 FieldType type, QString *error)
+QVariant SqliteStatement::scalar(
+    sqlite3 *db, const QString &sql, const QVariantList &binds, FieldType type, QString *error)
 {
     SqliteStatement statement(db, sql);
     statement.bindValues(binds);

@@ -49,7 +49,7 @@ public:
     void bindNull(int index);
     void bindInt(int index, qint64 value);
     void bindDouble(int index, double value);
-    void bindText(int index, const QString &value);   // a null QString binds NULL
+    void bindText(int index, const QString &value); // a null QString binds NULL
     void bindBlob(int index, const QByteArray &value);
     void bindDateTime(int index, const QDateTime &value);
     // By the value's type: numbers, texts, date-times (QDate and QTime too), bytes; invalid or
@@ -87,10 +87,15 @@ public:
     static QDateTime parseDateTime(const QString &text);
 
     // One-shot helpers; the error text is set on failure.
-    static bool exec(sqlite3 *db, const QString &sql, const QVariantList &binds = {},
+    static bool exec(sqlite3 *db,
+                     const QString &sql,
+                     const QVariantList &binds = {},
                      QString *error = nullptr);
-    static QVariant scalar(sqlite3 *db, const QString &sql, const QVariantList &binds,
-                           FieldType type, QString *error = nullptr);
+    static QVariant scalar(sqlite3 *db,
+                           const QString &sql,
+                           const QVariantList &binds,
+                           FieldType type,
+                           QString *error = nullptr);
 
 private:
     void fail();
@@ -100,10 +105,10 @@ private:
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
-    QByteArray m_sql;            // the prepared text, the statement cache's key
+    QByteArray m_sql; // the prepared text, the statement cache's key
     QString m_error;
-    std::vector<bool> m_bound;   // per placeholder, from index 1 at [0]
-    bool m_checked = false;      // every placeholder was seen bound since preparing
+    std::vector<bool> m_bound; // per placeholder, from index 1 at [0]
+    bool m_checked = false;    // every placeholder was seen bound since preparing
 };
 
 } // namespace Data

@@ -34,8 +34,7 @@ struct ValueKey
         : type(v.typeId())
         , null(v.isNull())
         , value(v)
-    {
-    }
+    {}
 
     bool operator==(const ValueKey &other) const
     {
@@ -44,21 +43,26 @@ struct ValueKey
         if (null)
             return true;
         switch (type) {
-        case QMetaType::Int: return value.toInt() == other.value.toInt();
-        case QMetaType::LongLong: return value.toLongLong() == other.value.toLongLong();
+        case QMetaType::Int:
+            return value.toInt() == other.value.toInt();
+        case QMetaType::LongLong:
+            return value.toLongLong() == other.value.toLongLong();
         case QMetaType::Double: {
             const double a = value.toDouble();
             const double b = other.value.toDouble();
             return std::memcmp(&a, &b, sizeof a) == 0;
         }
-        case QMetaType::QString: return value.toString() == other.value.toString();
-        case QMetaType::QByteArray: return value.toByteArray() == other.value.toByteArray();
+        case QMetaType::QString:
+            return value.toString() == other.value.toString();
+        case QMetaType::QByteArray:
+            return value.toByteArray() == other.value.toByteArray();
         case QMetaType::QDateTime: {
             const QDateTime a = value.toDateTime();
             const QDateTime b = other.value.toDateTime();
             return a.timeSpec() == b.timeSpec() && a.date() == b.date() && a.time() == b.time();
         }
-        default: return value.toString() == other.value.toString();
+        default:
+            return value.toString() == other.value.toString();
         }
     }
 };
@@ -69,19 +73,25 @@ size_t qHash(const ValueKey &key, size_t seed = 0)
     if (key.null)
         return seed;
     switch (key.type) {
-    case QMetaType::Int: return ::qHash(key.value.toInt(), seed);
-    case QMetaType::LongLong: return ::qHash(key.value.toLongLong(), seed);
+    case QMetaType::Int:
+        return ::qHash(key.value.toInt(), seed);
+    case QMetaType::LongLong:
+        return ::qHash(key.value.toLongLong(), seed);
     case QMetaType::Double: {
         const double d = key.value.toDouble();
         return qHashBits(&d, sizeof d, seed);
     }
-    case QMetaType::QString: return ::qHash(key.value.toString(), seed);
-    case QMetaType::QByteArray: return ::qHash(key.value.toByteArray(), seed);
+    case QMetaType::QString:
+        return ::qHash(key.value.toString(), seed);
+    case QMetaType::QByteArray:
+        return ::qHash(key.value.toByteArray(), seed);
     case QMetaType::QDateTime: {
         const QDateTime moment = key.value.toDateTime();
-        return ::qHash(moment.time().msecsSinceStartOfDay(), ::qHash(moment.date().toJulianDay(), seed));
+        return ::qHash(moment.time().msecsSinceStartOfDay(),
+                       ::qHash(moment.date().toJulianDay(), seed));
     }
-    default: return ::qHash(key.value.toString(), seed);
+    default:
+        return ::qHash(key.value.toString(), seed);
     }
 }
 
@@ -131,20 +141,20 @@ struct Packed
 {
     qsizetype first = 0;
     qsizetype count = 0;
-    QVariantList values;             // by variable number
-    QList<QList<int>> variables;     // per step, per placeholder
+    QVariantList values;         // by variable number
+    QList<QList<int>> variables; // per step, per placeholder
 };
 
 QList<Packed> pack(const QList<StatementBatch::Step> &steps, int maxBinds)
 {
     QList<Packed> requests;
     Packed request;
-    QHash<ValueKey, int> known;   // value -> variable number
+    QHash<ValueKey, int> known; // value -> variable number
     for (qsizetype s = 0; s < steps.size(); ++s) {
         const QVariantList binds = stepBinds(steps.at(s));
         QList<ValueKey> keys;
         keys.reserve(binds.size());
-        qsizetype added = 0;   // distinct values the request does not hold yet
+        qsizetype added = 0; // distinct values the request does not hold yet
         for (const QVariant &value : binds) {
             keys.append(ValueKey(value));
             if (!known.contains(keys.constLast())
@@ -206,11 +216,17 @@ QList<StatementBatch::SqlServerRequest> StatementBatch::sqlServerRequests(int ma
             QStringList names;
             for (int variable : packed.variables.at(s))
                 names << u"@B2B_V%1"_s.arg(variable);
-            body << Dialect::replacePlaceholders(stepSql(m_steps.at(packed.first + s), packed.first + s), names);
+            body << Dialect::replacePlaceholders(stepSql(m_steps.at(packed.first + s),
+                                                         packed.first + s),
+                                                 names);
         }
-        const QString declared =
-            declarations.isEmpty() ? QString() : u"DECLARE "_s + declarations.join(u", "_s) + u";\n"_s;
-        requests << SqlServerRequest{packed.first, packed.count, declared + body.join(u";\n"_s), packed.values};
+        const QString declared = declarations.isEmpty()
+                                     ? QString()
+                                     : u"DECLARE "_s + declarations.join(u", "_s) + u";\n"_s;
+        requests << SqlServerRequest{packed.first,
+                                     packed.count,
+                                     declared + body.join(u";\n"_s),
+                                     packed.values};
     }
     return requests;
 }
@@ -220,8 +236,10 @@ qsizetype StatementBatch::sqlServerRequestCount(int maxBinds) const
     return pack(m_steps, maxBinds).size();
 }
 
-bool StatementBatch::splitResults(const SqlServerRequest &request, const BatchResults &results,
-                                  QList<ResultSet> &outcomes, Common::Error &error) const
+bool StatementBatch::splitResults(const SqlServerRequest &request,
+                                  const BatchResults &results,
+                                  QList<ResultSet> &outcomes,
+                                  Common::Error &error) const
 {
     const QString marker = QString::fromLatin1(StepEndColumn);
     BatchResults slice;
@@ -235,7 +253,7 @@ bool StatementBatch::splitResults(const SqlServerRequest &request, const BatchRe
         }
         if (step >= end || part.rows.rowCount() != 1 || part.rows.at(0, 0).toLongLong() != step) {
             error = Common::Error{u"Toplu gönderilen komutların sonuçları okunamadı."_s,
-                            u"unexpected end marker after step %1"_s.arg(step)};
+                                  u"unexpected end marker after step %1"_s.arg(step)};
             return false;
         }
         const Step &done = m_steps.at(step);
@@ -262,7 +280,7 @@ bool StatementBatch::splitResults(const SqlServerRequest &request, const BatchRe
     }
     if (step != end) {
         error = Common::Error{u"Toplu gönderilen komutlar sonuna kadar çalışmadı."_s,
-                        u"%1 of %2 steps ended"_s.arg(step - request.first).arg(request.count)};
+                              u"%1 of %2 steps ended"_s.arg(step - request.first).arg(request.count)};
         return false;
     }
     return true;

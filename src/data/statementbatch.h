@@ -18,14 +18,14 @@ class StatementBatch
 {
 public:
     enum class Kind {
-        Rows,        // a statement: its rows, or its count when it has none (TDM::run)
-        Counted,     // a write decided by its own row count (TDM::runCounted)
-        Procedure,   // a stored procedure call (TDM::callProcedure)
+        Rows,      // a statement: its rows, or its count when it has none (TDM::run)
+        Counted,   // a write decided by its own row count (TDM::runCounted)
+        Procedure, // a stored procedure call (TDM::callProcedure)
     };
     struct Step
     {
         Kind kind = Kind::Rows;
-        QString sql;                                // T-SQL with :NAME placeholders
+        QString sql; // T-SQL with :NAME placeholders
         QList<QPair<QString, QVariant>> params;
         ProcedureCall call;
     };
@@ -55,8 +55,10 @@ public:
     // Splits a request's results back into its steps' outcomes (appended to `outcomes`): each
     // step ends in a marker the request selects after it, so a procedure's extra results or a
     // trigger's counts cannot shift one step's outcome onto the next.
-    bool splitResults(const SqlServerRequest &request, const BatchResults &results,
-                      QList<ResultSet> &outcomes, Common::Error &error) const;
+    bool splitResults(const SqlServerRequest &request,
+                      const BatchResults &results,
+                      QList<ResultSet> &outcomes,
+                      Common::Error &error) const;
 
     // SQL Server takes at most 2,100 parameters in one request; a few are left for the driver.
     static constexpr int SqlServerMaxBinds = 2000;

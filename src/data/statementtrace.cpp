@@ -83,7 +83,8 @@ QString rowsText(const ResultSet &result)
 
 } // namespace
 
-StatementTrace::StatementTrace(const QString &sql, const QList<QPair<QString, QVariant>> &params,
+StatementTrace::StatementTrace(const QString &sql,
+                               const QList<QPair<QString, QVariant>> &params,
                                const Common::Error &error)
     : m_error(error)
     , m_on(lcSql().isDebugEnabled())
@@ -140,8 +141,8 @@ bool StatementTrace::isSecret(const QString &parameterName)
     // Turkish capitals folded, so that "ŞİFRE" is caught as "SIFRE".
     QString name = bareName(parameterName).toUpper();
     name.replace(u'İ', u'I').replace(u'Ş', u'S');
-    static const char16_t *const Words[] = {u"PASS", u"PWD", u"SIFRE", u"PAROLA", u"SECRET",
-                                            u"KEY", u"TOKEN"};
+    static const char16_t *const Words[]
+        = {u"PASS", u"PWD", u"SIFRE", u"PAROLA", u"SECRET", u"KEY", u"TOKEN"};
     for (const char16_t *word : Words) {
         if (name.contains(QStringView(word)))
             return true;

@@ -22,7 +22,8 @@ namespace Data {
 class StatementTrace
 {
 public:
-    StatementTrace(const QString &sql, const QList<QPair<QString, QVariant>> &params,
+    StatementTrace(const QString &sql,
+                   const QList<QPair<QString, QVariant>> &params,
                    const Common::Error &error);
     StatementTrace(const ProcedureCall &call, const Common::Error &error);
     ~StatementTrace();

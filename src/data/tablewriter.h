@@ -19,17 +19,22 @@ class TableWriter
 public:
     enum class Outcome {
         Written,
-        RowGone,   // no table row has the key any more (deleted by another user)
-        Failed,    // the database refused; see the error
+        RowGone, // no table row has the key any more (deleted by another user)
+        Failed,  // the database refused; see the error
     };
 
-    TableWriter(TDM &dm, const QString &table, const QStringList &writableFields,
+    TableWriter(TDM &dm,
+                const QString &table,
+                const QStringList &writableFields,
                 const QString &keyField = QStringLiteral("ID"));
 
     const QString &table() const { return m_table; }
     bool isWritable(const QString &field) const;
 
-    Outcome post(Dataset &dataset, int row, const QString &field, const QVariant &value,
+    Outcome post(Dataset &dataset,
+                 int row,
+                 const QString &field,
+                 const QVariant &value,
                  Common::Error &error) const;
 
 private:

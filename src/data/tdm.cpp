@@ -29,19 +29,24 @@ TDM::TDM(QObject *parent)
     BasketGet = add(u"BasketGet"_s, K::Dataset);
     SiparisMaster = add(u"SiparisMaster"_s, K::Procedure, u"MB_SIPARIS_INSERT_MT;1"_s);
     SiparisDetail = add(u"SiparisDetail"_s, K::Procedure, u"MB_SIPARIS_INSUPD_DT;1"_s);
-    CariAylik = add(u"CariAylik"_s, K::Dataset,
+    CariAylik = add(u"CariAylik"_s,
+                    K::Dataset,
                     u"SELECT * FROM CARI_AYLIK WHERE AY=0 AND YIL=0 AND KARTID=:CARIID"_s);
     FirsatUrunleri = add(u"FirsatUrunleri"_s, K::Dataset);
     UserLogin = add(u"UserLogin"_s, K::Query);
     UserReg = add(u"UserReg"_s, K::Procedure, u"TVK_B2BUSER_INSUPD;1"_s);
     BasketCount = add(u"BasketCount"_s, K::Query);
-    GetSiparis = add(u"GetSiparis"_s, K::Dataset,
+    GetSiparis = add(u"GetSiparis"_s,
+                     K::Dataset,
                      u"SELECT * FROM SIPARIS WHERE IRSALIYEID=-1 AND FATURAID=-1"_s);
-    GetSiparisDt = add(u"GetSiparisDt"_s, K::Dataset,
-                       u"select *,(SELECT ADI FROM STOK WHERE STOK.ID=SIP_HAR.KARTID) AS STOKADI FROM SIP_HAR where FISID=:ID"_s);
+    GetSiparisDt = add(
+        u"GetSiparisDt"_s,
+        K::Dataset,
+        u"select *,(SELECT ADI FROM STOK WHERE STOK.ID=SIP_HAR.KARTID) AS STOKADI FROM SIP_HAR where FISID=:ID"_s);
     siparisonay = add(u"siparisonay"_s, K::Query);
     StokAnaliz = add(u"StokAnaliz"_s, K::Dataset);
-    Reklam = add(u"Reklam"_s, K::Dataset,
+    Reklam = add(u"Reklam"_s,
+                 K::Dataset,
                  u"select * from TVK_PARAMETRE WHERE START IS NULL AND FINISH IS NULL"_s);
     reklamurun = add(u"reklamurun"_s, K::Procedure, u"reklamsearch;1"_s);
     ReklamQuery = add(u"ReklamQuery"_s, K::Query);

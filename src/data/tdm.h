@@ -53,7 +53,7 @@ public:
     bool isConnected() const;
     const Common::Error &lastError() const { return m_error; }
     QSqlDatabase database() const;
-    sqlite3 *sqliteHandle() const;    // nullptr unless the SQLite backend is open
+    sqlite3 *sqliteHandle() const; // nullptr unless the SQLite backend is open
 
     static QString connectionValue(const QString &connectionString, const QString &key);
 
@@ -62,22 +62,31 @@ public:
     // Runs a statement (T-SQL; rewritten by Dialect for SQLite) with named parameters. It fails
     // once it has run (or waited for a lock) longer than the time-out. A lost link to SQL Server
     // closes the connection; the next statement opens it again.
-    bool run(const QString &sql, const QList<QPair<QString, QVariant>> &params, ResultSet &result,
-             Common::Error &error, std::chrono::seconds timeout = DefaultCommandTimeout);
+    bool run(const QString &sql,
+             const QList<QPair<QString, QVariant>> &params,
+             ResultSet &result,
+             Common::Error &error,
+             std::chrono::seconds timeout = DefaultCommandTimeout);
     // A write whose outcome is decided by its row count: the count is the one the server keeps
     // for this statement (on SQL Server @@ROWCOUNT selected right after it in the same batch),
     // never the first count the batch reports, which NOCOUNT removes and a trigger may precede.
-    bool runCounted(const QString &sql, const QList<QPair<QString, QVariant>> &params,
-                    int &rowsChanged, Common::Error &error,
+    bool runCounted(const QString &sql,
+                    const QList<QPair<QString, QVariant>> &params,
+                    int &rowsChanged,
+                    Common::Error &error,
                     std::chrono::seconds timeout = DefaultCommandTimeout);
     // Calls a stored procedure by name; the one function every procedure call goes through.
-    bool callProcedure(const ProcedureCall &call, ResultSet &result, Common::Error &error,
+    bool callProcedure(const ProcedureCall &call,
+                       ResultSet &result,
+                       Common::Error &error,
                        std::chrono::seconds timeout = DefaultCommandTimeout);
     // Runs the batch's steps in order, each with the outcome run(), runCounted() or
     // callProcedure() would give it (`outcomes`: one per step that ran; a counted step's count
     // is its rowsAffected). SQL Server gets them in as few requests as its limit of bound values
     // allows; SQLite runs them one by one. Stops at the first failure.
-    bool run(const StatementBatch &batch, QList<ResultSet> &outcomes, Common::Error &error,
+    bool run(const StatementBatch &batch,
+             QList<ResultSet> &outcomes,
+             Common::Error &error,
              std::chrono::seconds timeout = DefaultCommandTimeout);
 
     // --- round trips ---------------------------------------------------------------------
@@ -140,14 +149,22 @@ private:
     bool ensureConnected(const QString &what, Common::Error &error);
     bool reconnect(const QString &what, Common::Error &error);
     void reopenLoginContext();
-    bool runBatch(const QString &sql, const QList<QPair<QString, QVariant>> &params,
-                  std::chrono::seconds timeout, bool ownCount, BatchResults &results,
+    bool runBatch(const QString &sql,
+                  const QList<QPair<QString, QVariant>> &params,
+                  std::chrono::seconds timeout,
+                  bool ownCount,
+                  BatchResults &results,
                   Common::Error &error);
-    bool runSqlServer(const QString &sql, const QVariantList &binds, std::chrono::seconds timeout,
-                      BatchResults &results, Common::Error &error);
-    bool runSqliteStep(const StatementBatch::Step &step, std::chrono::seconds timeout,
-                       ResultSet &outcome, Common::Error &error);
-    bool fail(const Common::Error &error) const;   // logs it; false
+    bool runSqlServer(const QString &sql,
+                      const QVariantList &binds,
+                      std::chrono::seconds timeout,
+                      BatchResults &results,
+                      Common::Error &error);
+    bool runSqliteStep(const StatementBatch::Step &step,
+                       std::chrono::seconds timeout,
+                       ResultSet &outcome,
+                       Common::Error &error);
+    bool fail(const Common::Error &error) const; // logs it; false
 
     QString m_connectionString;
     QString m_driverText;

@@ -23,7 +23,8 @@ using TdmDetail::milliseconds;
 
 bool TDM::setSqliteConnection(const QString &connectionString)
 {
-    return setConnection(connectionString, connectionValue(connectionString, u"Data Source"_s),
+    return setConnection(connectionString,
+                         connectionValue(connectionString, u"Data Source"_s),
                          Backend::Sqlite);
 }
 
@@ -92,7 +93,8 @@ bool TDM::openConnection(std::chrono::seconds loginTimeout)
     if (m_backend == Backend::Sqlite) {
         Dialect::registerSqliteFunctions(sqliteHandle());
         SqliteStatementCache::enable(sqliteHandle());
-        qCInfo(lcData).noquote() << "connected to the ERP database file" << QDir::toNativeSeparators(m_driverText);
+        qCInfo(lcData).noquote() << "connected to the ERP database file"
+                                 << QDir::toNativeSeparators(m_driverText);
     } else {
         qCInfo(lcData) << "connected to the ERP on SQL Server";
     }
@@ -117,7 +119,8 @@ void TDM::close()
 
 void TDM::linkLost()
 {
-    qCWarning(lcData) << "link to the database lost; the connection is closed and reopens at the next statement";
+    qCWarning(lcData)
+        << "link to the database lost; the connection is closed and reopens at the next statement";
     m_linkLost = true;
     if (!QSqlDatabase::contains(m_connectionName))
         return;
@@ -158,7 +161,8 @@ bool TDM::ensureConnected(const QString &what, Common::Error &error)
     if (isConnected())
         return true;
     if (m_inTransaction) {
-        error = Common::Error{u"Veritabanı bağlantısı işlem sırasında koptu; yapılanlar geri alındı."_s, what};
+        error = Common::Error{
+            u"Veritabanı bağlantısı işlem sırasında koptu; yapılanlar geri alındı."_s, what};
         return false;
     }
     if (m_connectionString.isEmpty()) {
@@ -183,12 +187,16 @@ bool TDM::reconnect(const QString &what, Common::Error &error)
     Q_EMIT reconnectFinished(connected);
     if (!connected) {
         // Still lost: the next statement tries again, within the same bound.
-        error = Common::Error{u"Veritabanı bağlantısı koptu ve yeniden kurulamadı: %1"_s.arg(m_error.text), what};
+        error = Common::Error{u"Veritabanı bağlantısı koptu ve yeniden kurulamadı: %1"_s.arg(
+                                  m_error.text),
+                              what};
         return false;
     }
     reopenLoginContext();
     if (!isConnected()) {
-        error = Common::Error{u"Veritabanı bağlantısı yeniden kurulduktan hemen sonra tekrar koptu."_s, what};
+        error
+            = Common::Error{u"Veritabanı bağlantısı yeniden kurulduktan hemen sonra tekrar koptu."_s,
+                            what};
         return false;
     }
     return true;
@@ -200,8 +208,8 @@ void TDM::reopenLoginContext()
 {
     for (Dataset *context : {Cari, UserLogin, Plasiyer, CariAylik}) {
         if (context->isOpen() && !context->refresh())
-            qCWarning(lcData).noquote() << context->name() << "kept its rows; not read again:"
-                                        << context->lastError().text;
+            qCWarning(lcData).noquote()
+                << context->name() << "kept its rows; not read again:" << context->lastError().text;
         if (!isConnected())
             return;
     }

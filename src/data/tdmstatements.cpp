@@ -34,12 +34,16 @@ QVariant valueOf(const QList<QPair<QString, QVariant>> &params, const QString &n
     return {};
 }
 
-bool checkParameters(const QStringList &names, const QList<QPair<QString, QVariant>> &params,
-                     const QString &sql, Common::Error &error)
+bool checkParameters(const QStringList &names,
+                     const QList<QPair<QString, QVariant>> &params,
+                     const QString &sql,
+                     Common::Error &error)
 {
     for (const QString &name : names) {
         if (name.isEmpty()) {
-            error = Common::Error{u"Sorguda adı olmayan bir parametre (?) var; ona değer verilemez."_s, sql};
+            error
+                = Common::Error{u"Sorguda adı olmayan bir parametre (?) var; ona değer verilemez."_s,
+                                sql};
             return false;
         }
         const bool given = std::any_of(params.cbegin(), params.cend(), [&](const auto &param) {
@@ -61,8 +65,11 @@ bool checkParameters(const QStringList &names, const QList<QPair<QString, QVaria
 
 } // namespace
 
-bool TDM::run(const QString &sql, const QList<QPair<QString, QVariant>> &params, ResultSet &result,
-              Common::Error &error, std::chrono::seconds timeout)
+bool TDM::run(const QString &sql,
+              const QList<QPair<QString, QVariant>> &params,
+              ResultSet &result,
+              Common::Error &error,
+              std::chrono::seconds timeout)
 {
     result = ResultSet();
     // Every placeholder of the batch needs a value and every value a placeholder: a name typed
@@ -81,8 +88,11 @@ bool TDM::run(const QString &sql, const QList<QPair<QString, QVariant>> &params,
     return trace.succeeded(result);
 }
 
-bool TDM::runCounted(const QString &sql, const QList<QPair<QString, QVariant>> &params,
-                     int &rowsChanged, Common::Error &error, std::chrono::seconds timeout)
+bool TDM::runCounted(const QString &sql,
+                     const QList<QPair<QString, QVariant>> &params,
+                     int &rowsChanged,
+                     Common::Error &error,
+                     std::chrono::seconds timeout)
 {
     rowsChanged = -1;
     QStringList batchNames;
@@ -92,13 +102,17 @@ bool TDM::runCounted(const QString &sql, const QList<QPair<QString, QVariant>> &
     BatchResults results;
     ++m_roundTrips;
     StatementTrace trace(sql, params, error);
-    if (!runBatch(sql, params, timeout, true, results, error) || !ownRowCount(results, rowsChanged, error))
+    if (!runBatch(sql, params, timeout, true, results, error)
+        || !ownRowCount(results, rowsChanged, error))
         return fail(error);
     return trace.succeededCounted(rowsChanged);
 }
 
-bool TDM::runBatch(const QString &sql, const QList<QPair<QString, QVariant>> &params,
-                   std::chrono::seconds timeout, bool ownCount, BatchResults &results,
+bool TDM::runBatch(const QString &sql,
+                   const QList<QPair<QString, QVariant>> &params,
+                   std::chrono::seconds timeout,
+                   bool ownCount,
+                   BatchResults &results,
                    Common::Error &error)
 {
     auto bindsFor = [&params](const QStringList &names) {
@@ -111,7 +125,8 @@ bool TDM::runBatch(const QString &sql, const QList<QPair<QString, QVariant>> &pa
         QStringList names;
         QString positional = Dialect::positionalPlaceholders(sql, &names);
         if (ownCount) {
-            while (!positional.isEmpty() && (positional.back().isSpace() || positional.back() == u';'))
+            while (!positional.isEmpty()
+                   && (positional.back().isSpace() || positional.back() == u';'))
                 positional.chop(1);
             positional += u";\nSELECT @@ROWCOUNT AS "_s + QString::fromLatin1(OwnRowCountColumn);
         }
@@ -138,8 +153,11 @@ bool TDM::runBatch(const QString &sql, const QList<QPair<QString, QVariant>> &pa
     return true;
 }
 
-bool TDM::runSqlServer(const QString &sql, const QVariantList &binds, std::chrono::seconds timeout,
-                       BatchResults &results, Common::Error &error)
+bool TDM::runSqlServer(const QString &sql,
+                       const QVariantList &binds,
+                       std::chrono::seconds timeout,
+                       BatchResults &results,
+                       Common::Error &error)
 {
     QString sqlState;
     {
@@ -175,7 +193,9 @@ bool TDM::fail(const Common::Error &error) const
     return false;
 }
 
-bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, Common::Error &error,
+bool TDM::callProcedure(const ProcedureCall &call,
+                        ResultSet &result,
+                        Common::Error &error,
                         std::chrono::seconds timeout)
 {
     result = ResultSet();
@@ -190,7 +210,8 @@ bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, Common::Er
             return fail(error);
         }
         sqlite3_busy_timeout(sqliteHandle(), milliseconds(timeout));
-        return ((*standIn)(sqliteHandle(), call, result, error) && trace.succeeded(result)) || fail(error);
+        return ((*standIn)(sqliteHandle(), call, result, error) && trace.succeeded(result))
+               || fail(error);
     }
     BatchResults results;
     if (!runSqlServer(call.toTSql(), call.bindValues(), timeout, results, error)
@@ -199,7 +220,9 @@ bool TDM::callProcedure(const ProcedureCall &call, ResultSet &result, Common::Er
     return trace.succeeded(result);
 }
 
-bool TDM::run(const StatementBatch &batch, QList<ResultSet> &outcomes, Common::Error &error,
+bool TDM::run(const StatementBatch &batch,
+              QList<ResultSet> &outcomes,
+              Common::Error &error,
               std::chrono::seconds timeout)
 {
     outcomes.clear();
@@ -243,15 +266,18 @@ bool TDM::run(const StatementBatch &batch, QList<ResultSet> &outcomes, Common::E
 }
 
 // A step on the embedded database, traced as the call alone would be.
-bool TDM::runSqliteStep(const StatementBatch::Step &step, std::chrono::seconds timeout,
-                        ResultSet &outcome, Common::Error &error)
+bool TDM::runSqliteStep(const StatementBatch::Step &step,
+                        std::chrono::seconds timeout,
+                        ResultSet &outcome,
+                        Common::Error &error)
 {
     outcome = ResultSet();
     if (step.kind == StatementBatch::Kind::Procedure) {
         StatementTrace trace(step.call, error);
         const StandIn *standIn = m_standIns.find(step.call.name());
         if (!standIn) {
-            error = Common::Error{u"Saklı yordam bulunamadı: %1"_s.arg(step.call.name()), step.call.name()};
+            error = Common::Error{u"Saklı yordam bulunamadı: %1"_s.arg(step.call.name()),
+                                  step.call.name()};
             return false;
         }
         sqlite3_busy_timeout(sqliteHandle(), milliseconds(timeout));
@@ -307,7 +333,8 @@ bool TDM::commit(Common::Error &error)
     }
     if (!isConnected()) {
         m_inTransaction = false;
-        error = Common::Error{u"Veritabanı bağlantısı işlem sırasında koptu; yapılanlar geri alındı."_s, what};
+        error = Common::Error{
+            u"Veritabanı bağlantısı işlem sırasında koptu; yapılanlar geri alındı."_s, what};
         return fail(error);
     }
     ++m_roundTrips;

@@ -10,8 +10,7 @@ namespace Data {
 Transaction::Transaction(TDM &dm, Common::Error &error)
     : m_dm(dm)
     , m_active(dm.beginTransaction(error))
-{
-}
+{}
 
 Transaction::~Transaction()
 {

@@ -13,7 +13,7 @@
 #include <QSqlResult>
 
 #ifdef Q_OS_WIN
-#include <qt_windows.h>
+#  include <qt_windows.h>
 #endif
 #include <sql.h>
 #include <sqlext.h>
@@ -98,7 +98,8 @@ struct WorkerConnection::Shared
 };
 
 WorkerConnection::WorkerConnection(const TDM &dm, std::chrono::milliseconds timeout)
-    : WorkerConnection(dm.backend(), dm.isConnected() ? dm.database().databaseName() : QString(),
+    : WorkerConnection(dm.backend(),
+                       dm.isConnected() ? dm.database().databaseName() : QString(),
                        timeout)
 {
     const QString name = dm.database().connectionName();
@@ -106,15 +107,15 @@ WorkerConnection::WorkerConnection(const TDM &dm, std::chrono::milliseconds time
         m_name = name;
 }
 
-WorkerConnection::WorkerConnection(Backend backend, const QString &driverText,
+WorkerConnection::WorkerConnection(Backend backend,
+                                   const QString &driverText,
                                    std::chrono::milliseconds timeout)
     : m_backend(backend)
     , m_driverText(driverText)
     , m_name(QString::fromLatin1(ConnectionName))
     , m_timeout(timeout)
     , m_shared(std::make_shared<Shared>())
-{
-}
+{}
 
 void WorkerConnection::cancel() const
 {
@@ -146,8 +147,8 @@ bool WorkerConnection::read(const QString &sql, const RowSink &take, Common::Err
             error = Common::Error{stopped, sql};
         } else if (Clock::now() >= deadline.end) {
             error = Common::Error{u"Veritabanı %1 saniye içinde yanıt vermedi."_s.arg(
-                                wholeSeconds(m_timeout).count()),
-                            driverMessage + u" | "_s + sql};
+                                      wholeSeconds(m_timeout).count()),
+                                  driverMessage + u" | "_s + sql};
         } else {
             error = Common::Error{driverMessage, sql};
         }

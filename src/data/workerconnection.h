@@ -32,7 +32,8 @@ public:
     // On the window thread, from the data module's open connection (closed: reads fail).
     explicit WorkerConnection(const TDM &dm, std::chrono::milliseconds timeout = WorkerReadTimeout);
     // From the settings themselves: the driver's connection text (ODBC keywords, or the SQLite file).
-    WorkerConnection(Backend backend, const QString &driverText,
+    WorkerConnection(Backend backend,
+                     const QString &driverText,
                      std::chrono::milliseconds timeout = WorkerReadTimeout);
 
     // On the worker: opens the connection, runs one reading statement (no parameters) and hands
@@ -52,7 +53,7 @@ private:
 
     Backend m_backend = Backend::Sqlite;
     QString m_driverText;
-    QString m_name;   // worker connections are named after it
+    QString m_name; // worker connections are named after it
     std::chrono::milliseconds m_timeout;
     std::shared_ptr<Shared> m_shared;
 };

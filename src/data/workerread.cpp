@@ -39,7 +39,8 @@ void WorkerRead::start(Job job)
     Q_ASSERT(!m_thread);
     if (m_thread)
         return;
-    m_thread = QThread::create([connection = m_connection, job = std::move(job)] { job(connection); });
+    m_thread = QThread::create(
+        [connection = m_connection, job = std::move(job)] { job(connection); });
     m_thread->setObjectName(u"WorkerRead"_s);
     connect(m_thread, &QThread::finished, this, [this] {
         if (!m_cancelled)

@@ -58,7 +58,9 @@ void drawAnswered(QPainter &painter)
 
 QList<Widgets::GridColumn> columns(const QFontMetrics &metrics)
 {
-    auto widthOf = [&metrics](const QString &sample) { return metrics.horizontalAdvance(sample) + CellPadding; };
+    auto widthOf = [&metrics](const QString &sample) {
+        return metrics.horizontalAdvance(sample) + CellPadding;
+    };
     using Widgets::GridColumn;
     // ISNEW as the database gives a flag: a number on one server, a boolean on another.
     const QHash<QString, int> status{{u"0"_s, 0}, {u"false"_s, 0}, {u"1"_s, 1}, {u"true"_s, 1}};
@@ -68,7 +70,10 @@ QList<Widgets::GridColumn> columns(const QFontMetrics &metrics)
         GridColumn::text(u"Konu Başlığı"_s, u"BASLIK"_s).setWidth(180),
         GridColumn::memo(u"Konu İçeriği"_s, u"KONU"_s).setWidth(260),
         GridColumn::memo(u"Yetkilinin Cevabı"_s, u"CEVAP"_s).setWidth(260),
-        GridColumn::icon(u"Durum"_s, u"ISNEW"_s, {drawnIcon(drawWaiting), drawnIcon(drawAnswered)}, status)
+        GridColumn::icon(u"Durum"_s,
+                         u"ISNEW"_s,
+                         {drawnIcon(drawWaiting), drawnIcon(drawAnswered)},
+                         status)
             .setWidth(widthOf(u"Durum"_s))
             .setCentredCell(),
     };
@@ -77,8 +82,9 @@ QList<Widgets::GridColumn> columns(const QFontMetrics &metrics)
 } // namespace
 
 TOneriSikayet::TOneriSikayet(Common::Dialogs &dialogs, Data::TDM &dm, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
     , m_suggestions(dialogs, dm)
     , m_dialogs(dialogs)
 {

@@ -43,9 +43,9 @@ public:
     QPushButton *refreshButton() const { return m_refresh; }
 
 public Q_SLOTS:
-    void newMessage();   // "Yeni İleti"
-    void showReply();    // "Cevap Görüntüle"
-    void refresh();      // "Yenile", and the timer
+    void newMessage(); // "Yeni İleti"
+    void showReply();  // "Cevap Görüntüle"
+    void refresh();    // "Yenile", and the timer
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -25,8 +25,10 @@ constexpr int ButtonWidth = 84;
 constexpr int ButtonHeight = 28;
 constexpr int DialogHeight = Margin + GroupHeight + Margin + ButtonHeight + Margin;
 constexpr QRect MessageGroupRect(Margin, Margin, TSO_Yaz::WritingWidth - 2 * Margin, GroupHeight);
-constexpr QRect ReplyGroupRect(TSO_Yaz::WritingWidth + Margin, Margin,
-                               TSO_Yaz::ReadingWidth - TSO_Yaz::WritingWidth - 2 * Margin, GroupHeight);
+constexpr QRect ReplyGroupRect(TSO_Yaz::WritingWidth + Margin,
+                               Margin,
+                               TSO_Yaz::ReadingWidth - TSO_Yaz::WritingWidth - 2 * Margin,
+                               GroupHeight);
 
 QPlainTextEdit *memo(QWidget *parent)
 {
@@ -79,8 +81,14 @@ TSO_Yaz::TSO_Yaz(Common::Dialogs &dialogs, QWidget *parent)
     m_confirm = new QPushButton(u"Onayla"_s, this);
     m_cancel = new QPushButton(u"Vazgeç"_s, this);
     const int buttonTop = MessageGroupRect.bottom() + 1 + Margin;
-    m_cancel->setGeometry(MessageGroupRect.right() + 1 - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
-    m_confirm->setGeometry(m_cancel->x() - Margin - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+    m_cancel->setGeometry(MessageGroupRect.right() + 1 - ButtonWidth,
+                          buttonTop,
+                          ButtonWidth,
+                          ButtonHeight);
+    m_confirm->setGeometry(m_cancel->x() - Margin - ButtonWidth,
+                           buttonTop,
+                           ButtonWidth,
+                           ButtonHeight);
     m_confirm->setDefault(false);
     m_confirm->setAutoDefault(false);
     m_cancel->setAutoDefault(false);

@@ -11,14 +11,12 @@ using namespace Qt::StringLiterals;
 
 namespace Messages {
 
-
 Suggestions::Suggestions(Common::Dialogs &dialogs, Data::TDM &dm)
     : m_dialogs(dialogs)
     , m_dm(dm)
     , m_list(dm, u"OneriSikayet"_s, Data::Dataset::Kind::Query, ListQuery)
     , m_insert(dm, u"OneriSikayetYaz"_s, Data::Dataset::Kind::Command, InsertMessage)
-{
-}
+{}
 
 bool Suggestions::refresh()
 {
@@ -74,11 +72,11 @@ std::optional<QString> Suggestions::refusal(const QString &subject, const QStrin
     if (subject.size() > MaximumSubjectLength)
         return u"Konu başlığı en fazla %1 karakter olabilir; yazdığınız başlık %2 karakter. "
                "Lütfen kısaltınız."_s.arg(MaximumSubjectLength)
-            .arg(subject.size());
+                   .arg(subject.size());
     if (textLength > MaximumTextLength)
         return u"Mesajınız en fazla %1 karakter olabilir (her satır sonu iki karakter sayılır); "
                "yazdığınız mesaj %2 karakter. Lütfen kısaltınız."_s.arg(MaximumTextLength)
-            .arg(textLength);
+                   .arg(textLength);
     return std::nullopt;
 }
 

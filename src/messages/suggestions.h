@@ -33,13 +33,14 @@ public:
 
     // Writes a new message of the user (not yet answered) and reads the list anew. False when
     // the database refused it (the error was shown).
-    bool write(const QString &subject, const QStringList &lines,
+    bool write(const QString &subject,
+               const QStringList &lines,
                const QDateTime &moment = QDateTime::currentDateTime());
 
     struct Message
     {
         QString subject;
-        QString text;    // as the text field shows it
+        QString text; // as the text field shows it
         QString reply;
     };
     Message message(int row) const;

@@ -7,8 +7,8 @@
 #include "common/dialogs.h"
 #include "common/formats.h"
 #include "common/progress.h"
-#include "data/errorreport.h"
 #include "data/dataset.h"
+#include "data/errorreport.h"
 #include "data/logincontext.h"
 #include "data/sharedstatements.h"
 #include "data/statementbatch.h"
@@ -75,7 +75,8 @@ Data::ProcedureCall basketCall(const BasketRowWrite &row, WriteMoments &moments)
     call.in(u"@tutar"_s, row.amount);
     call.in(u"@onay"_s, row.marked);
     call.in(u"@beklet"_s, 0);
-    call.in(u"@KDVDURUM"_s, row.vatState ? QVariant(*row.vatState) : QVariant(QMetaType(QMetaType::Bool)));
+    call.in(u"@KDVDURUM"_s,
+            row.vatState ? QVariant(*row.vatState) : QVariant(QMetaType(QMetaType::Bool)));
     for (int slot = 0; slot < DiscountSlots; ++slot) {
         call.in(u"@ISKONTO%1"_s.arg(slot + 1),
                 optionalValue(slot < row.discounts.size() ? row.discounts.at(slot) : std::nullopt));
@@ -89,15 +90,13 @@ Data::ProcedureCall basketCall(const BasketRowWrite &row, WriteMoments &moments)
 
 } // namespace
 
-Basket::Basket(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *basketEvents,
-               QObject *parent)
+Basket::Basket(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *basketEvents, QObject *parent)
     : QObject(parent)
     , m_dialogs(dialogs)
     , m_dm(dm)
     , m_basketEvents(basketEvents)
     , m_writer(dm, BasketTable, {QuantityField, MarkField})
-{
-}
+{}
 
 Data::Dataset &Basket::dataset() const
 {
@@ -136,7 +135,8 @@ bool Basket::write(const BasketRowWrite &row)
     return write(QList<BasketRowWrite>{row}) == WriteOutcome::Written;
 }
 
-Basket::WriteOutcome Basket::write(const QList<BasketRowWrite> &rows, Common::IProgress *progress,
+Basket::WriteOutcome Basket::write(const QList<BasketRowWrite> &rows,
+                                   Common::IProgress *progress,
                                    const QString &progressText)
 {
     Common::Error error;
@@ -159,8 +159,10 @@ void Basket::announceChange()
         m_basketEvents->announceChange();
 }
 
-Basket::WriteOutcome Basket::writeRows(const QList<BasketRowWrite> &rows, Common::IProgress *progress,
-                                       const QString &progressText, Common::Error &error)
+Basket::WriteOutcome Basket::writeRows(const QList<BasketRowWrite> &rows,
+                                       Common::IProgress *progress,
+                                       const QString &progressText,
+                                       Common::Error &error)
 {
     for (const BasketRowWrite &row : rows) {
         if (!Common::isOrderQuantity(row.quantity)) {
@@ -193,8 +195,9 @@ Basket::WriteOutcome Basket::writeRows(const QList<BasketRowWrite> &rows, Common
             present.insert(found.at(r, 0).toInt());
         for (const BasketRowWrite &row : part) {
             if (!present.contains(row.productId)) {
-                error = Common::Error{row.mode == BasketRowWrite::Mode::Update ? RowGoneMessage
-                                                                                : BasketRowNotWrittenMessage,
+                error = Common::Error{row.mode == BasketRowWrite::Mode::Update
+                                          ? RowGoneMessage
+                                          : BasketRowNotWrittenMessage,
                                       {}};
                 return WriteOutcome::Failed;
             }
@@ -231,7 +234,8 @@ bool Basket::recalculate(Rows reopenAs)
     if (!writes.isEmpty()) {
         Common::Error error;
         Data::Transaction transaction(m_dm, error);
-        complete = transaction.isActive() && writeRows(writes, nullptr, {}, error) == WriteOutcome::Written
+        complete = transaction.isActive()
+                   && writeRows(writes, nullptr, {}, error) == WriteOutcome::Written
                    && transaction.commit(error);
         if (!complete) {
             transaction.rollback(error);
@@ -271,8 +275,11 @@ bool Basket::deleteRow(int row)
     if (row < 0 || row >= basket.recordCount())
         return false;
     Data::ResultSet none;
-    if (!Data::runOrReport(m_dm, DeleteBasketRow, {{u"ID"_s, basket.value(row, u"ID"_s).toInt()}},
-                           none, m_dialogs))
+    if (!Data::runOrReport(m_dm,
+                           DeleteBasketRow,
+                           {{u"ID"_s, basket.value(row, u"ID"_s).toInt()}},
+                           none,
+                           m_dialogs))
         return false;
     announceChange();
     return true;
@@ -285,13 +292,14 @@ bool Basket::postEdit(int row, const QString &field, const QVariant &value)
         return false;
     QVariant stored = value;
     if (field.compare(QuantityField, Qt::CaseInsensitive) == 0) {
-        const std::optional<double> quantity =
-            value.typeId() == QMetaType::Double ? std::optional<double>(value.toDouble())
-                                                : Common::orderQuantityFromText(value.toString());
+        const std::optional<double> quantity = value.typeId() == QMetaType::Double
+                                                   ? std::optional<double>(value.toDouble())
+                                                   : Common::orderQuantityFromText(value.toString());
         if (!quantity || !Common::isOrderQuantity(*quantity)) {
             // The grid keeps showing the stored quantity.
             m_dialogs.error(QuantityNotNumber);
-            Q_EMIT basket.dataChanged(basket.index(row, 0), basket.index(row, basket.columnCount() - 1));
+            Q_EMIT basket.dataChanged(basket.index(row, 0),
+                                      basket.index(row, basket.columnCount() - 1));
             return false;
         }
         stored = *quantity;
@@ -306,7 +314,7 @@ bool Basket::postEdit(int row, const QString &field, const QVariant &value)
     case Data::TableWriter::Outcome::RowGone:
         m_dialogs.error(RowGoneMessage);
         reopen();
-        announceChange();   // another user's change: the count differs too
+        announceChange(); // another user's change: the count differs too
         return false;
     case Data::TableWriter::Outcome::Failed:
         break;
@@ -322,7 +330,8 @@ QList<DeliveryMethod> Basket::deliveryMethods()
     if (!Data::runOrReport(m_dm, DeliveryMethodsQuery, {}, rows, m_dialogs))
         return methods;
     for (int row = 0; row < rows.rowCount(); ++row)
-        methods << DeliveryMethod{rows.value(row, u"IZAH"_s).toString(), rows.value(row, u"ID"_s).toInt()};
+        methods << DeliveryMethod{rows.value(row, u"IZAH"_s).toString(),
+                                  rows.value(row, u"ID"_s).toInt()};
     return methods;
 }
 

@@ -14,11 +14,11 @@
 namespace Common {
 class Dialogs;
 class IProgress;
-}
+} // namespace Common
 namespace Data {
 class Dataset;
 class TDM;
-}
+} // namespace Data
 
 namespace Orders {
 
@@ -34,12 +34,12 @@ struct BasketRowWrite
     int customerId = 0;
     int productId = 0;
     double quantity = 0;
-    double price = 0;        // unit price including VAT
+    double price = 0; // unit price including VAT
     double amount = 0;
-    int marked = 1;          // ONAY
-    QDateTime moment;        // @tarih is its date, @saat itself; unset: the moment of writing
-    std::optional<bool> vatState;                      // @KDVDURUM
-    QList<std::optional<double>> discounts;            // @ISKONTO1..5, as many as given
+    int marked = 1;               // ONAY
+    QDateTime moment;             // @tarih is its date, @saat itself; unset: the moment of writing
+    std::optional<bool> vatState; // @KDVDURUM
+    QList<std::optional<double>> discounts; // @ISKONTO1..5, as many as given
     std::optional<double> campaignPrice;
     std::optional<double> discountedPrice;
     std::optional<double> vatRate;
@@ -47,8 +47,8 @@ struct BasketRowWrite
 
 struct DeliveryMethod
 {
-    QString caption;   // GRUP.IZAH
-    int tag = 0;       // GRUP.ID
+    QString caption; // GRUP.IZAH
+    int tag = 0;     // GRUP.ID
 };
 
 // The basket: the customer's rows of TVK_BASKET through the shared BasketGet dataset, and the
@@ -61,7 +61,9 @@ class Basket : public QObject
 public:
     enum class Rows { All, MarkedOnly };
 
-    Basket(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *basketEvents = nullptr,
+    Basket(Common::Dialogs &dialogs,
+           Data::TDM &dm,
+           BasketEvents *basketEvents = nullptr,
            QObject *parent = nullptr);
 
     Data::Dataset &dataset() const;
@@ -91,7 +93,8 @@ public:
     // step of it, and a stop asked for there ends the writing (false, nothing shown: the caller
     // rolls back and says so).
     enum class WriteOutcome { Written, Failed, Cancelled };
-    WriteOutcome write(const QList<BasketRowWrite> &rows, Common::IProgress *progress = nullptr,
+    WriteOutcome write(const QList<BasketRowWrite> &rows,
+                       Common::IProgress *progress = nullptr,
                        const QString &progressText = {});
     QList<DeliveryMethod> deliveryMethods();
 
@@ -109,8 +112,10 @@ Q_SIGNALS:
 private:
     bool fail(const QString &text);
     // write() without showing the failure, which `error` holds.
-    WriteOutcome writeRows(const QList<BasketRowWrite> &rows, Common::IProgress *progress,
-                           const QString &progressText, Common::Error &error);
+    WriteOutcome writeRows(const QList<BasketRowWrite> &rows,
+                           Common::IProgress *progress,
+                           const QString &progressText,
+                           Common::Error &error);
 
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;

@@ -14,8 +14,7 @@ namespace Orders {
 BasketCounter::BasketCounter(Common::Dialogs &dialogs, Data::TDM &dm)
     : m_dialogs(dialogs)
     , m_dm(dm)
-{
-}
+{}
 
 std::optional<int> BasketCounter::count()
 {

@@ -40,7 +40,8 @@ QList<SheetColumn> columns()
 
 } // namespace
 
-Reports::Report sheetReport(const QString &name, const QList<SheetColumn> &columns,
+Reports::Report sheetReport(const QString &name,
+                            const QList<SheetColumn> &columns,
                             std::shared_ptr<Reports::RowTable> rows)
 {
     Band header(BandKind::PageHeader, RowHeightMm);
@@ -48,11 +49,15 @@ Reports::Report sheetReport(const QString &name, const QList<SheetColumn> &colum
     for (const SheetColumn &column : columns) {
         header.add(ReportElement::label(column.caption, column.xMm, 0, column.widthMm, RowHeightMm)
                        .setBold());
-        row.add(column.value == ReportElement::Value::Number
-                    ? ReportElement::numberField(column.field, column.pattern, column.xMm, 0,
-                                                 column.widthMm, RowHeightMm)
-                    : ReportElement::textField(column.field, column.xMm, 0, column.widthMm,
-                                               RowHeightMm));
+        row.add(
+            column.value == ReportElement::Value::Number
+                ? ReportElement::numberField(column.field,
+                                             column.pattern,
+                                             column.xMm,
+                                             0,
+                                             column.widthMm,
+                                             RowHeightMm)
+                : ReportElement::textField(column.field, column.xMm, 0, column.widthMm, RowHeightMm));
     }
     Reports::Report report;
     report.setName(name);
@@ -71,15 +76,20 @@ Reports::Report report(const Data::Dataset &basket)
         fields << column.field;
     QList<int> every(basket.recordCount());
     std::iota(every.begin(), every.end(), 0);
-    return sheetReport(BasketExportName, all,
+    return sheetReport(BasketExportName,
+                       all,
                        std::make_shared<Reports::RowTable>(
                            Reports::RowTable::fromModel(basket, every, fields)));
 }
 
-QString saveWorkbook(Common::Dialogs &dialogs, const QString &caption, const QString &name,
+QString saveWorkbook(Common::Dialogs &dialogs,
+                     const QString &caption,
+                     const QString &name,
                      const Reports::Report &report)
 {
-    const QString chosen = dialogs.saveFile(caption, name + BasketExportExtension, BasketExportFilter);
+    const QString chosen = dialogs.saveFile(caption,
+                                            name + BasketExportExtension,
+                                            BasketExportFilter);
     if (chosen.isEmpty())
         return {};
     const QString file = Reports::withSuffix(chosen, BasketExportExtension);

@@ -16,7 +16,7 @@ class Dataset;
 namespace Reports {
 class Report;
 class RowTable;
-}
+} // namespace Reports
 
 namespace Orders {
 
@@ -39,7 +39,8 @@ struct SheetColumn
 
 // A report with no title whose header row names the columns and whose rows are `rows`: one
 // sheet a spreadsheet program and the quick order read back alike.
-Reports::Report sheetReport(const QString &name, const QList<SheetColumn> &columns,
+Reports::Report sheetReport(const QString &name,
+                            const QList<SheetColumn> &columns,
                             std::shared_ptr<Reports::RowTable> rows);
 
 // The rows of an opened BasketGet (KODU, STOKADI, MIKTAR, FIYAT, TUTAR, ONAY) as a report with
@@ -52,7 +53,9 @@ QString exportToFile(Common::Dialogs &dialogs, const Data::Dataset &basket);
 
 // Asks for an .xlsx file under `caption`, offering `name`, writes `report` there and says where;
 // the file written, empty when the dealer cancelled or the write failed (said).
-QString saveWorkbook(Common::Dialogs &dialogs, const QString &caption, const QString &name,
+QString saveWorkbook(Common::Dialogs &dialogs,
+                     const QString &caption,
+                     const QString &name,
                      const Reports::Report &report);
 
 } // namespace BasketExport

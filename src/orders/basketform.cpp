@@ -16,8 +16,8 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -55,7 +55,9 @@ QList<Widgets::GridColumn> basketColumns()
 
 } // namespace
 
-TBasketForm::TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *basketEvents,
+TBasketForm::TBasketForm(Common::Dialogs &dialogs,
+                         Data::TDM &dm,
+                         BasketEvents *basketEvents,
                          QWidget *parent)
     : QWidget(parent)
     , m_dialogs(dialogs)
@@ -77,11 +79,13 @@ TBasketForm::TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *
     setSendOrder([this] { sendOrder(); });
 
     connect(m_note, &QPlainTextEdit::textChanged, this, [this] {
-        if (const std::optional<int> customer = m_basket->customerId(); customer && !m_restoringDraft)
+        if (const std::optional<int> customer = m_basket->customerId();
+            customer && !m_restoringDraft)
             m_drafts->setNote(*customer, m_note->toPlainText());
     });
     connect(m_delivery, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (const std::optional<int> customer = m_basket->customerId(); customer && checked && !m_restoringDraft)
+        if (const std::optional<int> customer = m_basket->customerId();
+            customer && checked && !m_restoringDraft)
             m_drafts->setDeliveryMethod(*customer, id);
     });
     // A sent note must not go out again with the next order.
@@ -124,30 +128,40 @@ void TBasketForm::buildGrid(QVBoxLayout *layout)
     boxLayout->addWidget(m_grid);
     layout->addWidget(box, 1);
 
-    connect(m_grid, &Widgets::DataGrid::valueEdited, this,
+    connect(m_grid,
+            &Widgets::DataGrid::valueEdited,
+            this,
             [this](int row, const QString &field, const QVariant &value) {
                 m_editRefused = !m_basket->postEdit(row, field, value);
             });
     connect(m_grid, &Widgets::DataGrid::currentRowChanged, this, [this] { m_editRefused = false; });
     connect(&m_basket->dataset(), &Data::Dataset::opened, this, [this] { m_editRefused = false; });
-    connect(m_grid, &Widgets::DataGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            recalculateKeepingCurrentRow();
-        else if (key == Qt::Key_Delete && modifiers == Qt::NoModifier)
-            removeCurrent();   // asks first, as the menu entry does
-    });
+    connect(m_grid,
+            &Widgets::DataGrid::keyPressed,
+            this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                    recalculateKeepingCurrentRow();
+                else if (key == Qt::Key_Delete && modifiers == Qt::NoModifier)
+                    removeCurrent(); // asks first, as the menu entry does
+            });
     // A list copied from a spreadsheet goes to the quick order; a single value is the cell's.
-    connect(m_grid, &Widgets::DataGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
-        if (key != Qt::Key_V || !(modifiers & Qt::ControlModifier))
-            return;
-        const QString text = QGuiApplication::clipboard()->text();
-        if (text.trimmed().contains(u'\n'))
-            openQuickOrder(text);
-    });
+    connect(m_grid,
+            &Widgets::DataGrid::keyPressed,
+            this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                if (key != Qt::Key_V || !(modifiers & Qt::ControlModifier))
+                    return;
+                const QString text = QGuiApplication::clipboard()->text();
+                if (text.trimmed().contains(u'\n'))
+                    openQuickOrder(text);
+            });
 
     QMenu *menu = m_grid->contextMenu();
     connect(menu->addAction(u"İşaretle"_s), &QAction::triggered, this, &TBasketForm::markCurrent);
-    connect(menu->addAction(u"İşareti Kaldır"_s), &QAction::triggered, this,
+    connect(menu->addAction(u"İşareti Kaldır"_s),
+            &QAction::triggered,
+            this,
             &TBasketForm::unmarkCurrent);
     connect(menu->addAction(u"Sil"_s), &QAction::triggered, this, &TBasketForm::removeCurrent);
     m_stockAnalysisAction = menu->addAction(u"Stok Analizi"_s);
@@ -240,7 +254,7 @@ void TBasketForm::loadDeliveryMethods()
         auto *radio = new QRadioButton(method.caption, m_deliveryBox);
         m_delivery->addButton(radio, method.tag);
         m_deliveryBox->layout()->addWidget(radio);
-        radio->show();   // the box may be on screen already
+        radio->show(); // the box may be on screen already
     }
 }
 

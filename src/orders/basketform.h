@@ -21,7 +21,7 @@ class TDM;
 namespace Widgets {
 class DataGrid;
 class WindowProgress;
-}
+} // namespace Widgets
 
 namespace Orders {
 
@@ -36,7 +36,9 @@ class TBasketForm : public QWidget
 {
     Q_OBJECT
 public:
-    TBasketForm(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *basketEvents = nullptr,
+    TBasketForm(Common::Dialogs &dialogs,
+                Data::TDM &dm,
+                BasketEvents *basketEvents = nullptr,
                 QWidget *parent = nullptr);
     ~TBasketForm() override;
 
@@ -62,10 +64,10 @@ public:
     void setOrderDrafts(OrderDrafts *drafts);
 
 public Q_SLOTS:
-    void sendOrder();       // "Sipariş Gönder"
-    void markCurrent();     // "İşaretle"
-    void unmarkCurrent();   // "İşareti Kaldır"
-    void removeCurrent();   // "Sil"
+    void sendOrder();     // "Sipariş Gönder"
+    void markCurrent();   // "İşaretle"
+    void unmarkCurrent(); // "İşareti Kaldır"
+    void removeCurrent(); // "Sil"
     // "Hızlı Sipariş": the quick order window, modal, with the given list already checked.
     void openQuickOrder(const QString &list = {});
     // "Excel'e Aktar": the rows as shown, written to an .xlsx the quick order reads back.

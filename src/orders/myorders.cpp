@@ -45,8 +45,7 @@ MyOrders::MyOrders(Common::Dialogs &dialogs, Data::TDM &dm)
     , m_dm(dm)
     , m_orderWriter(dm, OrderTable, {OrderNoteField})
     , m_lineWriter(dm, OrderLineTable, {LineNoteField})
-{
-}
+{}
 
 Data::Dataset &MyOrders::orders() const
 {
@@ -134,10 +133,12 @@ QuickOrderList MyOrders::reorderList(Level level, int row)
         // A line entered in another unit holds that unit's quantity: the basket takes the
         // product's own.
         const double factor = detail.value(line, u"BIRIM1KATSAYI"_s).toDouble();
-        const double quantity =
-            detail.value(line, u"MIKTAR"_s).toDouble() * (factor > 0 ? factor : 1.0);
-        list.entries << QuickOrderReader::knownProduct(
-            number, detail.value(line, u"KARTID"_s).toInt(), quantity, shown);
+        const double quantity = detail.value(line, u"MIKTAR"_s).toDouble()
+                                * (factor > 0 ? factor : 1.0);
+        list.entries << QuickOrderReader::knownProduct(number,
+                                                       detail.value(line, u"KARTID"_s).toInt(),
+                                                       quantity,
+                                                       shown);
     }
     return QuickOrderReader::checked(std::move(list));
 }
@@ -152,7 +153,7 @@ void MyOrders::editValue(Level level, int row, const QString &field, const QVari
     const QVariant key = data.value(row, KeyField);
     auto same = std::find_if(m_pending.begin(), m_pending.end(), [&](const PendingEdit &edit) {
         return edit.level == level && edit.key == key
-            && edit.field.compare(field, Qt::CaseInsensitive) == 0;
+               && edit.field.compare(field, Qt::CaseInsensitive) == 0;
     });
     if (same == m_pending.end())
         m_pending.append({level, row, key, field, value, data.value(row, field)});
@@ -163,8 +164,9 @@ void MyOrders::editValue(Level level, int row, const QString &field, const QVari
 
 bool MyOrders::hasPendingEdits(Level level) const
 {
-    return std::any_of(m_pending.cbegin(), m_pending.cend(),
-                       [level](const PendingEdit &edit) { return edit.level == level; });
+    return std::any_of(m_pending.cbegin(), m_pending.cend(), [level](const PendingEdit &edit) {
+        return edit.level == level;
+    });
 }
 
 bool MyOrders::postEdits(Level level)
@@ -248,8 +250,10 @@ MyOrders::NoteResult MyOrders::saveLineNote(int lineRow, const QString &editorTe
     // A line that is no longer there takes no note: that is a failure, not a saved note.
     int changed = 0;
     Common::Error error;
-    if (!m_dm.runCounted(UpdateLineNote, {{u"AC"_s, noteText(editorText)}, {u"ID"_s, line.toInt()}},
-                         changed, error)
+    if (!m_dm.runCounted(UpdateLineNote,
+                         {{u"AC"_s, noteText(editorText)}, {u"ID"_s, line.toInt()}},
+                         changed,
+                         error)
         || changed != 1)
         return failed();
     // The lines are refreshed with the same order and the focus stays on the line.
@@ -323,11 +327,12 @@ int MyOrders::runReport(ReportAction action, int orderRow)
             break;
         case ReportAction::Preview:
             if (m_viewer) {
-                m_viewer->preview(report, {[&] { exportPdf(report, fileNameOf(number, PdfExtension)); },
-                                           [&] {
-                                               exportSpreadsheet(report,
-                                                                 fileNameOf(number, SpreadsheetExtension));
-                                           }});
+                m_viewer->preview(report,
+                                  {[&] { exportPdf(report, fileNameOf(number, PdfExtension)); },
+                                   [&] {
+                                       exportSpreadsheet(report,
+                                                         fileNameOf(number, SpreadsheetExtension));
+                                   }});
             }
             break;
         case ReportAction::Print:
@@ -354,13 +359,15 @@ bool MyOrders::exportSpreadsheet(const Reports::Report &report, const QString &s
 
 bool MyOrders::exportFile(const Reports::Report &report, const QString &suggestedName, bool pdf)
 {
-    const QString chosen = m_dialogs.saveFile(pdf ? u"PDF Aktar"_s : u"Excel Aktar"_s, suggestedName,
+    const QString chosen = m_dialogs.saveFile(pdf ? u"PDF Aktar"_s : u"Excel Aktar"_s,
+                                              suggestedName,
                                               pdf ? PdfFilter : SpreadsheetFilter);
     if (chosen.isEmpty())
         return false;
     // The extension is added only when the name does not end with it already.
     const QString &extension = pdf ? PdfExtension : SpreadsheetExtension;
-    const QString file = chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
+    const QString file = chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen
+                                                                         : chosen + extension;
     QString error;
     const bool written = pdf ? Reports::writePdf(report, file, &error)
                              : Reports::writeSpreadsheet(report, file, &error);

@@ -14,11 +14,11 @@ class Dialogs;
 namespace Data {
 class Dataset;
 class TDM;
-}
+} // namespace Data
 namespace Reports {
 class IReportViewer;
 class Report;
-}
+} // namespace Reports
 
 namespace Orders {
 
@@ -37,8 +37,8 @@ public:
     // Preview and print need one; without it those two buttons do nothing.
     void setReportViewer(Reports::IReportViewer *viewer) { m_viewer = viewer; }
 
-    Data::Dataset &orders() const;   // GetSiparis
-    Data::Dataset &lines() const;    // GetSiparisDt
+    Data::Dataset &orders() const; // GetSiparis
+    Data::Dataset &lines() const;  // GetSiparisDt
 
     // Opens the login context customer's open orders and the lines of the first one.
     bool open();
@@ -77,7 +77,7 @@ public:
     // The report of the listed orders numbered `number` (selected here, on the client) with
     // their lines. Reopens the lines; the caller reopens those of the focused order.
     Reports::Report orderReport(const QString &number, bool *ok = nullptr);
-    int locateOrder(const QString &number) const;   // the first row with that FISNO, or -1
+    int locateOrder(const QString &number) const; // the first row with that FISNO, or -1
 
     // "PDF Aktar" and "Excel Aktar" of a prepared report: the save dialog, the file, the message.
     bool exportPdf(const Reports::Report &report, const QString &suggestedName);

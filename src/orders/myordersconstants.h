@@ -10,7 +10,8 @@ inline const QString MyOrdersQuery = QStringLiteral(
     "select * from SIPARIS where CARIID=:CAR AND TIP=20 AND FATURAID=-1 AND IRSALIYEID=-1");
 inline const QString OrderTable = QStringLiteral("SIPARIS");
 inline const QString OrderLineTable = QStringLiteral("SIP_HAR");
-inline const QString UpdateLineNote = QStringLiteral("UPDATE SIP_HAR SET ACIKLAMA=:AC WHERE ID=:ID");
+inline const QString UpdateLineNote = QStringLiteral(
+    "UPDATE SIP_HAR SET ACIKLAMA=:AC WHERE ID=:ID");
 
 inline const QString NoteQuestion = QStringLiteral("Notunuz Kaydediliyor Onaylıyor musunuz?");
 inline const QString NoteCaption = QStringLiteral("Not Ekle");
@@ -27,8 +28,8 @@ inline const QString NoCustomer = QStringLiteral("Cari seçilmeden siparişler a
 
 // Reorder: SIP_HAR.KARTTIPI of a product line; other lines (services, expenses) are not products.
 inline const QString StockCardKind = QStringLiteral("S");
-inline const QString NotAStockCardMessage =
-    QStringLiteral("Ürün satırı değil (hizmet/masraf); sepete eklenmez.");
+inline const QString NotAStockCardMessage = QStringLiteral(
+    "Ürün satırı değil (hizmet/masraf); sepete eklenmez.");
 inline const QString OrderWithoutLinesMessage = QStringLiteral("Bu siparişin satırı yok.");
 
 inline const QString OrderReportName = QStringLiteral("Sipariş Raporu");

@@ -109,33 +109,41 @@ void TMyOrdersForm::buildGrid()
     m_grid = new Widgets::DataGrid(box);
     m_grid->setAccessibleName(u"Siparişlerim"_s);
     m_grid->setColumns(orderColumns());
-    m_grid->setSummaries({Widgets::GridSummary::sum(u"GENELTOPLAM"_s,
-                                                    QString::fromUtf16(Common::MoneyPattern))});
+    m_grid->setSummaries(
+        {Widgets::GridSummary::sum(u"GENELTOPLAM"_s, QString::fromUtf16(Common::MoneyPattern))});
     setUpLevel(m_grid);
     m_grid->setModel(&m_orders.orders());
     m_grid->setDetailProvider([this](int orderRow) { return linesOf(orderRow); });
 
     Widgets::DataGrid *lines = m_grid->detailGrid();
     lines->setColumns(lineColumns());
-    lines->setSummaries({Widgets::GridSummary::sum(u"TUTAR"_s,
-                                                   QString::fromUtf16(Common::MoneyPattern))});
+    lines->setSummaries(
+        {Widgets::GridSummary::sum(u"TUTAR"_s, QString::fromUtf16(Common::MoneyPattern))});
     setUpLevel(lines);
-    connect(lines->contextMenu()->addAction(u"Açıklama-Not Ekleyin"_s), &QAction::triggered, this,
+    connect(lines->contextMenu()->addAction(u"Açıklama-Not Ekleyin"_s),
+            &QAction::triggered,
+            this,
             &TMyOrdersForm::addLineNote);
-    connect(m_grid->contextMenu()->addAction(ReorderCaption), &QAction::triggered, this,
-            [this] { reorder(MyOrders::Level::Orders); });
-    connect(lines->contextMenu()->addAction(ReorderCaption), &QAction::triggered, this,
-            [this] { reorder(MyOrders::Level::Lines); });
+    connect(m_grid->contextMenu()->addAction(ReorderCaption), &QAction::triggered, this, [this] {
+        reorder(MyOrders::Level::Orders);
+    });
+    connect(lines->contextMenu()->addAction(ReorderCaption), &QAction::triggered, this, [this] {
+        reorder(MyOrders::Level::Lines);
+    });
 
     boxLayout->addWidget(m_grid);
     layout()->addWidget(box);
 
     // Notes are written when the focus leaves their row; the lines follow the focused order.
-    connect(m_grid, &Widgets::DataGrid::valueEdited, this,
+    connect(m_grid,
+            &Widgets::DataGrid::valueEdited,
+            this,
             [this](int row, const QString &field, const QVariant &value) {
                 m_orders.editValue(MyOrders::Level::Orders, row, field, value);
             });
-    connect(lines, &Widgets::DataGrid::valueEdited, this,
+    connect(lines,
+            &Widgets::DataGrid::valueEdited,
+            this,
             [this](int row, const QString &field, const QVariant &value) {
                 m_orders.editValue(MyOrders::Level::Lines, row, field, value);
             });
@@ -143,8 +151,9 @@ void TMyOrdersForm::buildGrid()
         m_orders.postEdits(MyOrders::Level::Orders);
         m_orders.openLines(row);
     });
-    connect(lines, &Widgets::DataGrid::currentRowChanged, this,
-            [this] { m_orders.postEdits(MyOrders::Level::Lines); });
+    connect(lines, &Widgets::DataGrid::currentRowChanged, this, [this] {
+        m_orders.postEdits(MyOrders::Level::Lines);
+    });
 }
 
 Widgets::DataGrid *TMyOrdersForm::lineGrid() const
@@ -196,7 +205,8 @@ void TMyOrdersForm::addLineNote()
 void TMyOrdersForm::reorder(MyOrders::Level level)
 {
     m_orders.postEdits(level);
-    const int row = level == MyOrders::Level::Orders ? m_grid->currentRow() : lineGrid()->currentRow();
+    const int row = level == MyOrders::Level::Orders ? m_grid->currentRow()
+                                                     : lineGrid()->currentRow();
     TQuickOrderForm::reorder(m_dialogs, m_dm, m_basketEvents, m_orders.reorderList(level, row), this);
 }
 

@@ -51,7 +51,7 @@ public:
     void setBasketEvents(BasketEvents *basketEvents) { m_basketEvents = basketEvents; }
 
 public Q_SLOTS:
-    void addLineNote();   // "Açıklama-Not Ekleyin"
+    void addLineNote(); // "Açıklama-Not Ekleyin"
     void runReport(Orders::MyOrders::ReportAction action);
     // "Tekrar Sipariş Ver" of the focused order (all its lines) or line: the quick order
     // window, modal, with those lines looked up and priced.

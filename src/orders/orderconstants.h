@@ -13,23 +13,24 @@ inline const QString MarkedRowsFilter = QStringLiteral(" AND TVK_BASKET.ONAY=1")
 inline const QString DeleteBasketRow = QStringLiteral("DELETE FROM TVK_BASKET WHERE ID=:ID");
 // Rows just written by the basket procedure, read back once per request of writes; the products'
 // placeholders and ")" follow.
-inline const QString BasketRowsReadBack =
-    QStringLiteral("SELECT STOKID FROM TVK_BASKET WHERE CARIID=:CARIID AND STOKID IN (");
+inline const QString BasketRowsReadBack = QStringLiteral(
+    "SELECT STOKID FROM TVK_BASKET WHERE CARIID=:CARIID AND STOKID IN (");
 // Basket rows written per request: each call binds a few values of its own (product, quantity,
 // price, amount), so a request of this many stays within SQL Server's parameter limit.
 inline constexpr int BasketWritesPerRequest = 250;
 // Lists longer than this show a progress bar with "İptal" while they are written.
 inline constexpr int ProgressLineThreshold = 100;
 // The main window's basket counter; PAR is the customer's ID.
-inline const QString BasketCountQuery = QStringLiteral("Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR");
+inline const QString BasketCountQuery = QStringLiteral(
+    "Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR");
 // The ERP's code table of delivery methods; two blanks before TIP as the ERP was always asked.
 inline const QString DeliveryMethodsQuery = QStringLiteral("select * from GRUP WHERE  TIP=1201");
 
-inline const QString RemoveQuestion =
-    QStringLiteral("Seçilen ürün sepetten çıkarılacaktır. Onaylıyor musunuz?");
+inline const QString RemoveQuestion = QStringLiteral(
+    "Seçilen ürün sepetten çıkarılacaktır. Onaylıyor musunuz?");
 inline const QString ConfirmCaption = QStringLiteral("Onay");
-inline const QString QuantityNotNumber =
-    QStringLiteral("Lütfen Miktar Alanına Sayısal Değer Yazınız");
+inline const QString QuantityNotNumber = QStringLiteral(
+    "Lütfen Miktar Alanına Sayısal Değer Yazınız");
 inline const QString BasketRowNotWrittenMessage = QStringLiteral(
     "Ürün sepete yazılamadı; veritabanı kaydı oluşturmadı. Lütfen tekrar deneyin.");
 inline const QString RowGoneMessage = QStringLiteral(
@@ -47,23 +48,23 @@ inline const QString CustomerAddressQuery = QStringLiteral(
     "(SELECT IZAH FROM GRUP WHERE GRUP.ID=ADRES.SEHIRID) AS SEHIR,ILCE,POSTAKODU,VERGINO,"
     "VERGIDAIRESI FROM ADRES WHERE ADRES.BOLUMID=11200 AND ADRES.KARTID=:PARAM");
 // Orders carrying a number; the new one's must be the only one before its note is set by it.
-inline const QString OrderNumberCount =
-    QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE FISNO=:FN");
-inline const QString OrderNoteUpdate =
-    QStringLiteral("UPDATE SIPARIS SET ODURUMU=0,NOTLAR=:P WHERE FISNO=:FN");
+inline const QString OrderNumberCount = QStringLiteral(
+    "SELECT COUNT(*) FROM SIPARIS WHERE FISNO=:FN");
+inline const QString OrderNoteUpdate = QStringLiteral(
+    "UPDATE SIPARIS SET ODURUMU=0,NOTLAR=:P WHERE FISNO=:FN");
 inline const QString BaseUnitQuery = QStringLiteral(
     "SELECT BIRIMID,KATSAYI FROM STK_BIRIM WHERE STK_BIRIM.STOKID=:STKID AND STK_BIRIM.SIRANO=0");
 // One sent row, by the ID the order read; still the customer's and still marked.
-inline const QString DeleteSentRow =
-    QStringLiteral("DELETE FROM TVK_BASKET WHERE ID=:ID AND CARIID=:CARIID AND ONAY=1");
+inline const QString DeleteSentRow = QStringLiteral(
+    "DELETE FROM TVK_BASKET WHERE ID=:ID AND CARIID=:CARIID AND ONAY=1");
 
 // Order lines per request: a line call binds about a dozen values of its own, so this many stay
 // within SQL Server's parameter limit.
 inline constexpr int OrderLinesPerRequest = 125;
 
 inline const QString OrderNumberPrefix = QStringLiteral("B2B-");
-inline const QString OrderSourceMark = QStringLiteral("B2B");   // @OZELALAN1 of the header
-inline constexpr int OrderNumberLength = 15;                     // SIPARIS.FISNO
+inline const QString OrderSourceMark = QStringLiteral("B2B"); // @OZELALAN1 of the header
+inline constexpr int OrderNumberLength = 15;                  // SIPARIS.FISNO
 inline constexpr int OrderSequenceDigits = 4;
 
 inline const QString NoMarkedRowsMessage = QStringLiteral(
@@ -73,8 +74,8 @@ inline const QString OrderCompletedMessage = QStringLiteral("Sipariş Tamamland�
 // The line below the completion message. %1: the order's number.
 inline const QString OrderNumberLine = QStringLiteral("Sipariş numaranız: %1");
 // Asked once before anything is written. %1: the marked lines, %2: the order's total in TL.
-inline const QString SendOrderQuestion =
-    QStringLiteral("%1 kalem, %2 tutarındaki siparişiniz gönderilsin mi?");
+inline const QString SendOrderQuestion = QStringLiteral(
+    "%1 kalem, %2 tutarındaki siparişiniz gönderilsin mi?");
 // %1: the number that would come next.
 inline const QString OrderNumberTooLongMessage = QStringLiteral(
     "Sıradaki sipariş numaranız (%1) 15 karakteri aşıyor ve ERP'ye yazılamıyor. Sipariş "

@@ -63,7 +63,7 @@ void TOrderDetailForm::save()
 {
     switch (m_notes.saveLineNote(m_lineRow, m_text->toPlainText())) {
     case MyOrders::NoteResult::Declined:
-        return;   // the window stays open
+        return; // the window stays open
     case MyOrders::NoteResult::Saved:
         m_saved = true;
         accept();

@@ -21,7 +21,10 @@ class OrderDrafts
 public:
     OrderDraft draft(int customerId) const { return m_drafts.value(customerId); }
     void setNote(int customerId, const QString &note) { m_drafts[customerId].note = note; }
-    void setDeliveryMethod(int customerId, int method) { m_drafts[customerId].deliveryMethod = method; }
+    void setDeliveryMethod(int customerId, int method)
+    {
+        m_drafts[customerId].deliveryMethod = method;
+    }
     // The order went: its note is done with; the delivery method stays the dealer's choice.
     void orderSent(int customerId) { m_drafts[customerId].note.clear(); }
 

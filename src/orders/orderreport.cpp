@@ -16,7 +16,7 @@ namespace Orders {
 
 namespace {
 
-constexpr double BodyWidthMm = 190;        // A4 portrait less two 10 mm margins
+constexpr double BodyWidthMm = 190; // A4 portrait less two 10 mm margins
 constexpr double RuleWidthPt = 2;
 constexpr double TitlePointSize = 14;
 const auto MoneyPattern = u"#,##0.00"_s;
@@ -65,7 +65,7 @@ Reports::Report OrderReport::create(std::shared_ptr<const Reports::RowTable> ord
 {
     Reports::Report report;
     report.setName(OrderReportName);
-    report.setPage(Reports::PageSetup{});   // A4 portrait, 10 mm all round
+    report.setPage(Reports::PageSetup{}); // A4 portrait, 10 mm all round
     report.setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
 
     Band title(BandKind::ReportTitle, TitleHeightMm);
@@ -115,7 +115,10 @@ Reports::Report OrderReport::create(std::shared_ptr<const Reports::RowTable> ord
     Band footer(BandKind::PageFooter, FooterHeightMm);
     footer.add(ReportElement::horizontalRule(0, 0.75, BodyWidthMm, RuleWidthPt))
         .add(ReportElement::label(u"[Date] [Time]"_s, 0, 1.5, HalfWidthMm, FooterHeightMm - 1.5))
-        .add(ReportElement::label(u"Page [Page#]"_s, HalfWidthMm, 1.5, HalfWidthMm,
+        .add(ReportElement::label(u"Page [Page#]"_s,
+                                  HalfWidthMm,
+                                  1.5,
+                                  HalfWidthMm,
                                   FooterHeightMm - 1.5)
                  .setAlignment(Qt::AlignRight | Qt::AlignVCenter));
     report.setBand(footer);

@@ -23,7 +23,7 @@ namespace Orders {
 
 namespace {
 
-constexpr int OrderType = 20;       // SIPARIS.TIP of a sales order
+constexpr int OrderType = 20; // SIPARIS.TIP of a sales order
 constexpr int DeliveryDepot = 1;
 constexpr int LocalCurrency = 1;
 constexpr int Branch = 1;
@@ -108,8 +108,8 @@ double OrderRow::grossPrice() const
 QString sendOrderQuestion(const QList<OrderRow> &rows)
 {
     // The desktop's separators, as the basket's amounts show them.
-    return SendOrderQuestion.arg(rows.size()).arg(
-        Common::formatFloat(Common::MoneyPattern, orderTotals(rows).total, QLocale()));
+    return SendOrderQuestion.arg(rows.size())
+        .arg(Common::formatFloat(Common::MoneyPattern, orderTotals(rows).total, QLocale()));
 }
 
 QString orderCompletedText(const QString &number)
@@ -150,8 +150,7 @@ OrderNumber nextOrderNumber(int customerId, const QVariant &lastNumber)
         next = sequence + 1;
     }
     // After 9999 the sequence goes on with a fifth digit rather than starting again at 0000.
-    const QString number =
-        prefix + QString::number(next).rightJustified(OrderSequenceDigits, u'0');
+    const QString number = prefix + QString::number(next).rightJustified(OrderSequenceDigits, u'0');
     if (number.size() > OrderNumberLength)
         return {{}, OrderNumberTooLongMessage.arg(number)};
     return {number, {}};
@@ -173,14 +172,15 @@ QString orderNoteText(const QString &plainText)
 
 // --- submission ----------------------------------------------------------------------------
 
-OrderSubmission::OrderSubmission(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
+OrderSubmission::OrderSubmission(Common::Dialogs &dialogs,
+                                 Data::TDM &dm,
+                                 Basket &basket,
                                  QObject *parent)
     : QObject(parent)
     , m_dialogs(dialogs)
     , m_dm(dm)
     , m_basket(basket)
-{
-}
+{}
 
 std::optional<int> OrderSubmission::submit(int deliveryMethod, const QString &note)
 {
@@ -211,7 +211,7 @@ std::optional<int> OrderSubmission::submit(int deliveryMethod, const QString &no
         m_dialogs.error(text);
         return std::nullopt;
     };
-    if (rows.isEmpty()) {   // unmarked by another user meanwhile
+    if (rows.isEmpty()) { // unmarked by another user meanwhile
         m_basket.reopen();
         m_dialogs.message(NoMarkedRowsMessage);
         return std::nullopt;
@@ -264,8 +264,12 @@ std::optional<int> OrderSubmission::submit(int deliveryMethod, const QString &no
     return orderId;
 }
 
-bool OrderSubmission::write(int customerId, const QList<OrderRow> &rows, int deliveryMethod,
-                            const QString &note, int &orderId, QString &number,
+bool OrderSubmission::write(int customerId,
+                            const QList<OrderRow> &rows,
+                            int deliveryMethod,
+                            const QString &note,
+                            int &orderId,
+                            QString &number,
                             Common::Error &error)
 {
     if (!takeFreeNumber(customerId, number, error))
@@ -288,7 +292,8 @@ bool OrderSubmission::write(int customerId, const QList<OrderRow> &rows, int del
     return writeLines(orderId, customerId, rows, error);
 }
 
-bool OrderSubmission::readBaseUnits(const QList<OrderRow> &rows, QList<BaseUnit> &units,
+bool OrderSubmission::readBaseUnits(const QList<OrderRow> &rows,
+                                    QList<BaseUnit> &units,
                                     Common::Error &error)
 {
     Data::StatementBatch batch;
@@ -311,14 +316,17 @@ bool OrderSubmission::readBaseUnits(const QList<OrderRow> &rows, QList<BaseUnit>
 // The lines in requests of OrderLinesPerRequest calls, each request one step of the progress; a
 // stop asked for there fails the order before its commit. The last request also takes the sent
 // rows out of the basket, after every line.
-bool OrderSubmission::writeLines(int orderId, int customerId, const QList<OrderRow> &rows,
+bool OrderSubmission::writeLines(int orderId,
+                                 int customerId,
+                                 const QList<OrderRow> &rows,
                                  Common::Error &error)
 {
     QList<BaseUnit> units;
     if (!readBaseUnits(rows, units, error))
         return false;
     Common::ProgressScope progress(rows.size() > ProgressLineThreshold ? m_progress : nullptr,
-                                   OrderProgressText, int(rows.size()));
+                                   OrderProgressText,
+                                   int(rows.size()));
     for (qsizetype first = 0; first < rows.size(); first += OrderLinesPerRequest) {
         Data::StatementBatch batch;
         const qsizetype end = std::min<qsizetype>(first + OrderLinesPerRequest, rows.size());
@@ -357,7 +365,8 @@ bool OrderSubmission::takeFreeNumber(int customerId, QString &number, Common::Er
         return false;
     const Data::ResultSet &last = read.at(0);
     m_address = read.at(1);
-    OrderNumber next = nextOrderNumber(customerId, last.rowCount() == 0 ? QVariant() : last.at(0, 0));
+    OrderNumber next = nextOrderNumber(customerId,
+                                       last.rowCount() == 0 ? QVariant() : last.at(0, 0));
     for (int probe = 0; probe < MaxOrderNumberProbes; ++probe) {
         if (!next.error.isEmpty())
             return failWith(error, next.error);
@@ -376,15 +385,19 @@ bool OrderSubmission::takeFreeNumber(int customerId, QString &number, Common::Er
 // Exactly the rows this order read leave the basket. A row marked by another user meanwhile was
 // not read and stays; a row that is gone or unmarked meanwhile stops the whole order, which would
 // otherwise carry a line the basket no longer asks for.
-void OrderSubmission::removeSentRows(Data::StatementBatch &batch, int customerId,
+void OrderSubmission::removeSentRows(Data::StatementBatch &batch,
+                                     int customerId,
                                      const QList<OrderRow> &rows)
 {
     for (const OrderRow &row : rows)
         batch.addCounted(DeleteSentRow, {{u"ID"_s, row.basketId}, {u"CARIID"_s, customerId}});
 }
 
-bool OrderSubmission::writeHeader(int customerId, const QString &number,
-                                  const QList<OrderRow> &rows, int deliveryMethod, int &orderId,
+bool OrderSubmission::writeHeader(int customerId,
+                                  const QString &number,
+                                  const QList<OrderRow> &rows,
+                                  int deliveryMethod,
+                                  int &orderId,
                                   Common::Error &error)
 {
     // Read with the order number.
@@ -399,56 +412,56 @@ bool OrderSubmission::writeHeader(int customerId, const QString &number,
     header.setProcedureName(OrderHeaderProcedure);
     // By position, in the procedure's declaration order.
     const QVariantList arguments{
-        OrderType,                                   // @TIP
-        number,                                      // @FISNO
-        today,                                       // @FISTAR
-        m_now.time(),                                // @FISSAAT
-        0,                                           // @KDVDAHIL
-        0,                                           // @KDVDAHILISK
-        customerId,                                  // @CARIID
-        0,                                           // @DOVIZUSETIP
-        today,                                       // @VADESI
-        NoGroup,                                     // @OTPLANID
-        DeliveryDepot,                               // @DEPOID
-        totals.stock,                                // @STOKTOPLAM
-        0.0,                                         // @HIZMETTOPLAM
-        totals.discount,                             // @KALEMISKTOPLAM
-        totals.vat,                                  // @KALEMKDVTOPLAM
-        0.0,                                         // @ISKORAN1
-        0.0,                                         // @ISKTUTAR1
-        0.0,                                         // @ISKORAN2
-        0.0,                                         // @ISKTUTAR2
-        totals.subtotal,                             // @ARATOPLAM
-        totals.vat,                                  // @FISKDVTUTARI
-        totals.total,                                // @GENELTOPLAM
-        1.0,                                         // @KUR_RAPOR
-        totals.total,                                // @GENELTOPLAM_RAPOR
-        textOf(m_dm.Cari->fieldByName(u"ADI"_s)),    // @CARIADI
-        address(u"ADRES1"_s),                        // @ADRES1
-        address(u"ADRES2"_s),                        // @ADRES2
-        address(u"ULKE"_s),                          // @ULKE
-        address(u"SEHIR"_s),                         // @SEHIR
-        address(u"ILCE"_s),                          // @ILCE
-        address(u"POSTAKODU"_s),                     // @POSTAKODU
-        address(u"VERGINO"_s),                       // @VERGINO
-        address(u"VERGIDAIRESI"_s),                  // @VERGIDAIRESI
-        0,                                           // @BASILDI
-        0,                                           // @DOVIZLIHARCOUNT
-        NoGroup,                                     // @OZELGRUP1
-        deliveryMethod,                              // @OZELGRUP2
-        OrderSourceMark,                             // @OZELALAN1
-        NoGroup,                                     // @OZELGRUP3
-        NoGroup,                                     // @OZELGRUP4
-        NoGroup,                                     // @OZELGRUP5
-        NullText,                                    // @OZELALAN2
-        NullText,                                    // @OZELALAN3
-        NullText,                                    // @OZELALAN4
-        NullText,                                    // @OZELALAN5
-        NoGroup,                                     // @PLASIYERID
-        LocalCurrency,                               // @DOVIZID
-        Branch,                                      // @SUBEID
-        AuthorityCode,                               // @YETKIKODID
-        0,                                           // @ODURUMU
+        OrderType,                                // @TIP
+        number,                                   // @FISNO
+        today,                                    // @FISTAR
+        m_now.time(),                             // @FISSAAT
+        0,                                        // @KDVDAHIL
+        0,                                        // @KDVDAHILISK
+        customerId,                               // @CARIID
+        0,                                        // @DOVIZUSETIP
+        today,                                    // @VADESI
+        NoGroup,                                  // @OTPLANID
+        DeliveryDepot,                            // @DEPOID
+        totals.stock,                             // @STOKTOPLAM
+        0.0,                                      // @HIZMETTOPLAM
+        totals.discount,                          // @KALEMISKTOPLAM
+        totals.vat,                               // @KALEMKDVTOPLAM
+        0.0,                                      // @ISKORAN1
+        0.0,                                      // @ISKTUTAR1
+        0.0,                                      // @ISKORAN2
+        0.0,                                      // @ISKTUTAR2
+        totals.subtotal,                          // @ARATOPLAM
+        totals.vat,                               // @FISKDVTUTARI
+        totals.total,                             // @GENELTOPLAM
+        1.0,                                      // @KUR_RAPOR
+        totals.total,                             // @GENELTOPLAM_RAPOR
+        textOf(m_dm.Cari->fieldByName(u"ADI"_s)), // @CARIADI
+        address(u"ADRES1"_s),                     // @ADRES1
+        address(u"ADRES2"_s),                     // @ADRES2
+        address(u"ULKE"_s),                       // @ULKE
+        address(u"SEHIR"_s),                      // @SEHIR
+        address(u"ILCE"_s),                       // @ILCE
+        address(u"POSTAKODU"_s),                  // @POSTAKODU
+        address(u"VERGINO"_s),                    // @VERGINO
+        address(u"VERGIDAIRESI"_s),               // @VERGIDAIRESI
+        0,                                        // @BASILDI
+        0,                                        // @DOVIZLIHARCOUNT
+        NoGroup,                                  // @OZELGRUP1
+        deliveryMethod,                           // @OZELGRUP2
+        OrderSourceMark,                          // @OZELALAN1
+        NoGroup,                                  // @OZELGRUP3
+        NoGroup,                                  // @OZELGRUP4
+        NoGroup,                                  // @OZELGRUP5
+        NullText,                                 // @OZELALAN2
+        NullText,                                 // @OZELALAN3
+        NullText,                                 // @OZELALAN4
+        NullText,                                 // @OZELALAN5
+        NoGroup,                                  // @PLASIYERID
+        LocalCurrency,                            // @DOVIZID
+        Branch,                                   // @SUBEID
+        AuthorityCode,                            // @YETKIKODID
+        0,                                        // @ODURUMU
     };
     for (const QVariant &argument : arguments)
         header.addArgument(argument);
@@ -459,13 +472,17 @@ bool OrderSubmission::writeHeader(int customerId, const QString &number,
     bool ok = false;
     orderId = id.toInt(&ok);
     if (id.isNull() || !ok || orderId <= 0)
-        return failWith(error, u"Sipariş başlığı yazıldı ama ERP kaydın numarasını döndürmedi; "
-                               "sipariş gönderilmedi."_s);
+        return failWith(error,
+                        u"Sipariş başlığı yazıldı ama ERP kaydın numarasını döndürmedi; "
+                        "sipariş gönderilmedi."_s);
     return true;
 }
 
-void OrderSubmission::writeLine(Data::StatementBatch &batch, int orderId, int lineNumber,
-                                const OrderRow &row, const BaseUnit &base)
+void OrderSubmission::writeLine(Data::StatementBatch &batch,
+                                int orderId,
+                                int lineNumber,
+                                const OrderRow &row,
+                                const BaseUnit &base)
 {
     const int unit = base.unit;
     const double factor = base.factor;
@@ -473,56 +490,56 @@ void OrderSubmission::writeLine(Data::StatementBatch &batch, int orderId, int li
     Data::ProcedureCall line(OrderLineProcedure);
     // By position after the return value, in the procedure's declaration order.
     const QVariantList arguments{
-        lineNumber,                 // @SIRANO
-        OrderType,                  // @SIPFISTIP
-        orderId,                    // @SIPFISID
-        today,                      // @FISTAR
-        u"S"_s,                     // @KARTTIPI: a stock card
-        row.productId,              // @KARTID
-        NoGroup,                    // @BARKODID
-        row.quantity,               // @MIKTAR
-        unit,                       // @BIRIMID
-        factor,                     // @BIRIM1KATSAYI
-        factor,                     // @BIRIM2KATSAYI
-        factor,                     // @BIRIM3KATSAYI
-        row.grossPrice(),           // @FIYAT: before the discounts
-        row.grossPrice(),           // @DFIYAT
-        LocalCurrency,              // @DOVIZID
-        1.0,                        // @KUR_YEREL
-        1.0,                        // @KUR_RAPOR
-        row.lineAmount(),           // @TUTAR
-        row.lineAmount(),           // @DTUTAR
-        row.vatRate.value_or(0),    // @KDVORANI: the product's own rate
-        row.vatBase(),              // @KDVMATRAHI
-        row.lineVat(),              // @KDVTUTARI
-        row.rate1(),                // @ISKONTO1
-        row.rate2(),                // @ISKONTO2
-        0.0,                        // @ISKONTO3
-        0.0,                        // @ISKONTO4
-        0.0,                        // @ISKONTO5
-        row.discount1Amount(),      // @ISKONTO1TUTAR
-        row.discount2Amount(),      // @ISKONTO2TUTAR
-        0.0,                        // @ISKONTO3TUTAR
-        0.0,                        // @ISKONTO4TUTAR
-        0.0,                        // @ISKONTO5TUTAR
-        0.0,                        // @FISISK1TUTAR
-        0.0,                        // @FISISK2TUTAR
-        NoGroup,                    // @OTPLANID
-        today,                      // @VADE_TARIHI
-        DeliveryDepot,              // @DEPOID
-        0.0,                        // @TESLIM_ED_MIKTAR
-        0,                          // @TESLIMEDILDI
-        m_tomorrow,                 // @PLAN_TESLIM_TAR
-        0,                          // @RESERVE
-        NoGroup,                    // @OZELGRUP1
-        NoGroup,                    // @OZELGRUP2
-        NullText,                   // @OZELALAN1
-        NullText,                   // @OZELALAN2
-        NullText,                   // @ACIKLAMA: the line note is added in the order list
-        Branch,                     // @SUBEID
-        AuthorityCode,              // @YETKIKODID
-        NoGroup,                    // @OWNER_STOK_ID
-        NoGroup,                    // @OWNER_TREE_ID
+        lineNumber,              // @SIRANO
+        OrderType,               // @SIPFISTIP
+        orderId,                 // @SIPFISID
+        today,                   // @FISTAR
+        u"S"_s,                  // @KARTTIPI: a stock card
+        row.productId,           // @KARTID
+        NoGroup,                 // @BARKODID
+        row.quantity,            // @MIKTAR
+        unit,                    // @BIRIMID
+        factor,                  // @BIRIM1KATSAYI
+        factor,                  // @BIRIM2KATSAYI
+        factor,                  // @BIRIM3KATSAYI
+        row.grossPrice(),        // @FIYAT: before the discounts
+        row.grossPrice(),        // @DFIYAT
+        LocalCurrency,           // @DOVIZID
+        1.0,                     // @KUR_YEREL
+        1.0,                     // @KUR_RAPOR
+        row.lineAmount(),        // @TUTAR
+        row.lineAmount(),        // @DTUTAR
+        row.vatRate.value_or(0), // @KDVORANI: the product's own rate
+        row.vatBase(),           // @KDVMATRAHI
+        row.lineVat(),           // @KDVTUTARI
+        row.rate1(),             // @ISKONTO1
+        row.rate2(),             // @ISKONTO2
+        0.0,                     // @ISKONTO3
+        0.0,                     // @ISKONTO4
+        0.0,                     // @ISKONTO5
+        row.discount1Amount(),   // @ISKONTO1TUTAR
+        row.discount2Amount(),   // @ISKONTO2TUTAR
+        0.0,                     // @ISKONTO3TUTAR
+        0.0,                     // @ISKONTO4TUTAR
+        0.0,                     // @ISKONTO5TUTAR
+        0.0,                     // @FISISK1TUTAR
+        0.0,                     // @FISISK2TUTAR
+        NoGroup,                 // @OTPLANID
+        today,                   // @VADE_TARIHI
+        DeliveryDepot,           // @DEPOID
+        0.0,                     // @TESLIM_ED_MIKTAR
+        0,                       // @TESLIMEDILDI
+        m_tomorrow,              // @PLAN_TESLIM_TAR
+        0,                       // @RESERVE
+        NoGroup,                 // @OZELGRUP1
+        NoGroup,                 // @OZELGRUP2
+        NullText,                // @OZELALAN1
+        NullText,                // @OZELALAN2
+        NullText,                // @ACIKLAMA: the line note is added in the order list
+        Branch,                  // @SUBEID
+        AuthorityCode,           // @YETKIKODID
+        NoGroup,                 // @OWNER_STOK_ID
+        NoGroup,                 // @OWNER_TREE_ID
     };
     for (const QVariant &argument : arguments)
         line.arg(argument);

@@ -14,12 +14,12 @@
 namespace Common {
 class Dialogs;
 class IProgress;
-}
+} // namespace Common
 namespace Data {
 class Dataset;
 class StatementBatch;
 class TDM;
-}
+} // namespace Data
 
 namespace Orders {
 
@@ -31,27 +31,27 @@ class Basket;
 // without VAT and the order comes to the total the basket showed.
 struct OrderRow
 {
-    int basketId = 0;               // TVK_BASKET.ID: the row that leaves the basket with the order
-    int productId = 0;              // STOKID
-    QString code;                   // KODU, for messages
-    double quantity = 0;            // MIKTAR
-    double netPrice = 0;            // KDVSIZFIYAT: the basket's unit price without VAT
-    double discount1 = 0;           // ISKONTO1, percent
-    double discount2 = 0;           // ISKONTO2, percent
-    double containedVat = 0;        // KDVTOPLAM: the VAT the basket price contains
-    std::optional<double> vatRate;  // ORAN; none when the product has no VAT row
+    int basketId = 0;              // TVK_BASKET.ID: the row that leaves the basket with the order
+    int productId = 0;             // STOKID
+    QString code;                  // KODU, for messages
+    double quantity = 0;           // MIKTAR
+    double netPrice = 0;           // KDVSIZFIYAT: the basket's unit price without VAT
+    double discount1 = 0;          // ISKONTO1, percent
+    double discount2 = 0;          // ISKONTO2, percent
+    double containedVat = 0;       // KDVTOPLAM: the VAT the basket price contains
+    std::optional<double> vatRate; // ORAN; none when the product has no VAT row
 
     static OrderRow fromBasket(const Data::Dataset &basket, int row);
 
     // Whether the rates can be taken back out of the net price: not when together they leave
     // nothing (a 100 % discount); such a row goes at its net price without discounts.
     bool discountsApply() const;
-    double rate1() const { return discountsApply() ? discount1 : 0.0; }   // @ISKONTO1
-    double rate2() const { return discountsApply() ? discount2 : 0.0; }   // @ISKONTO2
+    double rate1() const { return discountsApply() ? discount1 : 0.0; } // @ISKONTO1
+    double rate2() const { return discountsApply() ? discount2 : 0.0; } // @ISKONTO2
     // @FIYAT: net / ((1 - rate1/100)(1 - rate2/100)), the unit price before the discounts.
     double grossPrice() const;
-    double lineAmount() const { return grossPrice() * quantity; }                        // @TUTAR
-    double discount1Amount() const { return lineAmount() * rate1() / 100.0; }            // @ISKONTO1TUTAR
+    double lineAmount() const { return grossPrice() * quantity; }             // @TUTAR
+    double discount1Amount() const { return lineAmount() * rate1() / 100.0; } // @ISKONTO1TUTAR
     // The second discount is taken on what the first leaves.
     double discount2Amount() const { return (lineAmount() - discount1Amount()) * rate2() / 100.0; }
     double discountTotal() const { return discount1Amount() + discount2Amount(); }
@@ -64,11 +64,11 @@ struct OrderRow
 // The header's totals over the marked rows.
 struct OrderTotals
 {
-    double stock = 0;      // S: the amounts before discounts
-    double discount = 0;   // D: both discounts of every row
-    double subtotal = 0;   // A: the net amounts without VAT (S - D)
-    double vat = 0;        // V: the VAT the basket's prices contain
-    double total = 0;      // G = A + V, the basket's total
+    double stock = 0;    // S: the amounts before discounts
+    double discount = 0; // D: both discounts of every row
+    double subtotal = 0; // A: the net amounts without VAT (S - D)
+    double vat = 0;      // V: the VAT the basket's prices contain
+    double total = 0;    // G = A + V, the basket's total
 };
 
 OrderTotals orderTotals(const QList<OrderRow> &rows);
@@ -104,7 +104,9 @@ class OrderSubmission : public QObject
 {
     Q_OBJECT
 public:
-    OrderSubmission(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
+    OrderSubmission(Common::Dialogs &dialogs,
+                    Data::TDM &dm,
+                    Basket &basket,
                     QObject *parent = nullptr);
 
     // `deliveryMethod`: the GRUP.ID of the chosen "Teslimat Şekli", negative when none is
@@ -120,10 +122,19 @@ Q_SIGNALS:
 
 private:
     // The writing steps, inside the transaction; false with `error` set.
-    bool write(int customerId, const QList<OrderRow> &rows, int deliveryMethod,
-               const QString &note, int &orderId, QString &number, Common::Error &error);
-    bool writeHeader(int customerId, const QString &number, const QList<OrderRow> &rows,
-                     int deliveryMethod, int &orderId, Common::Error &error);
+    bool write(int customerId,
+               const QList<OrderRow> &rows,
+               int deliveryMethod,
+               const QString &note,
+               int &orderId,
+               QString &number,
+               Common::Error &error);
+    bool writeHeader(int customerId,
+                     const QString &number,
+                     const QList<OrderRow> &rows,
+                     int deliveryMethod,
+                     int &orderId,
+                     Common::Error &error);
     // The product's base unit: BIRIMID and KATSAYI, 0 and 0 when it has none.
     struct BaseUnit
     {
@@ -132,7 +143,10 @@ private:
     };
     bool readBaseUnits(const QList<OrderRow> &rows, QList<BaseUnit> &units, Common::Error &error);
     bool writeLines(int orderId, int customerId, const QList<OrderRow> &rows, Common::Error &error);
-    void writeLine(Data::StatementBatch &batch, int orderId, int lineNumber, const OrderRow &row,
+    void writeLine(Data::StatementBatch &batch,
+                   int orderId,
+                   int lineNumber,
+                   const OrderRow &row,
                    const BaseUnit &base);
     bool takeFreeNumber(int customerId, QString &number, Common::Error &error);
     void removeSentRows(Data::StatementBatch &batch, int customerId, const QList<OrderRow> &rows);
@@ -142,7 +156,7 @@ private:
     Basket &m_basket;
     Common::IProgress *m_progress = nullptr;
     bool m_cancelled = false;
-    Data::ResultSet m_address;   // the customer's ADRES row read with the order number
+    Data::ResultSet m_address; // the customer's ADRES row read with the order number
     // The moment of the submission: every date of the order is its own. Its day and the planned
     // delivery the day after are made once for all the lines.
     QDateTime m_now;

@@ -31,8 +31,7 @@ QuickOrder::QuickOrder(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket, 
     , m_dialogs(dialogs)
     , m_dm(dm)
     , m_basket(basket)
-{
-}
+{}
 
 bool QuickOrder::setList(const QuickOrderList &list)
 {
@@ -82,8 +81,8 @@ bool QuickOrder::append(const QuickOrderList &list)
         return false;
     }
     if (m_lines.size() + list.entries.size() > MaxQuickOrderLines) {
-        m_dialogs.message(TooManyLinesMessage.arg(m_lines.size() + list.entries.size())
-                              .arg(MaxQuickOrderLines));
+        m_dialogs.message(
+            TooManyLinesMessage.arg(m_lines.size() + list.entries.size()).arg(MaxQuickOrderLines));
         return false;
     }
     QList<QuickOrderLine> added;
@@ -152,10 +151,10 @@ bool QuickOrder::setQuantity(int line, const QVariant &quantity)
         return false;
     QuickOrderEntry &entry = m_lines[line].entry;
     // Typed in the grid by the dealer himself, in his own separators: no file to doubt.
-    const std::optional<double> value =
-        quantity.typeId() == QMetaType::Double || quantity.typeId() == QMetaType::Int
-            ? std::optional<double>(quantity.toDouble())
-            : Common::quantityFromText(quantity.toString());
+    const std::optional<double> value = quantity.typeId() == QMetaType::Double
+                                                || quantity.typeId() == QMetaType::Int
+                                            ? std::optional<double>(quantity.toDouble())
+                                            : Common::quantityFromText(quantity.toString());
     entry.quantityText = value ? Common::quantityText(*value) : quantity.toString();
     entry.quantityValue = value;
     entry.quantityProblem.clear();
@@ -202,8 +201,9 @@ void QuickOrder::removeLine(int line)
 
 int QuickOrder::addableCount() const
 {
-    return int(std::count_if(m_lines.cbegin(), m_lines.cend(),
-                             [](const QuickOrderLine &line) { return line.addable(); }));
+    return int(std::count_if(m_lines.cbegin(), m_lines.cend(), [](const QuickOrderLine &line) {
+        return line.addable();
+    }));
 }
 
 double QuickOrder::addableTotal() const
@@ -219,9 +219,10 @@ double QuickOrder::addableTotal() const
 QString QuickOrder::summary() const
 {
     const int waiting = int(m_lines.size()) - addableCount();
-    QString text = u"Sepete eklenecek satır: %1   Toplam: %2"_s.arg(addableCount()).arg(
-        // The user's separators, as the grid's amounts above it have them.
-        Common::formatFloat(Common::MoneyPattern, addableTotal(), QLocale()));
+    QString text = u"Sepete eklenecek satır: %1   Toplam: %2"_s.arg(addableCount())
+                       .arg(
+                           // The user's separators, as the grid's amounts above it have them.
+                           Common::formatFloat(Common::MoneyPattern, addableTotal(), QLocale()));
     if (waiting > 0)
         text += u"   Düzeltilecek satır: %1"_s.arg(waiting);
     return text;
@@ -239,7 +240,9 @@ std::optional<QHash<int, double>> QuickOrder::basketQuantities(const QList<int> 
         Data::ResultSet rows;
         Common::Error error;
         if (!m_dm.run(BasketRowsOfProducts + placeholders(u"P"_s, int(batch.size())) + u')',
-                      params, rows, error)) {
+                      params,
+                      rows,
+                      error)) {
             Data::report(error, m_dialogs);
             return std::nullopt;
         }
@@ -278,8 +281,10 @@ QuickOrder::AddOutcome QuickOrder::addToBasket()
         return AddOutcome::Failed;
     bool addUp = true;
     if (!inBasket->isEmpty()) {
-        switch (m_dialogs.choose(AlreadyInBasketQuestion.arg(inBasket->size()), ConfirmCaption,
-                                 Common::Dialogs::Icon::Question, AlreadyInBasketAnswers)) {
+        switch (m_dialogs.choose(AlreadyInBasketQuestion.arg(inBasket->size()),
+                                 ConfirmCaption,
+                                 Common::Dialogs::Icon::Question,
+                                 AlreadyInBasketAnswers)) {
         case AddToQuantity:
             addUp = true;
             break;
@@ -327,8 +332,11 @@ QuickOrder::AddOutcome QuickOrder::addToBasket()
         Data::report(error, m_dialogs);
         return AddOutcome::Failed;
     }
-    const Basket::WriteOutcome written =
-        m_basket.write(writes, writes.size() > ProgressLineThreshold ? m_progress : nullptr, AddProgressText);
+    const Basket::WriteOutcome written = m_basket.write(writes,
+                                                        writes.size() > ProgressLineThreshold
+                                                            ? m_progress
+                                                            : nullptr,
+                                                        AddProgressText);
     if (written != Basket::WriteOutcome::Written || !transaction.commit(error)) {
         // Rolled back before anything is shown: no dialog waits while the rows stay locked.
         transaction.rollback(error);

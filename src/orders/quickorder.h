@@ -13,7 +13,7 @@
 namespace Common {
 class Dialogs;
 class IProgress;
-}
+} // namespace Common
 namespace Data {
 class TDM;
 }
@@ -33,17 +33,17 @@ struct QuickOrderProduct
 // The priced row of a product for the customer, as the product search gives it.
 struct QuickOrderPrice
 {
-    double price = 0;        // ISKONTOLUSU: the net price with VAT after the dealer's discounts
-    double vatRate = 0;      // ORAN
-    QString stockState;      // MIKTAR of the main depot: VAR, SINIRLI, TEDARİK, YOK
-    QString unit;            // BIRIM
+    double price = 0;   // ISKONTOLUSU: the net price with VAT after the dealer's discounts
+    double vatRate = 0; // ORAN
+    QString stockState; // MIKTAR of the main depot: VAR, SINIRLI, TEDARİK, YOK
+    QString unit;       // BIRIM
 };
 
 // One way to read a line: its code and its quantity.
 struct QuickOrderReading
 {
     QString code;
-    QString quantityText;             // empty: 1
+    QString quantityText; // empty: 1
 };
 
 struct QuickOrderLine
@@ -51,19 +51,19 @@ struct QuickOrderLine
     enum class State { Found, NotFound, Ambiguous, BadQuantity, Unreadable };
 
     QuickOrderEntry entry;
-    std::optional<double> quantity;   // when valid
-    QString quantityNote;             // why it is not
+    std::optional<double> quantity; // when valid
+    QString quantityNote;           // why it is not
     QList<QuickOrderProduct> candidates;
     // A line read two ways, each finding products: the reading of each candidate.
     QList<QuickOrderReading> readings;
-    int chosen = -1;                  // index into candidates
+    int chosen = -1; // index into candidates
     std::optional<QuickOrderPrice> price;
 
     State state() const;
     QString stateText() const;
-    QString note() const;             // the message on the line; empty when found
+    QString note() const; // the message on the line; empty when found
     const QuickOrderProduct *product() const;
-    double amount() const;            // basket amount of the line (price rounded to the cent)
+    double amount() const; // basket amount of the line (price rounded to the cent)
     bool addable() const { return state() == State::Found; }
     // A fraction of a product sold in whole pieces.
     bool fractionRefused() const;
@@ -78,8 +78,18 @@ class QuickOrder : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Column {
-        ColLine, ColTyped, ColCode, ColName, ColQuantity, ColUnit, ColPrice, ColAmount, ColStock,
-        ColState, ColNote, ColumnCount
+        ColLine,
+        ColTyped,
+        ColCode,
+        ColName,
+        ColQuantity,
+        ColUnit,
+        ColPrice,
+        ColAmount,
+        ColStock,
+        ColState,
+        ColNote,
+        ColumnCount
     };
     enum class AddOutcome { Added, NothingToAdd, Cancelled, Failed };
     // The quantity column of a file where none is known: not chosen yet, or none at all.
@@ -157,7 +167,7 @@ private:
     QString m_notice;
     QList<QuickOrderColumn> m_quantityColumns;
     int m_quantityColumn = QuantityColumnUnchosen;
-    QHash<int, std::optional<QuickOrderPrice>> m_prices;   // by product; nullopt: no price
+    QHash<int, std::optional<QuickOrderPrice>> m_prices; // by product; nullopt: no price
 };
 
 } // namespace Orders

@@ -29,21 +29,20 @@ inline const QString LineBadQuantity = QStringLiteral("Miktar geçersiz");
 inline const QString LineUnreadable = QStringLiteral("Okunamadı");
 
 // Notes on a line.
-inline const QString NotFoundNote =
-    QStringLiteral("Bu kodla satışta olan bir ürün bulunamadı.");
+inline const QString NotFoundNote = QStringLiteral("Bu kodla satışta olan bir ürün bulunamadı.");
 // %1: how many products.
-inline const QString AmbiguousNote =
-    QStringLiteral("Bu kod %1 ürüne uyuyor; lütfen listeden ürünü seçin.");
+inline const QString AmbiguousNote = QStringLiteral(
+    "Bu kod %1 ürüne uyuyor; lütfen listeden ürünü seçin.");
 // %1: the quantity as typed.
-inline const QString QuantityNotNumberNote =
-    QStringLiteral("Miktar (%1) sayı değil; lütfen sayısal bir değer yazın.");
-inline const QString QuantityNotPositiveNote =
-    QStringLiteral("Miktar (%1) sıfırdan büyük olmalıdır.");
+inline const QString QuantityNotNumberNote = QStringLiteral(
+    "Miktar (%1) sayı değil; lütfen sayısal bir değer yazın.");
+inline const QString QuantityNotPositiveNote = QStringLiteral(
+    "Miktar (%1) sıfırdan büyük olmalıdır.");
 // %1: the quantity as typed, %2: the largest quantity.
-inline const QString QuantityTooLargeNote =
-    QStringLiteral("Miktar (%1) çok büyük; bir satırda en çok %2 adet sipariş edilebilir.");
-inline const QString NoPriceNote =
-    QStringLiteral("Ürünün size özel fiyatı okunamadı; lütfen firmamızla görüşün.");
+inline const QString QuantityTooLargeNote = QStringLiteral(
+    "Miktar (%1) çok büyük; bir satırda en çok %2 adet sipariş edilebilir.");
+inline const QString NoPriceNote = QStringLiteral(
+    "Ürünün size özel fiyatı okunamadı; lütfen firmamızla görüşün.");
 inline const QString FormulaNote = QStringLiteral(
     "Hücrede hesaplanmamış bir formül var; lütfen değeri yazıp dosyayı tekrar yükleyin.");
 inline const QString MergedNote = QStringLiteral(
@@ -59,8 +58,8 @@ inline const QString FractionForPieceNote = QStringLiteral(
 // %1: the date the cell shows.
 inline const QString DateQuantityNote = QStringLiteral(
     "Miktar hücresi tarih biçiminde (%1); lütfen miktarı sayı olarak yazın.");
-inline const QString QuantityColumnNotChosenNote =
-    QStringLiteral("Miktar sütunu seçilmedi; lütfen tablonun üstünden seçin.");
+inline const QString QuantityColumnNotChosenNote = QStringLiteral(
+    "Miktar sütunu seçilmedi; lütfen tablonun üstünden seçin.");
 // %1: the code as the sheet holds it.
 inline const QString CodeDigitsLostNote = QStringLiteral(
     "Kod hücresi sayı olarak saklandığından son basamakları kaybolmuş (%1); lütfen kodu metin "
@@ -78,22 +77,45 @@ inline const QString TwoReadingsNote = QStringLiteral(
 
 // Columns of a file.
 // Headings that name the code column and the quantity column, compared folded.
-inline const QStringList CodeHeadings{
-    QStringLiteral("Kod"), QStringLiteral("Kodu"), QStringLiteral("Ürün Kodu"),
-    QStringLiteral("Ürün Kod"), QStringLiteral("Ürün No"), QStringLiteral("Stok Kodu"),
-    QStringLiteral("Stok Kod"), QStringLiteral("Stok No"), QStringLiteral("Parça Kodu"),
-    QStringLiteral("Parça No"), QStringLiteral("Parça Numarası"), QStringLiteral("Malzeme Kodu"),
-    QStringLiteral("Malzeme No"), QStringLiteral("OEM"), QStringLiteral("OEM No"),
-    QStringLiteral("OEM Kodu"), QStringLiteral("Orijinal No"), QStringLiteral("Barkod"),
-    QStringLiteral("Barkod No"), QStringLiteral("Referans No"), QStringLiteral("Katalog No"),
-    QStringLiteral("Part No"), QStringLiteral("Part Number"), QStringLiteral("Item Code"),
-    QStringLiteral("Code")};
-inline const QStringList QuantityHeadings{
-    QStringLiteral("Miktar"), QStringLiteral("Miktarı"), QStringLiteral("Adet"),
-    QStringLiteral("Adedi"), QStringLiteral("Sipariş Miktarı"), QStringLiteral("Sipariş Miktar"),
-    QStringLiteral("Sipariş Adedi"), QStringLiteral("Sipariş Adet"), QStringLiteral("Sip Miktar"),
-    QStringLiteral("Sip Adet"), QStringLiteral("İstenen Miktar"), QStringLiteral("Talep Miktarı"),
-    QStringLiteral("Qty"), QStringLiteral("Quantity")};
+inline const QStringList CodeHeadings{QStringLiteral("Kod"),
+                                      QStringLiteral("Kodu"),
+                                      QStringLiteral("Ürün Kodu"),
+                                      QStringLiteral("Ürün Kod"),
+                                      QStringLiteral("Ürün No"),
+                                      QStringLiteral("Stok Kodu"),
+                                      QStringLiteral("Stok Kod"),
+                                      QStringLiteral("Stok No"),
+                                      QStringLiteral("Parça Kodu"),
+                                      QStringLiteral("Parça No"),
+                                      QStringLiteral("Parça Numarası"),
+                                      QStringLiteral("Malzeme Kodu"),
+                                      QStringLiteral("Malzeme No"),
+                                      QStringLiteral("OEM"),
+                                      QStringLiteral("OEM No"),
+                                      QStringLiteral("OEM Kodu"),
+                                      QStringLiteral("Orijinal No"),
+                                      QStringLiteral("Barkod"),
+                                      QStringLiteral("Barkod No"),
+                                      QStringLiteral("Referans No"),
+                                      QStringLiteral("Katalog No"),
+                                      QStringLiteral("Part No"),
+                                      QStringLiteral("Part Number"),
+                                      QStringLiteral("Item Code"),
+                                      QStringLiteral("Code")};
+inline const QStringList QuantityHeadings{QStringLiteral("Miktar"),
+                                          QStringLiteral("Miktarı"),
+                                          QStringLiteral("Adet"),
+                                          QStringLiteral("Adedi"),
+                                          QStringLiteral("Sipariş Miktarı"),
+                                          QStringLiteral("Sipariş Miktar"),
+                                          QStringLiteral("Sipariş Adedi"),
+                                          QStringLiteral("Sipariş Adet"),
+                                          QStringLiteral("Sip Miktar"),
+                                          QStringLiteral("Sip Adet"),
+                                          QStringLiteral("İstenen Miktar"),
+                                          QStringLiteral("Talep Miktarı"),
+                                          QStringLiteral("Qty"),
+                                          QStringLiteral("Quantity")};
 // %1: column letters.
 inline const QString ColumnCaption = QStringLiteral("%1 sütunu");
 inline const QString QuantityColumnNotice = QStringLiteral(
@@ -112,8 +134,8 @@ inline const QString TooManyLinesMessage = QStringLiteral(
     "Listede %1 satır var; bir seferde en çok %2 satır eklenebilir. Lütfen listeyi bölerek "
     "tekrar deneyin. Hiçbir satır alınmadı.");
 // %1: the file name.
-inline const QString FileUnreadableMessage =
-    QStringLiteral("%1 dosyası okunamadı. Lütfen dosyanın açık olmadığını kontrol edin.");
+inline const QString FileUnreadableMessage = QStringLiteral(
+    "%1 dosyası okunamadı. Lütfen dosyanın açık olmadığını kontrol edin.");
 inline const QString NotWorkbookMessage = QStringLiteral(
     "%1 geçerli bir Excel (.xlsx) dosyası değil. Hiçbir satır alınmadı.");
 inline const QString NotTextMessage = QStringLiteral(
@@ -134,7 +156,8 @@ inline const QString AlreadyInBasketQuestion = QStringLiteral(
     "İptal: hiçbir ürün eklenmesin.");
 inline const QString RemoveLineCaption = QStringLiteral("Satırı Sil");
 // The answers of that question, in this order.
-inline const QStringList AlreadyInBasketAnswers{QStringLiteral("Ekle"), QStringLiteral("Değiştir"),
+inline const QStringList AlreadyInBasketAnswers{QStringLiteral("Ekle"),
+                                                QStringLiteral("Değiştir"),
                                                 QStringLiteral("İptal")};
 enum AlreadyInBasketAnswer { AddToQuantity, ReplaceQuantity, CancelAdding };
 inline const QString BasketUnchangedMessage = QStringLiteral(
@@ -170,8 +193,8 @@ inline const QString AmountCaption = QStringLiteral("Tutar");
 inline const QString MarkCaption = QStringLiteral("Onay");
 
 // The customer's baskets rows of some products (STOKID IN ... appended, one bound value each).
-inline const QString BasketRowsOfProducts =
-    QStringLiteral("SELECT STOKID,MIKTAR FROM TVK_BASKET WHERE CARIID=:CARIID AND STOKID IN (");
+inline const QString BasketRowsOfProducts = QStringLiteral(
+    "SELECT STOKID,MIKTAR FROM TVK_BASKET WHERE CARIID=:CARIID AND STOKID IN (");
 // The priced row of one product for a customer: the advertised product's procedure, which
 // prices exactly as the product search does.
 inline const QString ProductPriceProcedure = QStringLiteral("reklamsearch;1");
@@ -199,7 +222,7 @@ inline const QString ProductPricesQuery = QStringLiteral(
     "AND I.STOKGRUPID=S.OZELGRUP8 "
     "WHERE S.ID IN (");
 inline const QString AddProgressText = QStringLiteral("Ürünler sepete ekleniyor…");
-inline const QString AddCancelledMessage =
-    QStringLiteral("Sepete ekleme iptal edildi; sepetiniz değişmedi.");
+inline const QString AddCancelledMessage = QStringLiteral(
+    "Sepete ekleme iptal edildi; sepetiniz değişmedi.");
 
 } // namespace Orders

@@ -29,9 +29,12 @@ Column text(const QString &caption, const QString &field, double xMm, double wid
 
 Reports::Report templateReport()
 {
-    const QList<Column> columns{text(CodeCaption, u"KOD"_s, 0, 40), text(QuantityCaption, u"MIKTAR"_s, 40, 20)};
-    return BasketExport::sheetReport(QuickOrderTemplateName, columns,
-                 std::make_shared<Reports::RowTable>(QStringList{u"KOD"_s, u"MIKTAR"_s}));
+    const QList<Column> columns{text(CodeCaption, u"KOD"_s, 0, 40),
+                                text(QuantityCaption, u"MIKTAR"_s, 40, 20)};
+    return BasketExport::sheetReport(QuickOrderTemplateName,
+                                     columns,
+                                     std::make_shared<Reports::RowTable>(
+                                         QStringList{u"KOD"_s, u"MIKTAR"_s}));
 }
 
 Reports::Report failedLinesReport(const QList<QuickOrderLine> &lines)
@@ -46,26 +49,36 @@ Reports::Report failedLinesReport(const QList<QuickOrderLine> &lines)
     for (const QuickOrderLine &line : lines) {
         if (line.addable())
             continue;
-        rows->addRow({QString::number(line.entry.number), line.entry.code,
-                      line.entry.quantityText, line.stateText(), line.note()});
+        rows->addRow({QString::number(line.entry.number),
+                      line.entry.code,
+                      line.entry.quantityText,
+                      line.stateText(),
+                      line.note()});
     }
     return BasketExport::sheetReport(FailedLinesName, columns, std::move(rows));
 }
 
 QString saveTemplate(Common::Dialogs &dialogs)
 {
-    return BasketExport::saveWorkbook(dialogs, TemplateCaption, QuickOrderTemplateName, templateReport());
+    return BasketExport::saveWorkbook(dialogs,
+                                      TemplateCaption,
+                                      QuickOrderTemplateName,
+                                      templateReport());
 }
 
 QString saveFailedLines(Common::Dialogs &dialogs, const QList<QuickOrderLine> &lines)
 {
-    const bool any = std::any_of(lines.cbegin(), lines.cend(),
-                                 [](const QuickOrderLine &line) { return !line.addable(); });
+    const bool any = std::any_of(lines.cbegin(), lines.cend(), [](const QuickOrderLine &line) {
+        return !line.addable();
+    });
     if (!any) {
         dialogs.message(NoFailedLinesMessage);
         return {};
     }
-    return BasketExport::saveWorkbook(dialogs, FailedLinesCaption, FailedLinesName, failedLinesReport(lines));
+    return BasketExport::saveWorkbook(dialogs,
+                                      FailedLinesCaption,
+                                      FailedLinesName,
+                                      failedLinesReport(lines));
 }
 
 } // namespace Orders::QuickOrderExport

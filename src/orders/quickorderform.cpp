@@ -37,13 +37,19 @@ QList<Widgets::GridColumn> previewColumns()
     return {
         GridColumn::number(u"Satır"_s, QuickOrder::fieldName(QuickOrder::ColLine)).setWidth(50),
         // A code that found nothing is typed again here; the model takes no other.
-        GridColumn::text(u"Girilen Kod"_s, QuickOrder::fieldName(QuickOrder::ColTyped)).setWidth(110).setEditable(),
+        GridColumn::text(u"Girilen Kod"_s, QuickOrder::fieldName(QuickOrder::ColTyped))
+            .setWidth(110)
+            .setEditable(),
         GridColumn::text(CodeCaption, QuickOrder::fieldName(QuickOrder::ColCode)).setWidth(100),
         GridColumn::text(NameCaption, QuickOrder::fieldName(QuickOrder::ColName)).setWidth(155),
-        GridColumn::number(QuantityCaption, QuickOrder::fieldName(QuickOrder::ColQuantity)).setWidth(60).setEditable(),
+        GridColumn::number(QuantityCaption, QuickOrder::fieldName(QuickOrder::ColQuantity))
+            .setWidth(60)
+            .setEditable(),
         GridColumn::text(u"Birim"_s, QuickOrder::fieldName(QuickOrder::ColUnit)).setWidth(55),
-        GridColumn::number(u"Net Fiyat"_s, QuickOrder::fieldName(QuickOrder::ColPrice), money).setWidth(85),
-        GridColumn::number(AmountCaption, QuickOrder::fieldName(QuickOrder::ColAmount), money).setWidth(85),
+        GridColumn::number(u"Net Fiyat"_s, QuickOrder::fieldName(QuickOrder::ColPrice), money)
+            .setWidth(85),
+        GridColumn::number(AmountCaption, QuickOrder::fieldName(QuickOrder::ColAmount), money)
+            .setWidth(85),
         GridColumn::text(u"Stok"_s, QuickOrder::fieldName(QuickOrder::ColStock)).setWidth(65),
         GridColumn::text(u"Durum"_s, QuickOrder::fieldName(QuickOrder::ColState)).setWidth(100),
         GridColumn::text(u"Açıklama"_s, QuickOrder::fieldName(QuickOrder::ColNote)).setWidth(205),
@@ -52,7 +58,9 @@ QList<Widgets::GridColumn> previewColumns()
 
 } // namespace
 
-TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
+TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs,
+                                 Data::TDM &dm,
+                                 Basket &basket,
                                  QWidget *parent)
     : QDialog(parent)
     , m_dialogs(dialogs)
@@ -148,12 +156,17 @@ TQuickOrderForm::TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket
     // A line the dealer gives up on leaves the list: the Delete key or the menu.
     QAction *remove = m_grid->contextMenu()->addAction(RemoveLineCaption);
     connect(remove, &QAction::triggered, this, &TQuickOrderForm::removeCurrentLine);
-    connect(m_grid, &Widgets::DataGrid::keyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
-        if (key == Qt::Key_Delete && modifiers == Qt::NoModifier)
-            removeCurrentLine();
-    });
+    connect(m_grid,
+            &Widgets::DataGrid::keyPressed,
+            this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                if (key == Qt::Key_Delete && modifiers == Qt::NoModifier)
+                    removeCurrentLine();
+            });
     // A quantity not read as a number is said at once; the line keeps what it had.
-    connect(m_grid, &Widgets::DataGrid::valueEdited, this,
+    connect(m_grid,
+            &Widgets::DataGrid::valueEdited,
+            this,
             [this](int, const QString &field, const QVariant &value) {
                 if (field == QuickOrder::fieldName(QuickOrder::ColQuantity)
                     && value.typeId() == QMetaType::QString)
@@ -183,8 +196,11 @@ void TQuickOrderForm::removeCurrentLine()
     updateChoice();
 }
 
-void TQuickOrderForm::reorder(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *basketEvents,
-                              const QuickOrderList &list, QWidget *parent)
+void TQuickOrderForm::reorder(Common::Dialogs &dialogs,
+                              Data::TDM &dm,
+                              BasketEvents *basketEvents,
+                              const QuickOrderList &list,
+                              QWidget *parent)
 {
     Basket basket(dialogs, dm, basketEvents);
     TQuickOrderForm form(dialogs, dm, basket, parent);
@@ -200,8 +216,9 @@ void TQuickOrderForm::preview()
 
 void TQuickOrderForm::loadFile()
 {
-    const QString file =
-        m_dialogs.openFile(u"Listeyi Yükle"_s, u"Excel, CSV ya da Metin Dosyaları (*.xlsx *.csv *.txt *.tsv)"_s);
+    const QString file
+        = m_dialogs.openFile(u"Listeyi Yükle"_s,
+                             u"Excel, CSV ya da Metin Dosyaları (*.xlsx *.csv *.txt *.tsv)"_s);
     if (!file.isEmpty())
         m_order->loadFile(file);
 }

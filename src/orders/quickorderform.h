@@ -6,7 +6,6 @@
 
 #include <memory>
 
-
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +21,7 @@ class TDM;
 namespace Widgets {
 class DataGrid;
 class WindowProgress;
-}
+} // namespace Widgets
 
 namespace Orders {
 
@@ -36,15 +35,20 @@ class TQuickOrderForm : public QDialog
 {
     Q_OBJECT
 public:
-    TQuickOrderForm(Common::Dialogs &dialogs, Data::TDM &dm, Basket &basket,
+    TQuickOrderForm(Common::Dialogs &dialogs,
+                    Data::TDM &dm,
+                    Basket &basket,
                     QWidget *parent = nullptr);
     ~TQuickOrderForm() override;
 
     // "Tekrar Sipariş Ver" of any window: this window, modal, with the list looked up and
     // priced, on a basket of its own; the counter is refreshed after an addition. A list that
     // gives a message (no line) shows it and opens nothing.
-    static void reorder(Common::Dialogs &dialogs, Data::TDM &dm, BasketEvents *basketEvents,
-                        const QuickOrderList &list, QWidget *parent);
+    static void reorder(Common::Dialogs &dialogs,
+                        Data::TDM &dm,
+                        BasketEvents *basketEvents,
+                        const QuickOrderList &list,
+                        QWidget *parent);
 
     QuickOrder &quickOrder() const { return *m_order; }
     Widgets::DataGrid *grid() const { return m_grid; }
@@ -57,13 +61,13 @@ public:
     QComboBox *quantityColumnChoice() const { return m_quantityColumn; }
 
 public Q_SLOTS:
-    void preview();         // "Listeyi Kontrol Et": the text box's lines
-    void loadFile();        // "Dosyadan Yükle"
-    void addToBasket();     // "Sepete Ekle"
-    void scanEntered();     // Enter in the scan box: one line per scan
-    void saveTemplate();    // "Şablon İndir"
-    void exportFailedLines();   // "Hatalı Satırları Aktar"
-    void removeCurrentLine();   // "Satırı Sil", the Delete key
+    void preview();           // "Listeyi Kontrol Et": the text box's lines
+    void loadFile();          // "Dosyadan Yükle"
+    void addToBasket();       // "Sepete Ekle"
+    void scanEntered();       // Enter in the scan box: one line per scan
+    void saveTemplate();      // "Şablon İndir"
+    void exportFailedLines(); // "Hatalı Satırları Aktar"
+    void removeCurrentLine(); // "Satırı Sil", the Delete key
 
 private:
     void updateChoice();

@@ -17,8 +17,8 @@ QString withoutSeparators(const QString &code)
     QString result;
     result.reserve(code.size());
     for (const QChar c : code) {
-        const bool separator =
-            std::find(Separators.cbegin(), Separators.cend(), c.unicode()) != Separators.cend();
+        const bool separator = std::find(Separators.cbegin(), Separators.cend(), c.unicode())
+                               != Separators.cend();
         if (!c.isSpace() && !separator)
             result += c;
     }

@@ -50,8 +50,9 @@ void checkQuantity(QuickOrderLine &line)
         if (const QRegularExpressionMatch match = grouped.match(text); match.hasMatch()) {
             const QString whole = match.captured(1) + match.captured(2);
             const double decimal = QString(match.captured(1) + u'.' + match.captured(2)).toDouble();
-            line.quantityNote = QuantityThousandsNote.arg(
-                text, whole, Common::quantityText(decimal, turkish()));
+            line.quantityNote = QuantityThousandsNote.arg(text,
+                                                          whole,
+                                                          Common::quantityText(decimal, turkish()));
             return;
         }
         value = Common::quantityFromText(text, turkish());
@@ -61,7 +62,9 @@ void checkQuantity(QuickOrderLine &line)
     else if (!Common::isOrderQuantity(*value))
         line.quantityNote = QuantityNotPositiveNote.arg(text);
     else if (*value > MaxQuickOrderQuantity)
-        line.quantityNote = QuantityTooLargeNote.arg(text, Common::quantityText(MaxQuickOrderQuantity, turkish()));
+        line.quantityNote = QuantityTooLargeNote.arg(text,
+                                                     Common::quantityText(MaxQuickOrderQuantity,
+                                                                          turkish()));
     else
         line.quantity = value;
 }

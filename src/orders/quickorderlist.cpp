@@ -57,9 +57,15 @@ bool inExponentForm(const QString &text)
 
 QString plainLetters(QString text)
 {
-    static const QHash<QChar, QChar> twins{{u'Ç', u'C'}, {u'Ğ', u'G'}, {u'Ö', u'O'},
-                                          {u'Ş', u'S'}, {u'Ü', u'U'}, {u'İ', u'I'},
-                                          {u'Â', u'A'}, {u'Î', u'I'}, {u'Û', u'U'}};
+    static const QHash<QChar, QChar> twins{{u'Ç', u'C'},
+                                           {u'Ğ', u'G'},
+                                           {u'Ö', u'O'},
+                                           {u'Ş', u'S'},
+                                           {u'Ü', u'U'},
+                                           {u'İ', u'I'},
+                                           {u'Â', u'A'},
+                                           {u'Î', u'I'},
+                                           {u'Û', u'U'}};
     for (QChar &c : text)
         c = twins.value(c, c);
     return text;
@@ -70,10 +76,10 @@ QString plainLetters(QString text)
 struct Cell
 {
     QString text;
-    std::optional<double> number;   // a sheet's number cell
+    std::optional<double> number; // a sheet's number cell
     bool date = false;
     bool digitsLost = false;
-    QString problem;                // the cell cannot be read at all (a formula, a merge)
+    QString problem; // the cell cannot be read at all (a formula, a merge)
 };
 
 struct Row
@@ -102,7 +108,8 @@ QuickOrderQuantity quantityOf(const Cell &cell)
     quantity.problem = cell.problem;
     if (cell.date) {
         // Shown as the sheet shows it, not as its serial number.
-        quantity.text = spreadsheetEpoch().addDays(qint64(cell.number.value_or(0))).toString(u"dd.MM.yyyy"_s);
+        quantity.text
+            = spreadsheetEpoch().addDays(qint64(cell.number.value_or(0))).toString(u"dd.MM.yyyy"_s);
         quantity.problem = DateQuantityNote.arg(quantity.text);
     } else if (cell.number) {
         quantity.value = cell.number;
@@ -121,10 +128,10 @@ void setQuantity(QuickOrderEntry &entry, const QuickOrderQuantity &quantity)
 struct Layout
 {
     int codeColumn = -1;
-    int quantityColumn = -1;        // -1: none, or to be chosen
+    int quantityColumn = -1; // -1: none, or to be chosen
     int firstRow = 0;
     int headingRow = -1;
-    QList<int> choices;             // columns offered when the quantity column is not known
+    QList<int> choices; // columns offered when the quantity column is not known
 };
 
 Layout layoutOf(const QList<Row> &rows)
@@ -181,7 +188,7 @@ Layout layoutOf(const QList<Row> &rows)
     }
     if (layout.quantityColumn < 0) {
         columns.removeAll(layout.codeColumn);
-        layout.choices = columns;   // none beside the codes: a list of codes, 1 each
+        layout.choices = columns; // none beside the codes: a list of codes, 1 each
     }
     return layout;
 }
@@ -194,9 +201,10 @@ QuickOrderList entriesFromRows(const QList<Row> &rows)
         QString heading;
         if (layout.headingRow >= 0)
             heading = rows.at(layout.headingRow).cells.value(column).text.simplified();
-        list.quantityColumns << QuickOrderColumn{
-            column, heading.isEmpty() ? ColumnCaption.arg(columnLetters(column))
-                                      : columnLetters(column) + u": "_s + heading};
+        list.quantityColumns << QuickOrderColumn{column,
+                                                 heading.isEmpty()
+                                                     ? ColumnCaption.arg(columnLetters(column))
+                                                     : columnLetters(column) + u": "_s + heading};
     }
     if (!list.quantityColumns.isEmpty())
         list.notice = QuantityColumnNotice;
@@ -220,7 +228,8 @@ QuickOrderList entriesFromRows(const QList<Row> &rows)
         if (!list.quantityColumns.isEmpty())
             entry.quantityProblem = QuantityColumnNotChosenNote;
         // Nothing in the columns read: a row beside the list (a note, a blank line).
-        bool any = row.cells.contains(layout.codeColumn) || row.cells.contains(layout.quantityColumn);
+        bool any = row.cells.contains(layout.codeColumn)
+                   || row.cells.contains(layout.quantityColumn);
         for (const QuickOrderColumn &column : std::as_const(list.quantityColumns))
             any = any || row.cells.contains(column.column);
         if (!any)
@@ -355,7 +364,7 @@ bool isTable(const QStringList &lines)
         if (line.trimmed().isEmpty())
             continue;
         const QStringList fields = line.contains(u'\t') ? line.split(u'\t')
-                                                         : line.split(QRegularExpression(u";|, "_s));
+                                                        : line.split(QRegularExpression(u";|, "_s));
         if (first) {
             for (const QString &field : fields) {
                 if (isCodeHeading(field) || isQuantityHeading(field))
@@ -501,7 +510,7 @@ QuickOrderList fromCsv(const QByteArray &bytes, const QString &fileName)
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8);
         text = utf8.decode(bytes);
-        if (utf8.hasError())   // written by an older spreadsheet program in the Turkish code page
+        if (utf8.hasError()) // written by an older spreadsheet program in the Turkish code page
             text = QStringDecoder("windows-1254").decode(bytes);
     }
     if (text.startsWith(QChar(0xFEFF)))
@@ -531,8 +540,8 @@ QuickOrderList fromCsv(const QByteArray &bytes, const QString &fileName)
 QuickOrderList fromWorkbook(const QString &fileName)
 {
     const QString name = QFileInfo(fileName).fileName();
-    const Reports::SheetReadResult read =
-        Reports::readActiveSheet(fileName, MaxQuickOrderLines + HeadingRows);
+    const Reports::SheetReadResult read = Reports::readActiveSheet(fileName,
+                                                                   MaxQuickOrderLines + HeadingRows);
     if (read.error == Reports::SheetReadResult::Error::TooManyRows)
         return tooMany(read.rowCount);
     if (!read.sheet)

@@ -11,26 +11,26 @@ namespace Orders {
 // A quantity as a list holds it: typed text, or a number a sheet kept as a number.
 struct QuickOrderQuantity
 {
-    QString text;                    // empty: none given
-    std::optional<double> value;     // a number cell (or an earlier order's quantity): exact
-    QString problem;                 // why the cell cannot be a quantity (a date)
+    QString text;                // empty: none given
+    std::optional<double> value; // a number cell (or an earlier order's quantity): exact
+    QString problem;             // why the cell cannot be a quantity (a date)
 };
 
 // One line of a quick order list as the dealer gave it, before any lookup.
 struct QuickOrderEntry
 {
-    int number = 0;           // line (or sheet row) number as the dealer sees it
-    QString code;             // as typed
+    int number = 0; // line (or sheet row) number as the dealer sees it
+    QString code;   // as typed
     // A line of a code and a quantity separated by blanks may also be one code with blanks in
     // it ("82 00 314 431"): the whole line, looked up as well.
     QString wholeLine;
-    QString quantityText;     // empty: 1
+    QString quantityText; // empty: 1
     // A number the source held as a number, not a text to read: no separator to doubt.
     std::optional<double> quantityValue;
-    QString quantityProblem;  // why the quantity cannot be taken (a date cell, no column chosen)
-    std::optional<int> productId;   // a known product (reorder): looked up by its key
-    QString problem;          // what the reader could not take from the file, for this line
-    QString codeNote;         // said when the code finds nothing (a code kept as a number)
+    QString quantityProblem; // why the quantity cannot be taken (a date cell, no column chosen)
+    std::optional<int> productId; // a known product (reorder): looked up by its key
+    QString problem;              // what the reader could not take from the file, for this line
+    QString codeNote;             // said when the code finds nothing (a code kept as a number)
     // While the dealer is to say which column holds the quantity: this row's cells of the
     // columns offered, by column.
     QHash<int, QuickOrderQuantity> quantityCells;
@@ -40,7 +40,7 @@ struct QuickOrderEntry
 struct QuickOrderColumn
 {
     int column = 0;
-    QString caption;          // "C: Birim Fiyat", "B sütunu"
+    QString caption; // "C: Birim Fiyat", "B sütunu"
 };
 
 // What a paste or a file gave: the lines, or a message for the whole of it (nothing taken).
@@ -48,8 +48,8 @@ struct QuickOrderList
 {
     QList<QuickOrderEntry> entries;
     QString error;
-    QString source;           // what was read, for the preview: the file, the sheet
-    QString notice;           // said for the whole list (a column to choose)
+    QString source; // what was read, for the preview: the file, the sheet
+    QString notice; // said for the whole list (a column to choose)
     // Not empty: no column is known to hold the quantity; the dealer chooses one of these.
     QList<QuickOrderColumn> quantityColumns;
     bool ok() const { return error.isEmpty(); }

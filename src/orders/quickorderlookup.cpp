@@ -22,8 +22,9 @@ using QuickOrderDetail::placeholders;
 
 namespace {
 
-const QString ProductColumns = u"SELECT S.ID,S.KOD,S.ADI,S.BARKOD,S.OZELALAN1,S.OZELALAN6 FROM STOK S "
-                               "WHERE S.DURUM=1 AND "_s;
+const QString ProductColumns
+    = u"SELECT S.ID,S.KOD,S.ADI,S.BARKOD,S.OZELALAN1,S.OZELALAN6 FROM STOK S "
+      "WHERE S.DURUM=1 AND "_s;
 
 // Codes of one statement: each normalised column against the same list of bound codes.
 QString lookupStatement(int count)
@@ -40,7 +41,7 @@ enum class MatchKind { Code, Barcode, Oem };
 struct Catalogue
 {
     QHash<int, QuickOrderProduct> products;
-    QHash<QString, QList<int>> byKey[3];   // by MatchKind
+    QHash<QString, QList<int>> byKey[3]; // by MatchKind
 
     void add(const Data::ResultSet &rows)
     {
@@ -77,8 +78,9 @@ struct Catalogue
                 continue;
             for (int id : ids)
                 found << products.value(id);
-            std::sort(found.begin(), found.end(),
-                      [](const auto &a, const auto &b) { return a.code < b.code; });
+            std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) {
+                return a.code < b.code;
+            });
             return found;
         }
         return found;
@@ -154,7 +156,8 @@ bool QuickOrder::lookUp(QList<QuickOrderLine> &lines)
                 for (qsizetype i = 0; i < line.candidates.size(); ++i) {
                     line.readings << (i < whole.size()
                                           ? QuickOrderReading{line.entry.wholeLine, {}}
-                                          : QuickOrderReading{line.entry.code, line.entry.quantityText});
+                                          : QuickOrderReading{line.entry.code,
+                                                              line.entry.quantityText});
                 }
             } else if (!whole.isEmpty()) {
                 line.entry.code = line.entry.wholeLine;
@@ -195,21 +198,24 @@ bool QuickOrder::priceChosen(QList<QuickOrderLine> &lines)
             params.append({u"P%1"_s.arg(i), batch.at(i)});
         Data::ResultSet rows;
         Common::Error error;
-        if (!m_dm.run(ProductPricesQuery + placeholders(u"P"_s, int(batch.size())) + u')', params, rows,
+        if (!m_dm.run(ProductPricesQuery + placeholders(u"P"_s, int(batch.size())) + u')',
+                      params,
+                      rows,
                       error)) {
             Data::report(error, m_dialogs);
             return false;
         }
         for (int id : batch)
-            m_prices[id].reset();   // no row, or no price: not priced
+            m_prices[id].reset(); // no row, or no price: not priced
         const int priceField = rows.fieldIndex(u"ISKONTOLUSU"_s);
-        for (int r = rows.rowCount() - 1; r >= 0; --r) {   // a product's first row wins
+        for (int r = rows.rowCount() - 1; r >= 0; --r) { // a product's first row wins
             if (rows.at(r, priceField).isNull())
                 continue;
-            m_prices[rows.at(r, 0).toInt()] =
-                QuickOrderPrice{rows.at(r, priceField).toDouble(), rows.at(r, rows.fieldIndex(u"ORAN"_s)).toDouble(),
-                                rows.at(r, rows.fieldIndex(u"MIKTAR"_s)).toString(),
-                                rows.at(r, rows.fieldIndex(u"BIRIM"_s)).toString()};
+            m_prices[rows.at(r, 0).toInt()]
+                = QuickOrderPrice{rows.at(r, priceField).toDouble(),
+                                  rows.at(r, rows.fieldIndex(u"ORAN"_s)).toDouble(),
+                                  rows.at(r, rows.fieldIndex(u"MIKTAR"_s)).toString(),
+                                  rows.at(r, rows.fieldIndex(u"BIRIM"_s)).toString()};
         }
     }
     for (QuickOrderLine &line : lines) {

@@ -7,18 +7,30 @@ namespace Orders {
 QString QuickOrder::fieldName(Column column)
 {
     switch (column) {
-    case ColLine: return u"SATIR"_s;
-    case ColTyped: return u"GIRILENKOD"_s;
-    case ColCode: return u"KOD"_s;
-    case ColName: return u"ADI"_s;
-    case ColQuantity: return u"MIKTAR"_s;
-    case ColUnit: return u"BIRIM"_s;
-    case ColPrice: return u"FIYAT"_s;
-    case ColAmount: return u"TUTAR"_s;
-    case ColStock: return u"STOKDURUMU"_s;
-    case ColState: return u"DURUM"_s;
-    case ColNote: return u"ACIKLAMA"_s;
-    case ColumnCount: break;
+    case ColLine:
+        return u"SATIR"_s;
+    case ColTyped:
+        return u"GIRILENKOD"_s;
+    case ColCode:
+        return u"KOD"_s;
+    case ColName:
+        return u"ADI"_s;
+    case ColQuantity:
+        return u"MIKTAR"_s;
+    case ColUnit:
+        return u"BIRIM"_s;
+    case ColPrice:
+        return u"FIYAT"_s;
+    case ColAmount:
+        return u"TUTAR"_s;
+    case ColStock:
+        return u"STOKDURUMU"_s;
+    case ColState:
+        return u"DURUM"_s;
+    case ColNote:
+        return u"ACIKLAMA"_s;
+    case ColumnCount:
+        break;
     }
     return {};
 }
@@ -80,11 +92,10 @@ Qt::ItemFlags QuickOrder::flags(const QModelIndex &index) const
     if (!index.isValid() || index.row() >= m_lines.size())
         return flags;
     const QuickOrderLine &line = m_lines.at(index.row());
-    const bool editable =
-        index.column() == ColQuantity
-        || (index.column() == ColTyped && !line.entry.productId
-            && (line.state() == QuickOrderLine::State::NotFound
-                || line.state() == QuickOrderLine::State::Unreadable));
+    const bool editable = index.column() == ColQuantity
+                          || (index.column() == ColTyped && !line.entry.productId
+                              && (line.state() == QuickOrderLine::State::NotFound
+                                  || line.state() == QuickOrderLine::State::Unreadable));
     return editable ? flags | Qt::ItemIsEditable : flags;
 }
 

@@ -36,7 +36,9 @@ public:
 class CapsLockForCodes
 {
 public:
-    explicit CapsLockForCodes(ICapsLock *keys = &ICapsLock::system()) : m_keys(keys) {}
+    explicit CapsLockForCodes(ICapsLock *keys = &ICapsLock::system())
+        : m_keys(keys)
+    {}
     void setKeys(ICapsLock *keys) { m_keys = keys; }
     void engage();
     void release();

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #ifdef Q_OS_UNIX
-#include <unistd.h>
+#  include <unistd.h>
 #endif
 
 namespace Platform {

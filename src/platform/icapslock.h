@@ -7,7 +7,7 @@ class ICapsLock
 {
 public:
     virtual ~ICapsLock() = default;
-    virtual int state() const = 0;   // CapsLock::On, CapsLock::Held
+    virtual int state() const = 0; // CapsLock::On, CapsLock::Held
     virtual void switchOn() = 0;
     virtual void switchOff() = 0;
     bool isOn() const;

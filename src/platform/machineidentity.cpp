@@ -190,7 +190,8 @@ QString MachineIdentity::serialFromUuid(const QString &uuid)
         return {};
     for (const QChar c : digits) {
         const char16_t u = c.unicode();
-        const bool hexDigit = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+        const bool hexDigit = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f')
+                              || (u >= u'A' && u <= u'F');
         if (!hexDigit)
             return {};
     }
@@ -199,7 +200,8 @@ QString MachineIdentity::serialFromUuid(const QString &uuid)
     return (ntfs ? digits.right(8) : digits.left(8)).toUpper();
 }
 
-QString MachineIdentity::rootVolumeSerial(const QString &mountInfoPath, const QString &byUuidDirectory)
+QString MachineIdentity::rootVolumeSerial(const QString &mountInfoPath,
+                                          const QString &byUuidDirectory)
 {
     QFile file(mountInfoPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -207,11 +209,13 @@ QString MachineIdentity::rootVolumeSerial(const QString &mountInfoPath, const QS
     const std::optional<Mount> root = rootMount(file.readAll());
     if (!root)
         return {};
-    const QString sourcePath = root->source.isEmpty() ? QString() : QFileInfo(root->source).canonicalFilePath();
+    const QString sourcePath = root->source.isEmpty() ? QString()
+                                                      : QFileInfo(root->source).canonicalFilePath();
 
     const QDir directory(byUuidDirectory);
-    const QFileInfoList entries = directory.entryInfoList(
-        QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList entries = directory.entryInfoList(QDir::AllEntries | QDir::System
+                                                              | QDir::NoDotAndDotDot,
+                                                          QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString target = entry.canonicalFilePath();
         if (target.isEmpty())
@@ -219,7 +223,8 @@ QString MachineIdentity::rootVolumeSerial(const QString &mountInfoPath, const QS
         bool same = !sourcePath.isEmpty() && target == sourcePath;
 #if defined(Q_OS_LINUX)
         struct stat info = {};
-        if (!same && ::stat(QFile::encodeName(target).constData(), &info) == 0 && S_ISBLK(info.st_mode))
+        if (!same && ::stat(QFile::encodeName(target).constData(), &info) == 0
+            && S_ISBLK(info.st_mode))
             same = info.st_rdev == makedev(root->major, root->minor);
 #endif
         if (!same)
@@ -241,7 +246,7 @@ QString MachineIdentity::processorIdFromCpuInfo(const QByteArray &cpuInfo)
     const quint64 revision = cpuInfoValue(cpuInfo, "CPU revision").value_or(0);
     // Laid out as the MIDR register, whose architecture field reads 0xF on every current core.
     const quint64 midr = ((*implementer & 0xFF) << 24) | ((variant & 0xF) << 20) | (0xFull << 16)
-        | ((*part & 0xFFF) << 4) | (revision & 0xF);
+                         | ((*part & 0xFFF) << 4) | (revision & 0xF);
     return hex(midr, 16);
 }
 

@@ -9,9 +9,9 @@
 #  include <qt_windows.h>
 #  include <wincrypt.h>
 #else
-#  include <sodium.h>
 #  include <cerrno>
 #  include <fcntl.h>
+#  include <sodium.h>
 #  include <sys/stat.h>
 #  include <unistd.h>
 #endif
@@ -32,7 +32,8 @@ constexpr QByteArrayView DataProtectionPrefix = "dp1:";
 
 QByteArray protectWithSystem(const QByteArray &plain)
 {
-    DATA_BLOB in{DWORD(plain.size()), reinterpret_cast<BYTE *>(const_cast<char *>(plain.constData()))};
+    DATA_BLOB in{DWORD(plain.size()),
+                 reinterpret_cast<BYTE *>(const_cast<char *>(plain.constData()))};
     DATA_BLOB out{};
     if (!CryptProtectData(&in, L"b2b", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
         qCWarning(lcSecrets) << "the secret could not be protected, error" << GetLastError();
@@ -56,7 +57,8 @@ std::optional<QString> unprotectWithSystem(const QByteArray &stored)
     DATA_BLOB out{};
     if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return std::nullopt;
-    const QString secret = QString::fromUtf8(reinterpret_cast<const char *>(out.pbData), int(out.cbData));
+    const QString secret = QString::fromUtf8(reinterpret_cast<const char *>(out.pbData),
+                                             int(out.cbData));
     SecureZeroMemory(out.pbData, out.cbData);
     LocalFree(out.pbData);
     return secret;
@@ -85,7 +87,8 @@ bool readKey(const QString &path, Key &key)
     if (fd < 0)
         return false;
     struct stat info = {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == off_t(sizeof key.bytes);
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+              && info.st_size == off_t(sizeof key.bytes);
     ok = ok && ::read(fd, key.bytes, sizeof key.bytes) == ssize_t(sizeof key.bytes);
     ::close(fd);
     return ok;
@@ -120,10 +123,11 @@ bool createKey(const QString &directory, const QString &path, Key &key)
         return false;
     }
     randombytes_buf(key.bytes, sizeof key.bytes);
-    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, key.bytes, sizeof key.bytes)
-        && ::fsync(fd) == 0;
+    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0
+                         && writeAll(fd, key.bytes, sizeof key.bytes) && ::fsync(fd) == 0;
     ::close(fd);
-    const int linked = written ? ::link(pattern.constData(), QFile::encodeName(path).constData()) : -1;
+    const int linked = written ? ::link(pattern.constData(), QFile::encodeName(path).constData())
+                               : -1;
     const int linkError = errno;
     ::unlink(pattern.constData());
     if (linked == 0)
@@ -140,13 +144,11 @@ bool createKey(const QString &directory, const QString &path, Key &key)
 
 SecretProtector::SecretProtector()
     : SecretProtector(defaultKeyDirectory())
-{
-}
+{}
 
 SecretProtector::SecretProtector(const QString &keyDirectory)
     : m_keyDirectory(keyDirectory)
-{
-}
+{}
 
 QString SecretProtector::defaultKeyDirectory()
 {
@@ -168,13 +170,18 @@ QByteArray SecretProtector::protect(const QString &secret) const
     QByteArray stored;
     Key key;
     const QString path = keyFilePath();
-    if (sodiumReady() && (readKey(path, key) || (!QFile::exists(path) && createKey(m_keyDirectory, path, key)))) {
-        QByteArray box(qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + plain.size(), Qt::Uninitialized);
+    if (sodiumReady()
+        && (readKey(path, key) || (!QFile::exists(path) && createKey(m_keyDirectory, path, key)))) {
+        QByteArray box(qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+                           + plain.size(),
+                       Qt::Uninitialized);
         auto *nonce = reinterpret_cast<unsigned char *>(box.data());
         randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
         crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
                               reinterpret_cast<const unsigned char *>(plain.constData()),
-                              static_cast<unsigned long long>(plain.size()), nonce, key.bytes);
+                              static_cast<unsigned long long>(plain.size()),
+                              nonce,
+                              key.bytes);
         stored = SecretBoxPrefix.toByteArray() + box.toBase64();
     } else {
         // An existing but unreadable key is left alone: replacing it would lose what it protects.
@@ -204,8 +211,11 @@ std::optional<QString> SecretProtector::unprotect(const QByteArray &stored) cons
     QByteArray plain(decoded.decoded.size() - Overhead, Qt::Uninitialized);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
                                    nonce + crypto_secretbox_NONCEBYTES,
-                                   static_cast<unsigned long long>(decoded.decoded.size()) - crypto_secretbox_NONCEBYTES,
-                                   nonce, key.bytes) != 0) {
+                                   static_cast<unsigned long long>(decoded.decoded.size())
+                                       - crypto_secretbox_NONCEBYTES,
+                                   nonce,
+                                   key.bytes)
+        != 0) {
         return std::nullopt;
     }
     const QString secret = QString::fromUtf8(plain);

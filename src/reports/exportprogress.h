@@ -12,9 +12,9 @@ using PageProgress = std::function<bool(int page, int pageCount)>;
 
 // How writing a file ended.
 enum class WriteResult {
-    Written,     // the whole file, in place of any earlier one
-    Cancelled,   // stopped through the progress: nothing written, an earlier file as it was
-    Failed,      // an error, with its reason: nothing written, an earlier file as it was
+    Written,   // the whole file, in place of any earlier one
+    Cancelled, // stopped through the progress: nothing written, an earlier file as it was
+    Failed,    // an error, with its reason: nothing written, an earlier file as it was
 };
 
 } // namespace Reports

@@ -9,8 +9,7 @@ namespace Reports {
 
 ExportProgressWindow::ExportProgressWindow(QWidget *parent)
     : m_parent(parent)
-{
-}
+{}
 
 ExportProgressWindow::~ExportProgressWindow() = default;
 

@@ -36,8 +36,7 @@ public:
     PageBuilder(const PageFrame &frame, QList<PlacedPage> &pages)
         : m_frame(frame)
         , m_pages(pages)
-    {
-    }
+    {}
 
     void startPage()
     {
@@ -67,16 +66,22 @@ public:
 
     bool pageHasFlow() const { return m_flowOnPage > 0; }
 
-    void place(const FlowBand &band, bool repeated, int flow = -1, double offsetMm = 0,
+    void place(const FlowBand &band,
+               bool repeated,
+               int flow = -1,
+               double offsetMm = 0,
                double heightMm = -1)
     {
         const double height = heightMm < 0 ? band.heightMm : heightMm;
-        m_pages.last().append({band.kind, band.masterRow, band.detailRow, m_top, height, repeated,
-                               flow, offsetMm});
+        m_pages.last().append(
+            {band.kind, band.masterRow, band.detailRow, m_top, height, repeated, flow, offsetMm});
         m_top += height;
     }
 
-    void placeFlow(const FlowBand &band, int flow, bool repeated = false, double offsetMm = 0,
+    void placeFlow(const FlowBand &band,
+                   int flow,
+                   bool repeated = false,
+                   double offsetMm = 0,
                    double heightMm = -1)
     {
         place(band, repeated, flow, offsetMm, heightMm);
@@ -98,7 +103,7 @@ QList<PlacedPage> Paginator::paginate(const PageFrame &frame, const QList<FlowBa
     PageBuilder builder(frame, pages);
     builder.startPage();
 
-    qsizetype detailHeader = -1;   // of the master row whose details are printing
+    qsizetype detailHeader = -1; // of the master row whose details are printing
     const auto newPage = [&](const FlowBand &band) {
         builder.startPage();
         // A continued detail row takes its header along to the new page.

@@ -30,7 +30,7 @@ struct PlacedBand
     double topMm = 0;
     double heightMm = 0;
     bool repeated = false;
-    int flow = -1;          // its index in the flow; -1 for the page's fixed parts
+    int flow = -1; // its index in the flow; -1 for the page's fixed parts
     double offsetMm = 0;
 };
 

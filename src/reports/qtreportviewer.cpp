@@ -16,8 +16,7 @@ namespace Reports {
 QtReportViewer::QtReportViewer(Common::Dialogs &dialogs, QWidget *parent)
     : m_dialogs(dialogs)
     , m_parent(parent)
-{
-}
+{}
 
 void QtReportViewer::preview(const Report &report, const Exports &exports)
 {

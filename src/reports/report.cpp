@@ -11,7 +11,8 @@ namespace Reports {
 
 QPageLayout PageSetup::pageLayout() const
 {
-    return QPageLayout(QPageSize(size), orientation,
+    return QPageLayout(QPageSize(size),
+                       orientation,
                        QMarginsF(leftMarginMm, topMarginMm, rightMarginMm, bottomMarginMm),
                        QPageLayout::Millimeter);
 }
@@ -41,8 +42,7 @@ public:
 
 Report::Report()
     : d(std::make_unique<ReportPrivate>())
-{
-}
+{}
 
 Report::~Report() = default;
 Report::Report(Report &&other) noexcept = default;

@@ -25,8 +25,8 @@ struct PageSetup
     double bottomMarginMm = 10;
 
     QPageLayout pageLayout() const;
-    double bodyWidthMm() const;    // between the side margins
-    double bodyHeightMm() const;   // between the top and bottom margins
+    double bodyWidthMm() const;  // between the side margins
+    double bodyHeightMm() const; // between the top and bottom margins
 };
 
 // A report definition with its data: a band of each kind at most, the master rows and, for
@@ -43,7 +43,7 @@ public:
     Report &operator=(Report &&other) noexcept;
     Q_DISABLE_COPY(Report)
 
-    void setName(const QString &name);             // "Sipariş Raporu": document title, sheet name
+    void setName(const QString &name); // "Sipariş Raporu": document title, sheet name
     const QString &name() const;
     void setPage(const PageSetup &page);
     const PageSetup &page() const;
@@ -51,15 +51,15 @@ public:
     void setLocale(const QLocale &locale);
     const QLocale &locale() const;
 
-    void setBand(const Band &band);                // replaces a band of the same kind
+    void setBand(const Band &band); // replaces a band of the same kind
     void removeBand(BandKind kind);
-    const Band *band(BandKind kind) const;         // nullptr when the report has none
+    const Band *band(BandKind kind) const; // nullptr when the report has none
 
     void setMasterRows(std::shared_ptr<const IRowSource> rows);
-    const IRowSource &masterRows() const;          // an empty source when none was set
+    const IRowSource &masterRows() const; // an empty source when none was set
     // Asked once per master row, when the report is laid out; the rows are kept from then on.
     void setDetailRows(DetailSource source);
-    const IRowSource &detailRows(int masterRow) const;   // an empty source when none
+    const IRowSource &detailRows(int masterRow) const; // an empty source when none
 
 private:
     std::unique_ptr<ReportPrivate> d;

@@ -6,8 +6,8 @@ namespace Reports {
 
 namespace {
 
-ReportElement placed(ReportElement::Kind kind, double xMm, double yMm, double widthMm,
-                     double heightMm)
+ReportElement placed(
+    ReportElement::Kind kind, double xMm, double yMm, double widthMm, double heightMm)
 {
     ReportElement element;
     element.kind = kind;
@@ -28,30 +28,38 @@ ReportElement number(ReportElement element, const QString &pattern)
 
 } // namespace
 
-ReportElement ReportElement::label(const QString &text, double xMm, double yMm, double widthMm,
-                                   double heightMm)
+ReportElement ReportElement::label(
+    const QString &text, double xMm, double yMm, double widthMm, double heightMm)
 {
     ReportElement element = placed(Kind::Label, xMm, yMm, widthMm, heightMm);
     element.text = text;
     return element;
 }
 
-ReportElement ReportElement::textField(const QString &field, double xMm, double yMm,
-                                       double widthMm, double heightMm)
+ReportElement ReportElement::textField(
+    const QString &field, double xMm, double yMm, double widthMm, double heightMm)
 {
     ReportElement element = placed(Kind::Field, xMm, yMm, widthMm, heightMm);
     element.field = field;
     return element;
 }
 
-ReportElement ReportElement::numberField(const QString &field, const QString &pattern, double xMm,
-                                         double yMm, double widthMm, double heightMm)
+ReportElement ReportElement::numberField(const QString &field,
+                                         const QString &pattern,
+                                         double xMm,
+                                         double yMm,
+                                         double widthMm,
+                                         double heightMm)
 {
     return number(textField(field, xMm, yMm, widthMm, heightMm), pattern);
 }
 
-ReportElement ReportElement::dateField(const QString &field, const QString &pattern, double xMm,
-                                       double yMm, double widthMm, double heightMm)
+ReportElement ReportElement::dateField(const QString &field,
+                                       const QString &pattern,
+                                       double xMm,
+                                       double yMm,
+                                       double widthMm,
+                                       double heightMm)
 {
     ReportElement element = textField(field, xMm, yMm, widthMm, heightMm);
     element.value = Value::Date;
@@ -69,28 +77,36 @@ ReportElement ReportElement::textField(const QString &field, ReportColumn column
     return textField(field, column.xMm, 0, column.widthMm, heightMm);
 }
 
-ReportElement ReportElement::numberField(const QString &field, const QString &pattern,
-                                         ReportColumn column, double heightMm)
+ReportElement ReportElement::numberField(const QString &field,
+                                         const QString &pattern,
+                                         ReportColumn column,
+                                         double heightMm)
 {
     return numberField(field, pattern, column.xMm, 0, column.widthMm, heightMm);
 }
 
-ReportElement ReportElement::dateField(const QString &field, const QString &pattern,
-                                       ReportColumn column, double heightMm)
+ReportElement ReportElement::dateField(const QString &field,
+                                       const QString &pattern,
+                                       ReportColumn column,
+                                       double heightMm)
 {
     return dateField(field, pattern, column.xMm, 0, column.widthMm, heightMm);
 }
 
-ReportElement ReportElement::computed(Compute compute, const QString &pattern, double xMm,
-                                      double yMm, double widthMm, double heightMm)
+ReportElement ReportElement::computed(
+    Compute compute, const QString &pattern, double xMm, double yMm, double widthMm, double heightMm)
 {
     ReportElement element = number(placed(Kind::Computed, xMm, yMm, widthMm, heightMm), pattern);
     element.compute = std::move(compute);
     return element;
 }
 
-ReportElement ReportElement::fieldSum(const QStringList &fields, const QString &pattern, double xMm,
-                                      double yMm, double widthMm, double heightMm)
+ReportElement ReportElement::fieldSum(const QStringList &fields,
+                                      const QString &pattern,
+                                      double xMm,
+                                      double yMm,
+                                      double widthMm,
+                                      double heightMm)
 {
     ReportElement element = computed(
         [fields](const IRowSource &rows, int row) -> QVariant {
@@ -105,7 +121,11 @@ ReportElement ReportElement::fieldSum(const QStringList &fields, const QString &
             }
             return any ? QVariant(total) : QVariant();
         },
-        pattern, xMm, yMm, widthMm, heightMm);
+        pattern,
+        xMm,
+        yMm,
+        widthMm,
+        heightMm);
     element.field = fields.join(u'+');
     return element;
 }
@@ -117,8 +137,12 @@ ReportElement ReportElement::count(double xMm, double yMm, double widthMm, doubl
     return element;
 }
 
-ReportElement ReportElement::sum(const QString &field, const QString &pattern, double xMm,
-                                 double yMm, double widthMm, double heightMm)
+ReportElement ReportElement::sum(const QString &field,
+                                 const QString &pattern,
+                                 double xMm,
+                                 double yMm,
+                                 double widthMm,
+                                 double heightMm)
 {
     ReportElement element = number(placed(Kind::Aggregate, xMm, yMm, widthMm, heightMm), pattern);
     element.aggregate = Aggregate::Sum;
@@ -126,9 +150,13 @@ ReportElement ReportElement::sum(const QString &field, const QString &pattern, d
     return element;
 }
 
-ReportElement ReportElement::difference(const QString &field, const QString &subtracted,
-                                        const QString &pattern, double xMm, double yMm,
-                                        double widthMm, double heightMm)
+ReportElement ReportElement::difference(const QString &field,
+                                        const QString &subtracted,
+                                        const QString &pattern,
+                                        double xMm,
+                                        double yMm,
+                                        double widthMm,
+                                        double heightMm)
 {
     ReportElement element = sum(field, pattern, xMm, yMm, widthMm, heightMm);
     element.aggregate = Aggregate::Difference;
@@ -136,7 +164,9 @@ ReportElement ReportElement::difference(const QString &field, const QString &sub
     return element;
 }
 
-ReportElement ReportElement::horizontalRule(double xMm, double yMm, double widthMm,
+ReportElement ReportElement::horizontalRule(double xMm,
+                                            double yMm,
+                                            double widthMm,
                                             double lineWidthPt)
 {
     ReportElement element = placed(Kind::Rule, xMm, yMm, widthMm, 0);
@@ -144,7 +174,9 @@ ReportElement ReportElement::horizontalRule(double xMm, double yMm, double width
     return element;
 }
 
-ReportElement ReportElement::verticalRule(double xMm, double yMm, double heightMm,
+ReportElement ReportElement::verticalRule(double xMm,
+                                          double yMm,
+                                          double heightMm,
                                           double lineWidthPt)
 {
     ReportElement element = placed(Kind::Rule, xMm, yMm, 0, heightMm);

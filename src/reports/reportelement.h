@@ -26,16 +26,16 @@ struct ReportColumn
 struct ReportElement
 {
     enum class Kind {
-        Label,       // `text`; [Date], [Time], [Page#] and [TotalPages#] are filled in
-        Field,       // the value of `field` in the band's row
-        Computed,    // `compute` of the band's row (an amount plus its VAT)
-        Aggregate,   // a total over the printed master rows (`aggregate`)
-        Rule,        // a line from (xMm, yMm) to (xMm + widthMm, yMm + heightMm)
+        Label,     // `text`; [Date], [Time], [Page#] and [TotalPages#] are filled in
+        Field,     // the value of `field` in the band's row
+        Computed,  // `compute` of the band's row (an amount plus its VAT)
+        Aggregate, // a total over the printed master rows (`aggregate`)
+        Rule,      // a line from (xMm, yMm) to (xMm + widthMm, yMm + heightMm)
     };
     // The value of a computed element for one row of the band's rows.
     using Compute = std::function<QVariant(const IRowSource &rows, int row)>;
-    enum class Value { Text, Number, Date };          // how a field or total is written
-    enum class Aggregate { Count, Sum, Difference };  // Difference: sum(field) - sum(secondField)
+    enum class Value { Text, Number, Date };         // how a field or total is written
+    enum class Aggregate { Count, Sum, Difference }; // Difference: sum(field) - sum(secondField)
 
     Kind kind = Kind::Label;
     double xMm = 0;
@@ -54,9 +54,9 @@ struct ReportElement
     double pointSize = 9;
     bool bold = false;
     bool underline = false;
-    double lineWidthPt = 1;   // Rule
+    double lineWidthPt = 1; // Rule
     QColor color = Qt::black;
-    QColor background;        // invalid: none
+    QColor background; // invalid: none
     // A text longer than its box breaks into lines at word boundaries (anywhere in a word longer
     // than a line) and the band grows to hold them; otherwise it is cut at the box.
     bool wordWrap = false;
@@ -64,44 +64,100 @@ struct ReportElement
     bool stretch = false;
     Compute compute;
 
-    static ReportElement label(const QString &text, double xMm, double yMm, double widthMm,
-                               double heightMm);
-    static ReportElement textField(const QString &field, double xMm, double yMm, double widthMm,
+    static ReportElement label(
+        const QString &text, double xMm, double yMm, double widthMm, double heightMm);
+    static ReportElement textField(
+        const QString &field, double xMm, double yMm, double widthMm, double heightMm);
+    static ReportElement numberField(const QString &field,
+                                     const QString &pattern,
+                                     double xMm,
+                                     double yMm,
+                                     double widthMm,
+                                     double heightMm);
+    static ReportElement dateField(const QString &field,
+                                   const QString &pattern,
+                                   double xMm,
+                                   double yMm,
+                                   double widthMm,
                                    double heightMm);
-    static ReportElement numberField(const QString &field, const QString &pattern, double xMm,
-                                     double yMm, double widthMm, double heightMm);
-    static ReportElement dateField(const QString &field, const QString &pattern, double xMm,
-                                   double yMm, double widthMm, double heightMm);
     // The same, filling a column from the band's top edge.
     static ReportElement label(const QString &text, ReportColumn column, double heightMm);
     static ReportElement textField(const QString &field, ReportColumn column, double heightMm);
-    static ReportElement numberField(const QString &field, const QString &pattern,
-                                     ReportColumn column, double heightMm);
-    static ReportElement dateField(const QString &field, const QString &pattern,
-                                   ReportColumn column, double heightMm);
+    static ReportElement numberField(const QString &field,
+                                     const QString &pattern,
+                                     ReportColumn column,
+                                     double heightMm);
+    static ReportElement dateField(const QString &field,
+                                   const QString &pattern,
+                                   ReportColumn column,
+                                   double heightMm);
     // A number computed from the band's row (an invalid or null result prints nothing).
-    static ReportElement computed(Compute compute, const QString &pattern, double xMm, double yMm,
-                                  double widthMm, double heightMm);
+    static ReportElement computed(Compute compute,
+                                  const QString &pattern,
+                                  double xMm,
+                                  double yMm,
+                                  double widthMm,
+                                  double heightMm);
     // The sum of the row's fields; a null field counts as 0, a row with none of them prints
     // nothing.
-    static ReportElement fieldSum(const QStringList &fields, const QString &pattern, double xMm,
-                                  double yMm, double widthMm, double heightMm);
+    static ReportElement fieldSum(const QStringList &fields,
+                                  const QString &pattern,
+                                  double xMm,
+                                  double yMm,
+                                  double widthMm,
+                                  double heightMm);
     static ReportElement count(double xMm, double yMm, double widthMm, double heightMm);
-    static ReportElement sum(const QString &field, const QString &pattern, double xMm, double yMm,
-                             double widthMm, double heightMm);
-    static ReportElement difference(const QString &field, const QString &subtracted,
-                                    const QString &pattern, double xMm, double yMm,
-                                    double widthMm, double heightMm);
+    static ReportElement sum(const QString &field,
+                             const QString &pattern,
+                             double xMm,
+                             double yMm,
+                             double widthMm,
+                             double heightMm);
+    static ReportElement difference(const QString &field,
+                                    const QString &subtracted,
+                                    const QString &pattern,
+                                    double xMm,
+                                    double yMm,
+                                    double widthMm,
+                                    double heightMm);
     static ReportElement horizontalRule(double xMm, double yMm, double widthMm, double lineWidthPt);
     static ReportElement verticalRule(double xMm, double yMm, double heightMm, double lineWidthPt);
 
-    ReportElement &setAlignment(Qt::Alignment to) { alignment = to; return *this; }
-    ReportElement &setBold(bool on = true) { bold = on; return *this; }
-    ReportElement &setUnderline(bool on = true) { underline = on; return *this; }
-    ReportElement &setPointSize(double size) { pointSize = size; return *this; }
-    ReportElement &setBackground(const QColor &fill) { background = fill; return *this; }
-    ReportElement &setWordWrap(bool on = true) { wordWrap = on; return *this; }
-    ReportElement &setStretch(bool on = true) { stretch = on; return *this; }
+    ReportElement &setAlignment(Qt::Alignment to)
+    {
+        alignment = to;
+        return *this;
+    }
+    ReportElement &setBold(bool on = true)
+    {
+        bold = on;
+        return *this;
+    }
+    ReportElement &setUnderline(bool on = true)
+    {
+        underline = on;
+        return *this;
+    }
+    ReportElement &setPointSize(double size)
+    {
+        pointSize = size;
+        return *this;
+    }
+    ReportElement &setBackground(const QColor &fill)
+    {
+        background = fill;
+        return *this;
+    }
+    ReportElement &setWordWrap(bool on = true)
+    {
+        wordWrap = on;
+        return *this;
+    }
+    ReportElement &setStretch(bool on = true)
+    {
+        stretch = on;
+        return *this;
+    }
 
     bool isRule() const { return kind == Kind::Rule; }
     // Reads the band's row: a field or a computed value.

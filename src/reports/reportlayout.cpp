@@ -55,8 +55,8 @@ ReportLayout::ReportLayout(const Report &report, const QDateTime &printedAt, dou
         const int detailRows = (detailHeader || detailBand) ? report.detailRows(row).rowCount() : 0;
         if (detailHeader) {
             const bool prints = detailHeader->printWhen
-                ? detailHeader->printWhen(master, row, detailRows)
-                : detailRows > 0;
+                                    ? detailHeader->printWhen(master, row, detailRows)
+                                    : detailRows > 0;
             if (prints)
                 append(*detailHeader, {BandKind::DetailHeader, row, -1, detailHeader->heightMm, {}});
         }
@@ -81,12 +81,12 @@ FlowBand ReportLayout::measured(const Band &band, FlowBand flow, int flowIndex)
     {
         const ReportElement *element;
         double lineHeightMm;
-        double topMm;      // of its first line
+        double topMm; // of its first line
         int lines;
     };
     QList<Wrapped> wrapped;
-    const PlacedBand placed{flow.kind, flow.masterRow, flow.detailRow, 0, flow.heightMm, false,
-                            flowIndex, 0};
+    const PlacedBand
+        placed{flow.kind, flow.masterRow, flow.detailRow, 0, flow.heightMm, false, flowIndex, 0};
     double growth = 0;
     for (qsizetype i = 0; i < band.elements.size(); ++i) {
         const ReportElement &element = band.elements.at(i);
@@ -95,8 +95,9 @@ FlowBand ReportLayout::measured(const Band &band, FlowBand flow, int flowIndex)
         const QString shown = text(element, placed, 0);
         if (shown.isEmpty())
             continue;
-        const QStringList lines =
-            m_measure.wrap(element, shown, element.widthMm - 2 * TextPaddingMm);
+        const QStringList lines = m_measure.wrap(element,
+                                                 shown,
+                                                 element.widthMm - 2 * TextPaddingMm);
         if (lines.size() < 2)
             continue;
         m_wrapped.insert(quint64(flowIndex) << 32 | quint64(i), lines);
@@ -115,8 +116,9 @@ FlowBand ReportLayout::measured(const Band &band, FlowBand flow, int flowIndex)
         for (const ReportElement &element : band.elements) {
             if (element.isRule() || element.stretch)
                 continue;
-            const auto own = std::find_if(wrapped.cbegin(), wrapped.cend(),
-                                          [&](const Wrapped &w) { return w.element == &element; });
+            const auto own = std::find_if(wrapped.cbegin(), wrapped.cend(), [&](const Wrapped &w) {
+                return w.element == &element;
+            });
             if (own == wrapped.cend()) {
                 if (at > element.yMm + Tolerance && at < element.yMm + element.heightMm - Tolerance)
                     return true;

@@ -13,8 +13,10 @@ using namespace Qt::StringLiterals;
 
 namespace Reports {
 
-ReportPreviewDialog::ReportPreviewDialog(const Report &report, QPrinter *printer,
-                                         const IReportViewer::Exports &exports, QWidget *parent)
+ReportPreviewDialog::ReportPreviewDialog(const Report &report,
+                                         QPrinter *printer,
+                                         const IReportViewer::Exports &exports,
+                                         QWidget *parent)
     : QPrintPreviewDialog(printer, parent)
     , m_report(report)
     , m_renderer(std::make_unique<ReportRenderer>(report))
@@ -36,8 +38,9 @@ ReportPreviewDialog::ReportPreviewDialog(const Report &report, QPrinter *printer
         }
         if (exports.spreadsheet) {
             m_spreadsheet = toolbar->addAction(u"Excel Aktar"_s);
-            connect(m_spreadsheet, &QAction::triggered, this,
-                    [spreadsheet = exports.spreadsheet] { spreadsheet(); });
+            connect(m_spreadsheet, &QAction::triggered, this, [spreadsheet = exports.spreadsheet] {
+                spreadsheet();
+            });
         }
     }
     // A page and a half tall where the screen has the room; within the screen it opens on,

@@ -21,8 +21,10 @@ class ReportPreviewDialog : public QPrintPreviewDialog
 {
     Q_OBJECT
 public:
-    ReportPreviewDialog(const Report &report, QPrinter *printer,
-                        const IReportViewer::Exports &exports, QWidget *parent = nullptr);
+    ReportPreviewDialog(const Report &report,
+                        QPrinter *printer,
+                        const IReportViewer::Exports &exports,
+                        QWidget *parent = nullptr);
     ~ReportPreviewDialog() override;
 
     QAction *pdfAction() const { return m_pdf; }
@@ -31,7 +33,7 @@ public:
 
 private:
     const Report &m_report;
-    std::unique_ptr<ReportRenderer> m_renderer;   // of the pages shown last
+    std::unique_ptr<ReportRenderer> m_renderer; // of the pages shown last
     QAction *m_pdf = nullptr;
     QAction *m_spreadsheet = nullptr;
 };

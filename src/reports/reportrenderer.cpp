@@ -34,8 +34,7 @@ public:
         : m_x(device.logicalDpiX() / MmPerInch)
         , m_y(device.logicalDpiY() / MmPerInch)
         , m_dpiY(device.logicalDpiY())
-    {
-    }
+    {}
 
     QRectF rect(double xMm, double yMm, double widthMm, double heightMm) const
     {
@@ -55,15 +54,18 @@ private:
 class FontSwitch
 {
 public:
-    explicit FontSwitch(QPainter &painter) : m_painter(painter) {}
+    explicit FontSwitch(QPainter &painter)
+        : m_painter(painter)
+    {}
 
     void use(const ReportElement &element)
     {
         const auto key = std::make_tuple(element.pointSize, element.bold, element.underline);
         if (m_current == key)
             return;
-        auto found = std::find_if(m_fonts.cbegin(), m_fonts.cend(),
-                                  [&](const auto &font) { return font.first == key; });
+        auto found = std::find_if(m_fonts.cbegin(), m_fonts.cend(), [&](const auto &font) {
+            return font.first == key;
+        });
         if (found == m_fonts.cend()) {
             m_fonts.append({key, TextMeasure::drawingFont(element)});
             found = std::prev(m_fonts.cend());
@@ -83,16 +85,15 @@ private:
 
 ReportRenderer::ReportRenderer(const Report &report, const QDateTime &printedAt)
     : m_layout(report, printedAt)
-{
-}
+{}
 
-ReportRenderer::ReportRenderer(const Report &report, const QPageLayout &paper,
+ReportRenderer::ReportRenderer(const Report &report,
+                               const QPageLayout &paper,
                                const QDateTime &printedAt)
     : m_paper(paper)
     , m_scale(scaleFor(report, paper))
     , m_layout(report, printedAt, bodyHeightFor(paper, m_scale))
-{
-}
+{}
 
 double ReportRenderer::scaleFor(const Report &report, const QPageLayout &paper)
 {
@@ -106,8 +107,10 @@ double ReportRenderer::bodyHeightFor(const QPageLayout &paper, double scale)
     return paper.paintRect(QPageLayout::Millimeter).height() / scale;
 }
 
-bool ReportRenderer::print(QPagedPaintDevice &device, QString *error,
-                           const PageProgress &progress, bool *cancelled) const
+bool ReportRenderer::print(QPagedPaintDevice &device,
+                           QString *error,
+                           const PageProgress &progress,
+                           bool *cancelled) const
 {
     if (cancelled)
         *cancelled = false;
@@ -161,19 +164,20 @@ void ReportRenderer::paintPage(QPainter &painter, int page) const
         if (!band)
             continue;
         BandStyle style = band->style;
-        if (band->styleOf && (placed.kind == BandKind::MasterData || placed.kind == BandKind::DetailData))
+        if (band->styleOf
+            && (placed.kind == BandKind::MasterData || placed.kind == BandKind::DetailData))
             style = band->styleOf(m_layout.rowsOf(placed), m_layout.rowOf(placed));
         const double growth = m_layout.growthMm(placed);
         // Where the band's own top lies: above the page's top edge for a continued piece.
         const double bandTopMm = placed.topMm - placed.offsetMm;
         const bool piece = placed.offsetMm > 0
-            || placed.heightMm < band->heightMm + growth - FitToleranceMm;
+                           || placed.heightMm < band->heightMm + growth - FitToleranceMm;
         const QRectF bandRect = scale.rect(0, placed.topMm, bodyWidthMm, placed.heightMm);
         // A piece of a band cut across pages draws the texts that lie on it and no others: a
         // text hidden by the clip would still be in the file, found and copied from this page.
         const auto onPiece = [&](double topMm, double heightMm) {
             return topMm >= placed.topMm - FitToleranceMm
-                && topMm + heightMm <= placed.topMm + placed.heightMm + FitToleranceMm;
+                   && topMm + heightMm <= placed.topMm + placed.heightMm + FitToleranceMm;
         };
         if (piece) {
             painter.save();
@@ -197,7 +201,9 @@ void ReportRenderer::paintPage(QPainter &painter, int page) const
                                                  + (element.heightMm > 0 ? heightMm : 0)));
                 continue;
             }
-            const QRectF box = scale.rect(element.xMm, bandTopMm + element.yMm, element.widthMm,
+            const QRectF box = scale.rect(element.xMm,
+                                          bandTopMm + element.yMm,
+                                          element.widthMm,
                                           heightMm);
             if (element.background.isValid())
                 painter.fillRect(box, element.background);
@@ -213,7 +219,10 @@ void ReportRenderer::paintPage(QPainter &painter, int page) const
                     const double lineTopMm = bandTopMm + top + line * lineHeight;
                     if (piece && !onPiece(lineTopMm, lineHeight))
                         continue;
-                    const QRectF lineBox = scale.rect(element.xMm, lineTopMm, element.widthMm, lineHeight);
+                    const QRectF lineBox = scale.rect(element.xMm,
+                                                      lineTopMm,
+                                                      element.widthMm,
+                                                      lineHeight);
                     painter.drawText(lineBox.adjusted(padding, 0, -padding, 0),
                                      int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine,
                                      lines.at(line));
@@ -246,8 +255,10 @@ void ReportRenderer::paintPage(QPainter &painter, int page) const
 
 namespace {
 
-WriteResult writePdfFile(const Report &report, const QString &fileName,
-                         const PageProgress &progress, QString *error)
+WriteResult writePdfFile(const Report &report,
+                         const QString &fileName,
+                         const PageProgress &progress,
+                         QString *error)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -281,7 +292,9 @@ bool writePdf(const Report &report, const QString &fileName, QString *error)
     return writePdfFile(report, fileName, {}, error) == WriteResult::Written;
 }
 
-WriteResult writePdf(const Report &report, const QString &fileName, const PageProgress &progress,
+WriteResult writePdf(const Report &report,
+                     const QString &fileName,
+                     const PageProgress &progress,
                      QString *error)
 {
     return writePdfFile(report, fileName, progress, error);

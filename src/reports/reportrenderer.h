@@ -26,7 +26,8 @@ public:
                             const QDateTime &printedAt = QDateTime::currentDateTime());
     // On the paper the user picked (size, orientation, margins): the report keeps its layout,
     // shrunk to the paper's width when it is narrower, and fills the paper's height.
-    ReportRenderer(const Report &report, const QPageLayout &paper,
+    ReportRenderer(const Report &report,
+                   const QPageLayout &paper,
                    const QDateTime &printedAt = QDateTime::currentDateTime());
 
     const ReportLayout &layout() const { return m_layout; }
@@ -38,8 +39,10 @@ public:
     // report's own paper it sets the device's page layout first; on a picked paper it leaves the
     // device's as it is. False with a reason when the device cannot be painted, false with
     // `*cancelled` set when the progress stopped it.
-    bool print(QPagedPaintDevice &device, QString *error = nullptr,
-               const PageProgress &progress = {}, bool *cancelled = nullptr) const;
+    bool print(QPagedPaintDevice &device,
+               QString *error = nullptr,
+               const PageProgress &progress = {},
+               bool *cancelled = nullptr) const;
     // Paints one page (0-based); the painter's origin is the top-left corner inside the margins.
     void paintPage(QPainter &painter, int page) const;
 
@@ -56,7 +59,9 @@ private:
 // written. False with a reason otherwise.
 bool writePdf(const Report &report, const QString &fileName, QString *error = nullptr);
 // The same, asking `progress` before each page: a stop leaves nothing written.
-WriteResult writePdf(const Report &report, const QString &fileName, const PageProgress &progress,
+WriteResult writePdf(const Report &report,
+                     const QString &fileName,
+                     const PageProgress &progress,
                      QString *error = nullptr);
 
 } // namespace Reports

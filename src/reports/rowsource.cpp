@@ -8,8 +8,7 @@ namespace Reports {
 
 RowTable::RowTable(const QStringList &fields)
     : m_fields(fields)
-{
-}
+{}
 
 namespace {
 
@@ -30,7 +29,8 @@ RowTable RowTable::fromModel(const QAbstractItemModel &model)
     return fromModel(model, rows);
 }
 
-RowTable RowTable::fromModel(const QAbstractItemModel &model, const QList<int> &rows,
+RowTable RowTable::fromModel(const QAbstractItemModel &model,
+                             const QList<int> &rows,
                              const QStringList &fields)
 {
     const QStringList modelFields = fieldsOf(model);

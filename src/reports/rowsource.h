@@ -25,11 +25,12 @@ public:
     // Copies the given rows only, in the given order: an empty list gives a table of no rows
     // (a filter that leaves nothing prints nothing). With `fields`, only those columns, in that
     // order; a field the model lacks reads as invalid.
-    static RowTable fromModel(const QAbstractItemModel &model, const QList<int> &rows,
+    static RowTable fromModel(const QAbstractItemModel &model,
+                              const QList<int> &rows,
                               const QStringList &fields = {});
 
     const QStringList &fields() const { return m_fields; }
-    int fieldIndex(const QString &field) const;   // case-insensitive; -1 when absent
+    int fieldIndex(const QString &field) const; // case-insensitive; -1 when absent
     // Missing trailing values are null; extra ones are dropped.
     void addRow(const QVariantList &values);
 

@@ -15,7 +15,8 @@ inline QString withSuffix(const QString &chosen, const QString &suffix)
 // "Dosyanız <file> yoluna kaydedildi", the path written as the dealer's system writes paths.
 inline QString savedMessage(const QString &file)
 {
-    return QStringLiteral("Dosyanız ") + QDir::toNativeSeparators(file) + QStringLiteral(" yoluna kaydedildi");
+    return QStringLiteral("Dosyanız ") + QDir::toNativeSeparators(file)
+           + QStringLiteral(" yoluna kaydedildi");
 }
 
 } // namespace Reports

@@ -29,8 +29,7 @@ class Package
 public:
     explicit Package(const QString &fileName)
         : m_zip(unzOpen64(QFile::encodeName(fileName).constData()))
-    {
-    }
+    {}
     ~Package()
     {
         if (m_zip)
@@ -54,8 +53,10 @@ public:
         QByteArray bytes(qsizetype(info.uncompressed_size), Qt::Uninitialized);
         qsizetype done = 0;
         while (done < bytes.size()) {
-            const int read = unzReadCurrentFile(m_zip, bytes.data() + done,
-                                                unsigned(std::min<qsizetype>(bytes.size() - done, 1 << 20)));
+            const int read = unzReadCurrentFile(m_zip,
+                                                bytes.data() + done,
+                                                unsigned(std::min<qsizetype>(bytes.size() - done,
+                                                                             1 << 20)));
             if (read <= 0)
                 break;
             done += read;
@@ -96,14 +97,14 @@ QString resolved(const QString &fromPart, const QString &target)
 struct Relationship
 {
     QString id;
-    QString type;     // the last piece of the type's address: "officeDocument", "sharedStrings"
-    QString target;   // resolved part name
+    QString type;   // the last piece of the type's address: "officeDocument", "sharedStrings"
+    QString target; // resolved part name
 };
 
 QList<Relationship> relationships(const Package &package, const QString &ofPart)
 {
-    const QString relsName = folderOf(ofPart) + u"_rels/"_s
-                             + ofPart.mid(folderOf(ofPart).size()) + u".rels"_s;
+    const QString relsName = folderOf(ofPart) + u"_rels/"_s + ofPart.mid(folderOf(ofPart).size())
+                             + u".rels"_s;
     QList<Relationship> list;
     const std::optional<QByteArray> bytes = package.part(relsName);
     if (!bytes)
@@ -156,7 +157,7 @@ std::optional<QStringList> sharedStrings(const Package &package, const QString &
 {
     QStringList strings;
     if (partName.isEmpty())
-        return strings;   // a workbook without text cells has none
+        return strings; // a workbook without text cells has none
     const std::optional<QByteArray> bytes = package.part(partName);
     if (!bytes)
         return std::nullopt;
@@ -219,7 +220,8 @@ struct CellStyle
 QList<CellStyle> cellStyles(const Package &package, const QString &partName)
 {
     QList<CellStyle> styles;
-    const std::optional<QByteArray> bytes = partName.isEmpty() ? std::nullopt : package.part(partName);
+    const std::optional<QByteArray> bytes = partName.isEmpty() ? std::nullopt
+                                                               : package.part(partName);
     if (!bytes)
         return styles;
     QHash<int, QString> codes;
@@ -317,7 +319,7 @@ SheetReadResult readActiveSheet(const QString &fileName, int maxRows)
             entry.hidden = !xml.attributes().value(u"state"_s).isEmpty()
                            && xml.attributes().value(u"state"_s) != u"visible";
             for (const QXmlStreamAttribute &attribute : xml.attributes()) {
-                if (attribute.name() == u"id")   // r:id, whatever the prefix
+                if (attribute.name() == u"id") // r:id, whatever the prefix
                     entry.relation = attribute.value().toString();
             }
             sheets << entry;
@@ -326,8 +328,9 @@ SheetReadResult readActiveSheet(const QString &fileName, int maxRows)
     if (xml.hasError() || sheets.isEmpty())
         return result;
     if (activeTab < 0 || activeTab >= sheets.size() || sheets.at(activeTab).hidden) {
-        const auto visible = std::find_if(sheets.cbegin(), sheets.cend(),
-                                          [](const SheetEntry &s) { return !s.hidden; });
+        const auto visible = std::find_if(sheets.cbegin(), sheets.cend(), [](const SheetEntry &s) {
+            return !s.hidden;
+        });
         activeTab = visible == sheets.cend() ? 0 : int(visible - sheets.cbegin());
     }
     const SheetEntry &chosen = sheets.at(activeTab);
@@ -336,12 +339,14 @@ SheetReadResult readActiveSheet(const QString &fileName, int maxRows)
         if (relationship.id == chosen.relation)
             sheetPart = relationship.target;
     }
-    const std::optional<QStringList> strings =
-        sharedStrings(package, targetOfType(workbookRelations, u"sharedStrings"_s));
+    const std::optional<QStringList> strings = sharedStrings(package,
+                                                             targetOfType(workbookRelations,
+                                                                          u"sharedStrings"_s));
     const std::optional<QByteArray> sheetBytes = package.part(sheetPart);
     if (!strings || !sheetBytes)
         return result;
-    const QList<CellStyle> styles = cellStyles(package, targetOfType(workbookRelations, u"styles"_s));
+    const QList<CellStyle> styles = cellStyles(package,
+                                               targetOfType(workbookRelations, u"styles"_s));
 
     Sheet sheet;
     sheet.name = chosen.name;
@@ -369,7 +374,8 @@ SheetReadResult readActiveSheet(const QString &fileName, int maxRows)
             const QStringList range = cells.attributes().value(u"ref"_s).toString().split(u':');
             int column = 0;
             int bottom = 0;
-            if (range.size() == 2 && cellReference(range.at(1), column, bottom) && bottom > maxRows) {
+            if (range.size() == 2 && cellReference(range.at(1), column, bottom)
+                && bottom > maxRows) {
                 int top = 0;
                 int left = 0;
                 cellReference(range.at(0), left, top);

@@ -18,7 +18,7 @@ struct SheetCell
     // fraction or an exponent, padded with the zeros of a format such as "0000000000000"); a
     // date as its serial number.
     QString text;
-    double number = 0;            // Number and Date
+    double number = 0; // Number and Date
     // A number too long to be held exactly (16 digits and more): its last digits are gone.
     bool digitsLost = false;
     // A formula the writing program never computed: no value to show.
@@ -29,14 +29,14 @@ struct SheetCell
 
 struct SheetRow
 {
-    int number = 0;                // as the sheet numbers it, from 1
-    QMap<int, SheetCell> cells;    // by column, from 0
+    int number = 0;             // as the sheet numbers it, from 1
+    QMap<int, SheetCell> cells; // by column, from 0
 };
 
 struct Sheet
 {
     QString name;
-    QList<SheetRow> rows;          // rows with at least one cell, in order
+    QList<SheetRow> rows; // rows with at least one cell, in order
 };
 
 struct SheetReadResult
@@ -45,7 +45,7 @@ struct SheetReadResult
 
     std::optional<Sheet> sheet;
     Error error = Error::None;
-    int rowCount = 0;              // with TooManyRows: how many the sheet has (at least)
+    int rowCount = 0; // with TooManyRows: how many the sheet has (at least)
 };
 
 // Reads the sheet a workbook (.xlsx) opens on: the workbook's active tab, or its first visible

@@ -39,9 +39,12 @@ QString spreadsheetDateFormat(const QString &pattern)
 }
 
 // The bands the sheet holds (page footers are left out).
-constexpr BandKind SheetBands[] = {BandKind::ReportTitle, BandKind::PageHeader,
-                                   BandKind::MasterData,  BandKind::DetailHeader,
-                                   BandKind::DetailData,  BandKind::Summary};
+constexpr BandKind SheetBands[] = {BandKind::ReportTitle,
+                                   BandKind::PageHeader,
+                                   BandKind::MasterData,
+                                   BandKind::DetailHeader,
+                                   BandKind::DetailData,
+                                   BandKind::Summary};
 
 // The sheet's columns: the elements' left and right edges, close ones taken as one.
 class ColumnGrid
@@ -132,9 +135,14 @@ struct CellLook
 
     QString key() const
     {
-        return u"%1%2%3|%4|%5|%6|%7|%8|%9"_s.arg(int(bold)).arg(int(underline)).arg(int(wrap))
-            .arg(int(alignment)).arg(numberFormat).arg(fill.isValid() ? fill.rgb() : 0u)
-            .arg(int(frame)).arg(frameColor.isValid() ? frameColor.rgb() : 0u)
+        return u"%1%2%3|%4|%5|%6|%7|%8|%9"_s.arg(int(bold))
+            .arg(int(underline))
+            .arg(int(wrap))
+            .arg(int(alignment))
+            .arg(numberFormat)
+            .arg(fill.isValid() ? fill.rgb() : 0u)
+            .arg(int(frame))
+            .arg(frameColor.isValid() ? frameColor.rgb() : 0u)
             .arg(int(top) | int(bottom) << 1 | int(left) << 2 | int(right) << 3);
     }
 };
@@ -170,8 +178,7 @@ public:
         , m_sheet(sheet)
         , m_layout(layout)
         , m_grid(layout.report())
-    {
-    }
+    {}
 
     void writeBand(const PlacedBand &placed)
     {
@@ -179,12 +186,14 @@ public:
         if (!band)
             return;
         BandStyle style = band->style;
-        if (band->styleOf && (placed.kind == BandKind::MasterData || placed.kind == BandKind::DetailData))
+        if (band->styleOf
+            && (placed.kind == BandKind::MasterData || placed.kind == BandKind::DetailData))
             style = band->styleOf(m_layout.rowsOf(placed), m_layout.rowOf(placed));
         const QList<QList<int>> lines = linesOf(*band);
         if (lines.isEmpty())
             return;
-        const auto [firstColumn, lastColumn] = m_grid.span(0, m_layout.report().page().bodyWidthMm());
+        const auto [firstColumn, lastColumn] = m_grid.span(0,
+                                                           m_layout.report().page().bodyWidthMm());
         const lxw_row_t firstRow = m_row;
         const lxw_row_t lastRow = m_row + lxw_row_t(lines.size()) - 1;
         for (const QList<int> &line : lines) {
@@ -202,7 +211,10 @@ public:
             };
             if (style.background.isValid() || style.frame != Qt::NoPen) {
                 for (int column = firstColumn; column <= lastColumn; ++column)
-                    worksheet_write_blank(m_sheet, m_row, lxw_col_t(column), format(edgeLook(column)));
+                    worksheet_write_blank(m_sheet,
+                                          m_row,
+                                          lxw_col_t(column),
+                                          format(edgeLook(column)));
             }
             int nextFree = 0;
             double heightPt = 0;
@@ -227,16 +239,25 @@ public:
                     return look;
                 };
                 if (last > first) {
-                    worksheet_merge_range(m_sheet, m_row, lxw_col_t(first), m_row, lxw_col_t(last), "",
+                    worksheet_merge_range(m_sheet,
+                                          m_row,
+                                          lxw_col_t(first),
+                                          m_row,
+                                          lxw_col_t(last),
+                                          "",
                                           format(lookAt(first)));
                     for (int column = first + 1; column <= last; ++column)
-                        worksheet_write_blank(m_sheet, m_row, lxw_col_t(column), format(lookAt(column)));
+                        worksheet_write_blank(m_sheet,
+                                              m_row,
+                                              lxw_col_t(column),
+                                              format(lookAt(column)));
                 }
                 writeCell(lxw_col_t(first), element, placed, lookAt(first));
                 const QStringList wrapped = m_layout.wrappedLines(placed, index);
                 if (!wrapped.isEmpty()) {
-                    heightPt = qMax(heightPt, wrapped.size() * m_layout.measure().lineHeightMm(element)
-                                                  * PointsPerMm);
+                    heightPt = qMax(heightPt,
+                                    wrapped.size() * m_layout.measure().lineHeightMm(element)
+                                        * PointsPerMm);
                 }
             }
             if (heightPt > 0)
@@ -250,19 +271,24 @@ public:
     void setWidths()
     {
         for (int column = 0; column < m_grid.columnCount(); ++column) {
-            worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column),
-                                 std::max(MinimumColumnWidth, m_grid.widthMm(column) / MmPerCharacter),
+            worksheet_set_column(m_sheet,
+                                 lxw_col_t(column),
+                                 lxw_col_t(column),
+                                 std::max(MinimumColumnWidth,
+                                          m_grid.widthMm(column) / MmPerCharacter),
                                  nullptr);
         }
     }
 
 private:
-    void writeCell(lxw_col_t column, const ReportElement &element, const PlacedBand &placed,
+    void writeCell(lxw_col_t column,
+                   const ReportElement &element,
+                   const PlacedBand &placed,
                    CellLook look)
     {
         const QVariant value = element.kind == ReportElement::Kind::Label
-            ? QVariant(m_layout.text(element, placed, 0))
-            : m_layout.value(element, placed);
+                                   ? QVariant(m_layout.text(element, placed, 0))
+                                   : m_layout.value(element, placed);
         if (!value.isValid() || value.isNull())
             return;
         if (element.value == ReportElement::Value::Number) {
@@ -275,19 +301,23 @@ private:
             }
         } else if (element.value == ReportElement::Value::Date) {
             const QDateTime stamp = value.metaType().id() == QMetaType::QDate
-                ? value.toDate().startOfDay()
-                : value.toDateTime();
+                                        ? value.toDate().startOfDay()
+                                        : value.toDateTime();
             if (stamp.isValid()) {
-                lxw_datetime when{stamp.date().year(), stamp.date().month(), stamp.date().day(),
-                                  stamp.time().hour(), stamp.time().minute(),
+                lxw_datetime when{stamp.date().year(),
+                                  stamp.date().month(),
+                                  stamp.date().day(),
+                                  stamp.time().hour(),
+                                  stamp.time().minute(),
                                   stamp.time().second() + stamp.time().msec() / 1000.0};
                 look.numberFormat = spreadsheetDateFormat(element.pattern);
                 worksheet_write_datetime(m_sheet, m_row, column, &when, format(look));
                 return;
             }
         }
-        const QString text = element.kind == ReportElement::Kind::Label ? value.toString()
-                                                                       : m_layout.format(element, value);
+        const QString text = element.kind == ReportElement::Kind::Label
+                                 ? value.toString()
+                                 : m_layout.format(element, value);
         if (!text.isEmpty())
             worksheet_write_string(m_sheet, m_row, column, text.toUtf8().constData(), format(look));
     }
@@ -319,7 +349,8 @@ private:
         }
         if (look.frame != Qt::NoPen) {
             const uint8_t border = borderOf(look.frame);
-            const lxw_color_t color = colorOf(look.frameColor.isValid() ? look.frameColor : QColor(Qt::black));
+            const lxw_color_t color = colorOf(look.frameColor.isValid() ? look.frameColor
+                                                                        : QColor(Qt::black));
             if (look.top) {
                 format_set_top(created, border);
                 format_set_top_color(created, color);
@@ -377,8 +408,11 @@ void setPage(lxw_worksheet *sheet, const PageSetup &page)
         worksheet_set_landscape(sheet);
     else
         worksheet_set_portrait(sheet);
-    worksheet_set_margins(sheet, page.leftMarginMm / MmPerInch, page.rightMarginMm / MmPerInch,
-                          page.topMarginMm / MmPerInch, page.bottomMarginMm / MmPerInch);
+    worksheet_set_margins(sheet,
+                          page.leftMarginMm / MmPerInch,
+                          page.rightMarginMm / MmPerInch,
+                          page.topMarginMm / MmPerInch,
+                          page.bottomMarginMm / MmPerInch);
 }
 
 QString sheetName(const QString &name)
@@ -388,8 +422,10 @@ QString sheetName(const QString &name)
     return sheet.isEmpty() ? u"Rapor"_s : sheet;
 }
 
-WriteResult writeWorkbook(const Report &report, const QString &fileName,
-                          const PageProgress &progress, QString *error)
+WriteResult writeWorkbook(const Report &report,
+                          const QString &fileName,
+                          const PageProgress &progress,
+                          QString *error)
 {
     const auto fail = [&](const QString &reason) {
         if (error)
@@ -409,7 +445,8 @@ WriteResult writeWorkbook(const Report &report, const QString &fileName,
     lxw_workbook *book = workbook_new(QFile::encodeName(part.fileName()).constData());
     if (!book)
         return fail(u"Çalışma kitabı oluşturulamadı."_s);
-    lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName(report.name()).toUtf8().constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book,
+                                                  sheetName(report.name()).toUtf8().constData());
     setPage(sheet, report.page());
     const ReportLayout layout(report);
     SheetWriter writer(book, sheet, layout);
@@ -443,8 +480,9 @@ WriteResult writeWorkbook(const Report &report, const QString &fileName,
         || placed.write(written.readAll()) != written.size() || !placed.commit()) {
         const QString reason = written.error() != QFileDevice::NoError ? written.errorString()
                                                                        : placed.errorString();
-        return fail(u"%1 dosyası değiştirilemiyor (başka bir programda açık olabilir): %2"_s
-                        .arg(fileName, reason));
+        return fail(
+            u"%1 dosyası değiştirilemiyor (başka bir programda açık olabilir): %2"_s.arg(fileName,
+                                                                                         reason));
     }
     return WriteResult::Written;
 }
@@ -486,8 +524,10 @@ bool writeSpreadsheet(const Report &report, const QString &fileName, QString *er
     return writeWorkbook(report, fileName, {}, error) == WriteResult::Written;
 }
 
-WriteResult writeSpreadsheet(const Report &report, const QString &fileName,
-                             const PageProgress &progress, QString *error)
+WriteResult writeSpreadsheet(const Report &report,
+                             const QString &fileName,
+                             const PageProgress &progress,
+                             QString *error)
 {
     return writeWorkbook(report, fileName, progress, error);
 }

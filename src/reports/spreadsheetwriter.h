@@ -20,8 +20,10 @@ class Report;
 // false with a reason otherwise.
 bool writeSpreadsheet(const Report &report, const QString &fileName, QString *error = nullptr);
 // The same, asking `progress` before the rows of each page: a stop leaves nothing written.
-WriteResult writeSpreadsheet(const Report &report, const QString &fileName,
-                             const PageProgress &progress, QString *error = nullptr);
+WriteResult writeSpreadsheet(const Report &report,
+                             const QString &fileName,
+                             const PageProgress &progress,
+                             QString *error = nullptr);
 
 // The spreadsheet number format for one of the program's display patterns ("%2.2n" and
 // "#,##0.00" give "#,##0.00"; literal text is quoted).

@@ -37,7 +37,11 @@ constexpr double SumSafety = 0.95;
 
 struct TextMeasure::Style
 {
-    explicit Style(const QFont &font) : metrics(font) { advances.fill(-1); }
+    explicit Style(const QFont &font)
+        : metrics(font)
+    {
+        advances.fill(-1);
+    }
 
     QFontMetricsF metrics;
     std::array<double, KeptCharacters> advances;
@@ -113,7 +117,8 @@ double TextMeasure::widthMm(const ReportElement &element, const QString &text) c
     return pixelsToMm(metrics(element).horizontalAdvance(text));
 }
 
-QStringList TextMeasure::wrap(const ReportElement &element, const QString &text,
+QStringList TextMeasure::wrap(const ReportElement &element,
+                              const QString &text,
                               double widthMm) const
 {
     const double widthPixels = widthMm * WrapSafety * ReferenceDpi / MmPerInch;

@@ -45,7 +45,7 @@ private:
     const QFontMetricsF &metrics(const ReportElement &element) const;
     QFont referenceFont(const ReportElement &element) const;
 
-    using StyleKey = std::tuple<double, bool, bool>;   // point size, bold, underline
+    using StyleKey = std::tuple<double, bool, bool>; // point size, bold, underline
     mutable std::vector<std::pair<StyleKey, std::unique_ptr<Style>>> m_styles;
 };
 

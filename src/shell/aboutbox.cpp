@@ -16,12 +16,11 @@ namespace Shell {
 namespace {
 constexpr QSize WindowSize(520, 360);
 constexpr int PictureHeight = 120;
-}
+} // namespace
 
 TAboutBox::TAboutBox(QWidget *parent)
     : TAboutBox(Common::Settings::defaultPath(), parent)
-{
-}
+{}
 
 TAboutBox::TAboutBox(const QString &settingsPath, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -77,8 +76,8 @@ void TAboutBox::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     const QPixmap picture = m_picture.isNull() ? Widgets::Pictures::header() : m_picture;
     const int width = WindowSize.width() - 2 * layout()->contentsMargins().left();
-    m_pictureLabel->setPixmap(picture.scaled(width, PictureHeight, Qt::KeepAspectRatio,
-                                             Qt::SmoothTransformation));
+    m_pictureLabel->setPixmap(
+        picture.scaled(width, PictureHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     // Read at each showing, so a corrected settings file shows without a restart.
     const Common::Settings settings(m_settingsPath);

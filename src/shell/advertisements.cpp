@@ -7,8 +7,8 @@
 #include "data/tdm.h"
 
 #include <QDir>
-#include <QLoggingCategory>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
@@ -21,8 +21,7 @@ Advertisements::Advertisements(Common::Dialogs &dialogs, Data::TDM &dm, const QS
     : m_dialogs(dialogs)
     , m_dm(dm)
     , m_pictureFolder(pictureFolder)
-{
-}
+{}
 
 bool Advertisements::canRead() const
 {
@@ -62,8 +61,9 @@ Advertisements::Reading Advertisements::read()
                 break;
             }
         }
-        reading.advertisements << ColumnAdvertisement{
-            productId, reklam.value(row, u"DETAIL"_s).toString(), picture};
+        reading.advertisements << ColumnAdvertisement{productId,
+                                                      reklam.value(row, u"DETAIL"_s).toString(),
+                                                      picture};
     }
     return reading;
 }
@@ -84,9 +84,12 @@ void Advertisements::skipPicture(int productId, bool missing)
 bool Advertisements::cachePicture(int productId, const QByteArray &picture, const QString &path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size() || !file.commit()) {
-        m_dialogs.error(u"%1 numaralı ürünün reklam resmi kaydedilemedi (%2): %3"_s.arg(
-            QString::number(productId), QDir::toNativeSeparators(path), file.errorString()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size()
+        || !file.commit()) {
+        m_dialogs.error(u"%1 numaralı ürünün reklam resmi kaydedilemedi (%2): %3"_s
+                            .arg(QString::number(productId),
+                                 QDir::toNativeSeparators(path),
+                                 file.errorString()));
         return false;
     }
     return true;

@@ -18,8 +18,8 @@ namespace Shell {
 // the product's picture (the search window's rotating pictures are another table's rows).
 struct ColumnAdvertisement
 {
-    int productId = 0;   // STOKID
-    QString caption;     // DETAIL
+    int productId = 0; // STOKID
+    QString caption;   // DETAIL
     QImage picture;
 };
 
@@ -38,7 +38,7 @@ public:
     struct Reading
     {
         QList<ColumnAdvertisement> advertisements;
-        bool complete = true;   // false: a failure was shown and the list ends before it
+        bool complete = true; // false: a failure was shown and the list ends before it
     };
     // The column's advertisements in the order of `Reklam`, which is read once per run: an open
     // dataset is not read again, so a later reload shows the same advertisements. A product's
@@ -63,7 +63,7 @@ private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
     QString m_pictureFolder;
-    QSet<int> m_skipped;   // products whose picture was left out, logged once per run
+    QSet<int> m_skipped; // products whose picture was left out, logged once per run
 };
 
 } // namespace Shell

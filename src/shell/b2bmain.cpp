@@ -18,13 +18,13 @@
 #include "widgets/themes.h"
 
 #include <QCloseEvent>
-#include <QDialog>
 #include <QCoreApplication>
-#include <QScreen>
+#include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
@@ -47,18 +47,27 @@ constexpr int BasketNoticeMs = 5000;
 
 } // namespace
 
-TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &programFolder,
+TB2BMain::TB2BMain(Common::Dialogs &dialogs,
+                   Data::TDM &dm,
+                   const QString &programFolder,
                    QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs)
     , m_dm(dm)
-    , m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
+    , m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                              : programFolder)
 {
     Widgets::Themes::apply(Widgets::Themes::defaultName());
     buildWindow();
     m_pages = std::make_unique<PageHost>(*m_workArea);
-    m_ticker = new NoticeTicker(dialogs, dm, tempFolder(), *m_workArea->advertisementColumn(),
-                                *m_announcementStrip, *this, m_tickGate, this);
+    m_ticker = new NoticeTicker(dialogs,
+                                dm,
+                                tempFolder(),
+                                *m_workArea->advertisementColumn(),
+                                *m_announcementStrip,
+                                *this,
+                                m_tickGate,
+                                this);
 
     QDir(m_programFolder).mkpath(QLatin1StringView(TempFolderName));
 
@@ -84,7 +93,7 @@ TB2BMain::TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &progr
         QToolButton *button = m_buttons[which];
         button->setToolTip(u"%1 (%2)"_s.arg(button->text(), key.toString(QKeySequence::NativeText)));
         if (Button(which) == Button::Exit)
-            continue;   // Alt+F4 is the window's own close key
+            continue; // Alt+F4 is the window's own close key
         auto *shortcutKey = new QShortcut(key, this);
         shortcutKey->setContext(Qt::WindowShortcut);
         connect(shortcutKey, &QShortcut::activated, button, [button] {
@@ -140,11 +149,13 @@ void TB2BMain::buildWindow()
     auto *strip = new Widgets::ThemedPanel(Widgets::Themes::Panel::Strip, Qt::BottomEdge, central);
     strip->setMinimumHeight(fontMetrics().height() + 8);
     auto *stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(0, 0, 0, 1);   // above the border line
+    stripLayout->setContentsMargins(0, 0, 0, 1); // above the border line
     m_announcementStrip = new Widgets::Marquee(strip);
     m_announcementStrip->setObjectName(u"announcementStrip"_s);
-    m_announcementStrip->setContentsMargins(AnnouncementPaddingX, AnnouncementPaddingY,
-                                            AnnouncementPaddingX, AnnouncementPaddingY);
+    m_announcementStrip->setContentsMargins(AnnouncementPaddingX,
+                                            AnnouncementPaddingY,
+                                            AnnouncementPaddingX,
+                                            AnnouncementPaddingY);
     stripLayout->addWidget(m_announcementStrip);
     column->addWidget(strip);
 
@@ -202,15 +213,33 @@ void TB2BMain::buildToolbar(QWidget *central)
     campaign->setRestingBackground(true);
     paintCampaignButton();
 
-    connect(m_buttons[int(Button::CustomerSelection)], &QToolButton::clicked, this, &TB2BMain::selectCustomer);
-    connect(m_buttons[int(Button::Search)], &QToolButton::clicked, this, &TB2BMain::openProductSearch);
+    connect(m_buttons[int(Button::CustomerSelection)],
+            &QToolButton::clicked,
+            this,
+            &TB2BMain::selectCustomer);
+    connect(m_buttons[int(Button::Search)],
+            &QToolButton::clicked,
+            this,
+            &TB2BMain::openProductSearch);
     connect(m_buttons[int(Button::Campaign)], &QToolButton::clicked, this, &TB2BMain::openDeals);
     connect(m_buttons[int(Button::Basket)], &QToolButton::clicked, this, &TB2BMain::openBasket);
-    connect(m_buttons[int(Button::Statement)], &QToolButton::clicked, this, &TB2BMain::openStatement);
-    connect(m_buttons[int(Button::BankAccounts)], &QToolButton::clicked, this, &TB2BMain::openBankAccounts);
-    connect(m_buttons[int(Button::VirtualPos)], &QToolButton::clicked, this, &TB2BMain::startVirtualPos);
+    connect(m_buttons[int(Button::Statement)],
+            &QToolButton::clicked,
+            this,
+            &TB2BMain::openStatement);
+    connect(m_buttons[int(Button::BankAccounts)],
+            &QToolButton::clicked,
+            this,
+            &TB2BMain::openBankAccounts);
+    connect(m_buttons[int(Button::VirtualPos)],
+            &QToolButton::clicked,
+            this,
+            &TB2BMain::startVirtualPos);
     connect(m_buttons[int(Button::MyOrders)], &QToolButton::clicked, this, &TB2BMain::openMyOrders);
-    connect(m_buttons[int(Button::Suggestions)], &QToolButton::clicked, this, &TB2BMain::openSuggestions);
+    connect(m_buttons[int(Button::Suggestions)],
+            &QToolButton::clicked,
+            this,
+            &TB2BMain::openSuggestions);
     connect(m_buttons[int(Button::About)], &QToolButton::clicked, this, &TB2BMain::openAbout);
     connect(m_buttons[int(Button::Themes)], &QToolButton::clicked, this, &TB2BMain::openThemes);
     connect(m_buttons[int(Button::Exit)], &QToolButton::clicked, this, &TB2BMain::confirmExit);
@@ -253,9 +282,18 @@ QToolButton *TB2BMain::addButton(Button which, const QString &caption, QWidget *
 {
     using Icon = Widgets::Pictures::Icon;
     static constexpr Icon Icons[ButtonCount] = {
-        Icon::CustomerSelection, Icon::Search, Icon::Campaign, Icon::Basket, Icon::Statement,
-        Icon::BankAccounts, Icon::VirtualPos, Icon::MyOrders, Icon::Suggestions, Icon::About,
-        Icon::Themes, Icon::Exit,
+        Icon::CustomerSelection,
+        Icon::Search,
+        Icon::Campaign,
+        Icon::Basket,
+        Icon::Statement,
+        Icon::BankAccounts,
+        Icon::VirtualPos,
+        Icon::MyOrders,
+        Icon::Suggestions,
+        Icon::About,
+        Icon::Themes,
+        Icon::Exit,
     };
     auto *button = new Widgets::PanelButton(row);
     button->setText(caption);
@@ -400,7 +438,8 @@ QString TB2BMain::basketCaption() const
 
 QString TB2BMain::statusText(int panel) const
 {
-    return panel >= 0 && panel < int(m_statusPanels.size()) ? m_statusPanels[panel]->text() : QString();
+    return panel >= 0 && panel < int(m_statusPanels.size()) ? m_statusPanels[panel]->text()
+                                                            : QString();
 }
 
 // --- buttons -----------------------------------------------------------------------------
@@ -478,8 +517,10 @@ void TB2BMain::startVirtualPos()
 
 void TB2BMain::confirmExit()
 {
-    if (m_dialogs.question(u"Program Kapatılıyor Onaylıyor musunuz?"_s, u"Onay Penceresi"_s,
-                           Common::Dialogs::Icon::None, Common::Dialogs::Buttons::YesNo)
+    if (m_dialogs.question(u"Program Kapatılıyor Onaylıyor musunuz?"_s,
+                           u"Onay Penceresi"_s,
+                           Common::Dialogs::Icon::None,
+                           Common::Dialogs::Buttons::YesNo)
         == Common::Dialogs::Button::Yes) {
         requestTerminate();
     }
@@ -572,7 +613,8 @@ void TB2BMain::blinkCampaign()
 
 void TB2BMain::paintCampaignButton()
 {
-    const QColor color = m_campaignRed ? QColor(Qt::red) : Widgets::Themes::campaignDefaultTextColor();
+    const QColor color = m_campaignRed ? QColor(Qt::red)
+                                       : Widgets::Themes::campaignDefaultTextColor();
     // A palette, not a style sheet: re-setting a sheet every second repolishes the button.
     m_buttons[int(Button::Campaign)]->setPalette(Widgets::Themes::campaignButtonPalette(color));
 }

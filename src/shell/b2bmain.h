@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ishellwindows.h"
 #include "imainshell.h"
+#include "ishellwindows.h"
 #include "noticeticker.h"
 #include "platform/capslock.h"
 
@@ -60,7 +60,9 @@ public:
     static constexpr int PageCount = IShellWindows::PageCount;
 
     // programFolder holds the "Temp" picture cache; empty: the executable's folder.
-    TB2BMain(Common::Dialogs &dialogs, Data::TDM &dm, const QString &programFolder = {},
+    TB2BMain(Common::Dialogs &dialogs,
+             Data::TDM &dm,
+             const QString &programFolder = {},
              QWidget *parent = nullptr);
     ~TB2BMain() override;
 
@@ -158,7 +160,7 @@ private:
     Common::Dialogs &m_dialogs;
     Data::TDM &m_dm;
     QString m_programFolder;
-    QString m_caption;   // the program's own, before the customer's code and name
+    QString m_caption; // the program's own, before the customer's code and name
     IShellWindows *m_windows = nullptr;
 
     Widgets::Marquee *m_announcementStrip = nullptr;
@@ -173,7 +175,7 @@ private:
     std::unique_ptr<PageHost> m_pages;
 
     QTimer m_basketTimer;
-    QTimer m_basketChangeTimer;   // zero delay: one count after the operation that changed it
+    QTimer m_basketChangeTimer; // zero delay: one count after the operation that changed it
     QTimer m_campaignTimer;
     bool m_campaignRed = false;
     bool m_terminating = false;

@@ -14,7 +14,7 @@ constexpr int InnerMargin = 8;
 constexpr qreal InnerRadius = 8;
 const QColor Navy(0x00, 0x00, 0x80);
 const QColor InnerShape(0x1c, 0x3a, 0x9e);
-}
+} // namespace
 
 TBekle::TBekle(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
@@ -43,8 +43,12 @@ void TBekle::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Navy);
     QPainterPath inner;
-    inner.addRoundedRect(QRectF(rect()).adjusted(InnerMargin, InnerMargin, -InnerMargin, -InnerMargin),
-                         InnerRadius, InnerRadius);
+    inner.addRoundedRect(QRectF(rect()).adjusted(InnerMargin,
+                                                 InnerMargin,
+                                                 -InnerMargin,
+                                                 -InnerMargin),
+                         InnerRadius,
+                         InnerRadius);
     painter.fillPath(inner, InnerShape);
 
     QFont font = this->font();

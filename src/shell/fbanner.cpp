@@ -19,7 +19,7 @@ constexpr int CloseButtonSize = 28;
 constexpr int CloseButtonMargin = 2;
 // A picture larger than the screen is shown within this share of its width and height.
 constexpr double LargePictureShare = 2.0 / 3.0;
-}
+} // namespace
 
 TFBanner::TFBanner(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)

@@ -20,7 +20,7 @@ inline constexpr auto ReplyCheckInterval = std::chrono::milliseconds{60000};
 inline constexpr int AdvertisementPanelWidth = 150;
 inline constexpr int AdvertisementPanelHeight = 270;
 inline constexpr int AdvertisementPictureHeight = 125;
-inline constexpr int AdvertisementPanelLeft = 24;     // from the column's left edge
+inline constexpr int AdvertisementPanelLeft = 24; // from the column's left edge
 inline constexpr int AdvertisementCaptionPointSize = 7;
 // A panel goes round once its top is this far above the column's own top in the work area.
 inline constexpr int AdvertisementWrapDistance = 150;

@@ -15,8 +15,7 @@ Notices::Notices(Common::Dialogs &dialogs, Data::TDM &dm)
     : m_dialogs(dialogs)
     , m_dm(dm)
     , m_banner(dm, u"Banner"_s, Data::Dataset::Kind::Query, Statements::Banner)
-{
-}
+{}
 
 bool Notices::canRead() const
 {

@@ -28,8 +28,8 @@ public:
 
     struct AnnouncementRead
     {
-        bool failed = false;          // the error was shown
-        std::optional<QString> text;  // nothing when REKLAM has no row
+        bool failed = false;         // the error was shown
+        std::optional<QString> text; // nothing when REKLAM has no row
     };
     // The announcement: REKLAMTEXT of the first row of REKLAM.
     AnnouncementRead announcement();
@@ -40,9 +40,9 @@ public:
 
     // --- replies ---------------------------------------------------------------------------
     enum class ReplyCheck {
-        NewReply,     // more answered messages than seen: `seen` now holds their number
+        NewReply, // more answered messages than seen: `seen` now holds their number
         NoNewReply,
-        Failed,       // nothing was shown; the caller stops watching for the rest of the run
+        Failed, // nothing was shown; the caller stops watching for the rest of the run
     };
     // The count when the main window first shows: `seen` takes it as it is. False on a failure
     // (a representative has no user row).

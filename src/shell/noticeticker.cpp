@@ -4,8 +4,8 @@
 
 #include "widgets/desktopalertstack.h"
 #include "widgets/marquee.h"
-#include "widgets/pictures.h"
 #include "widgets/picturepanel.h"
+#include "widgets/pictures.h"
 
 #include <QChildEvent>
 #include <QEvent>
@@ -19,9 +19,14 @@ namespace {
 constexpr int AlertPictureSize = 48;
 }
 
-NoticeTicker::NoticeTicker(Common::Dialogs &dialogs, Data::TDM &dm, const QString &pictureFolder,
-                           QWidget &column, Widgets::Marquee &strip, QWidget &alertParent,
-                           TickGate &gate, QObject *parent)
+NoticeTicker::NoticeTicker(Common::Dialogs &dialogs,
+                           Data::TDM &dm,
+                           const QString &pictureFolder,
+                           QWidget &column,
+                           Widgets::Marquee &strip,
+                           QWidget &alertParent,
+                           TickGate &gate,
+                           QObject *parent)
     : QObject(parent)
     , m_advertisements(dialogs, dm, pictureFolder)
     , m_notices(dialogs, dm)
@@ -101,18 +106,25 @@ void NoticeTicker::reloadAdvertisements()
     int k = 0;
     for (const ColumnAdvertisement &advertisement : reading.advertisements) {
         ++k;
-        auto *panel = new Widgets::PicturePanel(
-            advertisement.picture, advertisement.caption,
-            QSize(AdvertisementPanelWidth, AdvertisementPanelHeight), AdvertisementPictureHeight,
-            AdvertisementCaptionPointSize, &m_column);
+        auto *panel = new Widgets::PicturePanel(advertisement.picture,
+                                                advertisement.caption,
+                                                QSize(AdvertisementPanelWidth,
+                                                      AdvertisementPanelHeight),
+                                                AdvertisementPictureHeight,
+                                                AdvertisementCaptionPointSize,
+                                                &m_column);
         panel->setObjectName(u"stok"_s + QString::number(advertisement.productId));
         // Below the visible column, one under the other.
         panel->move(AdvertisementPanelLeft, m_column.height() + k * AdvertisementPanelHeight);
         panel->show();
         // Queued: the detail window is modal, and a reload meanwhile may remove this panel.
         const int productId = advertisement.productId;
-        connect(panel, &Widgets::PicturePanel::pictureClicked, this,
-                [this, productId] { openAdvertisement(productId); }, Qt::QueuedConnection);
+        connect(
+            panel,
+            &Widgets::PicturePanel::pictureClicked,
+            this,
+            [this, productId] { openAdvertisement(productId); },
+            Qt::QueuedConnection);
         m_panels.append(panel);
     }
     // The panels made before a picture that failed still go round.
@@ -224,7 +236,8 @@ void NoticeTicker::checkReplies()
         // Silently, and for the rest of the run.
         return;
     case Notices::ReplyCheck::NewReply:
-        m_alerts->popUp(QString::fromUtf16(ReplyAlertHeader), QString::fromUtf16(ReplyAlertText),
+        m_alerts->popUp(QString::fromUtf16(ReplyAlertHeader),
+                        QString::fromUtf16(ReplyAlertText),
                         Widgets::Pictures::icon(Widgets::Pictures::Icon::Suggestions)
                             .pixmap(AlertPictureSize, AlertPictureSize));
         break;

@@ -21,7 +21,7 @@ namespace Widgets {
 class DesktopAlertStack;
 class Marquee;
 class PicturePanel;
-}
+} // namespace Widgets
 
 namespace Shell {
 
@@ -36,7 +36,11 @@ public:
     class Scope
     {
     public:
-        explicit Scope(TickGate &gate) : m_gate(gate) { m_gate.m_busy = true; }
+        explicit Scope(TickGate &gate)
+            : m_gate(gate)
+        {
+            m_gate.m_busy = true;
+        }
         ~Scope() { m_gate.m_busy = false; }
         Q_DISABLE_COPY_MOVE(Scope)
 
@@ -60,8 +64,13 @@ public:
 
     // `column` holds the advertisement panels; `strip` shows the announcement; the alerts pop up
     // over `alertParent`.
-    NoticeTicker(Common::Dialogs &dialogs, Data::TDM &dm, const QString &pictureFolder,
-                 QWidget &column, Widgets::Marquee &strip, QWidget &alertParent, TickGate &gate,
+    NoticeTicker(Common::Dialogs &dialogs,
+                 Data::TDM &dm,
+                 const QString &pictureFolder,
+                 QWidget &column,
+                 Widgets::Marquee &strip,
+                 QWidget &alertParent,
+                 TickGate &gate,
                  QObject *parent = nullptr);
     ~NoticeTicker() override;
 
@@ -107,7 +116,7 @@ private:
     Notices m_notices;
     QWidget &m_column;
     Widgets::Marquee &m_strip;
-    int m_seenReplies = 0;   // answered messages last seen; a reply alert is for more than these
+    int m_seenReplies = 0; // answered messages last seen; a reply alert is for more than these
     TickGate &m_gate;
     std::function<void(int productId)> m_openProduct;
     QList<Widgets::PicturePanel *> m_panels;

@@ -6,10 +6,11 @@ namespace Shell {
 
 PageHost::PageHost(QWidget &area)
     : m_area(area)
-{
-}
+{}
 
-QWidget *PageHost::open(Page page, const std::function<QWidget *()> &create, Opening opening,
+QWidget *PageHost::open(Page page,
+                        const std::function<QWidget *()> &create,
+                        Opening opening,
                         bool fitToArea)
 {
     QPointer<QWidget> &current = m_pages[int(page)];

@@ -18,8 +18,8 @@ public:
     using Page = IShellWindows::Page;
 
     enum class Opening {
-        New,         // always a new page
-        KeepShown,   // the page on show stays; a hidden one is replaced
+        New,       // always a new page
+        KeepShown, // the page on show stays; a hidden one is replaced
     };
 
     explicit PageHost(QWidget &area);
@@ -27,7 +27,9 @@ public:
     // Shows the page `create` makes (or the one kept) in the area, raised over the others;
     // fitted to the area unless it keeps its own size, with the keyboard on its first control
     // unless it is already inside. nullptr when `create` made none.
-    QWidget *open(Page page, const std::function<QWidget *()> &create, Opening opening,
+    QWidget *open(Page page,
+                  const std::function<QWidget *()> &create,
+                  Opening opening,
                   bool fitToArea = true);
     // The current instance of a page, shown or not; nullptr when none was made.
     QWidget *page(Page page) const { return m_pages[int(page)]; }

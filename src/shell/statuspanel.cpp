@@ -20,8 +20,7 @@ class StatusPanelAccessible : public QAccessibleWidget
 public:
     explicit StatusPanelAccessible(StatusPanel *panel)
         : QAccessibleWidget(panel, QAccessible::StaticText)
-    {
-    }
+    {}
 
     QString text(QAccessible::Text t) const override
     {

@@ -17,9 +17,10 @@ namespace Shell {
 namespace {
 constexpr QSize WindowSize(300, 460);
 constexpr int NameRole = Qt::UserRole;
-}
+} // namespace
 
-TThemeForm::TThemeForm(IThemeStore &themeStore, std::function<void()> openPasswordChange,
+TThemeForm::TThemeForm(IThemeStore &themeStore,
+                       std::function<void()> openPasswordChange,
                        QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_themeStore(themeStore)
@@ -42,7 +43,7 @@ TThemeForm::TThemeForm(IThemeStore &themeStore, std::function<void()> openPasswo
         item->setData(NameRole, name);
     }
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setAccessibleName(heading->text());   // item views take no name from a buddy
+    m_list->setAccessibleName(heading->text()); // item views take no name from a buddy
     layout->addWidget(m_list, 1);
     // Activated: a double-click, or Enter from the keyboard.
     connect(m_list, &QListWidget::itemActivated, this, &TThemeForm::applySelected);

@@ -18,7 +18,8 @@ class TThemeForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TThemeForm(IThemeStore &themeStore, std::function<void()> openPasswordChange = {},
+    explicit TThemeForm(IThemeStore &themeStore,
+                        std::function<void()> openPasswordChange = {},
                         QWidget *parent = nullptr);
 
     void setPasswordChange(std::function<void()> openPasswordChange);

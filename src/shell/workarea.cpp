@@ -16,7 +16,7 @@ namespace {
 constexpr int PictureMargin = 24;
 constexpr double HintScale = 1.4;
 constexpr int HintPadding = 16;
-}
+} // namespace
 
 WorkArea::WorkArea(QWidget *parent)
     : QWidget(parent)
@@ -27,7 +27,9 @@ WorkArea::WorkArea(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
-    m_advertisementColumn = new Widgets::ThemedPanel(Widgets::Themes::Panel::Column, Qt::LeftEdge, this);
+    m_advertisementColumn = new Widgets::ThemedPanel(Widgets::Themes::Panel::Column,
+                                                     Qt::LeftEdge,
+                                                     this);
     m_advertisementColumn->setObjectName(u"advertisementColumn"_s);
     m_advertisementColumn->setFixedWidth(AdvertisementColumnWidth);
     layout->addWidget(m_advertisementColumn);
@@ -51,8 +53,10 @@ void WorkArea::setHint(const QString &text)
 void WorkArea::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    const QRect room = rect().adjusted(PictureMargin, PictureMargin,
-                                       -AdvertisementColumnWidth - PictureMargin, -PictureMargin);
+    const QRect room = rect().adjusted(PictureMargin,
+                                       PictureMargin,
+                                       -AdvertisementColumnWidth - PictureMargin,
+                                       -PictureMargin);
     if (room.width() <= 0 || room.height() <= 0)
         return;
     QPainter painter(this);
@@ -71,7 +75,8 @@ void WorkArea::paintEvent(QPaintEvent *event)
     font.setBold(true);
     painter.setFont(font);
     const QFontMetrics metrics(font);
-    QRect plate(QPoint(), metrics.size(Qt::TextSingleLine, m_hint) + QSize(2 * HintPadding, 2 * HintPadding));
+    QRect plate(QPoint(),
+                metrics.size(Qt::TextSingleLine, m_hint) + QSize(2 * HintPadding, 2 * HintPadding));
     plate.moveCenter(room.center());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(palette().color(QPalette::Mid));

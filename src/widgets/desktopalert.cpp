@@ -15,12 +15,15 @@ namespace {
 constexpr int PictureSize = 48;
 constexpr int AlertWidth = 330;
 constexpr int Padding = 10;
-}
+} // namespace
 
-DesktopAlert::DesktopAlert(const QString &header, const QString &text, const QPixmap &picture,
+DesktopAlert::DesktopAlert(const QString &header,
+                           const QString &text,
+                           const QPixmap &picture,
                            QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                          | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(parent,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                  | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(u"desktopAlert"_s);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -31,8 +34,8 @@ DesktopAlert::DesktopAlert(const QString &header, const QString &text, const QPi
     setAutoFillBackground(true);
 
     auto *pictureLabel = new QLabel(this);
-    pictureLabel->setPixmap(picture.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio,
-                                           Qt::SmoothTransformation));
+    pictureLabel->setPixmap(
+        picture.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     pictureLabel->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     pictureLabel->setFixedWidth(PictureSize);
 
@@ -58,7 +61,8 @@ DesktopAlert::DesktopAlert(const QString &header, const QString &text, const QPi
     layout->addWidget(pictureLabel);
     layout->addLayout(texts, 1);
     setFixedWidth(AlertWidth);
-    setFixedHeight(heightForWidth(AlertWidth) > 0 ? heightForWidth(AlertWidth) : sizeHint().height());
+    setFixedHeight(heightForWidth(AlertWidth) > 0 ? heightForWidth(AlertWidth)
+                                                  : sizeHint().height());
 
     m_displayTimer.setSingleShot(true);
     m_displayTimer.setInterval(DefaultDisplayTime);

@@ -21,7 +21,9 @@ public:
     static constexpr auto DefaultFadeTime = std::chrono::milliseconds{1000};
 
     // parent owns it (it is still a window of its own); it deletes itself once faded out.
-    DesktopAlert(const QString &header, const QString &text, const QPixmap &picture,
+    DesktopAlert(const QString &header,
+                 const QString &text,
+                 const QPixmap &picture,
                  QWidget *parent = nullptr);
 
     QString header() const;

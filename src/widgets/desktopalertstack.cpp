@@ -8,15 +8,15 @@ namespace Widgets {
 namespace {
 // Distance from the screen's edges and between alerts.
 constexpr int Margin = 12;
-}
+} // namespace
 
 DesktopAlertStack::DesktopAlertStack(QWidget *owner)
     : QObject(owner)
     , m_owner(owner)
-{
-}
+{}
 
-DesktopAlert *DesktopAlertStack::popUp(const QString &header, const QString &text,
+DesktopAlert *DesktopAlertStack::popUp(const QString &header,
+                                       const QString &text,
                                        const QPixmap &picture)
 {
     m_alerts.removeIf([](const QPointer<DesktopAlert> &gone) { return gone.isNull(); });

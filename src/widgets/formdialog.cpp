@@ -8,8 +8,9 @@
 namespace Widgets {
 
 FormDialog::FormDialog(const QString &objectName, const QString &title, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(objectName);
     setWindowTitle(title);

@@ -57,15 +57,19 @@ QTextCharFormat styling(const QTextCharFormat &source, const SizeLimits &limits)
     if (source.hasProperty(QTextFormat::FontStrikeOut))
         format.setFontStrikeOut(source.fontStrikeOut());
     // Plain colours only: a brush may carry a picture.
-    if (source.hasProperty(QTextFormat::ForegroundBrush) && source.foreground().style() == Qt::SolidPattern)
+    if (source.hasProperty(QTextFormat::ForegroundBrush)
+        && source.foreground().style() == Qt::SolidPattern)
         format.setForeground(source.foreground().color());
-    if (source.hasProperty(QTextFormat::BackgroundBrush) && source.background().style() == Qt::SolidPattern)
+    if (source.hasProperty(QTextFormat::BackgroundBrush)
+        && source.background().style() == Qt::SolidPattern)
         format.setBackground(source.background().color());
     if (source.hasProperty(QTextFormat::FontPointSize))
         format.setFontPointSize(qBound(qreal(1), source.fontPointSize(), limits.pointSize));
     if (source.hasProperty(QTextFormat::FontPixelSize))
         format.setProperty(QTextFormat::FontPixelSize,
-                           qBound(1, source.intProperty(QTextFormat::FontPixelSize), limits.pixelSize));
+                           qBound(1,
+                                  source.intProperty(QTextFormat::FontPixelSize),
+                                  limits.pixelSize));
     if (source.hasProperty(QTextFormat::FontSizeAdjustment)) {
         // HTML sizes 1 to 7 are -2 to +4; "large" (+1) is the largest that stays within a line.
         format.setProperty(QTextFormat::FontSizeAdjustment,

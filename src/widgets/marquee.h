@@ -76,7 +76,7 @@ private:
 
     QString m_text;
     bool m_hasItem = false;
-    std::unique_ptr<QTextDocument> m_document;   // the text as laid out: plain styled text only
+    std::unique_ptr<QTextDocument> m_document; // the text as laid out: plain styled text only
     int m_textWidth = 0;
     int m_lineHeight = 0;
     // The laid-out text from m_sliceLeft on, as wide as the strip.

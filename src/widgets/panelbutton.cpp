@@ -16,7 +16,7 @@ constexpr int ExtraRoom = 3;
 constexpr qreal CornerRadius = 2.5;
 constexpr int HoverAlpha = 60;
 constexpr int PressedAlpha = 110;
-}
+} // namespace
 
 PanelButton::PanelButton(QWidget *parent)
     : QToolButton(parent)
@@ -36,7 +36,10 @@ QSize PanelButton::sizeHint() const
     // style's frame off again and put the bar's insets in its place.
     QStyleOptionToolButton option;
     initStyleOption(&option);
-    const QSize styleFrame = style()->sizeFromContents(QStyle::CT_ToolButton, &option, QSize(0, 0), this);
+    const QSize styleFrame = style()->sizeFromContents(QStyle::CT_ToolButton,
+                                                       &option,
+                                                       QSize(0, 0),
+                                                       this);
     return QToolButton::sizeHint() - styleFrame
            + QSize(2 * InsetX + ExtraRoom, 2 * InsetY + ExtraRoom);
 }

@@ -11,7 +11,7 @@ namespace {
 // Where a temporary message stands, as QStatusBar places it.
 constexpr int MessageLeft = 6;
 constexpr int MessageRightRoom = 12;
-}
+} // namespace
 
 PanelStatusBar::PanelStatusBar(QWidget *parent)
     : QStatusBar(parent)
@@ -37,7 +37,8 @@ void PanelStatusBar::paintEvent(QPaintEvent *)
     if (!message.isEmpty()) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(QRect(MessageLeft, 0, width() - MessageLeft - MessageRightRoom, height()),
-                         Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, message);
+                         Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine,
+                         message);
     }
 }
 

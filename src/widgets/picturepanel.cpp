@@ -7,8 +7,12 @@
 
 namespace Widgets {
 
-PicturePanel::PicturePanel(const QImage &picture, const QString &caption, QSize size,
-                           int pictureHeight, int captionPointSize, QWidget *parent)
+PicturePanel::PicturePanel(const QImage &picture,
+                           const QString &caption,
+                           QSize size,
+                           int pictureHeight,
+                           int captionPointSize,
+                           QWidget *parent)
     : QWidget(parent)
     , m_picture(picture)
     , m_caption(caption)
@@ -29,14 +33,16 @@ void PicturePanel::paintEvent(QPaintEvent *event)
         render();
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.drawPixmap(area, m_rendered,
+    painter.drawPixmap(area,
+                       m_rendered,
                        QRectF(area.topLeft() * m_rendered.devicePixelRatio(),
                               area.size() * m_rendered.devicePixelRatio()));
 }
 
 void PicturePanel::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton && pictureRect().contains(event->position().toPoint());
+    m_pressed = event->button() == Qt::LeftButton
+                && pictureRect().contains(event->position().toPoint());
     QWidget::mousePressEvent(event);
 }
 

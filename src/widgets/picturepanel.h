@@ -15,8 +15,12 @@ class PicturePanel : public QWidget
 public:
     // The picture is stretched to the panel's width and `pictureHeight`; the caption fills the
     // rest in `captionPointSize` points.
-    PicturePanel(const QImage &picture, const QString &caption, QSize size, int pictureHeight,
-                 int captionPointSize, QWidget *parent = nullptr);
+    PicturePanel(const QImage &picture,
+                 const QString &caption,
+                 QSize size,
+                 int pictureHeight,
+                 int captionPointSize,
+                 QWidget *parent = nullptr);
 
     const QString &caption() const { return m_caption; }
     const QImage &picture() const { return m_picture; }

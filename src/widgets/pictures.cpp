@@ -20,7 +20,7 @@ namespace {
 // The sizes each icon is rendered at from its SVG (src/resources/icons): the toolbar's, and
 // twice that for a screen scaled to 200 %. Smaller uses are scaled down from them.
 constexpr int IconSizes[] = {32, 64};
-}
+} // namespace
 
 QPixmap Pictures::header()
 {
@@ -33,25 +33,52 @@ QIcon Pictures::icon(Icon icon)
     initResources();
     const char *file = "";
     switch (icon) {
-    case Icon::CustomerSelection: file = "customers"; break;
-    case Icon::Search: file = "search"; break;
-    case Icon::Campaign: file = "campaign"; break;
-    case Icon::Basket: file = "basket"; break;
-    case Icon::Statement: file = "statement"; break;
-    case Icon::BankAccounts: file = "bank"; break;
-    case Icon::VirtualPos: file = "card"; break;
-    case Icon::MyOrders: file = "orders"; break;
-    case Icon::Suggestions: file = "messages"; break;
-    case Icon::About: file = "about"; break;
-    case Icon::Themes: file = "themes"; break;
-    case Icon::Exit: file = "exit"; break;
-    case Icon::Close: file = "close"; break;
+    case Icon::CustomerSelection:
+        file = "customers";
+        break;
+    case Icon::Search:
+        file = "search";
+        break;
+    case Icon::Campaign:
+        file = "campaign";
+        break;
+    case Icon::Basket:
+        file = "basket";
+        break;
+    case Icon::Statement:
+        file = "statement";
+        break;
+    case Icon::BankAccounts:
+        file = "bank";
+        break;
+    case Icon::VirtualPos:
+        file = "card";
+        break;
+    case Icon::MyOrders:
+        file = "orders";
+        break;
+    case Icon::Suggestions:
+        file = "messages";
+        break;
+    case Icon::About:
+        file = "about";
+        break;
+    case Icon::Themes:
+        file = "themes";
+        break;
+    case Icon::Exit:
+        file = "exit";
+        break;
+    case Icon::Close:
+        file = "close";
+        break;
     }
     // Pictures, not SVG: the Windows toolkit has no SVG reader, and an icon it cannot read is
     // not null, it only draws nothing.
     QIcon result;
     for (const int size : IconSizes)
-        result.addFile(u":/icons/%1-%2.png"_s.arg(QLatin1StringView(file)).arg(size), QSize(size, size));
+        result.addFile(u":/icons/%1-%2.png"_s.arg(QLatin1StringView(file)).arg(size),
+                       QSize(size, size));
     return result;
 }
 

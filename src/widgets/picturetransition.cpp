@@ -11,8 +11,9 @@ constexpr int FadeMs = 700;
 QRect fitted(const QSize &picture, const QRect &area)
 {
     const QSize size = picture.scaled(area.size(), Qt::KeepAspectRatio);
-    return QRect(area.topLeft() + QPoint((area.width() - size.width()) / 2,
-                                         (area.height() - size.height()) / 2),
+    return QRect(area.topLeft()
+                     + QPoint((area.width() - size.width()) / 2,
+                              (area.height() - size.height()) / 2),
                  size);
 }
 } // namespace

@@ -50,8 +50,9 @@ PictureView::PictureView(Common::Dialogs &dialogs, QWidget *parent)
     connect(m_cut, &QAction::triggered, this, &PictureView::cutPicture);
     connect(m_copy, &QAction::triggered, this, &PictureView::copyPicture);
     connect(m_save, &QAction::triggered, this, &PictureView::savePicture);
-    connect(m_label, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_menu->popup(m_label->mapToGlobal(at)); });
+    connect(m_label, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        m_menu->popup(m_label->mapToGlobal(at));
+    });
     updateActions();
 }
 
@@ -103,7 +104,8 @@ void PictureView::render()
     const QSize area = m_scroll->viewport()->size();
     QSize size = m_stretched ? area : m_pixmap.size().scaled(area, Qt::KeepAspectRatio);
     size = size * (double(m_zoom->value()) / ZoomFit);
-    m_label->setPixmap(m_pixmap.scaled(size.expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+    m_label->setPixmap(m_pixmap.scaled(size.expandedTo(QSize(1, 1)),
+                                       Qt::IgnoreAspectRatio,
                                        Qt::SmoothTransformation));
     m_label->resize(m_label->pixmap().size().expandedTo(area));
 }
@@ -144,11 +146,13 @@ void PictureView::savePicture()
 {
     if (m_pixmap.isNull())
         return;
-    QString path = m_dialogs.saveFile(u"Görseli Kaydet"_s, u"urun.png"_s,
+    QString path = m_dialogs.saveFile(u"Görseli Kaydet"_s,
+                                      u"urun.png"_s,
                                       u"PNG Dosyası (*.png);;JPEG Dosyası (*.jpg)"_s);
     if (path.isEmpty())
         return;
-    if (!path.endsWith(u".png"_s, Qt::CaseInsensitive) && !path.endsWith(u".jpg"_s, Qt::CaseInsensitive))
+    if (!path.endsWith(u".png"_s, Qt::CaseInsensitive)
+        && !path.endsWith(u".jpg"_s, Qt::CaseInsensitive))
         path += u".png"_s;
     if (!m_pixmap.save(path))
         m_dialogs.error(u"Görsel kaydedilemedi: "_s + path);

@@ -28,7 +28,7 @@ public:
 
     explicit PictureView(Common::Dialogs &dialogs, QWidget *parent = nullptr);
 
-    void setPicture(const QPixmap &picture);   // a null one shows nothing
+    void setPicture(const QPixmap &picture); // a null one shows nothing
     const QPixmap &picture() const { return m_pixmap; }
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }

@@ -29,7 +29,8 @@ auto onWindowThread(Fn fn)
     if (QThread::currentThread() == qApp->thread())
         return fn();
     Result result{};
-    QMetaObject::invokeMethod(qApp, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
     return result;
 }
 
@@ -108,9 +109,14 @@ void fitCaption(QMessageBox &box)
     const QMargins margins = grid->contentsMargins();
     // The box sizes itself from its layout's minimum whenever it is shown: a spacer across the
     // columns is the width it keeps.
-    grid->addItem(new QSpacerItem(needed - margins.left() - margins.right(), 0, QSizePolicy::Fixed,
+    grid->addItem(new QSpacerItem(needed - margins.left() - margins.right(),
+                                  0,
+                                  QSizePolicy::Fixed,
                                   QSizePolicy::Minimum),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+                  grid->rowCount(),
+                  0,
+                  1,
+                  grid->columnCount());
 }
 
 QString applicationCaption()
@@ -119,8 +125,11 @@ QString applicationCaption()
 }
 
 // One box; the first button is the default, the last answers Escape and the close button.
-Dialogs::Button showBox(QWidget *parent, const QString &text, const QString &caption,
-                        Dialogs::Icon icon, Dialogs::Buttons buttons)
+Dialogs::Button showBox(QWidget *parent,
+                        const QString &text,
+                        const QString &caption,
+                        Dialogs::Icon icon,
+                        Dialogs::Buttons buttons)
 {
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, windowInFront(parent));
     // Texts come from the database and the driver too: a "<" there is shown, never followed.
@@ -141,40 +150,44 @@ Dialogs::Button showBox(QWidget *parent, const QString &text, const QString &cap
 
 } // namespace
 
-QtDialogs::QtDialogs(QWidget *parent) : m_parent(parent) {}
+QtDialogs::QtDialogs(QWidget *parent)
+    : m_parent(parent)
+{}
 
 void QtDialogs::message(const QString &text)
 {
-    onWindowThread([&] {
-        return showBox(m_parent, text, applicationCaption(), Icon::None, Buttons::Ok);
-    });
+    onWindowThread(
+        [&] { return showBox(m_parent, text, applicationCaption(), Icon::None, Buttons::Ok); });
 }
 
 void QtDialogs::error(const QString &text)
 {
-    onWindowThread([&] {
-        return showBox(m_parent, text, applicationCaption(), Icon::Error, Buttons::Ok);
-    });
+    onWindowThread(
+        [&] { return showBox(m_parent, text, applicationCaption(), Icon::Error, Buttons::Ok); });
 }
 
-Dialogs::Button QtDialogs::question(const QString &text, const QString &caption, Icon icon,
+Dialogs::Button QtDialogs::question(const QString &text,
+                                    const QString &caption,
+                                    Icon icon,
                                     Buttons buttons)
 {
     return onWindowThread([&] { return showBox(m_parent, text, caption, icon, buttons); });
 }
 
-int QtDialogs::choose(const QString &text, const QString &caption, Icon icon,
+int QtDialogs::choose(const QString &text,
+                      const QString &caption,
+                      Icon icon,
                       const QStringList &answers)
 {
     return onWindowThread([&] {
-        QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton,
-                        windowInFront(m_parent));
+        QMessageBox box(boxIcon(icon), caption, text, QMessageBox::NoButton, windowInFront(m_parent));
         box.setTextFormat(Qt::PlainText);
         QList<QAbstractButton *> buttons;
         for (qsizetype i = 0; i < answers.size(); ++i) {
-            const QMessageBox::ButtonRole role = i == 0                  ? QMessageBox::AcceptRole
-                                                 : i + 1 == answers.size() ? QMessageBox::RejectRole
-                                                                           : QMessageBox::ActionRole;
+            const QMessageBox::ButtonRole role = i == 0 ? QMessageBox::AcceptRole
+                                                 : i + 1 == answers.size()
+                                                     ? QMessageBox::RejectRole
+                                                     : QMessageBox::ActionRole;
             buttons << box.addButton(answers.at(i), role);
         }
         if (buttons.isEmpty())
@@ -211,8 +224,7 @@ bool QtDialogs::input(const QString &caption, const QString &prompt, QString &va
 // The first "*.ext" of a filter such as "PDF Dosyası (*.pdf)"; empty when there is none.
 QString QtDialogs::defaultSuffix(const QString &filter)
 {
-    const QRegularExpressionMatch match =
-        QRegularExpression(u"\\*\\.([A-Za-z0-9]+)"_s).match(filter);
+    const QRegularExpressionMatch match = QRegularExpression(u"\\*\\.([A-Za-z0-9]+)"_s).match(filter);
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
@@ -233,7 +245,8 @@ QString QtDialogs::inStartFolder(const QString &name)
     return QDir(startFolder()).filePath(name);
 }
 
-QString QtDialogs::saveFile(const QString &caption, const QString &suggestedName,
+QString QtDialogs::saveFile(const QString &caption,
+                            const QString &suggestedName,
                             const QString &filter)
 {
     return onWindowThread([&] {

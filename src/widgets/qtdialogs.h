@@ -23,12 +23,17 @@ public:
 
     void message(const QString &text) override;
     void error(const QString &text) override;
-    Button question(const QString &text, const QString &caption, Icon icon,
+    Button question(const QString &text,
+                    const QString &caption,
+                    Icon icon,
                     Buttons buttons) override;
-    int choose(const QString &text, const QString &caption, Icon icon,
+    int choose(const QString &text,
+               const QString &caption,
+               Icon icon,
                const QStringList &answers) override;
     bool input(const QString &caption, const QString &prompt, QString &value) override;
-    QString saveFile(const QString &caption, const QString &suggestedName,
+    QString saveFile(const QString &caption,
+                     const QString &suggestedName,
                      const QString &filter) override;
     QString openFile(const QString &caption, const QString &filter) override;
     // The suffix a typed name without one gets: the filter's first "*.ext".

@@ -20,12 +20,12 @@ namespace {
 struct Catalogue
 {
     const char *file;
-    bool everywhere;   // false: not every Qt has it in Turkish, and nothing is said when it is missing
+    bool everywhere; // false: not every Qt has it in Turkish, and nothing is said when it is missing
 };
 
 constexpr Catalogue Catalogues[] = {
-    {"qtbase_tr.qm", true},         // widgets, dialogs, printing and the print preview
-    {"qtwebengine_tr.qm", false},   // the payment page's menus
+    {"qtbase_tr.qm", true},       // widgets, dialogs, printing and the print preview
+    {"qtwebengine_tr.qm", false}, // the payment page's menus
 };
 
 using Translators = std::vector<std::unique_ptr<QTranslator>>;
@@ -46,8 +46,8 @@ QStringList installQtTranslations(const QString &folder)
         auto translator = std::make_unique<QTranslator>();
         if (!translator->load(path)) {
             if (catalogue.everywhere)
-                qCWarning(lcTranslations).noquote()
-                    << "Qt's Turkish texts not loaded from" << path << "- its dialogs stay in English";
+                qCWarning(lcTranslations).noquote() << "Qt's Turkish texts not loaded from" << path
+                                                    << "- its dialogs stay in English";
             continue;
         }
         QCoreApplication::installTranslator(translator.get());

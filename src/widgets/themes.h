@@ -16,12 +16,12 @@ class Themes : public QObject
 public:
     // The main window's surfaces that differ from plain windows.
     enum class Panel {
-        Bar,        // toolbar and status bar: a vertical gradient, own text colour
-        Strip,      // the announcement strip
-        Column,     // the advertisement column
+        Bar,    // toolbar and status bar: a vertical gradient, own text colour
+        Strip,  // the announcement strip
+        Column, // the advertisement column
     };
 
-    static QString defaultName();      // "Office2013White"
+    static QString defaultName(); // "Office2013White"
     // The 34 names in the order the theme window offers them.
     static QStringList names();
     static bool contains(const QString &name);

@@ -13,23 +13,27 @@ constexpr int PushButtonPaddingX = 14;
 constexpr int PushButtonPaddingY = 4;
 constexpr int PushButtonFrame = 1;
 constexpr int DarkWindowLightness = 128;
-}
+} // namespace
 
 ThemeStyle::ThemeStyle()
     : QProxyStyle(QStyleFactory::create(u"Fusion"_s))
-{
-}
+{}
 
-QSize ThemeStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
-                                   const QSize &contents, const QWidget *widget) const
+QSize ThemeStyle::sizeFromContents(ContentsType type,
+                                   const QStyleOption *option,
+                                   const QSize &contents,
+                                   const QWidget *widget) const
 {
     if (type == CT_PushButton)
-        return contents + QSize(2 * (PushButtonPaddingX + PushButtonFrame),
-                                2 * (PushButtonPaddingY + PushButtonFrame));
+        return contents
+               + QSize(2 * (PushButtonPaddingX + PushButtonFrame),
+                       2 * (PushButtonPaddingY + PushButtonFrame));
     return QProxyStyle::sizeFromContents(type, option, contents, widget);
 }
 
-void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+void ThemeStyle::drawPrimitive(PrimitiveElement element,
+                               const QStyleOption *option,
+                               QPainter *painter,
                                const QWidget *widget) const
 {
     QProxyStyle::drawPrimitive(element, option, painter, widget);

@@ -13,9 +13,13 @@ class ThemeStyle : public QProxyStyle
 public:
     ThemeStyle();
 
-    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
+    QSize sizeFromContents(ContentsType type,
+                           const QStyleOption *option,
+                           const QSize &contents,
                            const QWidget *widget) const override;
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+    void drawPrimitive(PrimitiveElement element,
+                       const QStyleOption *option,
+                       QPainter *painter,
                        const QWidget *widget = nullptr) const override;
 };
 

@@ -9,8 +9,7 @@ namespace Widgets {
 
 WindowProgress::WindowProgress(QWidget *window)
     : m_window(window)
-{
-}
+{}
 
 WindowProgress::~WindowProgress()
 {

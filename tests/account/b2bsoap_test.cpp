@@ -40,7 +40,7 @@ using Children = QList<std::pair<QString, QString>>;
 // A request body as the service reads it: the envelope, the operation's element, its children.
 struct WireCall
 {
-    QString problem;   // empty when the body has the document/literal shape
+    QString problem; // empty when the body has the document/literal shape
     QString operation;
     Children children;
 };
@@ -82,7 +82,10 @@ WireCall readWire(const QByteArray &body)
 
 // Failure reports and test names name the case, not its bytes.
 template<typename Case>
-    requires requires(const Case &c) { c.name; }
+requires requires(const Case &c)
+{
+    c.name;
+}
 void PrintTo(const Case &c, std::ostream *os)
 {
     *os << c.name;
@@ -119,8 +122,7 @@ struct WireCase
 };
 
 class Operations : public PaymentService, public ::testing::WithParamInterface<WireCase>
-{
-};
+{};
 
 // An int or float result, handed over as the double the table expects.
 template<typename T, typename Call>
@@ -153,7 +155,8 @@ TEST_P(Operations, SendsTheContractAndReadsTheResult)
     EXPECT_EQ(request.soapAction, QLatin1StringView(Namespace) + QLatin1StringView(c.operation));
     EXPECT_EQ(request.contentType, "text/xml; charset=utf-8");
     const WireCall wire = readWire(request.body);
-    ASSERT_TRUE(wire.problem.isEmpty()) << qPrintable(wire.problem) << "\n" << request.body.constData();
+    ASSERT_TRUE(wire.problem.isEmpty()) << qPrintable(wire.problem) << "\n"
+                                        << request.body.constData();
     EXPECT_EQ(wire.operation, QLatin1StringView(c.operation));
     EXPECT_EQ(wire.children, c.children);
 }
@@ -161,15 +164,25 @@ TEST_P(Operations, SendsTheContractAndReadsTheResult)
 // CariAc's parameters as the program fills them: the mail address twice, no password.
 Children registration(const QString &code, const QString &name, const QString &mail, int id)
 {
-    return {{u"name"_s, code},   {u"lastname"_s, name}, {u"username"_s, mail},
-            {u"userpass"_s, {}}, {u"email"_s, mail},    {u"vodraid"_s, QString::number(id)}};
+    return {{u"name"_s, code},
+            {u"lastname"_s, name},
+            {u"username"_s, mail},
+            {u"userpass"_s, {}},
+            {u"email"_s, mail},
+            {u"vodraid"_s, QString::number(id)}};
 }
 
 bool callRegistration(B2BSoap &service, const Children &c, double &result, Error &error)
 {
     return into<int>(result, [&](int &value) {
-        return service.CariAc(c[0].second, c[1].second, c[2].second, c[3].second, c[4].second,
-                              c[5].second.toInt(), value, error);
+        return service.CariAc(c[0].second,
+                              c[1].second,
+                              c[2].second,
+                              c[3].second,
+                              c[4].second,
+                              c[5].second.toInt(),
+                              value,
+                              error);
     });
 }
 
@@ -180,66 +193,102 @@ QString longName()
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Wire, Operations,
+    Wire,
+    Operations,
     ::testing::Values(
         WireCase{"ApprovedPaymentState",
-                 [](PaymentSite &site) { site.setPayment(u"123411705"_s, {3, 250.5, 7}); },
-                 [](B2BSoap &s, double &r, Error &e) {
-                     return into<int>(r, [&](int &v) { return s.OdemeDurumu(u"123411705"_s, v, e); });
+                 [](PaymentSite &site) {
+                     site.setPayment(u"123411705"_s, {3, 250.5, 7});
                  },
-                 "OdemeDurumu", {{u"odemeid"_s, u"123411705"_s}}, 3},
+                 [](B2BSoap &s, double &r, Error &e) {
+                     return into<int>(r,
+                                      [&](int &v) { return s.OdemeDurumu(u"123411705"_s, v, e); });
+                 },
+                 "OdemeDurumu",
+                 {{u"odemeid"_s, u"123411705"_s}},
+                 3},
         // a number the service does not know is free: the answer is negative
-        WireCase{"UnknownPaymentNumberIsNegative", {},
+        WireCase{"UnknownPaymentNumberIsNegative",
+                 {},
                  [](B2BSoap &s, double &r, Error &e) {
                      return into<int>(r, [&](int &v) { return s.OdemeDurumu(u"5511705"_s, v, e); });
                  },
-                 "OdemeDurumu", {{u"odemeid"_s, u"5511705"_s}}, -1},
+                 "OdemeDurumu",
+                 {{u"odemeid"_s, u"5511705"_s}},
+                 -1},
         // the first parameter is "name" on the wire; texts are escaped, not pasted
-        WireCase{"RegistrationGetsTheNextCustomerNumber", {},
+        WireCase{"RegistrationGetsTheNextCustomerNumber",
+                 {},
                  [](B2BSoap &s, double &r, Error &e) {
-                     return callRegistration(
-                         s, registration(u"120.01.0042"_s, longName(), u"muhasebe@oto.example"_s, 1234),
-                         r, e);
+                     return callRegistration(s,
+                                             registration(u"120.01.0042"_s,
+                                                          longName(),
+                                                          u"muhasebe@oto.example"_s,
+                                                          1234),
+                                             r,
+                                             e);
                  },
-                 "CariAc", registration(u"120.01.0042"_s, longName(), u"muhasebe@oto.example"_s, 1234),
+                 "CariAc",
+                 registration(u"120.01.0042"_s, longName(), u"muhasebe@oto.example"_s, 1234),
                  812},
         // only -1 and -100 are error codes, which the caller decides: 0 is a customer number
         WireCase{"RegistrationAnsweringZero",
                  [](PaymentSite &site) { site.setRegistrationAnswer(0); },
                  [](B2BSoap &s, double &r, Error &e) {
-                     return callRegistration(s, registration(u"K1"_s, u"Ad"_s, u"a@b.example"_s, -7), r, e);
+                     return callRegistration(s,
+                                             registration(u"K1"_s, u"Ad"_s, u"a@b.example"_s, -7),
+                                             r,
+                                             e);
                  },
-                 "CariAc", registration(u"K1"_s, u"Ad"_s, u"a@b.example"_s, -7), 0},
+                 "CariAc",
+                 registration(u"K1"_s, u"Ad"_s, u"a@b.example"_s, -7),
+                 0},
         WireCase{"RegistrationErrorCodePassedOn",
                  [](PaymentSite &site) { site.setRegistrationAnswer(-100); },
                  [](B2BSoap &s, double &r, Error &e) {
                      return callRegistration(s, registration(u"K1"_s, u"Ad"_s, {}, 1), r, e);
                  },
-                 "CariAc", registration(u"K1"_s, u"Ad"_s, {}, 1), -100},
+                 "CariAc",
+                 registration(u"K1"_s, u"Ad"_s, {}, 1),
+                 -100},
         WireCase{"Bank",
-                 [](PaymentSite &site) { site.setPayment(u"77"_s, {2, 10, 12}); },
+                 [](PaymentSite &site) {
+                     site.setPayment(u"77"_s, {2, 10, 12});
+                 },
                  [](B2BSoap &s, double &r, Error &e) {
                      return into<int>(r, [&](int &v) { return s.Banka(u"77"_s, v, e); });
                  },
-                 "Banka", {{u"odemeid"_s, u"77"_s}}, 12},
+                 "Banka",
+                 {{u"odemeid"_s, u"77"_s}},
+                 12},
         // single precision on the wire: 100.1 comes back as the float nearest to it
         WireCase{"AmountAsFloat",
-                 [](PaymentSite &site) { site.setPayment(u"78"_s, {2, 100.1, 1}); },
+                 [](PaymentSite &site) {
+                     site.setPayment(u"78"_s, {2, 100.1, 1});
+                 },
                  [](B2BSoap &s, double &r, Error &e) {
                      return into<float>(r, [&](float &v) { return s.Tutar(u"78"_s, v, e); });
                  },
-                 "Tutar", {{u"odemeid"_s, u"78"_s}}, double(100.1f)},
-        WireCase{"AmountOfUnknownNumberIsZero", {},
+                 "Tutar",
+                 {{u"odemeid"_s, u"78"_s}},
+                 double(100.1f)},
+        WireCase{"AmountOfUnknownNumberIsZero",
+                 {},
                  [](B2BSoap &s, double &r, Error &e) {
                      return into<float>(r, [&](float &v) { return s.Tutar(u"79"_s, v, e); });
                  },
-                 "Tutar", {{u"odemeid"_s, u"79"_s}}, 0},
+                 "Tutar",
+                 {{u"odemeid"_s, u"79"_s}},
+                 0},
         // the float parameter in invariant form, whatever the locale
-        WireCase{"Instalment", {},
+        WireCase{"Instalment",
+                 {},
                  [](B2BSoap &s, double &r, Error &e) {
                      return into<int>(r, [&](int &v) { return s.taksit(3, 100.1f, v, e); });
                  },
-                 "taksit", {{u"bankaid"_s, u"3"_s}, {u"tutar"_s, u"100.1"_s}}, 1}),
+                 "taksit",
+                 {{u"bankaid"_s, u"3"_s}, {u"tutar"_s, u"100.1"_s}},
+                 1}),
     caseName);
 
 TEST_F(PaymentService, StatusAddressIsPostedToAsItStands)
@@ -261,12 +310,11 @@ struct FailureCase
 {
     const char *name;
     Mode mode;
-    const char *text;   // the error text, or its start when it ends in "("
+    const char *text; // the error text, or its start when it ends in "("
 };
 
 class Failures : public PaymentService, public ::testing::WithParamInterface<FailureCase>
-{
-};
+{};
 
 TEST_P(Failures, FailTheCallWithAMessage)
 {
@@ -291,10 +339,13 @@ TEST_P(Failures, FailTheCallWithAMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Site, Failures,
+    Site,
+    Failures,
     ::testing::Values(
         FailureCase{"SoapFault", Mode::Fault, "Ödeme servisi hata bildirdi: Sunucu hatası: test"},
-        FailureCase{"HttpErrorWithoutSoap", Mode::HttpError, "Ödeme servisine ulaşılamadı (HTTP 500)."},
+        FailureCase{"HttpErrorWithoutSoap",
+                    Mode::HttpError,
+                    "Ödeme servisine ulaşılamadı (HTTP 500)."},
         FailureCase{"StalledAnswer", Mode::Stall, "Ödeme servisine ulaşılamadı (zaman aşımı)."},
         // a result inside a body that ends before its announced length is not taken
         FailureCase{"BodyCutOff", Mode::CutOff, "Ödeme servisine ulaşılamadı ("}),
@@ -305,25 +356,29 @@ TEST(PaymentServiceDown, CallFailsAsUnreachable)
     DeadPort down;
     ASSERT_TRUE(down.isListening());
     Error error;
-    const auto service = Account::GetB2BSoap(false, down.url() + u"/Service2.asmx"_s, settings(),
-                                             error, nullptr, QuickLimits);
+    const auto service = Account::GetB2BSoap(false,
+                                             down.url() + u"/Service2.asmx"_s,
+                                             settings(),
+                                             error,
+                                             nullptr,
+                                             QuickLimits);
     ASSERT_TRUE(service);
     int state = 0;
     EXPECT_FALSE(service->OdemeDurumu(u"1"_s, state, error));
-    EXPECT_TRUE(error.text.startsWith(u"Ödeme servisine ulaşılamadı ("_s)) << qPrintable(error.text);
+    EXPECT_TRUE(error.text.startsWith(u"Ödeme servisine ulaşılamadı ("_s))
+        << qPrintable(error.text);
 }
 
 struct AnswerCase
 {
     const char *name;
-    bool inEnvelope;   // content goes into soap:Body
+    bool inEnvelope; // content goes into soap:Body
     const char *content;
     const char *text;
 };
 
 class Answers : public ::testing::TestWithParam<AnswerCase>
-{
-};
+{};
 
 // Answers the development site never gives, from a site that serves fixed bytes.
 TEST_P(Answers, OnlyAWellFormedResultCounts)
@@ -331,13 +386,15 @@ TEST_P(Answers, OnlyAWellFormedResultCounts)
     LoopbackSite site;
     ASSERT_TRUE(site.isListening());
     const AnswerCase &c = GetParam();
-    const QByteArray body = c.inEnvelope
-        ? "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-          "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-              + QByteArray(c.content) + "</soap:Body></soap:Envelope>"
-        : QByteArray(c.content);
+    const QByteArray body
+        = c.inEnvelope ? "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                             + QByteArray(c.content) + "</soap:Body></soap:Envelope>"
+                       : QByteArray(c.content);
     site.setFile(u"Service2.asmx"_s, body, "text/xml; charset=utf-8");
-    B2BSoap service(QUrl(site.url() + u"/Service2.asmx"_s), QString::fromLatin1(Namespace), nullptr,
+    B2BSoap service(QUrl(site.url() + u"/Service2.asmx"_s),
+                    QString::fromLatin1(Namespace),
+                    nullptr,
                     QuickLimits);
     int state = 12345;
     Error error;
@@ -347,33 +404,43 @@ TEST_P(Answers, OnlyAWellFormedResultCounts)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fixed, Answers,
+    Fixed,
+    Answers,
     ::testing::Values(
-        AnswerCase{"NotXml", false, "<html><body>Bakımdayız", "Ödeme servisinin yanıtı anlaşılamadı."},
+        AnswerCase{"NotXml",
+                   false,
+                   "<html><body>Bakımdayız",
+                   "Ödeme servisinin yanıtı anlaşılamadı."},
         AnswerCase{"NoResultElement",
-                   true, "<OdemeDurumuResponse xmlns=\"http://tempuri.org/\"/>",
+                   true,
+                   "<OdemeDurumuResponse xmlns=\"http://tempuri.org/\"/>",
                    "Ödeme servisinin yanıtı anlaşılamadı."},
         AnswerCase{"ResultOfAnotherOperation",
-                   true, "<TutarResponse xmlns=\"http://tempuri.org/\"><TutarResult>2</TutarResult>"
-                            "</TutarResponse>",
+                   true,
+                   "<TutarResponse xmlns=\"http://tempuri.org/\"><TutarResult>2</TutarResult>"
+                   "</TutarResponse>",
                    "Ödeme servisinin yanıtı anlaşılamadı."},
         AnswerCase{"ResultNotANumber",
-                   true, "<OdemeDurumuResponse xmlns=\"http://tempuri.org/\"><OdemeDurumuResult>"
-                            "iki</OdemeDurumuResult></OdemeDurumuResponse>",
+                   true,
+                   "<OdemeDurumuResponse xmlns=\"http://tempuri.org/\"><OdemeDurumuResult>"
+                   "iki</OdemeDurumuResult></OdemeDurumuResponse>",
                    "Ödeme servisinin yanıtı anlaşılamadı."},
         AnswerCase{"ResultEmpty",
-                   true, "<OdemeDurumuResponse xmlns=\"http://tempuri.org/\"><OdemeDurumuResult/>"
-                            "</OdemeDurumuResponse>",
+                   true,
+                   "<OdemeDurumuResponse xmlns=\"http://tempuri.org/\"><OdemeDurumuResult/>"
+                   "</OdemeDurumuResponse>",
                    "Ödeme servisinin yanıtı anlaşılamadı."},
-        AnswerCase{"ResultOutsideTheBody", false,
+        AnswerCase{"ResultOutsideTheBody",
+                   false,
                    "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
                    "<soap:Header><OdemeDurumuResult>2</OdemeDurumuResult></soap:Header>"
                    "<soap:Body/></soap:Envelope>",
                    "Ödeme servisinin yanıtı anlaşılamadı."},
         // a fault is a fault whatever status it came with
         AnswerCase{"FaultWithStatus200",
-                   true, "<soap:Fault><faultcode>soap:Client</faultcode>"
-                            "<faultstring>Geçersiz ödeme numarası</faultstring></soap:Fault>",
+                   true,
+                   "<soap:Fault><faultcode>soap:Client</faultcode>"
+                   "<faultstring>Geçersiz ödeme numarası</faultstring></soap:Fault>",
                    "Ödeme servisi hata bildirdi: Geçersiz ödeme numarası"}),
     caseName);
 
@@ -383,12 +450,11 @@ struct AddressCase
 {
     const char *name;
     const char *address;
-    const char *refusal;   // "" : accepted; otherwise the start of the text
+    const char *refusal; // "" : accepted; otherwise the start of the text
 };
 
 class Addresses : public ::testing::TestWithParam<AddressCase>
-{
-};
+{};
 
 TEST_P(Addresses, PlainHttpOnlyTowardsThisComputer)
 {
@@ -409,7 +475,8 @@ TEST_P(Addresses, PlainHttpOnlyTowardsThisComputer)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Payment, Addresses,
+    Payment,
+    Addresses,
     ::testing::Values(
         AddressCase{"Https", "https://odeme.example.com:34064/Service2.asmx", ""},
         AddressCase{"HttpsStatusEndpoint", "https://odeme.example.com:34064/Service2.asmx?wsdl", ""},
@@ -417,27 +484,38 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"HttpLoopbackNet", "http://127.8.9.10:34064/Service2.asmx", ""},
         AddressCase{"HttpLocalhost", "http://localhost:34064/Service2.asmx", ""},
         AddressCase{"HttpIpv6Loopback", "http://[::1]:34064/Service2.asmx", ""},
-        AddressCase{"HttpElsewhere", "http://odeme.example.com:34064/Service2.asmx",
+        AddressCase{"HttpElsewhere",
+                    "http://odeme.example.com:34064/Service2.asmx",
                     "Ödeme adresi güvenli değil (https ile başlamalı): http://odeme.example.com"},
-        AddressCase{"HttpLanAddress", "http://192.168.1.10/Service2.asmx",
+        AddressCase{"HttpLanAddress",
+                    "http://192.168.1.10/Service2.asmx",
                     "Ödeme adresi güvenli değil (https ile başlamalı): "},
-        AddressCase{"HttpLoopbackLookalike", "http://127.0.0.1.example.com/Service2.asmx",
+        AddressCase{"HttpLoopbackLookalike",
+                    "http://127.0.0.1.example.com/Service2.asmx",
                     "Ödeme adresi güvenli değil (https ile başlamalı): "},
-        AddressCase{"HttpLocalhostLookalike", "http://localhost.example.com/Service2.asmx",
+        AddressCase{"HttpLocalhostLookalike",
+                    "http://localhost.example.com/Service2.asmx",
                     "Ödeme adresi güvenli değil (https ile başlamalı): "},
-        AddressCase{"Ftp", "ftp://odeme.example.com/Service2.asmx",
+        AddressCase{"Ftp",
+                    "ftp://odeme.example.com/Service2.asmx",
                     "Ödeme adresi güvenli değil (https ile başlamalı): "},
-        AddressCase{"NoScheme", "odeme.example.com/Service2.asmx",
+        AddressCase{"NoScheme",
+                    "odeme.example.com/Service2.asmx",
                     "Ödeme adresi geçersiz: odeme.example.com/Service2.asmx"},
-        AddressCase{"BlankInHost", "http://odeme example.com/", "Ödeme adresi geçersiz: (okunamıyor)"},
+        AddressCase{"BlankInHost",
+                    "http://odeme example.com/",
+                    "Ödeme adresi geçersiz: (okunamıyor)"},
         AddressCase{"Empty", "", "Ödeme adresi geçersiz: (boş)"}),
     caseName);
 
 TEST(PaymentServiceDefault, EmptyAddressTakesTheDefault)
 {
     Error error;
-    const auto service = Account::GetB2BSoap(
-        false, u" "_s, settings(u"https://odeme.example.com:34063/service1.asmx"_s), error);
+    const auto service = Account::GetB2BSoap(false,
+                                             u" "_s,
+                                             settings(
+                                                 u"https://odeme.example.com:34063/service1.asmx"_s),
+                                             error);
     ASSERT_TRUE(service) << qPrintable(error.text);
     EXPECT_EQ(service->endpoint(), QUrl(u"https://odeme.example.com:34063/service1.asmx"_s));
     EXPECT_EQ(service->serviceNamespace(), QLatin1StringView(Namespace));
@@ -453,15 +531,15 @@ TEST_F(PaymentService, DescriptionNamesTheEndpoint)
         site.clearRequests();
         Error error;
         // the default address gets "?wsdl" itself when the description is to be read
-        const auto service = byDefault
-            ? Account::GetB2BSoap(true, {}, settings(site.serviceAddress()), error)
-            : Account::GetB2BSoap(true, site.statusAddress(), settings(), error);
+        const auto service
+            = byDefault ? Account::GetB2BSoap(true, {}, settings(site.serviceAddress()), error)
+                        : Account::GetB2BSoap(true, site.statusAddress(), settings(), error);
         ASSERT_TRUE(service) << qPrintable(error.text);
         EXPECT_EQ(service->endpoint(), QUrl(site.serviceAddress()));
         int state = 0;
         ASSERT_TRUE(service->OdemeDurumu(u"31"_s, state, error)) << qPrintable(error.text);
         EXPECT_EQ(state, 2);
-        ASSERT_EQ(site.requests().size(), 1);   // the description's GET is no service call
+        ASSERT_EQ(site.requests().size(), 1); // the description's GET is no service call
         EXPECT_EQ(site.requests().first().path, u"/Service2.asmx"_s);
     }
 }
@@ -469,13 +547,12 @@ TEST_F(PaymentService, DescriptionNamesTheEndpoint)
 struct DescriptionCase
 {
     const char *name;
-    const char *location;   // nullptr: no such port in the description
+    const char *location; // nullptr: no such port in the description
     const char *text;
 };
 
 class Descriptions : public ::testing::TestWithParam<DescriptionCase>
-{
-};
+{};
 
 TEST_P(Descriptions, RefusedUnlessTheyNameASafeEndpoint)
 {
@@ -486,23 +563,31 @@ TEST_P(Descriptions, RefusedUnlessTheyNameASafeEndpoint)
     QByteArray ports = "<wsdl:port name=\"B2BSoap12\" binding=\"tns:B2BSoap12\">"
                        "<soap12:address location=\"https://yanlis.example.com/\"/></wsdl:port>";
     if (c.location)
-        ports += QByteArray("<wsdl:port name=\"B2BSoap\" binding=\"tns:B2BSoap\"><soap:address location=\"")
-                 + c.location + "\"/></wsdl:port>";
+        ports
+            += QByteArray(
+                   "<wsdl:port name=\"B2BSoap\" binding=\"tns:B2BSoap\"><soap:address location=\"")
+               + c.location + "\"/></wsdl:port>";
     site.setFile(u"Service2.asmx"_s,
                  "<?xml version=\"1.0\"?><wsdl:definitions "
                  "xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" "
                  "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" "
                  "xmlns:soap12=\"http://schemas.xmlsoap.org/wsdl/soap12/\" "
                  "xmlns:tns=\"http://tempuri.org/\" targetNamespace=\"http://tempuri.org/\">"
-                 "<wsdl:service name=\"B2B\">" + ports + "</wsdl:service></wsdl:definitions>",
+                 "<wsdl:service name=\"B2B\">"
+                     + ports + "</wsdl:service></wsdl:definitions>",
                  "text/xml");
     Error error;
-    const auto service = Account::GetB2BSoap(true, site.url() + u"/Service2.asmx?wsdl"_s, settings(),
-                                             error, nullptr, QuickLimits);
+    const auto service = Account::GetB2BSoap(true,
+                                             site.url() + u"/Service2.asmx?wsdl"_s,
+                                             settings(),
+                                             error,
+                                             nullptr,
+                                             QuickLimits);
     const QString expected = QString::fromUtf8(c.text);
     if (expected.startsWith(u"http"_s)) {
         ASSERT_TRUE(service) << qPrintable(error.text);
-        EXPECT_EQ(service->endpoint().toString(), QString(expected).replace(u"http://SITE"_s, site.url()));
+        EXPECT_EQ(service->endpoint().toString(),
+                  QString(expected).replace(u"http://SITE"_s, site.url()));
     } else {
         EXPECT_FALSE(service);
         EXPECT_TRUE(error.text.startsWith(expected)) << qPrintable(error.text);
@@ -510,15 +595,19 @@ TEST_P(Descriptions, RefusedUnlessTheyNameASafeEndpoint)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Wsdl, Descriptions,
+    Wsdl,
+    Descriptions,
     ::testing::Values(
-        DescriptionCase{"HttpsLocation", "https://odeme.example.com:34064/Service2.asmx",
+        DescriptionCase{"HttpsLocation",
+                        "https://odeme.example.com:34064/Service2.asmx",
                         "https://odeme.example.com:34064/Service2.asmx"},
         // a location relative to the description's own address
         DescriptionCase{"RelativeLocation", "/b2b/Service2.asmx", "http://SITE/b2b/Service2.asmx"},
-        DescriptionCase{"PlainHttpLocationElsewhere", "http://odeme.example.com:34064/Service2.asmx",
+        DescriptionCase{"PlainHttpLocationElsewhere",
+                        "http://odeme.example.com:34064/Service2.asmx",
                         "Ödeme adresi güvenli değil (https ile başlamalı): "},
-        DescriptionCase{"NoB2BSoapPort", nullptr,
+        DescriptionCase{"NoB2BSoapPort",
+                        nullptr,
                         "Ödeme servisinin tanımı okunamadı (hizmet adresi bulunamadı)."}),
     caseName);
 
@@ -527,8 +616,12 @@ TEST(PaymentServiceDescription, MissingDescriptionIsAnError)
     LoopbackSite site;
     ASSERT_TRUE(site.isListening());
     Error error;
-    EXPECT_FALSE(Account::GetB2BSoap(true, site.url() + u"/Service2.asmx?wsdl"_s, settings(), error,
-                                     nullptr, QuickLimits));
+    EXPECT_FALSE(Account::GetB2BSoap(true,
+                                     site.url() + u"/Service2.asmx?wsdl"_s,
+                                     settings(),
+                                     error,
+                                     nullptr,
+                                     QuickLimits));
     EXPECT_EQ(error.text, u"Ödeme servisinin tanımı okunamadı (HTTP 404)."_s);
 }
 
@@ -566,21 +659,27 @@ TEST_F(PaymentService, PaymentMadeOnThePageIsReported)
 {
     site.setPageBank(5);
     site.setPageAmount(1234.5);
-    const Common::HttpReply page = Common::httpGet(
-        QUrl(site.url() + u"/?temp=tahsilat&userID=57&siparisID=123411705"_s), QuickLimits,
-        Common::Redirects::NotFollowed);
+    const Common::HttpReply page
+        = Common::httpGet(QUrl(site.url() + u"/?temp=tahsilat&userID=57&siparisID=123411705"_s),
+                          QuickLimits,
+                          Common::Redirects::NotFollowed);
     ASSERT_TRUE(page.ok()) << qPrintable(page.reason());
     const QString html = QString::fromUtf8(page.body);
-    for (const auto &part : {u"<meta charset=\"utf-8\">"_s, u"name=\"siparisID\" value=\"123411705\""_s,
-                             u"name=\"userID\" value=\"57\""_s, u"value=\"1234.50\""_s,
-                             u"<option value=\"5\" selected>"_s, u">Öde</button>"_s})
+    for (const auto &part : {u"<meta charset=\"utf-8\">"_s,
+                             u"name=\"siparisID\" value=\"123411705\""_s,
+                             u"name=\"userID\" value=\"57\""_s,
+                             u"value=\"1234.50\""_s,
+                             u"<option value=\"5\" selected>"_s,
+                             u">Öde</button>"_s})
         EXPECT_TRUE(html.contains(part)) << qPrintable(part);
 
     QSignalSpy paid(&site, &PaymentSite::paid);
-    const Common::HttpReply posted =
-        Common::httpPost(QUrl(site.url() + u"/odeme"_s),
-                         "siparisID=123411705&userID=57&tutar=1234%2C50&banka=5",
-                         "application/x-www-form-urlencoded", {}, QuickLimits);
+    const Common::HttpReply posted
+        = Common::httpPost(QUrl(site.url() + u"/odeme"_s),
+                           "siparisID=123411705&userID=57&tutar=1234%2C50&banka=5",
+                           "application/x-www-form-urlencoded",
+                           {},
+                           QuickLimits);
     EXPECT_EQ(posted.status, 302);
     ASSERT_EQ(paid.size(), 1);
     EXPECT_EQ(paid.first().first().toString(), u"123411705"_s);
@@ -599,7 +698,8 @@ TEST_F(PaymentService, PaymentMadeOnThePageIsReported)
     EXPECT_EQ(amount, 1234.5f);
     EXPECT_EQ(bank, 5);
 
-    const Common::HttpReply done = Common::httpGet(QUrl(site.url() + u"/index.php"_s), QuickLimits,
+    const Common::HttpReply done = Common::httpGet(QUrl(site.url() + u"/index.php"_s),
+                                                   QuickLimits,
                                                    Common::Redirects::NotFollowed);
     ASSERT_TRUE(done.ok());
     EXPECT_TRUE(QString::fromUtf8(done.body).contains(u"Ödemeniz alındı."_s));
@@ -607,12 +707,14 @@ TEST_F(PaymentService, PaymentMadeOnThePageIsReported)
 
 TEST_F(PaymentService, PageRefusesBadParameters)
 {
-    const QStringList pages = {u"/?temp=tahsilat&userID=57"_s, u"/?temp=tahsilat&siparisID=1"_s,
+    const QStringList pages = {u"/?temp=tahsilat&userID=57"_s,
+                               u"/?temp=tahsilat&siparisID=1"_s,
                                u"/?temp=tahsilat&userID=x&siparisID=1"_s,
                                u"/?temp=tahsilat&userID=57&siparisID=12a"_s,
                                u"/?userID=57&siparisID=1"_s};
     for (const QString &path : pages) {
-        const Common::HttpReply reply = Common::httpGet(QUrl(site.url() + path), QuickLimits,
+        const Common::HttpReply reply = Common::httpGet(QUrl(site.url() + path),
+                                                        QuickLimits,
                                                         Common::Redirects::NotFollowed);
         EXPECT_EQ(reply.status, 400) << qPrintable(path);
     }
@@ -620,8 +722,11 @@ TEST_F(PaymentService, PageRefusesBadParameters)
     for (const QByteArray &form : {QByteArray("userID=57&tutar=10&banka=1"),
                                    QByteArray("siparisID=1&tutar=on&banka=1"),
                                    QByteArray("siparisID=1&tutar=10&banka=")}) {
-        const Common::HttpReply reply = Common::httpPost(
-            QUrl(site.url() + u"/odeme"_s), form, "application/x-www-form-urlencoded", {}, QuickLimits);
+        const Common::HttpReply reply = Common::httpPost(QUrl(site.url() + u"/odeme"_s),
+                                                         form,
+                                                         "application/x-www-form-urlencoded",
+                                                         {},
+                                                         QuickLimits);
         EXPECT_EQ(reply.status, 400) << form.constData();
         EXPECT_FALSE(reply.body.isEmpty());
     }

@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int BankMarker = 50;   // GRUP type of BANKA_HESAP.OZELGRUP2 in the development ERP
+constexpr int BankMarker = 50; // GRUP type of BANKA_HESAP.OZELGRUP2 in the development ERP
 
 std::string caseName(const char *name)
 {
@@ -60,12 +60,17 @@ protected:
         QVariant markerId = scalar(u"SELECT ID FROM GRUP WHERE TIP = :T AND IZAH = :I"_s,
                                    {{u"T"_s, BankMarker}, {u"I"_s, marker}});
         if (!markerId.isValid())
-            markerId = run(u"INSERT INTO GRUP (TIP, IZAH) VALUES (:T, :I) ; SELECT SCOPE_IDENTITY()"_s,
-                           {{u"T"_s, BankMarker}, {u"I"_s, marker}})
-                           .at(0, 0);
-        run(u"INSERT INTO BANKA_HESAP (KOD, BANKAADI, SUBEADI, SUBEKODU, HESAPNO, IBAN, DOVIZID, OZELGRUP2) "
+            markerId
+                = run(u"INSERT INTO GRUP (TIP, IZAH) VALUES (:T, :I) ; SELECT SCOPE_IDENTITY()"_s,
+                      {{u"T"_s, BankMarker}, {u"I"_s, marker}})
+                      .at(0, 0);
+        run(u"INSERT INTO BANKA_HESAP (KOD, BANKAADI, SUBEADI, SUBEKODU, HESAPNO, IBAN, DOVIZID, "
+            u"OZELGRUP2) "
             "VALUES ('102.90', :B, 'MERKEZ', :S, '12345678', :IBAN, 1, :M)"_s,
-            {{u"B"_s, bank}, {u"S"_s, branchCode}, {u"IBAN"_s, QString(u"TR00 0001 "_s + bank.left(4))}, {u"M"_s, markerId}});
+            {{u"B"_s, bank},
+             {u"S"_s, branchCode},
+             {u"IBAN"_s, QString(u"TR00 0001 "_s + bank.left(4))},
+             {u"M"_s, markerId}});
     }
 
     QStringList listedBanks() const
@@ -121,12 +126,14 @@ protected:
 TEST_F(BankAccountsWindow, ListsExactlyTheAccountsMarkedEvetReadAgainAtEachShowing)
 {
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
-    EXPECT_EQ(listedBanks().join(u'|').toStdString(),
-              "ANADOLU YATIRIM BANKASI|BOŞ ŞUBE BANKASI|EGE KATILIM BANKASI|MARMARA BANK|ULUDAĞ BANKASI");
+    EXPECT_EQ(
+        listedBanks().join(u'|').toStdString(),
+        "ANADOLU YATIRIM BANKASI|BOŞ ŞUBE BANKASI|EGE KATILIM BANKASI|MARMARA BANK|ULUDAĞ BANKASI");
     QStringList captions;
     for (const Widgets::GridColumn &column : m_window->grid()->columns())
         captions << column.displayCaption();
-    EXPECT_EQ(captions.join(u'|').toStdString(), "Banka Adı|Hesap No / Iban|Hesap Döviz Tipi|Şube Kodu|Şube Adı");
+    EXPECT_EQ(captions.join(u'|').toStdString(),
+              "Banka Adı|Hesap No / Iban|Hesap Döviz Tipi|Şube Kodu|Şube Adı");
     EXPECT_EQ(m_window->windowTitle(), u"Banka Hesap"_s);
     EXPECT_FALSE(saveScreenshot(*m_window, m_dir.path(), u"b2b-bankahesap.png"_s).isEmpty());
 
@@ -141,7 +148,7 @@ struct CopyCase
     const char *name;
     const char16_t *bank;
     const char16_t *entry;
-    const char16_t *field;   // the value expected on the clipboard
+    const char16_t *field; // the value expected on the clipboard
 };
 
 void PrintTo(const CopyCase &c, std::ostream *os)
@@ -150,8 +157,7 @@ void PrintTo(const CopyCase &c, std::ostream *os)
 }
 
 class CopyEntry : public BankAccountsWindow, public ::testing::WithParamInterface<CopyCase>
-{
-};
+{};
 
 TEST_P(CopyEntry, PutsTheRowsValueAloneOnTheClipboardAsPlainText)
 {
@@ -159,9 +165,10 @@ TEST_P(CopyEntry, PutsTheRowsValueAloneOnTheClipboardAsPlainText)
     const QString bank = QString::fromUtf16(c.bank);
     const int row = gridRowOf(bank);
     ASSERT_GE(row, 0);
-    const QString expected =
-        scalar(u"SELECT %1 FROM VW_BANKA_KART WHERE BANKA_ADI = :B"_s.arg(QString::fromUtf16(c.field)), {{u"B"_s, bank}})
-            .toString();
+    const QString expected = scalar(u"SELECT %1 FROM VW_BANKA_KART WHERE BANKA_ADI = :B"_s.arg(
+                                        QString::fromUtf16(c.field)),
+                                    {{u"B"_s, bank}})
+                                 .toString();
     auto *before = new QMimeData;
     before->setText(u"önceki metin"_s);
     before->setHtml(u"<b>önceki</b>"_s);
@@ -186,11 +193,15 @@ TEST_P(CopyEntry, PutsTheRowsValueAloneOnTheClipboardAsPlainText)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BankAccounts, CopyEntry,
-    ::testing::Values(CopyCase{"account number", u"ULUDAĞ BANKASI", u"Hesap No / Iban Kopyala", u"HESAP_NO"},
-                      CopyCase{"branch code", u"MARMARA BANK", u"Şube Kodu Kopyala", u"SUBE_KODU"},
-                      CopyCase{"an empty branch code copies an empty text", u"BOŞ ŞUBE BANKASI",
-                               u"Şube Kodu Kopyala", u"SUBE_KODU"}),
+    BankAccounts,
+    CopyEntry,
+    ::testing::Values(
+        CopyCase{"account number", u"ULUDAĞ BANKASI", u"Hesap No / Iban Kopyala", u"HESAP_NO"},
+        CopyCase{"branch code", u"MARMARA BANK", u"Şube Kodu Kopyala", u"SUBE_KODU"},
+        CopyCase{"an empty branch code copies an empty text",
+                 u"BOŞ ŞUBE BANKASI",
+                 u"Şube Kodu Kopyala",
+                 u"SUBE_KODU"}),
     [](const auto &info) { return caseName(info.param.name); });
 
 TEST_F(BankAccountsWindow, NoMenuOutsideTheDataCells)

@@ -65,7 +65,8 @@ protected:
         for (const auto &[code, name] : {std::pair{u"320.50.001"_s, u"O'NEIL OTOMOTİV"_s},
                                          std::pair{u"320.50.002"_s, u"ONEIL YEDEK PARÇA"_s},
                                          std::pair{u"320.50.003"_s, u"%50 İNDİRİM OTO"_s}})
-            run(u"INSERT INTO CARI (KOD, ADI, DOVIZID) VALUES (:K, :A, 1)"_s, {{u"K"_s, code}, {u"A"_s, name}});
+            run(u"INSERT INTO CARI (KOD, ADI, DOVIZID) VALUES (:K, :A, 1)"_s,
+                {{u"K"_s, code}, {u"A"_s, name}});
         m_window = std::make_unique<TCari>(m_dialogs, m_dm);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -103,7 +104,7 @@ protected:
 struct CancelCase
 {
     const char *name;
-    const char16_t *search;   // none: no search before "Seç"
+    const char16_t *search; // none: no search before "Seç"
 };
 
 void PrintTo(const CancelCase &c, std::ostream *os)
@@ -112,8 +113,7 @@ void PrintTo(const CancelCase &c, std::ostream *os)
 }
 
 class ChoosingNobody : public CustomerWindow, public ::testing::WithParamInterface<CancelCase>
-{
-};
+{};
 
 TEST_P(ChoosingNobody, CancelsTheWindow)
 {
@@ -130,9 +130,11 @@ TEST_P(ChoosingNobody, CancelsTheWindow)
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(CustomerSelection, ChoosingNobody,
+INSTANTIATE_TEST_SUITE_P(CustomerSelection,
+                         ChoosingNobody,
                          ::testing::Values(CancelCase{"before any search", nullptr},
-                                           CancelCase{"after a search that found nobody", u"BÖYLE BİR CARİ YOK"}),
+                                           CancelCase{"after a search that found nobody",
+                                                      u"BÖYLE BİR CARİ YOK"}),
                          [](const auto &info) { return caseName(info.param.name); });
 
 // A list the representative cannot see a customer of: "Seç" and Enter choose nobody, never the
@@ -140,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(CustomerSelection, ChoosingNobody,
 struct HiddenChoiceCase
 {
     const char *name;
-    bool filterHidesAll;   // else: rows shown, none focused
-    bool enter;            // else: "Seç"
+    bool filterHidesAll; // else: rows shown, none focused
+    bool enter;          // else: "Seç"
 };
 
 void PrintTo(const HiddenChoiceCase &c, std::ostream *os)
@@ -149,9 +151,9 @@ void PrintTo(const HiddenChoiceCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class NoVisibleChoice : public CustomerWindow, public ::testing::WithParamInterface<HiddenChoiceCase>
-{
-};
+class NoVisibleChoice : public CustomerWindow,
+                        public ::testing::WithParamInterface<HiddenChoiceCase>
+{};
 
 TEST_P(NoVisibleChoice, ChoosesNobody)
 {
@@ -161,7 +163,8 @@ TEST_P(NoVisibleChoice, ChoosesNobody)
     ASSERT_EQ(grid->visibleRowCount(), 3);
     if (c.filterHidesAll) {
         grid->setColumnFilter(grid->columnIndex(u"Cari Kodu"_s),
-                              Widgets::GridFilter::condition(Widgets::FilterOperator::Equals, {u"999.99.999"_s}));
+                              Widgets::GridFilter::condition(Widgets::FilterOperator::Equals,
+                                                             {u"999.99.999"_s}));
         ASSERT_EQ(grid->visibleRowCount(), 0);
     } else {
         grid->view()->setCurrentIndex(QModelIndex());
@@ -176,12 +179,14 @@ TEST_P(NoVisibleChoice, ChoosesNobody)
 
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_EQ(m_window->result(), QDialog::Rejected);
-    EXPECT_TRUE(m_window->selection().chosenCode().isEmpty()) << m_window->selection().chosenCode().toStdString();
+    EXPECT_TRUE(m_window->selection().chosenCode().isEmpty())
+        << m_window->selection().chosenCode().toStdString();
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CustomerSelection, NoVisibleChoice,
+    CustomerSelection,
+    NoVisibleChoice,
     ::testing::Values(HiddenChoiceCase{"filter hides every row, Sec", true, false},
                       HiddenChoiceCase{"filter hides every row, Enter", true, true},
                       HiddenChoiceCase{"no focused row, Sec", false, false},
@@ -202,7 +207,8 @@ TEST_F(CustomerWindow, EnterSearchesInsertingNothingAndASecondEnterChoosesTheFir
     ASSERT_EQ(m_window->grid()->visibleRowCount(), 3);
     EXPECT_TRUE(m_window->grid()->view()->hasFocus()) << "the grid takes the focus after a hit";
 
-    const QString first = m_window->grid()->value(m_window->grid()->sourceRow(0), u"KODU"_s).toString();
+    const QString first
+        = m_window->grid()->value(m_window->grid()->sourceRow(0), u"KODU"_s).toString();
     QTest::keyClick(m_window->grid()->view(), Qt::Key_Return);
     EXPECT_EQ(m_window->result(), QDialog::Accepted);
     EXPECT_EQ(m_window->selection().chosenCode(), first);
@@ -220,7 +226,8 @@ TEST_F(CustomerWindow, ADoubleClickChoosesThatRowAndTheListStaysForTheNextOpenin
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, third.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, third.center());
     EXPECT_EQ(m_window->result(), QDialog::Accepted);
-    EXPECT_EQ(m_window->selection().chosenCode(), grid->value(grid->sourceRow(2), u"KODU"_s).toString());
+    EXPECT_EQ(m_window->selection().chosenCode(),
+              grid->value(grid->sourceRow(2), u"KODU"_s).toString());
 
     m_window->show();
     EXPECT_EQ(grid->visibleRowCount(), 3);
@@ -245,7 +252,7 @@ struct SearchCase
     const char *name;
     const char16_t *text;
     QStringList names;
-    bool everyone = false;   // every customer of the view instead
+    bool everyone = false; // every customer of the view instead
 };
 
 void PrintTo(const SearchCase &c, std::ostream *os)
@@ -254,8 +261,7 @@ void PrintTo(const SearchCase &c, std::ostream *os)
 }
 
 class SearchText : public CustomerWindow, public ::testing::WithParamInterface<SearchCase>
-{
-};
+{};
 
 TEST_P(SearchText, IsPassedAsAValueToBothComparisons)
 {
@@ -272,12 +278,15 @@ TEST_P(SearchText, IsPassedAsAValueToBothComparisons)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CustomerSelection, SearchText,
+    CustomerSelection,
+    SearchText,
     ::testing::Values(
         SearchCase{"an apostrophe matches literally", u"O'NEIL", {u"O'NEIL OTOMOTİV"_s}},
         SearchCase{"a name without it is not the same", u"ONEIL", {u"ONEIL YEDEK PARÇA"_s}},
         SearchCase{"a statement in the text is only text", u"O'; DELETE FROM CARI; --", {}},
-        SearchCase{"code or name", u"320.50.00", {u"%50 İNDİRİM OTO"_s, u"O'NEIL OTOMOTİV"_s, u"ONEIL YEDEK PARÇA"_s}},
+        SearchCase{"code or name",
+                   u"320.50.00",
+                   {u"%50 İNDİRİM OTO"_s, u"O'NEIL OTOMOTİV"_s, u"ONEIL YEDEK PARÇA"_s}},
         SearchCase{"an empty text lists every customer", u"", {}, true}),
     [](const auto &info) { return caseName(info.param.name); });
 
@@ -288,7 +297,7 @@ struct TypingCase
     const char *name;
     QString before;
     int caret;
-    int selected;   // characters selected from the caret on
+    int selected; // characters selected from the caret on
     QString typed;
     QString after;
 };
@@ -299,8 +308,7 @@ void PrintTo(const TypingCase &c, std::ostream *os)
 }
 
 class TypingInTheSearchBox : public CustomerWindow, public ::testing::WithParamInterface<TypingCase>
-{
-};
+{};
 
 TEST_P(TypingInTheSearchBox, UpperCasesTheCharacterWhereTheCaretStands)
 {
@@ -319,7 +327,8 @@ TEST_P(TypingInTheSearchBox, UpperCasesTheCharacterWhereTheCaretStands)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CustomerSelection, TypingInTheSearchBox,
+    CustomerSelection,
+    TypingInTheSearchBox,
     ::testing::Values(TypingCase{"dotted i", u"KAR"_s, 1, 0, u"i"_s, u"KİAR"_s},
                       TypingCase{"dotless i", u"KAR"_s, 1, 0, u"ı"_s, u"KIAR"_s},
                       TypingCase{"a", u"KAR"_s, 1, 0, u"a"_s, u"KAAR"_s},
@@ -412,7 +421,8 @@ TEST_F(RepresentativeMainWindow, AFilterThatHidesEveryRowLoadsNobody)
         search(u"320.50"_s);
         Widgets::DataGrid *grid = m_window->grid();
         grid->setColumnFilter(grid->columnIndex(u"Cari Adı"_s),
-                              Widgets::GridFilter::condition(Widgets::FilterOperator::Contains, {u"YOKTUR"_s}));
+                              Widgets::GridFilter::condition(Widgets::FilterOperator::Contains,
+                                                             {u"YOKTUR"_s}));
         m_window->chooseButton()->click();
     });
 

@@ -60,8 +60,7 @@ public:
 };
 
 class PaymentWindowTest : public DevDbTest::SmallErp
-{
-};
+{};
 
 TEST_F(PaymentWindowTest, PaysOnTheSitesPageClosesOnItsEndAndThePaymentIsPosted)
 {
@@ -83,7 +82,8 @@ TEST_F(PaymentWindowTest, PaysOnTheSitesPageClosesOnItsEndAndThePaymentIsPosted)
     EXPECT_TRUE(windows.payPressed);
     EXPECT_EQ(windows.result, int(QDialog::Accepted)) << "closed on the site's closing address";
     EXPECT_EQ(windows.lastAddress.toString(), site.url() + u"/index.php"_s);
-    EXPECT_EQ(windows.caption, u"Sanal Pos Tahsilat Ekranı    Ödeme ID : "_s + pos.lastPaymentNumber());
+    EXPECT_EQ(windows.caption,
+              u"Sanal Pos Tahsilat Ekranı    Ödeme ID : "_s + pos.lastPaymentNumber());
     EXPECT_GE(windows.waitShown, 1);
     EXPECT_EQ(windows.waitShown, windows.waitHidden) << "the wait window is gone with the page";
     const std::optional<DevTools::PaymentSite::Payment> paid = site.payment(pos.lastPaymentNumber());

@@ -80,10 +80,11 @@ protected:
     // A customer of our own, chosen as the login context's.
     int addCustomer(const QString &code, const QString &name)
     {
-        const int id = run(u"INSERT INTO CARI (KOD, ADI, DOVIZID) VALUES (:K, :A, 1) ; SELECT SCOPE_IDENTITY()"_s,
-                           {{u"K"_s, code}, {u"A"_s, name}})
-                           .at(0, 0)
-                           .toInt();
+        const int id
+            = run(u"INSERT INTO CARI (KOD, ADI, DOVIZID) VALUES (:K, :A, 1) ; SELECT SCOPE_IDENTITY()"_s,
+                  {{u"K"_s, code}, {u"A"_s, name}})
+                  .at(0, 0)
+                  .toInt();
         m_dm.Cari->close();
         m_dm.Cari->setSql(Data::Statements::CustomerByCode);
         m_dm.Cari->setParam(u"CODE"_s, code);
@@ -91,35 +92,74 @@ protected:
         return id;
     }
 
-    int addInvoice(int customer, int type, const QString &number, const QDate &date, double total, int cancelled = 0)
+    int addInvoice(int customer,
+                   int type,
+                   const QString &number,
+                   const QDate &date,
+                   double total,
+                   int cancelled = 0)
     {
         return run(u"INSERT INTO FATURA (TIP, FISNO, FISTAR, CARIID, GENELTOPLAM, IPTAL) "
                    "VALUES (:T, :N, :D, :C, :G, :I) ; SELECT SCOPE_IDENTITY()"_s,
-                   {{u"T"_s, type}, {u"N"_s, number}, {u"D"_s, date.startOfDay()}, {u"C"_s, customer},
-                    {u"G"_s, total}, {u"I"_s, cancelled}})
+                   {{u"T"_s, type},
+                    {u"N"_s, number},
+                    {u"D"_s, date.startOfDay()},
+                    {u"C"_s, customer},
+                    {u"G"_s, total},
+                    {u"I"_s, cancelled}})
             .at(0, 0)
             .toInt();
     }
 
-    void addMovement(int customer, int section, int owner, int kind, const QString &number, bool debit,
-                     const QDate &date, double amount, const QString &text)
+    void addMovement(int customer,
+                     int section,
+                     int owner,
+                     int kind,
+                     const QString &number,
+                     bool debit,
+                     const QDate &date,
+                     double amount,
+                     const QString &text)
     {
-        run(u"INSERT INTO CARI_HAREKET (OWN_BOLUMID, OWNERID, FISTIPI, CARIID, EVRAKNO, ISLEMTIPI, ISLEMTARIHI, "
+        run(u"INSERT INTO CARI_HAREKET (OWN_BOLUMID, OWNERID, FISTIPI, CARIID, EVRAKNO, ISLEMTIPI, "
+            u"ISLEMTARIHI, "
             "VADETARIHI, TUTAR, DOVIZID, KUR_YEREL, YEREL_TUTAR, KUR_RAPOR, IZAH, SUBEID) "
             "VALUES (:B, :O, :F, :C, :E, :T, :D, :V, :A, 1, 1, :A, 1, :Z, 1)"_s,
-            {{u"B"_s, section}, {u"O"_s, owner}, {u"F"_s, kind}, {u"C"_s, customer}, {u"E"_s, number},
-             {u"T"_s, debit ? 0 : 1}, {u"D"_s, date.startOfDay()}, {u"V"_s, date.addDays(30).startOfDay()},
-             {u"A"_s, amount}, {u"Z"_s, text}});
+            {{u"B"_s, section},
+             {u"O"_s, owner},
+             {u"F"_s, kind},
+             {u"C"_s, customer},
+             {u"E"_s, number},
+             {u"T"_s, debit ? 0 : 1},
+             {u"D"_s, date.startOfDay()},
+             {u"V"_s, date.addDays(30).startOfDay()},
+             {u"A"_s, amount},
+             {u"Z"_s, text}});
     }
 
-    void addLine(int invoice, int type, int customer, double quantity, double price, double gross,
-                 double discount, double vat)
+    void addLine(int invoice,
+                 int type,
+                 int customer,
+                 double quantity,
+                 double price,
+                 double gross,
+                 double discount,
+                 double vat)
     {
-        run(u"INSERT INTO STK_FIS_HAR (BOLUMID, FISTIP, FATFISID, CARIID, KARTID, SIRANO, MIKTAR, BIRIMID, FIYAT, "
-            "BRUTTUTAR, ISKONTOTUTARI, TUTAR, KDVORANI, KDVTUTARI, DOVIZID) VALUES (12700, :F, :I, :C, "
+        run(u"INSERT INTO STK_FIS_HAR (BOLUMID, FISTIP, FATFISID, CARIID, KARTID, SIRANO, MIKTAR, "
+            u"BIRIMID, FIYAT, "
+            "BRUTTUTAR, ISKONTOTUTARI, TUTAR, KDVORANI, KDVTUTARI, DOVIZID) VALUES (12700, :F, :I, "
+            ":C, "
             "(SELECT MIN(ID) FROM STOK), 1, :M, (SELECT MIN(ID) FROM GRUP WHERE TIP = 10), :P, :G, :K, :N, 20, :V, 1)"_s,
-            {{u"F"_s, type}, {u"I"_s, invoice}, {u"C"_s, customer}, {u"M"_s, quantity}, {u"P"_s, price},
-             {u"G"_s, gross}, {u"K"_s, discount}, {u"N"_s, gross - discount}, {u"V"_s, vat}});
+            {{u"F"_s, type},
+             {u"I"_s, invoice},
+             {u"C"_s, customer},
+             {u"M"_s, quantity},
+             {u"P"_s, price},
+             {u"G"_s, gross},
+             {u"K"_s, discount},
+             {u"N"_s, gross - discount},
+             {u"V"_s, vat}});
     }
 
     QDate carryOverDate() { return scalar(u"SELECT DEVIRTARIHI FROM FIRMA"_s).toDate(); }
@@ -140,14 +180,16 @@ protected:
     QRect cellRect(int gridRow, const QString &caption) const
     {
         QTableView *view = grid()->view();
-        return view->visualRect(view->model()->index(grid()->visualRow(gridRow), grid()->columnIndex(caption)));
+        return view->visualRect(
+            view->model()->index(grid()->visualRow(gridRow), grid()->columnIndex(caption)));
     }
 
     enum class Press { Mouse, SpaceKey, ScreenReader };
 
     // Presses "Detaylar" of a grid row; `onDetail` runs on whatever modal window it opened (none:
     // nullptr), which is closed afterwards.
-    void clickDetails(int gridRow, const std::function<void(QWidget *modal)> &onDetail,
+    void clickDetails(int gridRow,
+                      const std::function<void(QWidget *modal)> &onDetail,
                       Press how = Press::Mouse)
     {
         bool looked = false;
@@ -161,7 +203,10 @@ protected:
         const int column = grid()->columnIndex(u"Detaylar"_s);
         switch (how) {
         case Press::Mouse:
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellRect(gridRow, u"Detaylar"_s).center());
+            QTest::mouseClick(view->viewport(),
+                              Qt::LeftButton,
+                              {},
+                              cellRect(gridRow, u"Detaylar"_s).center());
             break;
         case Press::SpaceKey:
             grid()->setCurrentRow(gridRow);
@@ -171,7 +216,9 @@ protected:
         case Press::ScreenReader: {
             QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
             QAccessibleInterface *cell = table && table->tableInterface()
-                                             ? table->tableInterface()->cellAt(grid()->visualRow(gridRow), column)
+                                             ? table->tableInterface()->cellAt(grid()->visualRow(
+                                                                                   gridRow),
+                                                                               column)
                                              : nullptr;
             ASSERT_NE(cell, nullptr);
             EXPECT_EQ(cell->text(QAccessible::Name), u"Detaylar"_s);
@@ -204,7 +251,7 @@ TEST_F(StatementWindow, OpensOnTheYearSoFarWithAnEmptyGrid)
 struct CarryForwardCase
 {
     const char *name;
-    int daysAfterCarryOver;   // the start date
+    int daysAfterCarryOver; // the start date
     bool shown;
 };
 
@@ -213,9 +260,9 @@ void PrintTo(const CarryForwardCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class CarryForwardRow : public StatementWindow, public ::testing::WithParamInterface<CarryForwardCase>
-{
-};
+class CarryForwardRow : public StatementWindow,
+                        public ::testing::WithParamInterface<CarryForwardCase>
+{};
 
 TEST_P(CarryForwardRow, IsShownOnlyWhenTheStatementStartsAfterTheCarryOverDate)
 {
@@ -232,7 +279,8 @@ TEST_P(CarryForwardRow, IsShownOnlyWhenTheStatementStartsAfterTheCarryOverDate)
     int carryForwardRows = 0;
     for (int row = 0; row < rows.recordCount(); ++row)
         carryForwardRows += rows.value(row, u"HAR_FIS_TIPI"_s).toString() == CarryForward ? 1 : 0;
-    ASSERT_EQ(carryForwardRows, 1) << "the demo dealer has movements before every start of these cases";
+    ASSERT_EQ(carryForwardRows, 1)
+        << "the demo dealer has movements before every start of these cases";
     EXPECT_EQ(grid()->visibleRowCount(), rows.recordCount() - (c.shown ? 0 : 1));
     EXPECT_EQ(gridRowOfType(CarryForward) >= 0, c.shown);
     if (!c.shown)
@@ -242,7 +290,8 @@ TEST_P(CarryForwardRow, IsShownOnlyWhenTheStatementStartsAfterTheCarryOverDate)
     clickDetails(gridRowOfType(CarryForward), [](QWidget *modal) { EXPECT_EQ(modal, nullptr); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Statement, CarryForwardRow,
+INSTANTIATE_TEST_SUITE_P(Statement,
+                         CarryForwardRow,
                          ::testing::Values(CarryForwardCase{"on the carry-over date", 0, false},
                                            CarryForwardCase{"a day before it", -1, false},
                                            CarryForwardCase{"a day after it", 1, true}),
@@ -257,7 +306,9 @@ TEST_F(StatementWindow, TheDemoDealersYearFillsTheGrid)
     QStringList kinds;
     for (int row = 0; row < grid()->visibleRowCount(); ++row)
         kinds << grid()->value(grid()->sourceRow(row), u"HAR_FIS_TIPI"_s).toString();
-    for (const QString &kind : {DomesticInvoice, u"Satış İade Faturası"_s, u"Tahsilat Makbuzu"_s,
+    for (const QString &kind : {DomesticInvoice,
+                                u"Satış İade Faturası"_s,
+                                u"Tahsilat Makbuzu"_s,
                                 u"Kredi Kartıyla Tahsilat"_s})
         EXPECT_TRUE(kinds.contains(kind)) << kind.toStdString();
     EXPECT_FALSE(saveScreenshot(*m_form, m_dir.path(), u"b2b-extre.png"_s).isEmpty());
@@ -277,15 +328,38 @@ protected:
             return;
         m_customer = addCustomer(u"320.60.001"_s, u"EKSTRE PENCERE LTD. ŞTİ."_s);
         m_invoice = addInvoice(m_customer, 20, u"EKP000001"_s, QDate(2024, 2, 10), 1234.5);
-        addLine(m_invoice, 20, m_customer, 2, 500, 1000, 100, 180);    // net 900, 1080 with VAT
+        addLine(m_invoice, 20, m_customer, 2, 500, 1000, 100, 180); // net 900, 1080 with VAT
         addLine(m_invoice, 20, m_customer, 1, 154.5, 154.5, 0, 0);
-        addMovement(m_customer, 12700, m_invoice, 20, u"EKP000001"_s, true, QDate(2024, 2, 10), 1234.5,
+        addMovement(m_customer,
+                    12700,
+                    m_invoice,
+                    20,
+                    u"EKP000001"_s,
+                    true,
+                    QDate(2024, 2, 10),
+                    1234.5,
                     u"EKP000001 NOLU FATURA"_s);
         const int back = addInvoice(m_customer, 21, u"EKP000002"_s, QDate(2024, 2, 15), 54.5);
         addLine(back, 21, m_customer, 1, 50, 50, 0, 4.5);
-        addMovement(m_customer, 12700, back, 21, u"EKP000002"_s, false, QDate(2024, 2, 15), 54.5, u"İADE"_s);
+        addMovement(m_customer,
+                    12700,
+                    back,
+                    21,
+                    u"EKP000002"_s,
+                    false,
+                    QDate(2024, 2, 15),
+                    54.5,
+                    u"İADE"_s);
         addMovement(m_customer, 13130, 0, 11, u"TM900001"_s, false, QDate(2024, 3, 5), 10, u"NAKİT"_s);
-        addMovement(m_customer, 13160, 0, 13, u"HV900001"_s, false, QDate(2024, 3, 10), 100, u"HAVALE"_s);
+        addMovement(m_customer,
+                    13160,
+                    0,
+                    13,
+                    u"HV900001"_s,
+                    false,
+                    QDate(2024, 3, 10),
+                    100,
+                    u"HAVALE"_s);
         query(QDate(2024, 2, 1), QDate(2024, 3, 31));
         ASSERT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
         ASSERT_EQ(grid()->visibleRowCount(), 4);
@@ -301,7 +375,8 @@ TEST_F(KnownStatement, GridShowsTheColumnsWithPlainDecimalAmounts)
     for (const Widgets::GridColumn &column : grid()->columns())
         captions << column.displayCaption();
     EXPECT_EQ(captions.join(u'|').toStdString(),
-              "Detaylar|Evrak Tipi|Evrak No|İşlem Tarihi|Vade Tarihi|B/A|İşlem Açıklaması|İşlem Tutarı (TL)|"
+              "Detaylar|Evrak Tipi|Evrak No|İşlem Tarihi|Vade Tarihi|B/A|İşlem Açıklaması|İşlem "
+              "Tutarı (TL)|"
               "Bakiye (TL)");
     const int invoice = gridRowOfType(DomesticInvoice);
     ASSERT_GE(invoice, 0);
@@ -363,7 +438,7 @@ TEST_F(KnownStatement, DetaylarOfTheInvoiceShowsItsLinesWithTheirSums)
             captions << column.displayCaption();
         EXPECT_EQ(captions.join(u'|').toStdString(),
                   "Ürün Kodu|Ürün Adı|Miktar|Birim|Birim Fiyat|Tutar|İsk.|Net Tutar");
-        int row = -1;   // the line of 2 at 500
+        int row = -1; // the line of 2 at 500
         for (int visual = 0; visual < lines->visibleRowCount(); ++visual) {
             if (lines->value(lines->sourceRow(visual), u"HAR_FIYAT"_s).toDouble() == 500)
                 row = visual;
@@ -372,17 +447,20 @@ TEST_F(KnownStatement, DetaylarOfTheInvoiceShowsItsLinesWithTheirSums)
         EXPECT_EQ(lines->displayText(row, lines->columnIndex(u"Birim Fiyat"_s)), u"500,00"_s);
         EXPECT_EQ(lines->displayText(row, lines->columnIndex(u"Miktar"_s)), u"2"_s);
         EXPECT_EQ(lines->displayText(row, lines->columnIndex(u"Birim"_s)),
-                  scalar(u"SELECT IZAH FROM GRUP WHERE ID = (SELECT MIN(ID) FROM GRUP WHERE TIP = 10)"_s).toString());
+                  scalar(
+                      u"SELECT IZAH FROM GRUP WHERE ID = (SELECT MIN(ID) FROM GRUP WHERE TIP = 10)"_s)
+                      .toString());
         EXPECT_EQ(lines->displayText(row, lines->columnIndex(u"Ürün Kodu"_s)),
                   scalar(u"SELECT KOD FROM STOK WHERE ID = (SELECT MIN(ID) FROM STOK)"_s).toString());
-        EXPECT_EQ(lines->summaryText(0), u"1.154,50"_s);   // Tutar
-        EXPECT_EQ(lines->summaryText(1), u"100,00"_s);     // İsk.
-        EXPECT_EQ(lines->summaryText(2), u"1.234,50"_s);   // Net Tutar, with VAT
+        EXPECT_EQ(lines->summaryText(0), u"1.154,50"_s); // Tutar
+        EXPECT_EQ(lines->summaryText(1), u"100,00"_s);   // İsk.
+        EXPECT_EQ(lines->summaryText(2), u"1.234,50"_s); // Net Tutar, with VAT
         EXPECT_FALSE(saveScreenshot(*detail, m_dir.path(), u"b2b-fatdetay.png"_s).isEmpty());
     });
     EXPECT_TRUE(m_form->statement().linesLinked());
     EXPECT_EQ(m_form->statement().invoiceLines().param(u"HAR_OWNER_ID"_s).toInt(), m_invoice);
-    EXPECT_FALSE(m_form->findChild<Account::TFatDetay *>()) << "the detail window goes when it closes";
+    EXPECT_FALSE(m_form->findChild<Account::TFatDetay *>())
+        << "the detail window goes when it closes";
 
     // The next "Sorgula" drops the link.
     m_form->queryButton()->click();
@@ -395,18 +473,21 @@ TEST_F(KnownStatement, DetaylarIsPressedByTheKeyboardAndByAScreenReader)
     for (const Press how : {Press::SpaceKey, Press::ScreenReader}) {
         SCOPED_TRACE(how == Press::SpaceKey ? "Space" : "screen reader");
         QString title;
-        clickDetails(gridRowOfType(DomesticInvoice), [&](QWidget *modal) {
-            if (modal)
-                title = modal->windowTitle();
-        }, how);
+        clickDetails(
+            gridRowOfType(DomesticInvoice),
+            [&](QWidget *modal) {
+                if (modal)
+                    title = modal->windowTitle();
+            },
+            how);
         EXPECT_EQ(title, u"Fatura Detayları"_s);
         EXPECT_EQ(m_form->statement().invoiceLines().param(u"HAR_OWNER_ID"_s).toInt(), m_invoice);
     }
 }
 
-class DetaylarOfAnotherRow : public KnownStatement, public ::testing::WithParamInterface<const char16_t *>
-{
-};
+class DetaylarOfAnotherRow : public KnownStatement,
+                             public ::testing::WithParamInterface<const char16_t *>
+{};
 
 TEST_P(DetaylarOfAnotherRow, DoesNothing)
 {
@@ -418,8 +499,11 @@ TEST_P(DetaylarOfAnotherRow, DoesNothing)
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Statement, DetaylarOfAnotherRow,
-                         ::testing::Values(u"Satış İade Faturası", u"Tahsilat Makbuzu", u"Havale Alma"),
+INSTANTIATE_TEST_SUITE_P(Statement,
+                         DetaylarOfAnotherRow,
+                         ::testing::Values(u"Satış İade Faturası",
+                                           u"Tahsilat Makbuzu",
+                                           u"Havale Alma"),
                          [](const auto &info) {
                              return caseName(QString::fromUtf16(info.param).toLatin1().constData());
                          });
@@ -429,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(Statement, DetaylarOfAnotherRow,
 struct InvoiceTotalCase
 {
     const char *name;
-    QList<std::tuple<int, double, int>> invoices;   // type, total, cancelled
+    QList<std::tuple<int, double, int>> invoices; // type, total, cancelled
     const char16_t *shown;
 };
 
@@ -439,8 +523,7 @@ void PrintTo(const InvoiceTotalCase &c, std::ostream *os)
 }
 
 class InvoiceTotal : public StatementWindow, public ::testing::WithParamInterface<InvoiceTotalCase>
-{
-};
+{};
 
 TEST_P(InvoiceTotal, CountsValidSalesInvoicesOfAnyDateAsZeroHashPointZeroZero)
 {
@@ -454,11 +537,13 @@ TEST_P(InvoiceTotal, CountsValidSalesInvoicesOfAnyDateAsZeroHashPointZeroZero)
     query(QDate(2024, 1, 1), QDate(2024, 6, 14));
 
     EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
-    EXPECT_EQ(m_form->statusText(), u"Yıl içindeki toplam fatura tutarı : "_s + QString::fromUtf16(c.shown));
+    EXPECT_EQ(m_form->statusText(),
+              u"Yıl içindeki toplam fatura tutarı : "_s + QString::fromUtf16(c.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Statement, InvoiceTotal,
+    Statement,
+    InvoiceTotal,
     ::testing::Values(
         InvoiceTotalCase{"below ten gets a leading zero", {{20, 5.5, 0}}, u"05,50"},
         InvoiceTotalCase{"none valid gives zero", {{20, 99, 1}, {21, 40, 0}, {10, 70, 0}}, u"00,00"},
@@ -469,7 +554,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InvoiceTotalText, UsesTheLocalesDecimalSeparator)
 {
-    EXPECT_EQ(StatementQuery::invoiceTotalText(5.5, QLocale(QLocale::English, QLocale::UnitedStates)),
+    EXPECT_EQ(StatementQuery::invoiceTotalText(5.5,
+                                               QLocale(QLocale::English, QLocale::UnitedStates)),
               u"Yıl içindeki toplam fatura tutarı : 05.50"_s);
 }
 
@@ -542,8 +628,7 @@ void PrintTo(const FailedQueryCase &c, std::ostream *os)
 }
 
 class FailedQuery : public KnownStatement, public ::testing::WithParamInterface<FailedQueryCase>
-{
-};
+{};
 
 TEST_P(FailedQuery, ClearsTheInvoiceTotal)
 {
@@ -566,7 +651,8 @@ TEST_P(FailedQuery, ClearsTheInvoiceTotal)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Statement, FailedQuery,
+    Statement,
+    FailedQuery,
     ::testing::Values(FailedQueryCase{"the connection is lost", Breakage::Connection},
                       FailedQueryCase{"the statement cannot be read", Breakage::Statement},
                       FailedQueryCase{"the invoice total cannot be read", Breakage::InvoiceTotal}),
@@ -588,7 +674,7 @@ TEST_F(KnownStatement, EachReportEntryRunsItsOwnActionAndAnUnsetOneNothing)
         trigger(m_form->spreadsheetButton(), u"Detaylı Ekstre"_s);
         trigger(m_form->spreadsheetButton(), u"Detaysız Ekstre"_s);
     };
-    everyEntry();   // nothing set: nothing happens
+    everyEntry(); // nothing set: nothing happens
 
     QStringList ran;
     const auto record = [&](const char *what) {
@@ -603,7 +689,8 @@ TEST_F(KnownStatement, EachReportEntryRunsItsOwnActionAndAnUnsetOneNothing)
     actions.summarySpreadsheet = record("summary xls");
     m_form->setReportActions(actions);
     everyEntry();
-    EXPECT_EQ(ran.join(u", "_s).toStdString(), "detailed pdf:4, summary pdf:4, detailed xls:4, summary xls:4");
+    EXPECT_EQ(ran.join(u", "_s).toStdString(),
+              "detailed pdf:4, summary pdf:4, detailed xls:4, summary xls:4");
     EXPECT_EQ(m_form->pdfButton()->text(), u"PDF"_s);
     EXPECT_EQ(m_form->spreadsheetButton()->text(), u"Excel"_s);
 }

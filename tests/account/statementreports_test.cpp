@@ -4,16 +4,16 @@
 #include "app/customerload.h"
 
 #include "common/formats.h"
+#include "data/dataset.h"
 #include "reports/exportprogress.h"
 #include "reports/iexportprogress.h"
 #include "reports/ireportviewer.h"
 #include "reports/report.h"
+#include "reports/reportreader.h" // tests/reports
 #include "reports/reportrenderer.h"
-#include "reports/reportreader.h"   // tests/reports
 #include "support/devdbfixture.h"
 #include "support/recordingshell.h"
 #include "support/scripteddialogs.h"
-#include "data/dataset.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,25 +34,41 @@ namespace {
 const QLocale Turkish(QLocale::Turkish, QLocale::Turkey);
 
 // A table model whose header names the fields, as the statement and its lines come.
-std::unique_ptr<QStandardItemModel> tableOf(const QStringList &fields, const QList<QVariantList> &rows)
+std::unique_ptr<QStandardItemModel> tableOf(const QStringList &fields,
+                                            const QList<QVariantList> &rows)
 {
     auto model = std::make_unique<QStandardItemModel>(int(rows.size()), int(fields.size()));
     model->setHorizontalHeaderLabels(fields);
     for (qsizetype row = 0; row < rows.size(); ++row) {
         for (qsizetype column = 0; column < fields.size(); ++column)
-            model->setData(model->index(int(row), int(column)), rows.at(row).value(column), Qt::EditRole);
+            model->setData(model->index(int(row), int(column)),
+                           rows.at(row).value(column),
+                           Qt::EditRole);
     }
     return model;
 }
 
-const QStringList StatementFields{
-    u"HAR_ID"_s,          u"HAR_FIS_TIPI"_s,          u"HAR_EVRAK_NO"_s,           u"HAR_ISLEM_TARIHI"_s,
-    u"VADE_TARIHI"_s,     u"HAR_ISLEM_TIPI"_s,        u"HAR_IZAH"_s,               u"HAR_TUTAR_YEREL"_s,
-    u"HAR_TUTAR_BORC_YEREL"_s, u"HAR_TUTAR_ALACAK_YEREL"_s, u"KUMULATIF"_s, u"HAR_OWN_BOLUM_ID"_s,
-    u"HAR_OWNER_ID"_s};
-const QStringList LineFields{u"URUNKOD"_s,   u"URUNADI"_s,        u"HAR_MIKTAR"_s,
-                             u"HAR_FIYAT"_s, u"HAR_TUTAR"_s,      u"HAR_KDV_TUTARI"_s,
-                             u"HAR_ISKONTOLAR_TOPLAMI"_s, u"SATIR_GENEL_TOPLAM"_s};
+const QStringList StatementFields{u"HAR_ID"_s,
+                                  u"HAR_FIS_TIPI"_s,
+                                  u"HAR_EVRAK_NO"_s,
+                                  u"HAR_ISLEM_TARIHI"_s,
+                                  u"VADE_TARIHI"_s,
+                                  u"HAR_ISLEM_TIPI"_s,
+                                  u"HAR_IZAH"_s,
+                                  u"HAR_TUTAR_YEREL"_s,
+                                  u"HAR_TUTAR_BORC_YEREL"_s,
+                                  u"HAR_TUTAR_ALACAK_YEREL"_s,
+                                  u"KUMULATIF"_s,
+                                  u"HAR_OWN_BOLUM_ID"_s,
+                                  u"HAR_OWNER_ID"_s};
+const QStringList LineFields{u"URUNKOD"_s,
+                             u"URUNADI"_s,
+                             u"HAR_MIKTAR"_s,
+                             u"HAR_FIYAT"_s,
+                             u"HAR_TUTAR"_s,
+                             u"HAR_KDV_TUTARI"_s,
+                             u"HAR_ISKONTOLAR_TOPLAMI"_s,
+                             u"SATIR_GENEL_TOPLAM"_s};
 
 QDateTime day(int d, int m = 3)
 {
@@ -72,7 +88,8 @@ public:
         if (failAt == statementRow)
             return false;
         const auto found = m_lines.find(statementRow);
-        m_current = found == m_lines.end() ? tableOf(LineFields, {}) : tableOf(LineFields, found->second);
+        m_current = found == m_lines.end() ? tableOf(LineFields, {})
+                                           : tableOf(LineFields, found->second);
         return true;
     }
     const QAbstractItemModel &invoiceLines() const override { return *m_current; }
@@ -119,17 +136,82 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_statement = tableOf(StatementFields, {
-            {-1, u" Nakli Yekün"_s, u" Nakli Yekün"_s, day(1), QVariant(), u"B"_s, QString(), 1000.0, 1000.0, 0.0, 1000.0, 0, 0},
-            {11, u"Yurt İçi Satış Faturası"_s, u"FT-0001"_s, day(4), day(4, 4), u"B"_s, u"Mart faturası"_s, 2360.0, 2360.0, 0.0, 3360.0, 12700, 501},
-            {12, u"Tahsilat Makbuzu"_s, u"TM-0001"_s, day(8), day(8), u"A"_s, u"Nakit tahsilat"_s, 1500.0, 0.0, 1500.0, 1860.0, 13130, 77},
-            {13, u"Satış İade Faturası"_s, u"SI-0001"_s, day(12), day(12), u"A"_s, u"İade"_s, 236.0, 0.0, 236.0, 1624.0, 12700, 502},
-            {14, u"Kredi Kartıyla Tahsilat"_s, u"KK-0001"_s, day(20), day(20), u"A"_s, u"Sanal POS"_s, 100.25, 0.0, 100.25, 9999.0, 13160, 78},
-        });
-        m_lines.set(Invoice, {{u"BAL-100"_s, u"FREN BALATASI ÖN TAKIM"_s, 2, 500.0, 1000.0, 180.0, 0.0, 1180.0},
-                              {u"FLT-200"_s, u"YAĞ FİLTRESİ"_s, 4, 250.0, 1000.0, 180.0, 50.0, 1130.0}});
-        m_lines.set(Receipt, {{u"YANLIS-1"_s, u"MAKBUZA AİT OLMAYAN SATIR"_s, 1, 1.0, 1.0, 0.0, 0.0, 1.0}});
-        m_lines.set(Return, {{u"AMR-300"_s, u"AMORTİSÖR ARKA"_s, 1.5, 100.0, 200.0, 36.0, 0.0, 236.0}});
+        m_statement = tableOf(StatementFields,
+                              {
+                                  {-1,
+                                   u" Nakli Yekün"_s,
+                                   u" Nakli Yekün"_s,
+                                   day(1),
+                                   QVariant(),
+                                   u"B"_s,
+                                   QString(),
+                                   1000.0,
+                                   1000.0,
+                                   0.0,
+                                   1000.0,
+                                   0,
+                                   0},
+                                  {11,
+                                   u"Yurt İçi Satış Faturası"_s,
+                                   u"FT-0001"_s,
+                                   day(4),
+                                   day(4, 4),
+                                   u"B"_s,
+                                   u"Mart faturası"_s,
+                                   2360.0,
+                                   2360.0,
+                                   0.0,
+                                   3360.0,
+                                   12700,
+                                   501},
+                                  {12,
+                                   u"Tahsilat Makbuzu"_s,
+                                   u"TM-0001"_s,
+                                   day(8),
+                                   day(8),
+                                   u"A"_s,
+                                   u"Nakit tahsilat"_s,
+                                   1500.0,
+                                   0.0,
+                                   1500.0,
+                                   1860.0,
+                                   13130,
+                                   77},
+                                  {13,
+                                   u"Satış İade Faturası"_s,
+                                   u"SI-0001"_s,
+                                   day(12),
+                                   day(12),
+                                   u"A"_s,
+                                   u"İade"_s,
+                                   236.0,
+                                   0.0,
+                                   236.0,
+                                   1624.0,
+                                   12700,
+                                   502},
+                                  {14,
+                                   u"Kredi Kartıyla Tahsilat"_s,
+                                   u"KK-0001"_s,
+                                   day(20),
+                                   day(20),
+                                   u"A"_s,
+                                   u"Sanal POS"_s,
+                                   100.25,
+                                   0.0,
+                                   100.25,
+                                   9999.0,
+                                   13160,
+                                   78},
+                              });
+        m_lines
+            .set(Invoice,
+                 {{u"BAL-100"_s, u"FREN BALATASI ÖN TAKIM"_s, 2, 500.0, 1000.0, 180.0, 0.0, 1180.0},
+                  {u"FLT-200"_s, u"YAĞ FİLTRESİ"_s, 4, 250.0, 1000.0, 180.0, 50.0, 1130.0}});
+        m_lines.set(Receipt,
+                    {{u"YANLIS-1"_s, u"MAKBUZA AİT OLMAYAN SATIR"_s, 1, 1.0, 1.0, 0.0, 0.0, 1.0}});
+        m_lines.set(Return,
+                    {{u"AMR-300"_s, u"AMORTİSÖR ARKA"_s, 1.5, 100.0, 200.0, 36.0, 0.0, 236.0}});
         m_reports.setLocale(Turkish);
     }
 
@@ -170,7 +252,9 @@ protected:
     QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
     // Exports through the save dialog answered with `name`; the file written, empty when none.
-    QString exportAs(const Account::StatementView &shown, StatementReportKind kind, FileType type,
+    QString exportAs(const Account::StatementView &shown,
+                     StatementReportKind kind,
+                     FileType type,
                      const QString &name)
     {
         m_dialogs.answerSaveFile(path(name));
@@ -206,7 +290,10 @@ std::map<QString, double> printedTotals(const QString &text)
 
 TEST_F(Statement, DetailedPdfPrintsProductLinesUnderEveryInvoiceAndUnderNothingElse)
 {
-    const QString file = exportAs(view(), StatementReportKind::Detailed, FileType::Pdf, u"detayli.pdf"_s);
+    const QString file = exportAs(view(),
+                                  StatementReportKind::Detailed,
+                                  FileType::Pdf,
+                                  u"detayli.pdf"_s);
     ASSERT_FALSE(file.isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
     const QStringList pages = ReportReader::pdfPages(file);
     ASSERT_EQ(pages.size(), 1);
@@ -221,18 +308,37 @@ TEST_F(Statement, DetailedPdfPrintsProductLinesUnderEveryInvoiceAndUnderNothingE
     EXPECT_LT(at(u"AMORTİSÖR ARKA"_s), at(u"KK-0001"_s));
     // The receipt's "lines" are never printed, and it is followed straight by the return.
     EXPECT_FALSE(text.contains(u"MAKBUZA AİT OLMAYAN SATIR"_s));
-    EXPECT_FALSE(text.mid(at(u"TM-0001"_s), at(u"SI-0001"_s) - at(u"TM-0001"_s)).contains(u"Ürün"_s));
+    EXPECT_FALSE(
+        text.mid(at(u"TM-0001"_s), at(u"SI-0001"_s) - at(u"TM-0001"_s)).contains(u"Ürün"_s));
     // Lines are read only for invoice rows.
     EXPECT_EQ(m_lines.opened, (QList<int>{Invoice, Return}));
 
     for (const QString &expected :
-         {u"Ürün Adı"_s, u"Miktar"_s, u"Fiyat"_s, u"İskonto"_s, u"Net Tutar"_s, u"BAL-100"_s,
+         {u"Ürün Adı"_s,
+          u"Miktar"_s,
+          u"Fiyat"_s,
+          u"İskonto"_s,
+          u"Net Tutar"_s,
+          u"BAL-100"_s,
           // quantity plain, price, amount with VAT (1000 + 180), discount, line total
-          u"1,5"_s, u"500,00"_s, u"1.180,00"_s, u"50,00"_s, u"1.130,00"_s,
+          u"1,5"_s,
+          u"500,00"_s,
+          u"1.180,00"_s,
+          u"50,00"_s,
+          u"1.130,00"_s,
           // the header and rows with their "%2.2n" amounts and dates
-          u"Evrak Tipi"_s, u"Evrak No"_s, u"Evrak Tarihi"_s, u"Evrak Açıklaması"_s, u"Borç"_s,
-          u"Alacak"_s, u"2.360,00"_s, u"04.03.2024"_s, u"Mart faturası"_s, u"100,25"_s}) {
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+          u"Evrak Tipi"_s,
+          u"Evrak No"_s,
+          u"Evrak Tarihi"_s,
+          u"Evrak Açıklaması"_s,
+          u"Borç"_s,
+          u"Alacak"_s,
+          u"2.360,00"_s,
+          u"04.03.2024"_s,
+          u"Mart faturası"_s,
+          u"100,25"_s}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
     }
     // The summary counts statement rows, not lines.
     EXPECT_TRUE(text.contains(u"İşlem Sayısı : 5"_s)) << text.toStdString();
@@ -244,7 +350,10 @@ TEST_F(Statement, DetailedPdfPrintsProductLinesUnderEveryInvoiceAndUnderNothingE
 
 TEST_F(Statement, SummaryPdfPrintsNoProductLinesAndDropsTheLink)
 {
-    const QString file = exportAs(view(), StatementReportKind::Summary, FileType::Pdf, u"ozet.pdf"_s);
+    const QString file = exportAs(view(),
+                                  StatementReportKind::Summary,
+                                  FileType::Pdf,
+                                  u"ozet.pdf"_s);
     ASSERT_FALSE(file.isEmpty());
     const QString text = allText(file);
     EXPECT_TRUE(text.contains(u"FT-0001"_s));
@@ -258,7 +367,8 @@ TEST_F(Statement, SummaryPdfPrintsNoProductLinesAndDropsTheLink)
 
 TEST_F(Statement, TheDetailedExportLinksTheLinesWhilePreparingAndDropsTheLinkAfterwards)
 {
-    ASSERT_FALSE(exportAs(view(), StatementReportKind::Detailed, FileType::Spreadsheet, u"d"_s).isEmpty());
+    ASSERT_FALSE(
+        exportAs(view(), StatementReportKind::Detailed, FileType::Spreadsheet, u"d"_s).isEmpty());
     EXPECT_EQ(m_lines.links, (QList<bool>{true, false}));
 }
 
@@ -284,13 +394,14 @@ TEST_P(HiddenRow, IsNeitherPrintedNorCounted)
     if (c.type == FileType::Pdf) {
         const QString text = allText(file);
         EXPECT_FALSE(text.contains(u"Nakli Yekün"_s));
-        EXPECT_FALSE(text.contains(u"1.000,00"_s));   // its debit and balance
+        EXPECT_FALSE(text.contains(u"1.000,00"_s)); // its debit and balance
         EXPECT_TRUE(text.contains(u"İşlem Sayısı : 4"_s)) << text.toStdString();
         const auto totals = printedTotals(text);
         ASSERT_EQ(totals.size(), 3u) << text.toStdString();
         EXPECT_DOUBLE_EQ(totals.at(u"Toplam Borç"_s), Debit);
         EXPECT_DOUBLE_EQ(totals.at(u"Toplam Alacak"_s), Credit);
-        EXPECT_DOUBLE_EQ(totals.at(u"Bakiye"_s), totals.at(u"Toplam Borç"_s) - totals.at(u"Toplam Alacak"_s));
+        EXPECT_DOUBLE_EQ(totals.at(u"Bakiye"_s),
+                         totals.at(u"Toplam Borç"_s) - totals.at(u"Toplam Alacak"_s));
         EXPECT_FALSE(text.contains(u"9.999,00 \n"_s));
     } else {
         const auto cells = ReportReader::sheetCells(file);
@@ -323,11 +434,13 @@ TEST_P(HiddenRow, IsNeitherPrintedNorCounted)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Layouts, HiddenRow,
-    ::testing::Values(HiddenRowCase{"summary_pdf", StatementReportKind::Summary, FileType::Pdf},
-                      HiddenRowCase{"detailed_pdf", StatementReportKind::Detailed, FileType::Pdf},
-                      HiddenRowCase{"summary_workbook", StatementReportKind::Summary, FileType::Spreadsheet},
-                      HiddenRowCase{"detailed_workbook", StatementReportKind::Detailed, FileType::Spreadsheet}),
+    Layouts,
+    HiddenRow,
+    ::testing::Values(
+        HiddenRowCase{"summary_pdf", StatementReportKind::Summary, FileType::Pdf},
+        HiddenRowCase{"detailed_pdf", StatementReportKind::Detailed, FileType::Pdf},
+        HiddenRowCase{"summary_workbook", StatementReportKind::Summary, FileType::Spreadsheet},
+        HiddenRowCase{"detailed_workbook", StatementReportKind::Detailed, FileType::Spreadsheet}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The filter leaves no row although the statement has rows: the title, the header and a summary
@@ -345,18 +458,22 @@ TEST_F(Statement, AnEmptyStatementGivesTitleHeaderAndAZeroSummary)
         EXPECT_TRUE(text.contains(Common::formatDate(u"dd.mm.yyyy", QDate::currentDate(), Turkish)));
         EXPECT_TRUE(text.contains(u"Evrak Açıklaması"_s));
         EXPECT_TRUE(text.contains(u"İşlem Sayısı : 0"_s)) << text.toStdString();
-        for (const QString &total : {u"Toplam Borç 0,00"_s, u"Toplam Alacak 0,00"_s, u"Bakiye 0,00"_s})
+        for (const QString &total :
+             {u"Toplam Borç 0,00"_s, u"Toplam Alacak 0,00"_s, u"Bakiye 0,00"_s})
             EXPECT_TRUE(text.contains(total)) << total.toStdString() << "\n" << text.toStdString();
         for (const QString &row : {u"FT-0001"_s, u"TM-0001"_s, u"Nakli"_s, u"Ürün"_s})
             EXPECT_FALSE(text.contains(row)) << row.toStdString();
 
-        const QString book = exportAs(nothing, kind, FileType::Spreadsheet, u"bos%1"_s.arg(int(kind)));
+        const QString book = exportAs(nothing,
+                                      kind,
+                                      FileType::Spreadsheet,
+                                      u"bos%1"_s.arg(int(kind)));
         ASSERT_FALSE(book.isEmpty());
         const auto cells = ReportReader::sheetCells(book);
         EXPECT_FALSE(ReportReader::findCell(cells, u"Evrak Tipi"_s).isEmpty());
         EXPECT_TRUE(ReportReader::findCell(cells, u"FT-0001"_s).isEmpty());
         const QString count = ReportReader::findCell(cells, u"İşlem Sayısı :"_s);
-        EXPECT_EQ(ReportReader::rowOf(count), 4);   // date, customer, header, then the summary
+        EXPECT_EQ(ReportReader::rowOf(count), 4); // date, customer, header, then the summary
     }
     EXPECT_TRUE(m_lines.opened.isEmpty());
 }
@@ -373,7 +490,10 @@ TEST_F(Statement, ALongDescriptionWrapsInsideItsColumnAndItsRowGrows)
     m_statement->setData(m_statement->index(Receipt, int(StatementFields.indexOf(u"HAR_IZAH"_s))),
                          description);
 
-    const QString file = exportAs(view(), StatementReportKind::Summary, FileType::Pdf, u"uzun.pdf"_s);
+    const QString file = exportAs(view(),
+                                  StatementReportKind::Summary,
+                                  FileType::Pdf,
+                                  u"uzun.pdf"_s);
     ASSERT_FALSE(file.isEmpty());
     ASSERT_EQ(ReportReader::pdfPages(file).size(), 1);
     // The description's column: 115 to 190 mm from the body's left edge, inside the margins.
@@ -397,13 +517,16 @@ TEST_F(Statement, ALongDescriptionWrapsInsideItsColumnAndItsRowGrows)
         if (lineTops.isEmpty() || box.top() > lineTops.last() + 1)
             lineTops << box.top();
     }
-    EXPECT_GE(lineTops.size(), 5);   // 300 characters in 75 mm of 9-point text
+    EXPECT_GE(lineTops.size(), 5); // 300 characters in 75 mm of 9-point text
     EXPECT_LT(bottom, next.top());
 }
 
 TEST_F(Statement, ACancelledSaveDialogWritesNothingAndKeepsAnOldFile)
 {
-    const QString first = exportAs(view(), StatementReportKind::Detailed, FileType::Pdf, u"ekstre.pdf"_s);
+    const QString first = exportAs(view(),
+                                   StatementReportKind::Detailed,
+                                   FileType::Pdf,
+                                   u"ekstre.pdf"_s);
     ASSERT_FALSE(first.isEmpty());
     QFile written(first);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -423,7 +546,7 @@ TEST_F(Statement, ACancelledSaveDialogWritesNothingAndKeepsAnOldFile)
     EXPECT_EQ(files(), QStringList{u"ekstre.pdf"_s});
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
-    EXPECT_EQ(m_progress.captions.size(), 1);   // only the first export's
+    EXPECT_EQ(m_progress.captions.size(), 1); // only the first export's
     // The dialog offered the statement's own name in the folder chosen before; the detailed
     // exports made the link and, stopped by the dialog, left it; the summary ones dropped it.
     const auto asked = m_dialogs.shown(ScriptedDialogs::Kind::SaveFile);
@@ -473,14 +596,19 @@ TEST_P(CancelledProgress, WritesNothingAndKeepsAnOldFile)
     EXPECT_NE(replaced.readAll(), QByteArray("eski dosya"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CancelledProgress, ::testing::Values(FileType::Pdf, FileType::Spreadsheet),
+INSTANTIATE_TEST_SUITE_P(Files,
+                         CancelledProgress,
+                         ::testing::Values(FileType::Pdf, FileType::Spreadsheet),
                          [](const auto &info) {
                              return std::string(info.param == FileType::Pdf ? "pdf" : "workbook");
                          });
 
 TEST_F(Statement, WorkbookColumnsLineUpWithTheirHeadersAndKeepTheLook)
 {
-    const QString file = exportAs(view(), StatementReportKind::Detailed, FileType::Spreadsheet, u"ekstre"_s);
+    const QString file = exportAs(view(),
+                                  StatementReportKind::Detailed,
+                                  FileType::Spreadsheet,
+                                  u"ekstre"_s);
     ASSERT_EQ(file, path(u"ekstre.xlsx"_s));
     EXPECT_EQ(m_dialogs.messages(), QStringList{saved(file)});
     const auto cells = ReportReader::sheetCells(file);
@@ -491,7 +619,9 @@ TEST_F(Statement, WorkbookColumnsLineUpWithTheirHeadersAndKeepTheLook)
         EXPECT_FALSE(at.isEmpty()) << text.toStdString();
         return ReportReader::columnOf(at);
     };
-    const auto row = [&](const QString &text) { return ReportReader::rowOf(ReportReader::findCell(cells, text)); };
+    const auto row = [&](const QString &text) {
+        return ReportReader::rowOf(ReportReader::findCell(cells, text));
+    };
     const auto cell = [&](const QString &columnLetters, int r) {
         return cells.value(columnLetters + QString::number(r));
     };
@@ -501,7 +631,7 @@ TEST_F(Statement, WorkbookColumnsLineUpWithTheirHeadersAndKeepTheLook)
     EXPECT_EQ(column(u"FT-0001"_s), column(u"Evrak No"_s));
     EXPECT_EQ(column(u"Yurt İçi Satış Faturası"_s), column(u"Evrak Tipi"_s));
     EXPECT_EQ(column(u"Mart faturası"_s), column(u"Evrak Açıklaması"_s));
-    EXPECT_TRUE(cell(column(u"Evrak Tarihi"_s), invoice).number);   // a date
+    EXPECT_TRUE(cell(column(u"Evrak Tarihi"_s), invoice).number); // a date
     EXPECT_EQ(cell(column(u"Borç"_s), invoice).text.toDouble(), 2360.0);
     EXPECT_TRUE(cell(column(u"Borç"_s), invoice).number);
     EXPECT_EQ(cell(column(u"Bakiye"_s), invoice).text.toDouble(), 3360.0);
@@ -524,7 +654,9 @@ TEST_F(Statement, WorkbookColumnsLineUpWithTheirHeadersAndKeepTheLook)
 
     // Fills and frames: the invoice salmon and dashed, the receipt in the caption colour and
     // solid, the product header and lines bisque and bold.
-    const auto look = [&](const QString &columnLetters, int r) { return looks.value(columnLetters + QString::number(r)); };
+    const auto look = [&](const QString &columnLetters, int r) {
+        return looks.value(columnLetters + QString::number(r));
+    };
     const QString first = column(u"Evrak Tipi"_s);
     const QString last = column(u"Bakiye"_s);
     EXPECT_EQ(look(first, invoice).fill, u"FFFA8072"_s);
@@ -584,13 +716,17 @@ TEST_P(TypedName, IsWrittenUnderItsFinalName)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, TypedName,
-    ::testing::Values(TypedNameCase{"workbook_older_suffix", FileType::Spreadsheet, u"ekstre.xls", u"ekstre.xlsx"},
-                      TypedNameCase{"workbook_older_suffix_in_capitals", FileType::Spreadsheet, u"EKSTRE.XLS",
-                                    u"EKSTRE.xlsx"},
-                      TypedNameCase{"workbook_without_suffix", FileType::Spreadsheet, u"ekstre", u"ekstre.xlsx"},
-                      TypedNameCase{"workbook_with_suffix", FileType::Spreadsheet, u"ekstre.xlsx", u"ekstre.xlsx"},
-                      TypedNameCase{"pdf_named_like_a_workbook", FileType::Pdf, u"ekstre.xls", u"ekstre.xls.pdf"}),
+    Files,
+    TypedName,
+    ::testing::Values(
+        TypedNameCase{"workbook_older_suffix", FileType::Spreadsheet, u"ekstre.xls", u"ekstre.xlsx"},
+        TypedNameCase{"workbook_older_suffix_in_capitals",
+                      FileType::Spreadsheet,
+                      u"EKSTRE.XLS",
+                      u"EKSTRE.xlsx"},
+        TypedNameCase{"workbook_without_suffix", FileType::Spreadsheet, u"ekstre", u"ekstre.xlsx"},
+        TypedNameCase{"workbook_with_suffix", FileType::Spreadsheet, u"ekstre.xlsx", u"ekstre.xlsx"},
+        TypedNameCase{"pdf_named_like_a_workbook", FileType::Pdf, u"ekstre.xls", u"ekstre.xls.pdf"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The save dialog offers the statement's customer and dates, also after an export of another
@@ -614,7 +750,8 @@ TEST_F(Statement, TheSaveDialogOffersTheCustomerCodeAndTheDates)
     // A code that would make a folder of the name does not.
     Account::StatementView slashed = view();
     slashed.customer.code = u"120/01 A"_s;
-    EXPECT_EQ(StatementReports::suggestedName(slashed, FileType::Pdf), u"Ekstre_120-01-A_2024-03-01_2024-03-31.pdf"_s);
+    EXPECT_EQ(StatementReports::suggestedName(slashed, FileType::Pdf),
+              u"Ekstre_120-01-A_2024-03-01_2024-03-31.pdf"_s);
     Account::StatementView unknown;
     EXPECT_EQ(StatementReports::suggestedName(unknown, FileType::Spreadsheet), u"Ekstre.xlsx"_s);
 }
@@ -634,9 +771,12 @@ TEST_F(Statement, TheTitleCarriesTheCustomerCodeAndNameUnderTheDate)
         ASSERT_FALSE(customerBox.isEmpty()) << file.pages().value(0).toStdString();
         EXPECT_GT(customerBox.top(), dateBox.bottom() - 1);
         EXPECT_LT(customerBox.bottom(), file.box(0, u"Evrak Tipi"_s).top());
-        EXPECT_NEAR(customerBox.center().x(), dateBox.center().x(), 2);   // centred under it
+        EXPECT_NEAR(customerBox.center().x(), dateBox.center().x(), 2); // centred under it
 
-        const QString book = exportAs(view(), kind, FileType::Spreadsheet, u"baslik%1"_s.arg(int(kind)));
+        const QString book = exportAs(view(),
+                                      kind,
+                                      FileType::Spreadsheet,
+                                      u"baslik%1"_s.arg(int(kind)));
         ASSERT_FALSE(book.isEmpty());
         const auto cells = ReportReader::sheetCells(book);
         EXPECT_EQ(ReportReader::rowOf(ReportReader::findCell(cells, date)), 1);
@@ -650,14 +790,18 @@ TEST_F(Statement, TheWorkbookPrintsOnA4LandscapeWithItsHeaderOnEveryPage)
 {
     fillThreePages();
     for (const auto kind : {StatementReportKind::Summary, StatementReportKind::Detailed}) {
-        const QString book = exportAs(view(), kind, FileType::Spreadsheet, u"sayfa%1"_s.arg(int(kind)));
+        const QString book = exportAs(view(),
+                                      kind,
+                                      FileType::Spreadsheet,
+                                      u"sayfa%1"_s.arg(int(kind)));
         ASSERT_FALSE(book.isEmpty());
         const ReportReader::SheetPrint print = ReportReader::sheetPrint(book);
         EXPECT_EQ(print.paperSize, u"9"_s);
         EXPECT_EQ(print.orientation, u"landscape"_s);
         for (const char16_t *side : {u"left", u"right", u"top", u"bottom"})
             EXPECT_NEAR(print.margins.value(QString::fromUtf16(side)), 10 / 25.4, 1e-6);
-        const int header = ReportReader::rowOf(ReportReader::findCell(ReportReader::sheetCells(book), u"Evrak Tipi"_s));
+        const int header = ReportReader::rowOf(
+            ReportReader::findCell(ReportReader::sheetCells(book), u"Evrak Tipi"_s));
         ASSERT_GT(header, 0);
         EXPECT_EQ(print.repeatedRows, u"$%1:$%1"_s.arg(header));
     }
@@ -671,7 +815,6 @@ TEST_F(Statement, LinesThatCannotBeReadStopTheDetailedExport)
     EXPECT_TRUE(files().isEmpty());
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
 }
-
 
 // Shows nothing: records what it was given and runs the preview's PDF export once.
 class RecordingViewer : public Reports::IReportViewer
@@ -727,7 +870,7 @@ TEST_F(Statement, PreviewAndPrintShowTheReportAndThePreviewSavesIt)
 struct DemoCase
 {
     const char *name;
-    int daysAfterCarryOver;   // the statement's start
+    int daysAfterCarryOver; // the statement's start
     bool carryForwardShown;
 };
 
@@ -782,8 +925,10 @@ TEST_P(DemoStatement, TheDetailedPdfPrintsTheRowsTheWindowShowsWithTheirLines)
     const auto asked = m_dialogs.shown(ScriptedDialogs::Kind::SaveFile);
     ASSERT_EQ(asked.size(), 1);
     const QDate start = carryOver.addDays(c.daysAfterCarryOver);
-    EXPECT_EQ(asked.first().text, u"Ekstre_%1_%2_%3.pdf"_s.arg(code, start.toString(Qt::ISODate),
-                                                               DevDbTest::testToday().toString(Qt::ISODate)));
+    EXPECT_EQ(asked.first().text,
+              u"Ekstre_%1_%2_%3.pdf"_s.arg(code,
+                                           start.toString(Qt::ISODate),
+                                           DevDbTest::testToday().toString(Qt::ISODate)));
     EXPECT_TRUE(pages.first().contains(code + u" - "_s + m_dm.Cari->fieldByName(u"ADI"_s).toString()))
         << pages.first().toStdString();
 
@@ -801,7 +946,9 @@ TEST_P(DemoStatement, TheDetailedPdfPrintsTheRowsTheWindowShowsWithTheirLines)
     ASSERT_EQ(totals.size(), 3u);
     EXPECT_NEAR(totals.at(u"Toplam Borç"_s), debit, 0.005);
     EXPECT_NEAR(totals.at(u"Toplam Alacak"_s), credit, 0.005);
-    EXPECT_NEAR(totals.at(u"Bakiye"_s), totals.at(u"Toplam Borç"_s) - totals.at(u"Toplam Alacak"_s), 0.001);
+    EXPECT_NEAR(totals.at(u"Bakiye"_s),
+                totals.at(u"Toplam Borç"_s) - totals.at(u"Toplam Alacak"_s),
+                0.001);
 
     // Row by row: between a row's number and the next row's, the product lines of an invoice or
     // a return, and nothing of the kind under a receipt.
@@ -810,8 +957,10 @@ TEST_P(DemoStatement, TheDetailedPdfPrintsTheRowsTheWindowShowsWithTheirLines)
     qsizetype from = 0;
     for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
         const QString type = statement.value(rows.at(i), u"HAR_FIS_TIPI"_s).toString();
-        const qsizetype at = text.indexOf(statement.value(rows.at(i), u"HAR_EVRAK_NO"_s).toString(), from);
-        const qsizetype next = text.indexOf(statement.value(rows.at(i + 1), u"HAR_EVRAK_NO"_s).toString(), at + 1);
+        const qsizetype at = text.indexOf(statement.value(rows.at(i), u"HAR_EVRAK_NO"_s).toString(),
+                                          from);
+        const qsizetype next
+            = text.indexOf(statement.value(rows.at(i + 1), u"HAR_EVRAK_NO"_s).toString(), at + 1);
         ASSERT_GE(at, 0) << i;
         ASSERT_GT(next, at) << i;
         const QString between = text.mid(at, next - at);
@@ -821,7 +970,8 @@ TEST_P(DemoStatement, TheDetailedPdfPrintsTheRowsTheWindowShowsWithTheirLines)
             ASSERT_GT(m_query.invoiceLines().recordCount(), 0);
             EXPECT_TRUE(between.contains(u"Ürün Kodu"_s)) << between.toStdString();
             for (int line = 0; line < m_query.invoiceLines().recordCount(); ++line)
-                EXPECT_TRUE(between.contains(m_query.invoiceLines().value(line, u"URUNKOD"_s).toString()));
+                EXPECT_TRUE(
+                    between.contains(m_query.invoiceLines().value(line, u"URUNKOD"_s).toString()));
         } else if (type == u"Tahsilat Makbuzu"_s) {
             ++receipts;
             EXPECT_FALSE(between.contains(u"Ürün"_s)) << between.toStdString();
@@ -833,7 +983,8 @@ TEST_P(DemoStatement, TheDetailedPdfPrintsTheRowsTheWindowShowsWithTheirLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CarryOver, DemoStatement,
+    CarryOver,
+    DemoStatement,
     ::testing::Values(DemoCase{"start_on_the_carry_over_date_hides_the_carry_forward_row", 0, false},
                       DemoCase{"start_a_day_later_shows_it", 1, true}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -867,7 +1018,8 @@ TEST_F(DemoLedger, TheLastBalanceTheReportsBakiyeAndGuncelBorcunuzAgree)
         const int row = m_query.statementRow(shown);
         balance += amount(row, u"HAR_TUTAR_BORC_YEREL") - amount(row, u"HAR_TUTAR_ALACAK_YEREL");
         ASSERT_NEAR(amount(row, u"KUMULATIF"), balance, 0.005)
-            << "row " << shown << " " << statement.value(row, u"HAR_EVRAK_NO"_s).toString().toStdString();
+            << "row " << shown << " "
+            << statement.value(row, u"HAR_EVRAK_NO"_s).toString().toStdString();
     }
     const double last = amount(m_query.statementRow(m_query.shownRowCount() - 1), u"KUMULATIF");
 
@@ -882,7 +1034,8 @@ TEST_F(DemoLedger, TheLastBalanceTheReportsBakiyeAndGuncelBorcunuzAgree)
     RecordingShell shell;
     ASSERT_TRUE(App::CustomerLoad(m_dm, m_dialogs, shell).loadOpenCustomer());
     EXPECT_EQ(shell.statusBalance, App::CustomerLoad::balanceText(totals.at(u"Bakiye"_s)));
-    EXPECT_TRUE(shell.statusBalance.startsWith(u"Güncel Borcunuz : "_s)) << shell.statusBalance.toStdString();
+    EXPECT_TRUE(shell.statusBalance.startsWith(u"Güncel Borcunuz : "_s))
+        << shell.statusBalance.toStdString();
 }
 
 } // namespace

@@ -28,12 +28,12 @@ class DealersBrowser
 {
 public:
     // The page's HTTP status.
-    int load(const QUrl &address)
-    {
-        return finish(m_network.get(QNetworkRequest(address)));
-    }
+    int load(const QUrl &address) { return finish(m_network.get(QNetworkRequest(address))); }
 
-    int pay(const QString &site, const QString &paymentNumber, int siteNumber, const QString &amount,
+    int pay(const QString &site,
+            const QString &paymentNumber,
+            int siteNumber,
+            const QString &amount,
             int bank)
     {
         QUrlQuery form;
@@ -42,8 +42,10 @@ public:
         form.addQueryItem(u"tutar"_s, amount);
         form.addQueryItem(u"banka"_s, QString::number(bank));
         QNetworkRequest request(QUrl(site + u"/odeme"_s));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          u"application/x-www-form-urlencoded"_s);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::ManualRedirectPolicy);
         return finish(m_network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
     }
 
@@ -70,9 +72,10 @@ public:
     enum class Button { Check, Close };
 
     BrowserPaymentWindows(QString site, bool dealerPays, Button pressed)
-        : m_site(std::move(site)), m_dealerPays(dealerPays), m_pressed(pressed)
-    {
-    }
+        : m_site(std::move(site))
+        , m_dealerPays(dealerPays)
+        , m_pressed(pressed)
+    {}
 
     void setMainEnabled(bool) override {}
     void setPaymentEnabled(bool) override {}
@@ -87,7 +90,11 @@ public:
             message = form.messageLabel()->text();
             caption = form.windowTitle();
             if (m_dealerPays)
-                payStatus = m_browser.pay(m_site, page.paymentNumber, page.siteNumber, u"150.25"_s, 2);
+                payStatus = m_browser.pay(m_site,
+                                          page.paymentNumber,
+                                          page.siteNumber,
+                                          u"150.25"_s,
+                                          2);
             (m_pressed == Button::Check ? form.checkButton() : form.closeButton())->click();
         });
         // A window nobody closes must not hold the test.
@@ -122,9 +129,9 @@ void PrintTo(const BrowserCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class PaymentInTheBrowser : public DevDbTest::SmallErp, public ::testing::WithParamInterface<BrowserCase>
-{
-};
+class PaymentInTheBrowser : public DevDbTest::SmallErp,
+                            public ::testing::WithParamInterface<BrowserCase>
+{};
 
 // Either button runs the status check and the posting as the embedded page's closing does.
 TEST_P(PaymentInTheBrowser, EitherButtonChecksAndPostsOnce)
@@ -147,7 +154,8 @@ TEST_P(PaymentInTheBrowser, EitherButtonChecksAndPostsOnce)
 
     EXPECT_EQ(windows.pageStatus, 200) << "the browser gets the payment page";
     EXPECT_EQ(windows.message, u"Ödemenizi açılan tarayıcı sayfasında tamamlayın."_s);
-    EXPECT_EQ(windows.caption, u"Sanal Pos Tahsilat Ekranı    Ödeme ID : "_s + pos.lastPaymentNumber());
+    EXPECT_EQ(windows.caption,
+              u"Sanal Pos Tahsilat Ekranı    Ödeme ID : "_s + pos.lastPaymentNumber());
     if (c.dealerPays) {
         EXPECT_EQ(windows.payStatus, 302);
     }
@@ -157,15 +165,26 @@ TEST_P(PaymentInTheBrowser, EitherButtonChecksAndPostsOnce)
     EXPECT_EQ(erpValue(m_file, postings).toInt() - before, c.postings);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, PaymentInTheBrowser,
-    ::testing::Values(
-        BrowserCase{"PaidThenCheck", true, BrowserPaymentWindows::Button::Check,
-                    Account::PaymentCheckOutcome::Posted, "Ödeme başarıyla tamamlandı", 1},
-        BrowserCase{"PaidThenClose", true, BrowserPaymentWindows::Button::Close,
-                    Account::PaymentCheckOutcome::Posted, "Ödeme başarıyla tamamlandı", 1},
-        BrowserCase{"NotPaidThenCheck", false, BrowserPaymentWindows::Button::Check,
-                    Account::PaymentCheckOutcome::NotPaid, "Ödeme başarısız.", 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons,
+                         PaymentInTheBrowser,
+                         ::testing::Values(BrowserCase{"PaidThenCheck",
+                                                       true,
+                                                       BrowserPaymentWindows::Button::Check,
+                                                       Account::PaymentCheckOutcome::Posted,
+                                                       "Ödeme başarıyla tamamlandı",
+                                                       1},
+                                           BrowserCase{"PaidThenClose",
+                                                       true,
+                                                       BrowserPaymentWindows::Button::Close,
+                                                       Account::PaymentCheckOutcome::Posted,
+                                                       "Ödeme başarıyla tamamlandı",
+                                                       1},
+                                           BrowserCase{"NotPaidThenCheck",
+                                                       false,
+                                                       BrowserPaymentWindows::Button::Check,
+                                                       Account::PaymentCheckOutcome::NotPaid,
+                                                       "Ödeme başarısız.",
+                                                       0}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

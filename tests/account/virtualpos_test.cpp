@@ -82,7 +82,7 @@ protected:
     std::unique_ptr<Account::VirtualPos> makePos()
     {
         Account::VirtualPosSettings settings;
-        settings.serviceLimits = {std::chrono::milliseconds(1500), 1 << 20};   // a stall ends soon
+        settings.serviceLimits = {std::chrono::milliseconds(1500), 1 << 20}; // a stall ends soon
         settings.site = m_site.url();
         settings.service = m_site.serviceAddress();
         settings.status = m_site.statusAddress();
@@ -122,7 +122,8 @@ protected:
 
     void setSiteNumber(const QVariant &webId)
     {
-        run(u"UPDATE CARI SET WEBID = :W WHERE ID = :ID"_s, {{u"W"_s, webId}, {u"ID"_s, m_customerId}});
+        run(u"UPDATE CARI SET WEBID = :W WHERE ID = :ID"_s,
+            {{u"W"_s, webId}, {u"ID"_s, m_customerId}});
         ASSERT_TRUE(m_dm.Cari->refresh());
     }
 
@@ -146,10 +147,7 @@ protected:
         return finished.first().first().value<Outcome>();
     }
 
-    int count(const QString &sql)
-    {
-        return erpValue(m_file, sql).toInt();
-    }
+    int count(const QString &sql) { return erpValue(m_file, sql).toInt(); }
 
     DevTools::PaymentSite m_site;
     ScriptedDialogs m_dialogs;
@@ -170,14 +168,13 @@ struct NumberCase
 };
 
 class PaymentNumberTest : public ::testing::TestWithParam<NumberCase>
-{
-};
+{};
 
 TEST_P(PaymentNumberTest, IsTheCustomerFollowedByTheLastDigitsOfTheTime)
 {
     const NumberCase &c = GetParam();
-    const QString digits =
-        Account::PaymentNumber::digitsOf(Account::PaymentNumber::dateTimeText(c.when, c.locale));
+    const QString digits = Account::PaymentNumber::digitsOf(
+        Account::PaymentNumber::dateTimeText(c.when, c.locale));
     EXPECT_EQ(Account::PaymentNumber::make(c.customerId, digits), QString::fromUtf8(c.number));
 }
 
@@ -185,15 +182,19 @@ const QDateTime PaidAt(QDate(2017, 12, 14), QTime(11, 17, 5));
 const QLocale Turkish(QLocale::Turkish, QLocale::Turkey);
 
 INSTANTIATE_TEST_SUITE_P(
-    Numbers, PaymentNumberTest,
+    Numbers,
+    PaymentNumberTest,
     ::testing::Values(
         NumberCase{"four_digit_customer", 1234, Turkish, PaidAt, "123411705"},
         NumberCase{"one_digit_customer", 7, Turkish, PaidAt, "717111705"},
         NumberCase{"eight_digit_customer", 12345678, Turkish, PaidAt, "123456785"},
         NumberCase{"nine_digit_customer_alone", 123456789, Turkish, PaidAt, "123456789"},
         NumberCase{"ten_digit_customer_alone", 1234567890, Turkish, PaidAt, "1234567890"},
-        NumberCase{"afternoon_in_an_english_locale", 1234, QLocale(QLocale::English, QLocale::UnitedStates),
-                   QDateTime(QDate(2017, 12, 14), QTime(15, 17, 5)), "123431705"}),
+        NumberCase{"afternoon_in_an_english_locale",
+                   1234,
+                   QLocale(QLocale::English, QLocale::UnitedStates),
+                   QDateTime(QDate(2017, 12, 14), QTime(15, 17, 5)),
+                   "123431705"}),
     [](const ::testing::TestParamInfo<NumberCase> &info) { return std::string(info.param.name); });
 
 TEST(PaymentNumberText, TurkishDateAndTimeLoseTheirSeparators)
@@ -211,10 +212,10 @@ TEST(PaymentNumberSearch, NeverHandsOutAVoucherNumberTwice)
     struct Case
     {
         int digits;
-        int payments;   // how many of eight payments get a number
+        int payments; // how many of eight payments get a number
     };
-    const Case cases[] = {{1, 8}, {2, 8}, {3, 6}, {4, 5}, {5, 4}, {6, 4},
-                          {7, 4}, {8, 3}, {9, 2}, {10, 2}};
+    const Case cases[]
+        = {{1, 8}, {2, 8}, {3, 6}, {4, 5}, {5, 4}, {6, 4}, {7, 4}, {8, 3}, {9, 2}, {10, 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.digits);
         const int customerId = u"1234567890"_s.left(c.digits).toInt();
@@ -227,8 +228,8 @@ TEST(PaymentNumberSearch, NeverHandsOutAVoucherNumberTwice)
         };
         int numbered = 0;
         for (int payment = 0; payment < 8; ++payment) {
-            const Account::PaymentNumber::Search search =
-                Account::PaymentNumber::firstFree(base, customerId, isTaken);
+            const Account::PaymentNumber::Search search
+                = Account::PaymentNumber::firstFree(base, customerId, isTaken);
             if (search.result != Account::PaymentNumber::Search::Result::Free) {
                 EXPECT_EQ(search.result, Account::PaymentNumber::Search::Result::Exhausted);
                 continue;
@@ -247,10 +248,13 @@ TEST(PaymentNumberSearch, NeverHandsOutAVoucherNumberTwice)
 TEST(PaymentNumberSearch, AFailedLookupEndsTheSearch)
 {
     int asked = 0;
-    const Account::PaymentNumber::Search search = Account::PaymentNumber::firstFree(
-        u"123411705"_s, 1234, [&](const QString &) -> std::optional<bool> {
-            return ++asked == 1 ? std::optional<bool>(true) : std::nullopt;
-        });
+    const Account::PaymentNumber::Search search
+        = Account::PaymentNumber::firstFree(u"123411705"_s,
+                                            1234,
+                                            [&](const QString &) -> std::optional<bool> {
+                                                return ++asked == 1 ? std::optional<bool>(true)
+                                                                    : std::nullopt;
+                                            });
     EXPECT_EQ(search.result, Account::PaymentNumber::Search::Result::Failed);
     EXPECT_EQ(asked, 2);
 }
@@ -263,10 +267,20 @@ TEST(PaymentAmount, TheServicesTextIsReadAsLiraToTheKurus)
         std::optional<double> amount;
     };
     const Case cases[] = {
-        {"100.1", 100.1},   {" 250 ", 250.0},    {"12.345", 12.35},  {"1E2", 100.0},
-        {"0", 0.0},         {"-5", -5.0},        {"10000000", 1e7},  {"NaN", std::nullopt},
-        {"INF", std::nullopt}, {"-INF", std::nullopt}, {"1e+12", std::nullopt},
-        {"10000000.01", std::nullopt}, {"", std::nullopt}, {"100,10", std::nullopt},
+        {"100.1", 100.1},
+        {" 250 ", 250.0},
+        {"12.345", 12.35},
+        {"1E2", 100.0},
+        {"0", 0.0},
+        {"-5", -5.0},
+        {"10000000", 1e7},
+        {"NaN", std::nullopt},
+        {"INF", std::nullopt},
+        {"-INF", std::nullopt},
+        {"1e+12", std::nullopt},
+        {"10000000.01", std::nullopt},
+        {"", std::nullopt},
+        {"100,10", std::nullopt},
         {"abc", std::nullopt},
     };
     for (const Case &c : cases) {
@@ -319,7 +333,8 @@ TEST_F(VirtualPosTest, ACustomerWithoutSiteNumberIsRegisteredAndKeepsTheSiteNumb
     ASSERT_EQ(m_site.customers().size(), 1);
     const DevTools::PaymentSite::Customer customer = m_site.customers().first();
     const QString mail = scalar(u"SELECT FATURA_MAIL FROM VW_CARI_KART WHERE ID = :ID"_s,
-                                {{u"ID"_s, m_customerId}}).toString();
+                                {{u"ID"_s, m_customerId}})
+                             .toString();
     EXPECT_EQ(customer.name, u"120.01.001"_s);
     EXPECT_EQ(customer.lastname, longName);
     EXPECT_EQ(customer.username, mail);
@@ -353,7 +368,8 @@ TEST_F(VirtualPosTest, ARefusedRegistrationIsLoggedAndTheMainWindowIsFreedAgain)
         EXPECT_EQ(count(u"SELECT HATAKOD FROM B2B_POS_HATA"_s), code);
         EXPECT_EQ(count(u"SELECT CARIID FROM B2B_POS_HATA"_s), m_customerId);
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM B2B_POS_HATA WHERE ZAMAN IS NOT NULL"_s), 1);
-        EXPECT_EQ(erpValue(m_file, u"SELECT WEBID FROM CARI WHERE KOD = '120.01.001'"_s).toInt(), code);
+        EXPECT_EQ(erpValue(m_file, u"SELECT WEBID FROM CARI WHERE KOD = '120.01.001'"_s).toInt(),
+                  code);
         EXPECT_TRUE(m_windows.mainEnabled);
         EXPECT_TRUE(m_windows.paymentEnabled);
         EXPECT_FALSE(m_windows.waitShown);
@@ -399,7 +415,8 @@ TEST_F(VirtualPosTest, ARegistrationErrorThatCannotBeLoggedIsShownWithItsReason)
     m_pos->start();
 
     EXPECT_FALSE(m_windows.page);
-    EXPECT_TRUE(m_dialogs.messages().isEmpty()) << m_dialogs.messages().join(u" | "_s).toStdString();
+    EXPECT_TRUE(m_dialogs.messages().isEmpty())
+        << m_dialogs.messages().join(u" | "_s).toStdString();
     ASSERT_EQ(m_dialogs.errors().size(), 1);
     EXPECT_TRUE(m_dialogs.errors().first().contains(u"hata kaydı da alınamadı"_s))
         << m_dialogs.errors().first().toStdString();
@@ -416,10 +433,12 @@ TEST_F(VirtualPosTest, ServiceFailuresAtTheStartAreShownAndFreeTheMainWindow)
     {
         const char *name;
         std::function<void()> arrange;
-        QString shown;   // a part of the error text
+        QString shown; // a part of the error text
     };
     const QList<Case> cases{
-        {"fault", [this] { m_site.setMode(DevTools::PaymentSite::Mode::Fault); }, m_site.faultText()},
+        {"fault",
+         [this] { m_site.setMode(DevTools::PaymentSite::Mode::Fault); },
+         m_site.faultText()},
         {"plain_http_elsewhere",
          [this] {
              Account::VirtualPosSettings settings;
@@ -461,17 +480,31 @@ TEST_F(VirtualPosTest, TheCheckAfterThePaymentWindowTellsAndPostsByTheServicesAn
         double amount;
         int bank;
         Outcome outcome;
-        QString message;   // empty: none
+        QString message; // empty: none
         QString caption;
         int vouchers;
     };
     const QList<Case> cases{
-        {"window_closed_before_paying", -1, 0, 0, Outcome::NotPaid, u"Ödeme başarısız."_s, u"Bilgi"_s, 0},
+        {"window_closed_before_paying",
+         -1,
+         0,
+         0,
+         Outcome::NotPaid,
+         u"Ödeme başarısız."_s,
+         u"Bilgi"_s,
+         0},
         {"approved_without_amount", 2, 0, 1, Outcome::NotPaid, u"Ödeme başarısız."_s, u"Bilgi"_s, 0},
         {"not_completed", 1, 250, 1, Outcome::NotPaid, u"Ödeme başarısız."_s, u"Bilgi"_s, 0},
         {"state_five", 5, 250, 1, Outcome::NotPaid, u"Ödeme başarısız."_s, u"Bilgi"_s, 0},
         {"approved", 2, 250, 1, Outcome::Posted, u"Ödeme başarıyla tamamlandı"_s, u"Onaylandı"_s, 1},
-        {"approved_state_four", 4, 75.5, 2, Outcome::Posted, u"Ödeme başarıyla tamamlandı"_s, u"Onaylandı"_s, 1},
+        {"approved_state_four",
+         4,
+         75.5,
+         2,
+         Outcome::Posted,
+         u"Ödeme başarıyla tamamlandı"_s,
+         u"Onaylandı"_s,
+         1},
         {"approved_unknown_bank", 3, 250, 99, Outcome::NoBankAccount, {}, {}, 0},
     };
     setSiteNumber(57);
@@ -491,8 +524,9 @@ TEST_F(VirtualPosTest, TheCheckAfterThePaymentWindowTellsAndPostsByTheServicesAn
             const ScriptedDialogs::Shown shown = m_dialogs.questions().first();
             EXPECT_EQ(shown.text, c.message);
             EXPECT_EQ(shown.caption, c.caption);
-            EXPECT_EQ(shown.icon, c.outcome == Outcome::NotPaid ? Common::Dialogs::Icon::Error
-                                                                : Common::Dialogs::Icon::Information);
+            EXPECT_EQ(shown.icon,
+                      c.outcome == Outcome::NotPaid ? Common::Dialogs::Icon::Error
+                                                    : Common::Dialogs::Icon::Information);
         }
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARI_FIS_BRD"_s), c.vouchers);
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARI_FIS"_s), c.vouchers);
@@ -515,18 +549,23 @@ TEST_F(VirtualPosTest, AnApprovedPaymentIsPostedAsOneCardCollectionVoucher)
     ASSERT_EQ(payAndCheck(), Outcome::Posted);
 
     const QString number = m_pos->lastPaymentNumber();
-    const QString bankName = erpValue(m_file, u"SELECT BANKAADI FROM BANKA_HESAP WHERE WEBID = 3"_s).toString();
+    const QString bankName = erpValue(m_file, u"SELECT BANKAADI FROM BANKA_HESAP WHERE WEBID = 3"_s)
+                                 .toString();
     const int bankId = erpValue(m_file, u"SELECT ID FROM BANKA_HESAP WHERE WEBID = 3"_s).toInt();
     const QString customerName = m_dm.Cari->fieldByName(u"ADI"_s).toString();
     const int headerId = erpValue(m_file, u"SELECT MAX(ID) FROM CARI_FIS_BRD"_s).toInt();
 
     auto header = [&](const char *column) {
-        return erpValue(m_file, u"SELECT %1 FROM CARI_FIS_BRD WHERE ID = %2"_s
-                                    .arg(QString::fromLatin1(column)).arg(headerId));
+        return erpValue(m_file,
+                        u"SELECT %1 FROM CARI_FIS_BRD WHERE ID = %2"_s
+                            .arg(QString::fromLatin1(column))
+                            .arg(headerId));
     };
     auto line = [&](const char *column) {
-        return erpValue(m_file, u"SELECT %1 FROM CARI_FIS WHERE OWNERID = %2"_s
-                                    .arg(QString::fromLatin1(column)).arg(headerId));
+        return erpValue(m_file,
+                        u"SELECT %1 FROM CARI_FIS WHERE OWNERID = %2"_s
+                            .arg(QString::fromLatin1(column))
+                            .arg(headerId));
     };
     const QString today = u"2024-06-14"_s;
     // The values both rows carry alike.
@@ -535,7 +574,8 @@ TEST_F(VirtualPosTest, AnApprovedPaymentIsPostedAsOneCardCollectionVoucher)
         EXPECT_EQ(read("BOLUMID").toInt(), 13160);
         EXPECT_EQ(read("FISTIP").toInt(), 18);
         EXPECT_EQ(read("FISNO").toString(), number);
-        EXPECT_TRUE(read("FISTAR").toString().startsWith(today)) << read("FISTAR").toString().toStdString();
+        EXPECT_TRUE(read("FISTAR").toString().startsWith(today))
+            << read("FISTAR").toString().toStdString();
         EXPECT_EQ(read("KARTID").toInt(), bankId);
         EXPECT_EQ(read("ADI").toString(), bankName);
         EXPECT_EQ(read("TUTAR").toDouble(), 100.1);
@@ -550,7 +590,7 @@ TEST_F(VirtualPosTest, AnApprovedPaymentIsPostedAsOneCardCollectionVoucher)
     }
     EXPECT_EQ(header("OWN_BOLUMID").toInt(), -1);
     EXPECT_EQ(header("OWNERID").toInt(), -1);
-    EXPECT_EQ(header("OZELGRUP1").toInt(), -1);   // no B2B group in this ledger
+    EXPECT_EQ(header("OZELGRUP1").toInt(), -1); // no B2B group in this ledger
     EXPECT_EQ(header("OZELALAN1").toString(), QString());
     EXPECT_FALSE(header("OZELALAN1").isNull());
     EXPECT_TRUE(header("NOTLAR").isNull());
@@ -584,10 +624,12 @@ TEST_F(VirtualPosTest, PostingTakesTheB2BGroupTheLastFifteenDigitsAndTheAccountT
 
     Common::Error error;
     EXPECT_EQ(m_pos->posting().postApproved(number, {m_customerId, u"Payer"_s}, 77, 40.0, error),
-              Account::PaymentPosting::Outcome::Posted) << error.text.toStdString();
+              Account::PaymentPosting::Outcome::Posted)
+        << error.text.toStdString();
 
     EXPECT_EQ(count(u"SELECT OZELGRUP1 FROM CARI_FIS_BRD"_s), group);
-    EXPECT_EQ(erpValue(m_file, u"SELECT FISNO FROM CARI_FIS_BRD"_s).toString(), u"341170512341234"_s);
+    EXPECT_EQ(erpValue(m_file, u"SELECT FISNO FROM CARI_FIS_BRD"_s).toString(),
+              u"341170512341234"_s);
     EXPECT_EQ(erpValue(m_file, u"SELECT IZAH FROM CARI_FIS"_s).toString(),
               number + u" Nolu B2B Sanal Pos İşlemi"_s);
     EXPECT_EQ(count(u"SELECT KARTID FROM CARI_FIS"_s), namedId);
@@ -662,7 +704,7 @@ TEST_F(VirtualPosTest, ACheckCutShortByTheProgramsEndIsMadeOnceAtTheNextLoginOfT
     ASSERT_TRUE(m_pos->isChecking());
     const QString number = m_pos->lastPaymentNumber();
     const QString payerName = m_dm.Cari->fieldByName(u"ADI"_s).toString();
-    m_pos.reset();   // the program ends while the service has not answered
+    m_pos.reset(); // the program ends while the service has not answered
     m_site.setMode(DevTools::PaymentSite::Mode::Normal);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARI_FIS_BRD"_s), 0);
 
@@ -788,7 +830,7 @@ TEST_F(VirtualPosTest, ASecondPaymentWaitsForTheCheckOfTheFirst)
     const QString first = m_pos->lastPaymentNumber();
 
     m_windows.page.reset();
-    m_pos->start();   // a click that got through: nothing starts
+    m_pos->start(); // a click that got through: nothing starts
     EXPECT_FALSE(m_windows.page);
     EXPECT_EQ(m_pos->lastPaymentNumber(), first);
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 20000));

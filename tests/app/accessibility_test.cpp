@@ -8,37 +8,37 @@
 #include "app/registration.h"
 #include "app/sifredegistir.h"
 #include "app/terminalkayit.h"
-#include "data/signincontext.h"
 #include "catalogue/searchform.h"
+#include "data/signincontext.h"
 #include "devdb/democredentials.h"
-#include "support/devdbfixture.h"
 #include "shell/aboutbox.h"
 #include "shell/b2bmain.h"
 #include "shell/bekle.h"
 #include "shell/statuspanel.h"
 #include "shell/themeform.h"
-#include "widgets/grid/datagrid.h"
-#include "widgets/grid/gridcustomisationpopup.h"
-#include "widgets/grid/gridfilterpopup.h"
-#include "widgets/qtdialogs.h"
 #include "support/demoprogramfolder.h"
+#include "support/devdbfixture.h"
 #include "support/erpvalue.h"
 #include "support/modalguard.h"
 #include "support/recordingshell.h"
 #include "support/scripteddialogs.h"
+#include "widgets/grid/datagrid.h"
+#include "widgets/grid/gridcustomisationpopup.h"
+#include "widgets/grid/gridfilterpopup.h"
+#include "widgets/qtdialogs.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -83,10 +83,11 @@ QString describe(const QAccessibleInterface *iface)
 
 // Every interface under `root`, through the accessibility tree (not the widget tree), so what
 // a screen reader reaches is what is checked.
-void walk(QAccessibleInterface *root, const std::function<void(QAccessibleInterface *)> &visit,
+void walk(QAccessibleInterface *root,
+          const std::function<void(QAccessibleInterface *)> &visit,
           int depth = 0)
 {
-    constexpr int MaxDepth = 40;   // a cycle in the tree would be a fault of its own
+    constexpr int MaxDepth = 40; // a cycle in the tree would be a fault of its own
     if (!root || depth > MaxDepth)
         return;
     visit(root);
@@ -131,10 +132,7 @@ void PrintTo(const WindowCase &c, std::ostream *os)
 class DealerWindows : public DevDbTest::SmallErp
 {
 protected:
-    void TearDown() override
-    {
-        m_window.reset();
-    }
+    void TearDown() override { m_window.reset(); }
 
     QWidget *make(Window which)
     {
@@ -151,8 +149,9 @@ protected:
         case Window::Main: {
             auto main = std::make_unique<Shell::TB2BMain>(m_dialogs, m_dm, m_dir.path());
             main->resize(1000, 700);
-            main->setShellCaption(App::TLoginForm::caption() + u".0"_s);   // as the login sets it
-            main->setStatusTexts(u"CARİ KODU : 120.01.001"_s, u"MÜŞTERİ ÜNVANI : ÖZ ŞAFAK OTO"_s,
+            main->setShellCaption(App::TLoginForm::caption() + u".0"_s); // as the login sets it
+            main->setStatusTexts(u"CARİ KODU : 120.01.001"_s,
+                                 u"MÜŞTERİ ÜNVANI : ÖZ ŞAFAK OTO"_s,
                                  u"Güncel Borcunuz : 1234,5 TL BORÇ"_s);
             m_window = std::move(main);
             break;
@@ -178,7 +177,8 @@ protected:
     {
         Data::Dataset &customers = m_customers;
         customers.close();
-        customers.setSql(u"SELECT KOD, ADI, ID, 0 AS ONAY, '' AS NOTU, ADI AS ACIKLAMA FROM CARI ORDER BY KOD"_s);
+        customers.setSql(
+            u"SELECT KOD, ADI, ID, 0 AS ONAY, '' AS NOTU, ADI AS ACIKLAMA FROM CARI ORDER BY KOD"_s);
         EXPECT_TRUE(customers.open()) << qPrintable(customers.lastError().text);
         auto grid = std::make_unique<Widgets::DataGrid>();
         grid->setColumns({Widgets::GridColumn::text(u"Cari Kodu"_s, u"KOD"_s),
@@ -249,7 +249,8 @@ protected:
                         Platform::SecretProtector(m_dir.filePath(u"key"_s))};
     App::IpEcho m_echo{QString()};
     Data::SignInContext m_signIn;
-    App::LoginService m_login{m_dm, m_dialogs, DevDbTest::testMachine(), m_shell, m_signIn, m_ini, m_echo};
+    App::LoginService
+        m_login{m_dm, m_dialogs, DevDbTest::testMachine(), m_shell, m_signIn, m_ini, m_echo};
     App::Registration m_registration{m_dm, m_dialogs, DevDbTest::testMachine()};
     App::PasswordChange m_passwordChange{m_dm, m_dialogs};
     Data::Dataset m_customers{m_dm, u"Customers"_s, Data::Dataset::Kind::Query};
@@ -300,17 +301,17 @@ TEST_P(EveryWindow, NamesEveryControlForAScreenReader)
     EXPECT_EQ(iface->text(QAccessible::Name), expectedName(GetParam().window));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Accessibility, EveryWindow,
-    ::testing::Values(WindowCase{"Login", Window::Login},
-                      WindowCase{"Registration", Window::Registration},
-                      WindowCase{"PasswordChange", Window::PasswordChange},
-                      WindowCase{"MainWindow", Window::Main},
-                      WindowCase{"Themes", Window::Themes},
-                      WindowCase{"About", Window::About},
-                      WindowCase{"Wait", Window::Wait},
-                      WindowCase{"DataGrid", Window::Grid}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Accessibility,
+                         EveryWindow,
+                         ::testing::Values(WindowCase{"Login", Window::Login},
+                                           WindowCase{"Registration", Window::Registration},
+                                           WindowCase{"PasswordChange", Window::PasswordChange},
+                                           WindowCase{"MainWindow", Window::Main},
+                                           WindowCase{"Themes", Window::Themes},
+                                           WindowCase{"About", Window::About},
+                                           WindowCase{"Wait", Window::Wait},
+                                           WindowCase{"DataGrid", Window::Grid}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DealerWindows, EditBoxesAreNamedByTheLabelBesideThem)
 {
@@ -342,13 +343,15 @@ TEST_F(DealerWindows, StatusBarPanelsReadOutTheirTextsAsTheyStand)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     // A customer name is the ERP's text; the balance is longer than its panel shows.
     const QString code = u"CARİ KODU : 120.01.001"_s;
-    const QString name = u"MÜŞTERİ ÜNVANI : <b>ÖZ</b> ŞAFAK <img src=\"http://127.0.0.1:9/x.png\"> & OTO"_s;
+    const QString name
+        = u"MÜŞTERİ ÜNVANI : <b>ÖZ</b> ŞAFAK <img src=\"http://127.0.0.1:9/x.png\"> & OTO"_s;
     const QString balance = u"Güncel Borcunuz : 1234567890,12 TL BORÇ "_s + QString(80, u'.');
     main->setStatusTexts(code, name, balance);
 
     const QStringList texts = namesWithRole(main, QAccessible::StaticText);
     for (const QString &text : {code, name, balance})
-        EXPECT_TRUE(texts.contains(text)) << qPrintable(text) << "\n" << qPrintable(texts.join(u'|'));
+        EXPECT_TRUE(texts.contains(text)) << qPrintable(text) << "\n"
+                                          << qPrintable(texts.join(u'|'));
 
     QStringList tips;
     for (const Shell::StatusPanel *panel : main->findChildren<Shell::StatusPanel *>())
@@ -377,9 +380,13 @@ QStringList customerPanels(const QString &erp, const QString &code)
 {
     const QString where = u" FROM CARI WHERE KOD='"_s + code + u"'"_s;
     const QVariant id = erpValue(erp, u"SELECT ID"_s + where);
-    const double total = erpValue(erp, u"SELECT BORC_TUTAR - ALACAK_TUTAR FROM CARI_AYLIK "
-                                       "WHERE AY=0 AND YIL=0 AND KARTID="_s + id.toString()).toDouble();
-    return {u"CARİ KODU : "_s + code, u"MÜŞTERİ ÜNVANI : "_s + erpValue(erp, u"SELECT ADI"_s + where).toString(),
+    const double total = erpValue(erp,
+                                  u"SELECT BORC_TUTAR - ALACAK_TUTAR FROM CARI_AYLIK "
+                                  "WHERE AY=0 AND YIL=0 AND KARTID="_s
+                                      + id.toString())
+                             .toDouble();
+    return {u"CARİ KODU : "_s + code,
+            u"MÜŞTERİ ÜNVANI : "_s + erpValue(erp, u"SELECT ADI"_s + where).toString(),
             App::CustomerLoad::balanceText(total)};
 }
 
@@ -394,8 +401,10 @@ TEST(StatusBars, ReadTheCustomerAfterTheLoginAndAfterAChange)
     const QString erp = makeDemoProgramFolder(folder.path(), 50, &error);
     ASSERT_FALSE(erp.isEmpty()) << error.toStdString();
     const QString dealer = QString::fromUtf16(DevDb::DemoCredentials::CustomerCode);
-    const QString other = erpValue(erp, u"SELECT KOD FROM CARI WHERE KOD <> '"_s + dealer
-                                            + u"' AND KOD LIKE '120.%' ORDER BY KOD LIMIT 1"_s).toString();
+    const QString other = erpValue(erp,
+                                   u"SELECT KOD FROM CARI WHERE KOD <> '"_s + dealer
+                                       + u"' AND KOD LIKE '120.%' ORDER BY KOD LIMIT 1"_s)
+                              .toString();
     ASSERT_FALSE(other.isEmpty());
 
     ScriptedDialogs dialogs;
@@ -415,14 +424,18 @@ TEST(StatusBars, ReadTheCustomerAfterTheLoginAndAfterAChange)
     auto *main = static_cast<Shell::TB2BMain *>(program.mainWindow());
     ASSERT_TRUE(main->isVisible());
     // The three panels, and the basket's notice place with nothing to say yet.
-    EXPECT_EQ(statusBarTexts(main->statusBar()), customerPanels(erp, dealer) + QStringList{QString()});
+    EXPECT_EQ(statusBarTexts(main->statusBar()),
+              customerPanels(erp, dealer) + QStringList{QString()});
 
     QWidget *search = main->page(Shell::TB2BMain::Page::Search);
     ASSERT_NE(search, nullptr);
     const QList<QStatusBar *> searchBars = search->findChildren<QStatusBar *>();
     ASSERT_EQ(searchBars.size(), 1);
     EXPECT_EQ(statusBarTexts(searchBars.first()),
-              (QStringList{u"Ürün Var"_s, u"Ürün Yok"_s, u"Sınırlı Sayıda"_s, u"Kampanyalı"_s,
+              (QStringList{u"Ürün Var"_s,
+                           u"Ürün Yok"_s,
+                           u"Sınırlı Sayıda"_s,
+                           u"Kampanyalı"_s,
                            u"Sipariş Üzerine"_s}));
 
     App::CustomerLoad load(program.dataModule(), dialogs, *main);
@@ -434,7 +447,8 @@ TEST(StatusBars, ReadTheCustomerAfterTheLoginAndAfterAChange)
     EXPECT_EQ(main->windowTitle(), titleOf(dealer));
 
     ASSERT_TRUE(load.LoadCustomer(other)) << qPrintable(dialogs.texts().join(u" | "_s));
-    EXPECT_EQ(statusBarTexts(main->statusBar()), customerPanels(erp, other) + QStringList{QString()});
+    EXPECT_EQ(statusBarTexts(main->statusBar()),
+              customerPanels(erp, other) + QStringList{QString()});
     EXPECT_EQ(main->windowTitle(), titleOf(other));
 }
 
@@ -488,7 +502,9 @@ TEST(MessageBoxes, ExposeTheirTextAndButtons)
     });
     look.start(10);
     const QString text = u"Sorgu hatası: <b>CARI</b> tablosu <img src=\"x.png\"> bulunamadı"_s;
-    EXPECT_EQ(dialogs.question(text, u"Onay"_s, Common::Dialogs::Icon::Question,
+    EXPECT_EQ(dialogs.question(text,
+                               u"Onay"_s,
+                               Common::Dialogs::Icon::Question,
                                Common::Dialogs::Buttons::YesNo),
               Common::Dialogs::Button::No);
     ASSERT_TRUE(seen);

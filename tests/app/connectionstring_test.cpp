@@ -24,8 +24,7 @@ void PrintTo(const TextCase &c, std::ostream *os)
 }
 
 class ConnectionStringText : public ::testing::TestWithParam<TextCase>
-{
-};
+{};
 
 TEST_P(ConnectionStringText, IsTheTwelvePiecesInOrder)
 {
@@ -34,10 +33,13 @@ TEST_P(ConnectionStringText, IsTheTwelvePiecesInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, ConnectionStringText,
+    Values,
+    ConnectionStringText,
     ::testing::Values(
         TextCase{"DirectoryValues",
-                 {u"Gizli1"_s, u"b2b"_s, u"VODRA2024"_s,
+                 {u"Gizli1"_s,
+                  u"b2b"_s,
+                  u"VODRA2024"_s,
                   ConnectionString::directoryDataSource(u"85.105.12.7"_s, u"SQLEXPRESS"_s, 1433)},
                  "Provider=SQLOLEDB.1;Password=Gizli1;Persist Security Info=True;User ID=b2b;"
                  "Initial Catalog=VODRA2024;Data Source=85.105.12.7\\SQLEXPRESS,1433;"
@@ -103,14 +105,18 @@ TEST_P(DriverTextWithHostileValues, ReachesTheServerAsTyped)
     const HostileCase &c = GetParam();
     FakeSqlServer server;
     ASSERT_TRUE(server.isListening());
-    const ConnectionValues values{QString::fromUtf8(c.password), QString::fromUtf8(c.userName),
+    const ConnectionValues values{QString::fromUtf8(c.password),
+                                  QString::fromUtf8(c.userName),
                                   QString::fromUtf8(c.database),
-                                  ConnectionString::directoryDataSource(u"127.0.0.1"_s, u"MAIN"_s,
+                                  ConnectionString::directoryDataSource(u"127.0.0.1"_s,
+                                                                        u"MAIN"_s,
                                                                         server.port())};
     const QString workstation = QString::fromUtf8(c.workstation);
     QString error;
-    const std::optional<QString> driverText =
-        ConnectionString::driverText(values, workstation, Data::Backend::SqlServer, &error);
+    const std::optional<QString> driverText = ConnectionString::driverText(values,
+                                                                           workstation,
+                                                                           Data::Backend::SqlServer,
+                                                                           &error);
     if (refused()) {
         ASSERT_FALSE(driverText.has_value()) << qPrintable(*driverText);
         EXPECT_TRUE(error.contains(QString::fromUtf8(refused()))) << qPrintable(error);
@@ -120,9 +126,10 @@ TEST_P(DriverTextWithHostileValues, ReachesTheServerAsTyped)
     ASSERT_TRUE(driverText.has_value()) << qPrintable(error);
 
     Data::TDM dm;
-    dm.setConnection(ConnectionString::build(values, workstation), *driverText,
+    dm.setConnection(ConnectionString::build(values, workstation),
+                     *driverText,
                      Data::Backend::SqlServer);
-    EXPECT_FALSE(dm.open());   // the server closes after the login
+    EXPECT_FALSE(dm.open()); // the server closes after the login
 
     const QList<FakeSqlServer::Login> logins = server.logins();
     ASSERT_EQ(logins.size(), 1) << "the driver went elsewhere: " << qPrintable(dm.lastError().text);
@@ -137,10 +144,14 @@ TEST_P(DriverTextWithHostileValues, ReachesTheServerAsTyped)
 TEST_P(DriverTextWithHostileValues, KeepsEachValueInsideItsBraces)
 {
     const HostileCase &c = GetParam();
-    const ConnectionValues values{QString::fromUtf8(c.password), QString::fromUtf8(c.userName),
-                                  QString::fromUtf8(c.database), u"10.0.0.5\\MAIN,1433"_s};
-    const std::optional<QString> text = ConnectionString::driverText(
-        values, QString::fromUtf8(c.workstation), Data::Backend::SqlServer);
+    const ConnectionValues values{QString::fromUtf8(c.password),
+                                  QString::fromUtf8(c.userName),
+                                  QString::fromUtf8(c.database),
+                                  u"10.0.0.5\\MAIN,1433"_s};
+    const std::optional<QString> text = ConnectionString::driverText(values,
+                                                                     QString::fromUtf8(
+                                                                         c.workstation),
+                                                                     Data::Backend::SqlServer);
     ASSERT_EQ(text.has_value(), refused() == nullptr);
     if (!text)
         return;
@@ -158,26 +169,35 @@ TEST_P(DriverTextWithHostileValues, KeepsEachValueInsideItsBraces)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, DriverTextWithHostileValues,
+    Values,
+    DriverTextWithHostileValues,
     ::testing::Values(
         // name, password, user, database, workstation | refused on FreeTDS
         HostileCase{"Plain", "Gizli1", "b2b", "VODRA2024", "BAYI-PC", nullptr},
-        HostileCase{"SemicolonInPasswordNamesAnotherServer", "p;SERVER=127.0.0.1;PORT=1", "b2b",
-                    "VODRA2024", "BAYI-PC", nullptr},
-        HostileCase{"SemicolonInUserNamesAnotherDataSource", "Gizli1", "sa;Data Source=evil,1433",
-                    "VODRA2024", "BAYI-PC", nullptr},
-        HostileCase{"SemicolonInDatabase", "Gizli1", "b2b", "VODRA;DATABASE=master", "BAYI-PC",
+        HostileCase{"SemicolonInPasswordNamesAnotherServer",
+                    "p;SERVER=127.0.0.1;PORT=1",
+                    "b2b",
+                    "VODRA2024",
+                    "BAYI-PC",
                     nullptr},
+        HostileCase{"SemicolonInUserNamesAnotherDataSource",
+                    "Gizli1",
+                    "sa;Data Source=evil,1433",
+                    "VODRA2024",
+                    "BAYI-PC",
+                    nullptr},
+        HostileCase{
+            "SemicolonInDatabase", "Gizli1", "b2b", "VODRA;DATABASE=master", "BAYI-PC", nullptr},
         HostileCase{"EqualsSigns", "a=b==c", "u=1", "d=2", "BAYI-PC", nullptr},
         HostileCase{"ClosingBraces", "p}w}}", "}b2b", "VODRA}", "BAYI-PC", nullptr},
         HostileCase{"OpeningBraces", "{p;w", "{b2b}", "{VODRA", "BAYI-PC", nullptr},
-        HostileCase{"BraceThenSemicolonInPassword", "p};PWD={x", "b2b", "VODRA2024", "BAYI-PC",
-                    "şifre"},
-        HostileCase{"BraceThenSemicolonInDatabase", "Gizli1", "b2b", "V};UID={sa", "BAYI-PC",
-                    "veritabanı"},
+        HostileCase{
+            "BraceThenSemicolonInPassword", "p};PWD={x", "b2b", "VODRA2024", "BAYI-PC", "şifre"},
+        HostileCase{
+            "BraceThenSemicolonInDatabase", "Gizli1", "b2b", "V};UID={sa", "BAYI-PC", "veritabanı"},
         HostileCase{"LeadingAndTrailingBlanks", "  şifre ", " b2b", "VODRA  ", "BAYI-PC", nullptr},
-        HostileCase{"TurkishLetters", "Gizli-Şifre1ğüıİ", "kullanıcı", "VODRA_ŞUBE", "BAYİ-PC",
-                    nullptr},
+        HostileCase{
+            "TurkishLetters", "Gizli-Şifre1ğüıİ", "kullanıcı", "VODRA_ŞUBE", "BAYİ-PC", nullptr},
         HostileCase{"EmptyPassword", "", "b2b", "VODRA2024", "BAYI-PC", nullptr},
         HostileCase{"WorkstationWithKeywords", "Gizli1", "b2b", "VODRA2024", "PC;UID=sa", nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -197,8 +217,7 @@ void PrintTo(const DriverChoiceCase &c, std::ostream *os)
 }
 
 class SqlServerDriverChoice : public ::testing::TestWithParam<DriverChoiceCase>
-{
-};
+{};
 
 TEST_P(SqlServerDriverChoice, TakesTheNewestInstalled)
 {
@@ -206,21 +225,26 @@ TEST_P(SqlServerDriverChoice, TakesTheNewestInstalled)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Installed, SqlServerDriverChoice,
+    Installed,
+    SqlServerDriverChoice,
     ::testing::Values(
         DriverChoiceCase{"AllThree",
-                         {u"SQL Server"_s, u"ODBC Driver 17 for SQL Server"_s,
+                         {u"SQL Server"_s,
+                          u"ODBC Driver 17 for SQL Server"_s,
                           u"ODBC Driver 18 for SQL Server"_s},
                          u"ODBC Driver 18 for SQL Server"_s},
         DriverChoiceCase{"SeventeenAndTheOld",
-                         {u"SQL Server"_s, u"Microsoft Access Driver (*.mdb)"_s,
+                         {u"SQL Server"_s,
+                          u"Microsoft Access Driver (*.mdb)"_s,
                           u"ODBC Driver 17 for SQL Server"_s},
                          u"ODBC Driver 17 for SQL Server"_s},
         DriverChoiceCase{"OnlyTheOneEveryWindowsHas", {u"SQL Server"_s}, u"SQL Server"_s},
         // The driver manager does not mind the case of a driver's name.
-        DriverChoiceCase{"OtherCase", {u"odbc driver 18 for sql server"_s},
+        DriverChoiceCase{"OtherCase",
+                         {u"odbc driver 18 for sql server"_s},
                          u"ODBC Driver 18 for SQL Server"_s},
-        DriverChoiceCase{"NoneOfThem", {u"FreeTDS"_s, u"SQL Server Native Client 11.0 (x)"_s},
+        DriverChoiceCase{"NoneOfThem",
+                         {u"FreeTDS"_s, u"SQL Server Native Client 11.0 (x)"_s},
                          std::nullopt},
         DriverChoiceCase{"NothingInstalled", {}, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -239,8 +263,7 @@ void PrintTo(const KeywordsCase &c, std::ostream *os)
 }
 
 class SqlServerDriverKeywords : public ::testing::TestWithParam<KeywordsCase>
-{
-};
+{};
 
 TEST_P(SqlServerDriverKeywords, CarryTheSettingsOrNameTheBadOne)
 {
@@ -257,29 +280,46 @@ TEST_P(SqlServerDriverKeywords, CarryTheSettingsOrNameTheBadOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Settings, SqlServerDriverKeywords,
+    Settings,
+    SqlServerDriverKeywords,
     ::testing::Values(
-        KeywordsCase{"SafeDefaults", {u"ODBC Driver 18 for SQL Server"_s},
-                     "DRIVER={ODBC Driver 18 for SQL Server};Encrypt={yes};TrustServerCertificate={no};",
+        KeywordsCase{
+            "SafeDefaults",
+            {u"ODBC Driver 18 for SQL Server"_s},
+            "DRIVER={ODBC Driver 18 for SQL Server};Encrypt={yes};TrustServerCertificate={no};",
+            nullptr},
+        KeywordsCase{"OldDriverPlainLink",
+                     {u"SQL Server"_s, u"no"_s, u"yes"_s},
+                     "DRIVER={SQL Server};Encrypt={no};TrustServerCertificate={yes};",
                      nullptr},
-        KeywordsCase{"OldDriverPlainLink", {u"SQL Server"_s, u"no"_s, u"yes"_s},
-                     "DRIVER={SQL Server};Encrypt={no};TrustServerCertificate={yes};", nullptr},
-        KeywordsCase{"StrictOnEighteen", {u"ODBC Driver 18 for SQL Server"_s, u"strict"_s, u"no"_s},
-                     "DRIVER={ODBC Driver 18 for SQL Server};Encrypt={strict};TrustServerCertificate={no};",
-                     nullptr},
-        KeywordsCase{"StrictOnSeventeen", {u"ODBC Driver 17 for SQL Server"_s, u"strict"_s, u"no"_s},
-                     nullptr, "Encrypt=strict"},
-        KeywordsCase{"UnknownEncrypt", {u"SQL Server"_s, u"evet"_s, u"no"_s}, nullptr, "Encrypt değeri"},
-        // A value never carries keywords of its own into the driver's text.
-        KeywordsCase{"KeywordsInEncrypt", {u"SQL Server"_s, u"yes};SERVER={evil"_s, u"no"_s}, nullptr,
+        KeywordsCase{
+            "StrictOnEighteen",
+            {u"ODBC Driver 18 for SQL Server"_s, u"strict"_s, u"no"_s},
+            "DRIVER={ODBC Driver 18 for SQL Server};Encrypt={strict};TrustServerCertificate={no};",
+            nullptr},
+        KeywordsCase{"StrictOnSeventeen",
+                     {u"ODBC Driver 17 for SQL Server"_s, u"strict"_s, u"no"_s},
+                     nullptr,
+                     "Encrypt=strict"},
+        KeywordsCase{"UnknownEncrypt",
+                     {u"SQL Server"_s, u"evet"_s, u"no"_s},
+                     nullptr,
                      "Encrypt değeri"},
-        KeywordsCase{"UnknownTrust", {u"SQL Server"_s, u"yes"_s, u"true"_s}, nullptr,
+        // A value never carries keywords of its own into the driver's text.
+        KeywordsCase{"KeywordsInEncrypt",
+                     {u"SQL Server"_s, u"yes};SERVER={evil"_s, u"no"_s},
+                     nullptr,
+                     "Encrypt değeri"},
+        KeywordsCase{"UnknownTrust",
+                     {u"SQL Server"_s, u"yes"_s, u"true"_s},
+                     nullptr,
                      "TrustServerCertificate değeri"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SqlServerDriverMissing, SaysWhatToInstall)
 {
-    EXPECT_TRUE(ConnectionString::missingDriverMessage().contains(u"\"ODBC Driver 18 for SQL Server\""_s));
+    EXPECT_TRUE(
+        ConnectionString::missingDriverMessage().contains(u"\"ODBC Driver 18 for SQL Server\""_s));
 }
 
 TEST(DriverText, SqliteGetsTheFileItself)

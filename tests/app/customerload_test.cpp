@@ -38,16 +38,17 @@ std::string caseName(const char *name)
 }
 
 class BalanceText : public ::testing::TestWithParam<BalanceCase>
-{
-};
+{};
 
 TEST_P(BalanceText, UnderATurkishLocale)
 {
-    EXPECT_EQ(CustomerLoad::balanceText(GetParam().total, Turkish), QString::fromUtf16(GetParam().text));
+    EXPECT_EQ(CustomerLoad::balanceText(GetParam().total, Turkish),
+              QString::fromUtf16(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CustomerLoad, BalanceText,
+    CustomerLoad,
+    BalanceText,
     ::testing::Values(
         BalanceCase{"debt", 1234.5, u"Güncel Borcunuz : 1234,5 TL BORÇ"},
         BalanceCase{"credit", -20, u"Güncel Borcunuz : -20 TL ALACAK"},
@@ -89,7 +90,8 @@ TEST_F(CustomerLoadOnDemoErp, LoadsTheCustomerBasketAndBalanceIntoTheStatusBar)
     const int id = demoCustomerId();
     setBalance(id, 1300, 65.5);
     const QString name = scalar(u"SELECT ADI FROM CARI WHERE ID=:C"_s, {{u"C"_s, id}}).toString();
-    const int basketRows = scalar(u"SELECT COUNT(*) FROM TVK_BASKET WHERE CARIID=:C"_s, {{u"C"_s, id}}).toInt();
+    const int basketRows
+        = scalar(u"SELECT COUNT(*) FROM TVK_BASKET WHERE CARIID=:C"_s, {{u"C"_s, id}}).toInt();
 
     ASSERT_TRUE(m_load.LoadCustomer(QString::fromUtf16(DevDb::DemoCredentials::CustomerCode)));
 
@@ -145,8 +147,9 @@ protected:
         if (HasFatalFailure())
             return;
         m_firstId = demoCustomerId();
-        const Data::ResultSet second = run(u"SELECT ID, KOD, ADI FROM CARI WHERE ID <> :C ORDER BY ID LIMIT 1"_s,
-                                           {{u"C"_s, m_firstId}});
+        const Data::ResultSet second
+            = run(u"SELECT ID, KOD, ADI FROM CARI WHERE ID <> :C ORDER BY ID LIMIT 1"_s,
+                  {{u"C"_s, m_firstId}});
         ASSERT_EQ(second.rowCount(), 1);
         m_secondId = second.at(0, 0).toInt();
         m_secondCode = second.at(0, 1).toString();
@@ -186,7 +189,8 @@ protected:
 TEST_F(CustomerChoice, EnablesTheButtonRowButNotSuggestionsAndRefreshesTheCounterOnce)
 {
     EXPECT_EQ(m_shell.calls.join(u", "_s).toStdString(),
-              "setStatusTexts, setButtonRowEnabled(true), setSuggestionsEnabled(false), startBasketCounter");
+              "setStatusTexts, setButtonRowEnabled(true), setSuggestionsEnabled(false), "
+              "startBasketCounter");
     EXPECT_EQ(m_shell.basketCounterStarts, 1);
 }
 
@@ -209,9 +213,9 @@ TEST_F(CustomerChoice, ASecondCustomerReplacesStatusBarBasketAndBalance)
 struct FailingLoadCase
 {
     const char *name;
-    const char16_t *breakIt;   // a statement that makes the second load fail, or none
-    const char16_t *code;      // the code chosen; none: the second customer's
-    const char16_t *error;     // part of the error shown
+    const char16_t *breakIt; // a statement that makes the second load fail, or none
+    const char16_t *code;    // the code chosen; none: the second customer's
+    const char16_t *error;   // part of the error shown
 };
 
 void PrintTo(const FailingLoadCase &c, std::ostream *os)
@@ -219,9 +223,9 @@ void PrintTo(const FailingLoadCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class FailingCustomerChoice : public CustomerChoice, public ::testing::WithParamInterface<FailingLoadCase>
-{
-};
+class FailingCustomerChoice : public CustomerChoice,
+                              public ::testing::WithParamInterface<FailingLoadCase>
+{};
 
 TEST_P(FailingCustomerChoice, LeavesTheFirstCustomerWholeAndShowsTheError)
 {
@@ -242,11 +246,14 @@ TEST_P(FailingCustomerChoice, LeavesTheFirstCustomerWholeAndShowsTheError)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CustomerLoad, FailingCustomerChoice,
+    CustomerLoad,
+    FailingCustomerChoice,
     ::testing::Values(
         FailingLoadCase{"at the basket step", u"DROP TABLE TVK_BASKET", nullptr, u"no such table"},
         FailingLoadCase{"at the balance step", u"DROP TABLE CARI_AYLIK", nullptr, u"no such table"},
-        FailingLoadCase{"a code no customer has", nullptr, u"999.99.999",
+        FailingLoadCase{"a code no customer has",
+                        nullptr,
+                        u"999.99.999",
                         u"999.99.999 kodlu cari bulunamadı"}),
     [](const auto &info) { return caseName(info.param.name); });
 

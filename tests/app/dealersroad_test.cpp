@@ -64,8 +64,11 @@ TEST(DealersRoad, FromLoginToTheOrderInMyOrders)
     const QString erp = makeDemoProgramFolder(folder.path(), 200, &error);
     ASSERT_FALSE(erp.isEmpty()) << error.toStdString();
     // A product the catalogue sells, searched by its code.
-    const QString code = erpValue(erp, u"SELECT KOD FROM STOK WHERE KOD NOT LIKE '% %' AND ID NOT IN (SELECT STOKID FROM TVK_BASKET) "
-                                      "ORDER BY ID LIMIT 1"_s).toString();
+    const QString code = erpValue(erp,
+                                  u"SELECT KOD FROM STOK WHERE KOD NOT LIKE '% %' AND ID NOT IN "
+                                  u"(SELECT STOKID FROM TVK_BASKET) "
+                                  "ORDER BY ID LIMIT 1"_s)
+                             .toString();
     ASSERT_FALSE(code.isEmpty());
     const int customer = erpValue(erp, u"SELECT ID FROM CARI WHERE KOD='120.01.001'"_s).toInt();
 
@@ -150,7 +153,7 @@ TEST(DealersRoad, FromLoginToTheOrderInMyOrders)
     EXPECT_TRUE(dialogs.messages().at(0).startsWith(u"Sipariş Tamamlandı\nSipariş numaranız: B2B-"_s))
         << qPrintable(dialogs.messages().at(0));
     EXPECT_TRUE(dialogs.errors().isEmpty()) << qPrintable(dialogs.errors().join(u" | "_s));
-    EXPECT_EQ(basket->grid()->visibleRowCount(), before - marked);   // the sent rows are gone
+    EXPECT_EQ(basket->grid()->visibleRowCount(), before - marked); // the sent rows are gone
 
     // --- "Siparişlerim": the new order with its line
     click(main->button(TB2BMain::Button::MyOrders));
@@ -158,7 +161,8 @@ TEST(DealersRoad, FromLoginToTheOrderInMyOrders)
     ASSERT_NE(orders, nullptr);
     Widgets::DataGrid *grid = orders->grid();
     // The newest order of the ERP is ours, numbered in the customer's B2B sequence.
-    const QString number = erpValue(erp, u"SELECT FISNO FROM SIPARIS ORDER BY ID DESC LIMIT 1"_s).toString();
+    const QString number = erpValue(erp, u"SELECT FISNO FROM SIPARIS ORDER BY ID DESC LIMIT 1"_s)
+                               .toString();
     EXPECT_TRUE(number.startsWith(u"B2B-%1-"_s.arg(customer))) << qPrintable(number);
     int orderRow = -1;
     for (int visual = 0; visual < grid->visibleRowCount(); ++visual) {

@@ -113,7 +113,7 @@ struct AnswerCase
     LoopbackSite::Behaviour behaviour;
     QByteArray body;
     QByteArray mimeType;
-    const char *address;   // nullptr: refused with the error below
+    const char *address; // nullptr: refused with the error below
     const char *error;
 };
 
@@ -124,8 +124,7 @@ void PrintTo(const AnswerCase &c, std::ostream *os)
 }
 
 class EchoAnswer : public ::testing::TestWithParam<AnswerCase>
-{
-};
+{};
 
 TEST_P(EchoAnswer, OnlyAnAddressIsHandedOn)
 {
@@ -150,24 +149,47 @@ constexpr char Invalid[] = "IP adresi alınamadı (geçersiz yanıt).";
 constexpr char TooLarge[] = "IP adresi alınamadı (yanıt çok büyük).";
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, EchoAnswer,
+    Answers,
+    EchoAnswer,
     ::testing::Values(
-        AnswerCase{"IPv4WithLineEnd", B::Serve, "203.0.113.7\r\n", "text/plain", "203.0.113.7", nullptr},
+        AnswerCase{
+            "IPv4WithLineEnd", B::Serve, "203.0.113.7\r\n", "text/plain", "203.0.113.7", nullptr},
         AnswerCase{"IPv6", B::Serve, "2001:DB8:0:0::1", "text/plain", "2001:db8::1", nullptr},
-        AnswerCase{"HtmlPage", B::Serve, "<html><body>203.0.113.7</body></html>", "text/html", nullptr,
+        AnswerCase{"HtmlPage",
+                   B::Serve,
+                   "<html><body>203.0.113.7</body></html>",
+                   "text/html",
+                   nullptr,
                    Invalid},
-        AnswerCase{"AddressFollowedByMarkup", B::Serve, "203.0.113.7<script>", "text/plain", nullptr,
+        AnswerCase{"AddressFollowedByMarkup",
+                   B::Serve,
+                   "203.0.113.7<script>",
+                   "text/plain",
+                   nullptr,
                    Invalid},
-        AnswerCase{"TwoAddresses", B::Serve, "203.0.113.7, 198.51.100.2", "text/plain", nullptr, Invalid},
-        AnswerCase{"AddressWithInnerLineBreak", B::Serve, "203.0.113.7\nX-Evil: 1", "text/plain",
-                   nullptr, Invalid},
-        AnswerCase{"NulByteAfterTheAddress", B::Serve, QByteArray("203.0.113.7\0x", 13), "text/plain",
-                   nullptr, Invalid},
+        AnswerCase{
+            "TwoAddresses", B::Serve, "203.0.113.7, 198.51.100.2", "text/plain", nullptr, Invalid},
+        AnswerCase{"AddressWithInnerLineBreak",
+                   B::Serve,
+                   "203.0.113.7\nX-Evil: 1",
+                   "text/plain",
+                   nullptr,
+                   Invalid},
+        AnswerCase{"NulByteAfterTheAddress",
+                   B::Serve,
+                   QByteArray("203.0.113.7\0x", 13),
+                   "text/plain",
+                   nullptr,
+                   Invalid},
         AnswerCase{"ScopedAddress", B::Serve, "fe80::1%eth0", "text/plain", nullptr, Invalid},
         AnswerCase{"Hostname", B::Serve, "localhost", "text/plain", nullptr, Invalid},
         AnswerCase{"EmptyBody", B::Serve, "", "text/plain", nullptr, Invalid},
-        AnswerCase{"AddressAfterMuchPadding", B::Serve, QByteArray(100, ' ') + "203.0.113.7",
-                   "text/plain", nullptr, TooLarge},
+        AnswerCase{"AddressAfterMuchPadding",
+                   B::Serve,
+                   QByteArray(100, ' ') + "203.0.113.7",
+                   "text/plain",
+                   nullptr,
+                   TooLarge},
         AnswerCase{"BodyThatNeverEnds", B::EndlessBody, "", "text/plain", nullptr, TooLarge}),
     [](const auto &info) { return std::string(info.param.name); });
 

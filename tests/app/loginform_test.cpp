@@ -5,17 +5,17 @@
 #include "app/registration.h"
 #include "app/terminalkayit.h"
 #include "common/inifile.h"
-#include "data/tdm.h"
 #include "data/signincontext.h"
+#include "data/tdm.h"
 #include "devdb/democredentials.h"
-#include "support/standincapslock.h"
+#include "support/deadport.h"
 #include "support/devdbfixture.h"
 #include "support/fixedmachineidentity.h"
-#include "widgets/themes.h"
-#include "support/deadport.h"
 #include "support/recordingshell.h"
-#include "support/scripteddialogs.h"
 #include "support/screenshot.h"
+#include "support/scripteddialogs.h"
+#include "support/standincapslock.h"
+#include "widgets/themes.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -68,7 +68,10 @@ protected:
         return *m_window;
     }
     template<typename T>
-    T *child(const QString &name = {}) { return window().findChild<T *>(name); }
+    T *child(const QString &name = {})
+    {
+        return window().findChild<T *>(name);
+    }
     QLineEdit *codeBox() { return child<QLineEdit>(u"CariKod"_s); }
     QLineEdit *passwordBox() { return child<QLineEdit>(u"Sifre"_s); }
     QCheckBox *checkBox(const QString &text)
@@ -142,8 +145,12 @@ TEST_F(LoginWindow, ControlsCarryTheirCaptions)
     QStringList radios;
     for (QRadioButton *radio : window().findChildren<QRadioButton *>())
         radios << radio->text();
-    EXPECT_EQ(radios, (QStringList{u"1. Kullanıcı"_s, u"2. Kullanıcı"_s, u"3. Kullanıcı"_s,
-                                   u"4. Kullanıcı"_s, u"5. Kullanıcı"_s}));
+    EXPECT_EQ(radios,
+              (QStringList{u"1. Kullanıcı"_s,
+                           u"2. Kullanıcı"_s,
+                           u"3. Kullanıcı"_s,
+                           u"4. Kullanıcı"_s,
+                           u"5. Kullanıcı"_s}));
     EXPECT_EQ(window().userNumber(), 1);
     EXPECT_EQ(passwordBox()->echoMode(), QLineEdit::Password);
 }
@@ -292,8 +299,10 @@ TEST_F(LoginWindow, NewUserButtonOpensTheRegistrationChecksWithTheCodeAndNumber)
     window().setRegistrationWindow(&registrationWindow);
     window().show();
     button(u"Yeni Kullanıcı / Bilgi Değişikliği"_s)->click();
-    EXPECT_EQ(m_dialogs.messages(),
-              QStringList{u"Lütfen cari kodunuzu giriniz ve kayıt yapmak istediğiniz kullanıcı numarasını seçiniz."_s});
+    EXPECT_EQ(
+        m_dialogs.messages(),
+        QStringList{
+            u"Lütfen cari kodunuzu giriniz ve kayıt yapmak istediğiniz kullanıcı numarasını seçiniz."_s});
     EXPECT_FALSE(registrationWindow.isVisible());
 }
 
@@ -305,17 +314,21 @@ protected:
     {
         SmallErp::SetUp();
         m_window.show();
-        m_window.findChild<QLineEdit *>(u"CariKod"_s)->setText(QString::fromUtf16(DevDb::DemoCredentials::CustomerCode));
-        m_window.findChild<QLineEdit *>(u"Sifre"_s)->setText(QString::fromUtf16(DevDb::DemoCredentials::Password));
+        m_window.findChild<QLineEdit *>(u"CariKod"_s)
+            ->setText(QString::fromUtf16(DevDb::DemoCredentials::CustomerCode));
+        m_window.findChild<QLineEdit *>(u"Sifre"_s)
+            ->setText(QString::fromUtf16(DevDb::DemoCredentials::Password));
     }
 
     ScriptedDialogs m_dialogs;
     RecordingShell m_shell;
-    App::LoginIni m_ini{m_dir.filePath(u"Login.ini"_s), Platform::SecretProtector(m_dir.filePath(u"key"_s))};
+    App::LoginIni m_ini{m_dir.filePath(u"Login.ini"_s),
+                        Platform::SecretProtector(m_dir.filePath(u"key"_s))};
     DeadPort m_deadEchoSite;
     App::IpEcho m_echo{m_deadEchoSite.url(), std::chrono::seconds{5}};
     Data::SignInContext m_signIn;
-    App::LoginService m_service{m_dm, m_dialogs, DevDbTest::testMachine(), m_shell, m_signIn, m_ini, m_echo};
+    App::LoginService
+        m_service{m_dm, m_dialogs, DevDbTest::testMachine(), m_shell, m_signIn, m_ini, m_echo};
     TLoginForm m_window{m_service, m_dialogs};
 };
 
@@ -345,8 +358,10 @@ TEST_F(LoginWindowOnDemoErp, WrongPasswordKeepsTheWindowAndFocusesThePassword)
 
 TEST_F(LoginWindowOnDemoErp, RepresentativeLoginHidesTheWindowAndKeepsItsEntries)
 {
-    m_window.findChild<QLineEdit *>(u"CariKod"_s)->setText(QString::fromUtf16(DevDb::DemoCredentials::SalesRepCode));
-    m_window.findChild<QLineEdit *>(u"Sifre"_s)->setText(QString::fromUtf16(DevDb::DemoCredentials::SalesRepPassword));
+    m_window.findChild<QLineEdit *>(u"CariKod"_s)
+        ->setText(QString::fromUtf16(DevDb::DemoCredentials::SalesRepCode));
+    m_window.findChild<QLineEdit *>(u"Sifre"_s)
+        ->setText(QString::fromUtf16(DevDb::DemoCredentials::SalesRepPassword));
     for (QCheckBox *box : m_window.findChildren<QCheckBox *>())
         if (box->text() == u"Plasiyer mi?"_s)
             box->setChecked(true);

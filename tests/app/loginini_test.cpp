@@ -32,7 +32,8 @@ protected:
     QString fileText() const
     {
         QFile file(iniPath());
-        QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                      : QString();
 #ifdef Q_OS_WIN
         EXPECT_EQ(text.count(u"\r\n"_s), text.count(u'\n')) << "a line without CRLF";
         text.replace(u"\r\n"_s, u"\n"_s);
@@ -128,7 +129,7 @@ TEST_F(LoginIniInProgramFolder, RememberBoxBeforeAnyLoginLeavesOnlyRememberPass)
     const auto remembered = ini().remembered();
     ASSERT_TRUE(remembered.has_value());
     EXPECT_EQ(remembered->code, QString());
-    EXPECT_EQ(remembered->userIndex, 0);   // no "Sıra": the first user
+    EXPECT_EQ(remembered->userIndex, 0); // no "Sıra": the first user
     EXPECT_EQ(remembered->password, QString());
 }
 
@@ -151,8 +152,10 @@ TEST_F(LoginIniInProgramFolder, ColumnChoicesAreKeptPerCustomerAndUser)
     LoginIni writer = ini();
     ASSERT_TRUE(writer.writeLogin(u"120.01.005"_s, 3, false, QString(), false));
     ASSERT_TRUE(writer.setColumnChoices(u"Arama"_s, {{u"KOD"_s, true}, {u"OZELALAN6"_s, false}}));
-    EXPECT_TRUE(fileText().contains(u"Arama.120.01.005.3=+KOD,-OZELALAN6"_s)) << qPrintable(fileText());
-    EXPECT_EQ(ini().columnChoices(u"Arama"_s), (QHash<QString, bool>{{u"KOD"_s, true}, {u"OZELALAN6"_s, false}}));
+    EXPECT_TRUE(fileText().contains(u"Arama.120.01.005.3=+KOD,-OZELALAN6"_s))
+        << qPrintable(fileText());
+    EXPECT_EQ(ini().columnChoices(u"Arama"_s),
+              (QHash<QString, bool>{{u"KOD"_s, true}, {u"OZELALAN6"_s, false}}));
 
     // Another user of the same customer has his own.
     ASSERT_TRUE(writer.writeLogin(u"120.01.005"_s, 1, false, QString(), false));
@@ -165,7 +168,8 @@ TEST_F(LoginIniInProgramFolder, ColumnChoicesAreKeptPerCustomerAndUser)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.toUtf8());
     file.close();
-    EXPECT_EQ(ini().columnChoices(u"Arama"_s), (QHash<QString, bool>{{u"KOD"_s, true}, {u"OZELALAN6"_s, false}}));
+    EXPECT_EQ(ini().columnChoices(u"Arama"_s),
+              (QHash<QString, bool>{{u"KOD"_s, true}, {u"OZELALAN6"_s, false}}));
 }
 
 TEST_F(LoginIniInProgramFolder, UnwritableFolderIsReported)
@@ -180,7 +184,7 @@ struct IndexCase
 {
     const char *name;
     const char *text;
-    int expected;   // -1: no index
+    int expected; // -1: no index
 };
 
 void PrintTo(const IndexCase &c, std::ostream *os)
@@ -197,14 +201,14 @@ std::string caseName(const char *name)
 }
 
 class SiraValue : public LoginIniInProgramFolder, public ::testing::WithParamInterface<IndexCase>
-{
-};
+{};
 
 TEST_P(SiraValue, OnlyZeroToFourSelectAUser)
 {
     QFile file(iniPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(u"[CariKod]\nKod=120\n[Sırano]\nSıra=%1\n"_s.arg(QString::fromUtf8(GetParam().text)).toUtf8());
+    file.write(u"[CariKod]\nKod=120\n[Sırano]\nSıra=%1\n"_s.arg(QString::fromUtf8(GetParam().text))
+                   .toUtf8());
     file.close();
 
     const auto index = ini().userIndex();
@@ -218,8 +222,10 @@ TEST_P(SiraValue, OnlyZeroToFourSelectAUser)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LoginIni, SiraValue,
-                         ::testing::Values(IndexCase{"first", "0", 0}, IndexCase{"last", "4", 4},
+INSTANTIATE_TEST_SUITE_P(LoginIni,
+                         SiraValue,
+                         ::testing::Values(IndexCase{"first", "0", 0},
+                                           IndexCase{"last", "4", 4},
                                            IndexCase{"empty", "", -1},
                                            IndexCase{"not a number", "iki", -1},
                                            IndexCase{"fraction", "1.5", -1},

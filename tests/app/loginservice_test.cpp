@@ -7,8 +7,8 @@
 #include "common/inifile.h"
 #include "data/signincontext.h"
 #include "devdb/democredentials.h"
-#include "support/devdbfixture.h"
 #include "support/deadport.h"
+#include "support/devdbfixture.h"
 #include "support/recordingshell.h"
 #include "support/scripteddialogs.h"
 
@@ -39,7 +39,9 @@ protected:
     void SetUp() override
     {
         SmallErp::SetUp();
-        m_echoServer.route(u"/ip"_s, [] { return QHttpServerResponse("text/plain", EchoedAddress.toUtf8() + "\n"); });
+        m_echoServer.route(u"/ip"_s, [] {
+            return QHttpServerResponse("text/plain", EchoedAddress.toUtf8() + "\n");
+        });
         const quint16 port = m_echoServer.listen(QHostAddress::LocalHost, 0);
         ASSERT_NE(port, 0);
         m_echoSite = u"http://127.0.0.1:%1"_s.arg(port);
@@ -49,8 +51,13 @@ protected:
     {
         if (!m_service) {
             m_echo = std::make_unique<App::IpEcho>(m_echoSite);
-            m_service = std::make_unique<App::LoginService>(m_dm, m_dialogs, *m_machine, m_shell,
-                                                            m_signIn, m_ini, *m_echo);
+            m_service = std::make_unique<App::LoginService>(m_dm,
+                                                            m_dialogs,
+                                                            *m_machine,
+                                                            m_shell,
+                                                            m_signIn,
+                                                            m_ini,
+                                                            *m_echo);
         }
         return *m_service;
     }
@@ -64,8 +71,9 @@ protected:
         entries.userNumber = userNumber;
         return entries;
     }
-    static LoginEntries representative(const QString &code = QString::fromUtf16(Demo::SalesRepCode),
-                                       const QString &password = QString::fromUtf16(Demo::SalesRepPassword))
+    static LoginEntries representative(
+        const QString &code = QString::fromUtf16(Demo::SalesRepCode),
+        const QString &password = QString::fromUtf16(Demo::SalesRepPassword))
     {
         LoginEntries entries;
         entries.code = code;
@@ -77,16 +85,23 @@ protected:
 
     // A user row of the demo customer, written as the distributor's ERP would hold it
     // (replacing the demo's row of that number).
-    void putUser(int number, int state, const Platform::IMachineIdentity &machine,
+    void putUser(int number,
+                 int state,
+                 const Platform::IMachineIdentity &machine,
                  const QString &password)
     {
         run(u"DELETE FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=:S"_s,
             {{u"C"_s, demoCustomerId()}, {u"S"_s, number}});
-        run(u"INSERT INTO TVK_B2BUSERS (CARIID, SIRANO, MAC, HDDSERIAL, PASSWORD, DURUM, ADISOYADI) "
+        run(u"INSERT INTO TVK_B2BUSERS (CARIID, SIRANO, MAC, HDDSERIAL, PASSWORD, DURUM, "
+            u"ADISOYADI) "
             "VALUES (:C, :S, :M, :H, :P, :D, :A)"_s,
-            {{u"C"_s, demoCustomerId()}, {u"S"_s, number}, {u"M"_s, machine.processorId()},
-             {u"H"_s, machine.volumeSerial()}, {u"P"_s, Common::CredentialCodec::encode(password)},
-             {u"D"_s, state}, {u"A"_s, u"AYŞE KAYA"_s}});
+            {{u"C"_s, demoCustomerId()},
+             {u"S"_s, number},
+             {u"M"_s, machine.processorId()},
+             {u"H"_s, machine.volumeSerial()},
+             {u"P"_s, Common::CredentialCodec::encode(password)},
+             {u"D"_s, state},
+             {u"A"_s, u"AYŞE KAYA"_s}});
     }
     void addRepresentative(const QString &code, const QVariant &password)
     {
@@ -113,7 +128,13 @@ protected:
 
 // --- outcomes ------------------------------------------------------------------------------
 
-enum class Setup { None, InactiveUserTwo, OtherComputer, SilentRepresentatives, BlankInsideRepresentative };
+enum class Setup {
+    None,
+    InactiveUserTwo,
+    OtherComputer,
+    SilentRepresentatives,
+    BlankInsideRepresentative
+};
 
 struct OutcomeCase
 {
@@ -121,7 +142,7 @@ struct OutcomeCase
     Setup setup;
     LoginEntries entries;
     LoginOutcome outcome;
-    const char16_t *message;   // nullptr: no message at all
+    const char16_t *message; // nullptr: no message at all
 };
 
 void PrintTo(const OutcomeCase &c, std::ostream *os)
@@ -137,7 +158,9 @@ std::string caseName(const char *name)
     return out;
 }
 
-LoginEntries entries(const char16_t *code, const char16_t *password, int userNumber = 1,
+LoginEntries entries(const char16_t *code,
+                     const char16_t *password,
+                     int userNumber = 1,
                      bool representative = false)
 {
     LoginEntries e;
@@ -149,8 +172,7 @@ LoginEntries entries(const char16_t *code, const char16_t *password, int userNum
 }
 
 class LoginOutcomes : public LoginAgainstDemoErp, public ::testing::WithParamInterface<OutcomeCase>
-{
-};
+{};
 
 TEST_P(LoginOutcomes, GiveTheirMessageAndLeaveTheLoginWindowUp)
 {
@@ -194,42 +216,88 @@ constexpr char16_t NoUser[] = u"Kullanıcı Bulunamadı. Lütfen Merkezimize Ula
 constexpr char16_t WrongPassword[] = u"Şifrenizi yanlış girdiniz. Lütfen Tekrar Deneyiniz.";
 
 INSTANTIATE_TEST_SUITE_P(
-    Login, LoginOutcomes,
-    ::testing::Values(
-        OutcomeCase{"code not found", Setup::None, entries(u"999.99.999", u"1234"),
-                    LoginOutcome::Refused, NoCustomer},
-        OutcomeCase{"empty code and empty password look the code up", Setup::None,
-                    entries(u"", u""), LoginOutcome::Refused, NoCustomer},
-        OutcomeCase{"empty code with a typed password does nothing", Setup::None,
-                    entries(u"", u"1234"), LoginOutcome::Ignored, nullptr},
-        OutcomeCase{"user waiting for approval", Setup::InactiveUserTwo,
-                    entries(Demo::CustomerCode, u"bekleyen", 2), LoginOutcome::Refused, NoUser},
-        OutcomeCase{"user number without a row", Setup::None,
-                    entries(Demo::CustomerCode, Demo::Password, 5), LoginOutcome::Refused, NoUser},
-        OutcomeCase{"other computer", Setup::OtherComputer,
-                    entries(Demo::CustomerCode, Demo::Password), LoginOutcome::Refused, NoUser},
-        OutcomeCase{"wrong password", Setup::None, entries(Demo::CustomerCode, u"12345"),
-                    LoginOutcome::WrongPassword, WrongPassword},
-        OutcomeCase{"password of another case", Setup::None, entries(Demo::CustomerCode, u"1234 "),
-                    LoginOutcome::WrongPassword, WrongPassword},
-        OutcomeCase{"password the stored form cannot hold", Setup::None,
-                    entries(Demo::CustomerCode, u"密码"), LoginOutcome::WrongPassword, WrongPassword},
-        OutcomeCase{"representative not found", Setup::None, entries(u"P99", u"5678", 1, true),
-                    LoginOutcome::Refused, u"Plasiyer bulunamadı!!!"},
-        OutcomeCase{"dealer code is no representative", Setup::None,
-                    entries(Demo::CustomerCode, Demo::Password, 1, true), LoginOutcome::Refused,
-                    u"Plasiyer bulunamadı!!!"},
-        OutcomeCase{"representative without password", Setup::SilentRepresentatives,
-                    entries(u"P20", u"", 1, true), LoginOutcome::Ignored, nullptr},
-        OutcomeCase{"representative whose password is blanks", Setup::SilentRepresentatives,
-                    entries(u"P21", u"   ", 1, true), LoginOutcome::Ignored, nullptr},
-        OutcomeCase{"representative whose password is a tab has one", Setup::SilentRepresentatives,
-                    entries(u"P23", u"", 1, true), LoginOutcome::Refused, u"Şifre yanlış"},
-        OutcomeCase{"wrong representative password", Setup::None,
-                    entries(Demo::SalesRepCode, u"5679", 1, true), LoginOutcome::Refused,
-                    u"Şifre yanlış"},
-        OutcomeCase{"representative password compared with its blanks", Setup::BlankInsideRepresentative,
-                    entries(u"P22", u"gizlişifre", 1, true), LoginOutcome::Refused, u"Şifre yanlış"}),
+    Login,
+    LoginOutcomes,
+    ::testing::Values(OutcomeCase{"code not found",
+                                  Setup::None,
+                                  entries(u"999.99.999", u"1234"),
+                                  LoginOutcome::Refused,
+                                  NoCustomer},
+                      OutcomeCase{"empty code and empty password look the code up",
+                                  Setup::None,
+                                  entries(u"", u""),
+                                  LoginOutcome::Refused,
+                                  NoCustomer},
+                      OutcomeCase{"empty code with a typed password does nothing",
+                                  Setup::None,
+                                  entries(u"", u"1234"),
+                                  LoginOutcome::Ignored,
+                                  nullptr},
+                      OutcomeCase{"user waiting for approval",
+                                  Setup::InactiveUserTwo,
+                                  entries(Demo::CustomerCode, u"bekleyen", 2),
+                                  LoginOutcome::Refused,
+                                  NoUser},
+                      OutcomeCase{"user number without a row",
+                                  Setup::None,
+                                  entries(Demo::CustomerCode, Demo::Password, 5),
+                                  LoginOutcome::Refused,
+                                  NoUser},
+                      OutcomeCase{"other computer",
+                                  Setup::OtherComputer,
+                                  entries(Demo::CustomerCode, Demo::Password),
+                                  LoginOutcome::Refused,
+                                  NoUser},
+                      OutcomeCase{"wrong password",
+                                  Setup::None,
+                                  entries(Demo::CustomerCode, u"12345"),
+                                  LoginOutcome::WrongPassword,
+                                  WrongPassword},
+                      OutcomeCase{"password of another case",
+                                  Setup::None,
+                                  entries(Demo::CustomerCode, u"1234 "),
+                                  LoginOutcome::WrongPassword,
+                                  WrongPassword},
+                      OutcomeCase{"password the stored form cannot hold",
+                                  Setup::None,
+                                  entries(Demo::CustomerCode, u"密码"),
+                                  LoginOutcome::WrongPassword,
+                                  WrongPassword},
+                      OutcomeCase{"representative not found",
+                                  Setup::None,
+                                  entries(u"P99", u"5678", 1, true),
+                                  LoginOutcome::Refused,
+                                  u"Plasiyer bulunamadı!!!"},
+                      OutcomeCase{"dealer code is no representative",
+                                  Setup::None,
+                                  entries(Demo::CustomerCode, Demo::Password, 1, true),
+                                  LoginOutcome::Refused,
+                                  u"Plasiyer bulunamadı!!!"},
+                      OutcomeCase{"representative without password",
+                                  Setup::SilentRepresentatives,
+                                  entries(u"P20", u"", 1, true),
+                                  LoginOutcome::Ignored,
+                                  nullptr},
+                      OutcomeCase{"representative whose password is blanks",
+                                  Setup::SilentRepresentatives,
+                                  entries(u"P21", u"   ", 1, true),
+                                  LoginOutcome::Ignored,
+                                  nullptr},
+                      OutcomeCase{"representative whose password is a tab has one",
+                                  Setup::SilentRepresentatives,
+                                  entries(u"P23", u"", 1, true),
+                                  LoginOutcome::Refused,
+                                  u"Şifre yanlış"},
+                      OutcomeCase{"wrong representative password",
+                                  Setup::None,
+                                  entries(Demo::SalesRepCode, u"5679", 1, true),
+                                  LoginOutcome::Refused,
+                                  u"Şifre yanlış"},
+                      OutcomeCase{"representative password compared with its blanks",
+                                  Setup::BlankInsideRepresentative,
+                                  entries(u"P22", u"gizlişifre", 1, true),
+                                  LoginOutcome::Refused,
+                                  u"Şifre yanlış"}),
     [](const auto &info) { return caseName(info.param.name); });
 
 // --- success -------------------------------------------------------------------------------
@@ -263,9 +331,9 @@ TEST_F(LoginAgainstDemoErp, DealerLoginLeavesTheLoginContext)
     ASSERT_TRUE(m_dm.CariAylik->isOpen());
 
     // The user row in the database.
-    const Data::ResultSet row = run(
-        u"SELECT LASTLOGIN, LOGIN_NET_IP FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=:S"_s,
-        {{u"C"_s, demoCustomerId()}, {u"S"_s, Demo::UserNumber}});
+    const Data::ResultSet row
+        = run(u"SELECT LASTLOGIN, LOGIN_NET_IP FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=:S"_s,
+              {{u"C"_s, demoCustomerId()}, {u"S"_s, Demo::UserNumber}});
     ASSERT_EQ(row.rowCount(), 1);
     EXPECT_EQ(row.at(0, 1).toString(), EchoedAddress);
     const QDateTime lastLogin = row.at(0, 0).toDateTime();
@@ -313,14 +381,18 @@ TEST_F(LoginAgainstDemoErp, RepresentativeLoginWaitsForTheCustomerChoice)
     EXPECT_TRUE(m_signIn.representative);
 
     ASSERT_TRUE(m_dm.Plasiyer->isOpen());
-    EXPECT_EQ(m_dm.Plasiyer->fieldByName(u"KOD"_s).toString(), QString::fromUtf16(Demo::SalesRepCode));
+    EXPECT_EQ(m_dm.Plasiyer->fieldByName(u"KOD"_s).toString(),
+              QString::fromUtf16(Demo::SalesRepCode));
     EXPECT_FALSE(m_dm.UserLogin->isOpen());
     EXPECT_FALSE(m_dm.Cari->isOpen());
 
     QStringList calls = m_shell.calls;
     calls.removeAll(u"showBanner"_s);
-    EXPECT_EQ(calls, (QStringList{u"setButtonRowEnabled(false)"_s, u"setSuggestionsEnabled(false)"_s,
-                                  u"showShell"_s, u"setCustomerSelectionVisible(true)"_s}));
+    EXPECT_EQ(calls,
+              (QStringList{u"setButtonRowEnabled(false)"_s,
+                           u"setSuggestionsEnabled(false)"_s,
+                           u"showShell"_s,
+                           u"setCustomerSelectionVisible(true)"_s}));
     EXPECT_TRUE(m_shell.customerSelectionVisible);
     EXPECT_EQ(m_shell.basketCounterStarts, 0);
 
@@ -338,8 +410,10 @@ TEST_F(LoginAgainstDemoErp, RepresentativeCannotChangeTheRowARegistrationAttempt
     // A terminal change with a wrong name reads the dealer's user row into UserLogin.
     App::Registration registration(m_dm, m_dialogs, *m_machine);
     ASSERT_EQ(registration.registerTerminal(App::Registration::Choice::TerminalChange,
-                                            QString::fromUtf16(Demo::CustomerCode), Demo::UserNumber,
-                                            u"BAŞKA BİRİ"_s, QString::fromUtf16(Demo::Password)),
+                                            QString::fromUtf16(Demo::CustomerCode),
+                                            Demo::UserNumber,
+                                            u"BAŞKA BİRİ"_s,
+                                            QString::fromUtf16(Demo::Password)),
               App::Registration::Outcome::Refused);
     ASSERT_TRUE(m_dm.UserLogin->isOpen());
     ASSERT_FALSE(m_dm.UserLogin->isEmpty());

@@ -12,8 +12,8 @@
 #include "orders/ordersubmission.h"
 
 #include "data/logincontext.h"
-#include "support/devdbfixture.h"
 #include "support/deadport.h"
+#include "support/devdbfixture.h"
 #include "support/recordingbasketevents.h"
 #include "support/scripteddialogs.h"
 #include "support/sqlserverdriver.h"
@@ -56,7 +56,8 @@ protected:
 
 TEST_F(LostLink, TheDealerStaysLoggedInAndEveryActionLandsOnHisCustomer)
 {
-    const QString code = scalar(u"SELECT KOD FROM STOK WHERE DURUM = 1 ORDER BY ID LIMIT 1"_s).toString();
+    const QString code = scalar(u"SELECT KOD FROM STOK WHERE DURUM = 1 ORDER BY ID LIMIT 1"_s)
+                             .toString();
     const int delivery = scalar(u"SELECT MIN(ID) FROM GRUP WHERE TIP=1201"_s).toInt();
     QSignalSpy reconnecting(&m_dm, &Data::TDM::reconnecting);
     QSignalSpy finished(&m_dm, &Data::TDM::reconnectFinished);
@@ -96,16 +97,20 @@ TEST_F(LostLink, TheDealerStaysLoggedInAndEveryActionLandsOnHisCustomer)
     m_dialogs.answerYes();
     const std::optional<int> order = submission.submit(delivery, u"not"_s);
     ASSERT_TRUE(order) << m_dialogs.texts().join(u'\n').toStdString();
-    EXPECT_EQ(scalar(u"SELECT CARIID FROM SIPARIS WHERE ID = :ID"_s, {{u"ID"_s, *order}}).toInt(), m_customerId);
-    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SIP_HAR WHERE FISID = :ID"_s, {{u"ID"_s, *order}}).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT CARIID FROM SIPARIS WHERE ID = :ID"_s, {{u"ID"_s, *order}}).toInt(),
+              m_customerId);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SIP_HAR WHERE FISID = :ID"_s, {{u"ID"_s, *order}})
+                  .toInt(),
+              1);
 
     // Complaint.
     loseLink();
     Messages::Suggestions suggestions(m_dialogs, m_dm);
-    ASSERT_TRUE(suggestions.write(u"Teslimat"_s, {u"Siparişim iki gündür yolda, bilgi verir misiniz?"_s}))
+    ASSERT_TRUE(
+        suggestions.write(u"Teslimat"_s, {u"Siparişim iki gündür yolda, bilgi verir misiniz?"_s}))
         << m_dialogs.texts().join(u'\n').toStdString();
-    const Data::ResultSet written =
-        run(u"SELECT CARIID, USERNAME FROM B2B_ONERI_SIKAYET WHERE BASLIK = 'Teslimat'"_s);
+    const Data::ResultSet written = run(
+        u"SELECT CARIID, USERNAME FROM B2B_ONERI_SIKAYET WHERE BASLIK = 'Teslimat'"_s);
     ASSERT_EQ(written.rowCount(), 1);
     EXPECT_EQ(written.at(0, 0).toInt(), m_customerId);
     EXPECT_EQ(written.at(0, 1).toString(), m_userName);
@@ -123,7 +128,8 @@ TEST_F(LostLink, WithoutTheLoginContextNothingRunsWithNulls)
     const int messagesBefore = scalar(u"SELECT COUNT(*) FROM B2B_ONERI_SIKAYET"_s).toInt();
 
     Messages::Suggestions suggestions(m_dialogs, m_dm);
-    EXPECT_FALSE(suggestions.write(u"Teslimat"_s, {u"Siparişim iki gündür yolda, bilgi verir misiniz?"_s}));
+    EXPECT_FALSE(
+        suggestions.write(u"Teslimat"_s, {u"Siparişim iki gündür yolda, bilgi verir misiniz?"_s}));
     EXPECT_FALSE(suggestions.refresh());
     Catalogue::ProductHistory history(m_dialogs, m_dm);
     EXPECT_FALSE(history.open(scalar(u"SELECT MIN(ID) FROM STOK"_s).toInt()));
@@ -133,14 +139,17 @@ TEST_F(LostLink, WithoutTheLoginContextNothingRunsWithNulls)
     EXPECT_FALSE(counter.count());
 
     EXPECT_EQ(m_dialogs.errors(),
-              (QStringList{QString::fromUtf16(Messages::NoUserMessage), QString::fromUtf16(Messages::NoUserMessage),
-                           u"Cari seçilmeden ürün geçmişi açılamaz."_s, u"Cari seçilmeden sepet açılamaz."_s}));
+              (QStringList{QString::fromUtf16(Messages::NoUserMessage),
+                           QString::fromUtf16(Messages::NoUserMessage),
+                           u"Cari seçilmeden ürün geçmişi açılamaz."_s,
+                           u"Cari seçilmeden sepet açılamaz."_s}));
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM B2B_ONERI_SIKAYET"_s).toInt(), messagesBefore);
 
     // A customer without a user row (a representative's login) cannot write a message either.
     logInDemoDealer();
     m_dialogs.clear();
-    EXPECT_FALSE(suggestions.write(u"Teslimat"_s, {u"Siparişim iki gündür yolda, bilgi verir misiniz?"_s}));
+    EXPECT_FALSE(
+        suggestions.write(u"Teslimat"_s, {u"Siparişim iki gündür yolda, bilgi verir misiniz?"_s}));
     EXPECT_EQ(m_dialogs.errors(), QStringList{QString::fromUtf16(Messages::NoUserMessage)});
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM B2B_ONERI_SIKAYET"_s).toInt(), messagesBefore);
 }
@@ -154,11 +163,15 @@ TEST(Reconnect, ToASilentServerEndsWithinItsBound)
     Data::TDM dm;
     const std::optional<App::SqlServerDriver> driver = TestSupport::sqlServerDriver();
     ASSERT_TRUE(driver) << "no SQL Server ODBC driver is installed on this computer";
-    const App::ConnectionValues values{u"x"_s, u"b2b"_s, u"ERP"_s, u"127.0.0.1,%1"_s.arg(silent.port())};
-    const std::optional<QString> driverText =
-        App::ConnectionString::driverText(values, u"BAYI-PC"_s, Data::Backend::SqlServer, nullptr, *driver);
+    const App::ConnectionValues values{u"x"_s,
+                                       u"b2b"_s,
+                                       u"ERP"_s,
+                                       u"127.0.0.1,%1"_s.arg(silent.port())};
+    const std::optional<QString> driverText = App::ConnectionString::driverText(
+        values, u"BAYI-PC"_s, Data::Backend::SqlServer, nullptr, *driver);
     ASSERT_TRUE(driverText);
-    dm.setConnection(App::ConnectionString::build(values, u"BAYI-PC"_s), *driverText,
+    dm.setConnection(App::ConnectionString::build(values, u"BAYI-PC"_s),
+                     *driverText,
                      Data::Backend::SqlServer);
     constexpr std::chrono::seconds Bound{2};
     dm.setReconnectTimeout(Bound);

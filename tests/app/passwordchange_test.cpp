@@ -3,8 +3,8 @@
 #include "common/credentialcodec.h"
 #include "devdb/democredentials.h"
 #include "support/devdbfixture.h"
-#include "support/scripteddialogs.h"
 #include "support/screenshot.h"
+#include "support/scripteddialogs.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -34,7 +34,8 @@ protected:
     void SetUp() override
     {
         SmallErp::SetUp();
-        m_dm.UserLogin->setSql(u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:CAR AND SIRANO=:SR AND DURUM=1"_s);
+        m_dm.UserLogin->setSql(
+            u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:CAR AND SIRANO=:SR AND DURUM=1"_s);
         m_dm.UserLogin->setParam(u"CAR"_s, demoCustomerId());
         m_dm.UserLogin->setParam(u"SR"_s, DevDb::DemoCredentials::UserNumber);
         ASSERT_TRUE(m_dm.UserLogin->open());
@@ -59,7 +60,7 @@ struct ChangeCase
     const char16_t *current;
     const char16_t *newPassword;
     const char16_t *repetition;
-    bool answerYes;          // the confirmation's answer, when it is asked
+    bool answerYes; // the confirmation's answer, when it is asked
     Outcome outcome;
     bool asked;              // the confirmation was asked
     const char16_t *message; // nullptr: none
@@ -79,8 +80,7 @@ std::string caseName(const char *name)
 }
 
 class PasswordChangeCases : public LoggedInDealer, public ::testing::WithParamInterface<ChangeCase>
-{
-};
+{};
 
 TEST_P(PasswordChangeCases, CheckInOrder)
 {
@@ -90,7 +90,8 @@ TEST_P(PasswordChangeCases, CheckInOrder)
     else
         m_dialogs.answerNo();
 
-    EXPECT_EQ(m_change.change(QString::fromUtf16(c.current), QString::fromUtf16(c.newPassword),
+    EXPECT_EQ(m_change.change(QString::fromUtf16(c.current),
+                              QString::fromUtf16(c.newPassword),
                               QString::fromUtf16(c.repetition)),
               c.outcome);
 
@@ -105,34 +106,98 @@ TEST_P(PasswordChangeCases, CheckInOrder)
     EXPECT_EQ(m_dialogs.messages(),
               c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList());
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
-    const QString expected = c.outcome == Outcome::Changed ? QString::fromUtf16(c.newPassword) : OldPassword;
+    const QString expected = c.outcome == Outcome::Changed ? QString::fromUtf16(c.newPassword)
+                                                           : OldPassword;
     EXPECT_EQ(storedPassword(), expected);
     EXPECT_EQ(Common::CredentialCodec::decode(m_dm.UserLogin->fieldByName(u"PASSWORD"_s).toString()),
               expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PasswordChange, PasswordChangeCases,
+    PasswordChange,
+    PasswordChangeCases,
     ::testing::Values(
-        ChangeCase{"four characters accepted", u"1234", u"abcd", u"abcd", true, Outcome::Changed, true, Changed},
+        ChangeCase{"four characters accepted",
+                   u"1234",
+                   u"abcd",
+                   u"abcd",
+                   true,
+                   Outcome::Changed,
+                   true,
+                   Changed},
         ChangeCase{"blanks count", u"1234", u" a  ", u" a  ", true, Outcome::Changed, true, Changed},
-        ChangeCase{"Turkish letters", u"1234", u"Işık-şğü", u"Işık-şğü", true, Outcome::Changed, true, Changed},
-        ChangeCase{"three characters refused before asking", u"1234", u"abc", u"abc", true,
-                   Outcome::Refused, false, u"Lütfen en az 4 karakter içeren bir şifre belirleyiniz"},
-        ChangeCase{"length checked before the current password", u"yanlış", u"ab", u"xy", true,
-                   Outcome::Refused, false, u"Lütfen en az 4 karakter içeren bir şifre belirleyiniz"},
-        ChangeCase{"No changes nothing", u"1234", u"abcd", u"abcd", false, Outcome::Cancelled, true, nullptr},
-        ChangeCase{"No before the current password is compared", u"yanlış", u"abcd", u"abcd", false,
-                   Outcome::Cancelled, true, nullptr},
-        ChangeCase{"wrong current password", u"1235", u"abcd", u"abcd", true, Outcome::Refused, true,
+        ChangeCase{"Turkish letters",
+                   u"1234",
+                   u"Işık-şğü",
+                   u"Işık-şğü",
+                   true,
+                   Outcome::Changed,
+                   true,
+                   Changed},
+        ChangeCase{"three characters refused before asking",
+                   u"1234",
+                   u"abc",
+                   u"abc",
+                   true,
+                   Outcome::Refused,
+                   false,
+                   u"Lütfen en az 4 karakter içeren bir şifre belirleyiniz"},
+        ChangeCase{"length checked before the current password",
+                   u"yanlış",
+                   u"ab",
+                   u"xy",
+                   true,
+                   Outcome::Refused,
+                   false,
+                   u"Lütfen en az 4 karakter içeren bir şifre belirleyiniz"},
+        ChangeCase{"No changes nothing",
+                   u"1234",
+                   u"abcd",
+                   u"abcd",
+                   false,
+                   Outcome::Cancelled,
+                   true,
+                   nullptr},
+        ChangeCase{"No before the current password is compared",
+                   u"yanlış",
+                   u"abcd",
+                   u"abcd",
+                   false,
+                   Outcome::Cancelled,
+                   true,
+                   nullptr},
+        ChangeCase{"wrong current password",
+                   u"1235",
+                   u"abcd",
+                   u"abcd",
+                   true,
+                   Outcome::Refused,
+                   true,
                    u"Mevcut şifrenizi yanlış girdiniz. Lütfen tekrar deneyiniz."},
-        ChangeCase{"current password compared before the repetition", u"1235", u"abcd", u"abce", true,
-                   Outcome::Refused, true, u"Mevcut şifrenizi yanlış girdiniz. Lütfen tekrar deneyiniz."},
-        ChangeCase{"repetition differs", u"1234", u"abcd", u"abcD", true, Outcome::Refused, true,
+        ChangeCase{"current password compared before the repetition",
+                   u"1235",
+                   u"abcd",
+                   u"abce",
+                   true,
+                   Outcome::Refused,
+                   true,
+                   u"Mevcut şifrenizi yanlış girdiniz. Lütfen tekrar deneyiniz."},
+        ChangeCase{"repetition differs",
+                   u"1234",
+                   u"abcd",
+                   u"abcD",
+                   true,
+                   Outcome::Refused,
+                   true,
                    u"Yeni şifreleriniz birbiriyle uyuşmuyor. Lütfen tekrar yazınız."},
-        ChangeCase{"new password longer than the column holds", u"1234",
-                   u"12345678901234567890123456789012345678", u"12345678901234567890123456789012345678",
-                   true, Outcome::Refused, false, u"Şifreniz en fazla 37 karakter olabilir."}),
+        ChangeCase{"new password longer than the column holds",
+                   u"1234",
+                   u"12345678901234567890123456789012345678",
+                   u"12345678901234567890123456789012345678",
+                   true,
+                   Outcome::Refused,
+                   false,
+                   u"Şifreniz en fazla 37 karakter olabilir."}),
     [](const auto &info) { return caseName(info.param.name); });
 
 TEST_F(LoggedInDealer, SecondChangeComparesWithTheNewPassword)
@@ -169,9 +234,9 @@ TEST_F(LoggedInDealer, WithoutAUserRowTheErrorBoxSaysSo)
 
 // What became of the open user row in the ERP between the login and the change.
 enum class RowChange {
-    DeletedMeanwhile,        // the distributor removed the user
-    IdHeldTwice,             // a copy of the table without its key holds the row twice
-    SameNumberOnTwoRows,     // a second row of the same customer and user number
+    DeletedMeanwhile,    // the distributor removed the user
+    IdHeldTwice,         // a copy of the table without its key holds the row twice
+    SameNumberOnTwoRows, // a second row of the same customer and user number
 };
 
 struct RowCase
@@ -179,7 +244,7 @@ struct RowCase
     const char *name;
     RowChange change;
     Outcome outcome;
-    QStringList passwords;   // the customer's rows of that user number afterwards, in row order
+    QStringList passwords; // the customer's rows of that user number afterwards, in row order
 };
 
 void PrintTo(const RowCase &c, std::ostream *os)
@@ -192,9 +257,9 @@ class PasswordChangeOnTheRow : public LoggedInDealer, public ::testing::WithPara
 protected:
     QStringList passwordsOfTheUserNumber()
     {
-        const Data::ResultSet rows =
-            run(u"SELECT PASSWORD FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=:S ORDER BY rowid"_s,
-                {{u"C"_s, demoCustomerId()}, {u"S"_s, DevDb::DemoCredentials::UserNumber}});
+        const Data::ResultSet rows
+            = run(u"SELECT PASSWORD FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=:S ORDER BY rowid"_s,
+                  {{u"C"_s, demoCustomerId()}, {u"S"_s, DevDb::DemoCredentials::UserNumber}});
         QStringList passwords;
         for (int row = 0; row < rows.rowCount(); ++row)
             passwords << Common::CredentialCodec::decode(rows.at(row, 0).toString());
@@ -214,13 +279,16 @@ TEST_P(PasswordChangeOnTheRow, ChangesThatOneRowOrSaysItCouldNot)
     case RowChange::IdHeldTwice:
         run(u"ALTER TABLE TVK_B2BUSERS RENAME TO TVK_B2BUSERS_KEYED"_s);
         run(u"CREATE TABLE TVK_B2BUSERS AS SELECT * FROM TVK_B2BUSERS_KEYED"_s);
-        run(u"INSERT INTO TVK_B2BUSERS SELECT * FROM TVK_B2BUSERS_KEYED WHERE ID=:ID"_s, {{u"ID"_s, id}});
+        run(u"INSERT INTO TVK_B2BUSERS SELECT * FROM TVK_B2BUSERS_KEYED WHERE ID=:ID"_s,
+            {{u"ID"_s, id}});
         break;
     case RowChange::SameNumberOnTwoRows:
         run(u"DROP INDEX TVK_B2BUSERS_CARI_SIRA"_s);
-        run(u"INSERT INTO TVK_B2BUSERS (CARIID, SIRANO, MAC, HDDSERIAL, PASSWORD, DURUM, ADISOYADI) "
+        run(u"INSERT INTO TVK_B2BUSERS (CARIID, SIRANO, MAC, HDDSERIAL, PASSWORD, DURUM, "
+            u"ADISOYADI) "
             "VALUES (:C, :S, 'BFEBFBFF000806EC', '99887766', :P, 1, 'AYŞE KAYA')"_s,
-            {{u"C"_s, demoCustomerId()}, {u"S"_s, DevDb::DemoCredentials::UserNumber},
+            {{u"C"_s, demoCustomerId()},
+             {u"S"_s, DevDb::DemoCredentials::UserNumber},
              {u"P"_s, Common::CredentialCodec::encode(u"başka"_s)}});
         break;
     }
@@ -236,20 +304,27 @@ TEST_P(PasswordChangeOnTheRow, ChangesThatOneRowOrSaysItCouldNot)
         // Never the success message, and the context keeps what the database holds.
         EXPECT_TRUE(m_dialogs.messages().isEmpty()) << qPrintable(m_dialogs.messages().join(u'|'));
         EXPECT_EQ(m_dialogs.errors().size(), 1);
-        EXPECT_EQ(Common::CredentialCodec::decode(m_dm.UserLogin->fieldByName(u"PASSWORD"_s).toString()),
+        EXPECT_EQ(Common::CredentialCodec::decode(
+                      m_dm.UserLogin->fieldByName(u"PASSWORD"_s).toString()),
                   OldPassword);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PasswordChange, PasswordChangeOnTheRow,
-    ::testing::Values(
-        RowCase{"row deleted since the login", RowChange::DeletedMeanwhile, Outcome::Failed, {}},
-        RowCase{"row held twice changes neither", RowChange::IdHeldTwice, Outcome::Failed,
-                {OldPassword, OldPassword}},
-        RowCase{"only the open row of a user number held twice", RowChange::SameNumberOnTwoRows,
-                Outcome::Changed, {u"abcd"_s, u"başka"_s}}),
-    [](const auto &info) { return caseName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PasswordChange,
+                         PasswordChangeOnTheRow,
+                         ::testing::Values(RowCase{"row deleted since the login",
+                                                   RowChange::DeletedMeanwhile,
+                                                   Outcome::Failed,
+                                                   {}},
+                                           RowCase{"row held twice changes neither",
+                                                   RowChange::IdHeldTwice,
+                                                   Outcome::Failed,
+                                                   {OldPassword, OldPassword}},
+                                           RowCase{"only the open row of a user number held twice",
+                                                   RowChange::SameNumberOnTwoRows,
+                                                   Outcome::Changed,
+                                                   {u"abcd"_s, u"başka"_s}}),
+                         [](const auto &info) { return caseName(info.param.name); });
 
 // --- the window --------------------------------------------------------------------------------
 
@@ -329,7 +404,8 @@ TEST_F(PasswordWindow, ShowsItsCaptionsUnclipped)
         labels << label->text();
         EXPECT_GE(label->width(), label->sizeHint().width()) << qPrintable(label->text());
     }
-    EXPECT_EQ(labels, (QStringList{u"Mevcut Şifreniz :"_s, u"Yeni Şifre :"_s, u"Yeni Şifre (Tekrar) :"_s}));
+    EXPECT_EQ(labels,
+              (QStringList{u"Mevcut Şifreniz :"_s, u"Yeni Şifre :"_s, u"Yeni Şifre (Tekrar) :"_s}));
     fill(u"1234"_s, u"abcd"_s, QString());
     EXPECT_EQ(m_window.currentBox()->displayText(), u"****"_s);
     ASSERT_FALSE(saveScreenshot(m_window, m_dir.path(), u"b2b-sifredegistir.png"_s).isEmpty());

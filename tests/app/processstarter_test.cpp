@@ -22,11 +22,15 @@ TEST(ProcessStarter, EachArgumentReachesTheProgramWhole)
         QFile script(updater);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\"\n"
-                     "mv \"$0.part\" \"" + out.toUtf8() + "\"\n");
+                     "mv \"$0.part\" \""
+                     + out.toUtf8() + "\"\n");
         script.setPermissions(script.permissions() | QFile::ExeOwner);
     }
-    const QStringList arguments{u"Avrel"_s, u"Oto"_s, u"b2b"_s,
-                                u"http://guncelleme.avrel.test/yeni sürüm?ad=\"b2b\" 'x' \\"_s, QString()};
+    const QStringList arguments{u"Avrel"_s,
+                                u"Oto"_s,
+                                u"b2b"_s,
+                                u"http://guncelleme.avrel.test/yeni sürüm?ad=\"b2b\" 'x' \\"_s,
+                                QString()};
 
     App::ProcessStarter starter;
     ASSERT_TRUE(starter.start(u"open"_s, updater, arguments));

@@ -1,17 +1,17 @@
 #include "app/program.h"
 #include "data/tdm.h"
 #include "devdb/democredentials.h"
-#include "support/devdbfixture.h"
 #include "shell/b2bmain.h"
 #include "shell/fbanner.h"
+#include "support/devdbfixture.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -45,8 +45,14 @@ TEST_F(ProgramInEmbeddedDefault, MakesEveryWindowOnceAfterTheClosedDataModule)
     ASSERT_FALSE(made.isEmpty());
     EXPECT_EQ(made.first(), u"TDM"_s);
     EXPECT_EQ(QSet<QString>(made.cbegin(), made.cend()).size(), made.size()) << "each once";
-    for (const QString &window : {u"TB2BMain"_s, u"TLoginForm"_s, u"TSearchForm"_s, u"TBasketForm"_s,
-                                  u"TStokIncele"_s, u"TExtreForm"_s, u"TCari"_s, u"TFBanner"_s}) {
+    for (const QString &window : {u"TB2BMain"_s,
+                                  u"TLoginForm"_s,
+                                  u"TSearchForm"_s,
+                                  u"TBasketForm"_s,
+                                  u"TStokIncele"_s,
+                                  u"TExtreForm"_s,
+                                  u"TCari"_s,
+                                  u"TFBanner"_s}) {
         EXPECT_TRUE(made.contains(window)) << qPrintable(window);
     }
     EXPECT_FALSE(program.dataModule().isConnected());
@@ -68,7 +74,8 @@ TEST_F(ProgramInEmbeddedDefault, LoginWindowShowsModalOverTheHiddenMainWindowAnd
     // Under the offscreen platform activation is delivered as an event.
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(program.loginWindow(), &activate);
-    ASSERT_TRUE(program.dataModule().isConnected()) << program.dataModule().lastError().text.toStdString();
+    ASSERT_TRUE(program.dataModule().isConnected())
+        << program.dataModule().lastError().text.toStdString();
 
     Data::Dataset &count = *program.dataModule().BasketCount;
     count.setSql(u"SELECT COUNT(*) FROM STOK"_s);
@@ -84,7 +91,7 @@ TEST_F(ProgramInEmbeddedDefault, LoginWindowShowsModalOverTheHiddenMainWindowAnd
 // activation must not run the sequence again, or the box would come back for ever.
 TEST_F(ProgramInEmbeddedDefault, TheStartupsOwnMessageDoesNotRunItAgain)
 {
-    ASSERT_TRUE(QDir(m_folder.path()).mkdir(u"Test.tn"_s));   // the probe file cannot be written
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(u"Test.tn"_s)); // the probe file cannot be written
     ScriptedDialogs dialogs;
     App::Program program(m_folder.path(), &dialogs);
     program.start();
@@ -93,9 +100,9 @@ TEST_F(ProgramInEmbeddedDefault, TheStartupsOwnMessageDoesNotRunItAgain)
 
     QApplication::sendEvent(program.loginWindow(), &activate);
     EXPECT_EQ(dialogs.messages(), QStringList{notWritable});
-    QApplication::sendEvent(program.loginWindow(), &activate);   // back from that box
+    QApplication::sendEvent(program.loginWindow(), &activate); // back from that box
     EXPECT_EQ(dialogs.messages().size(), 1);
-    QApplication::sendEvent(program.loginWindow(), &activate);   // back from anything else
+    QApplication::sendEvent(program.loginWindow(), &activate); // back from anything else
     EXPECT_EQ(dialogs.messages(), (QStringList{notWritable, notWritable}));
 }
 
@@ -134,8 +141,10 @@ TEST(ProgramOnThisComputer, TheDemoDealerLogsInAndTheMainWindowTakesOver)
     ASSERT_TRUE(program.dataModule().isConnected());
 
     QWidget *login = program.loginWindow();
-    login->findChild<QLineEdit *>(u"CariKod"_s)->setText(QString::fromUtf16(DevDb::DemoCredentials::CustomerCode));
-    login->findChild<QLineEdit *>(u"Sifre"_s)->setText(QString::fromUtf16(DevDb::DemoCredentials::Password));
+    login->findChild<QLineEdit *>(u"CariKod"_s)
+        ->setText(QString::fromUtf16(DevDb::DemoCredentials::CustomerCode));
+    login->findChild<QLineEdit *>(u"Sifre"_s)
+        ->setText(QString::fromUtf16(DevDb::DemoCredentials::Password));
     for (QPushButton *button : login->findChildren<QPushButton *>()) {
         if (button->text() == u"Giriş"_s)
             button->click();

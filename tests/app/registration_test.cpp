@@ -4,8 +4,8 @@
 #include "devdb/democredentials.h"
 #include "support/devdbfixture.h"
 #include "support/modalguard.h"
-#include "support/scripteddialogs.h"
 #include "support/screenshot.h"
+#include "support/scripteddialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,10 +26,10 @@ namespace {
 
 const auto Code = QString::fromUtf16(DevDb::DemoCredentials::CustomerCode);
 constexpr char16_t NotFound[] = u"Girilen bigiler sistemde bulunamadı";
-constexpr char16_t NewUserQuestion[] =
-    u"Ad-Soyad bilgileriniz ve şifreniz kaydedilecektir. Bilgilerin doğruluğunu onaylıyor musunuz?";
-constexpr char16_t TerminalQuestion[] =
-    u"Terminal değişikliği için Ad-Soyad bilgisini ve Şifre bilgisini doğru girdiğinizden emin misiniz?";
+constexpr char16_t NewUserQuestion[] = u"Ad-Soyad bilgileriniz ve şifreniz kaydedilecektir. "
+                                       u"Bilgilerin doğruluğunu onaylıyor musunuz?";
+constexpr char16_t TerminalQuestion[] = u"Terminal değişikliği için Ad-Soyad bilgisini ve Şifre "
+                                        u"bilgisini doğru girdiğinizden emin misiniz?";
 
 // The demo customer with exactly the user rows a test puts there.
 class RegistrationOnDemoErp : public DevDbTest::SmallErp
@@ -46,19 +46,28 @@ protected:
     {
         QString mac;
         QString hdd;
-        QString password;   // decoded
+        QString password; // decoded
         int state = -1;
         QString name;
     };
 
-    void putUser(int number, int state, const Platform::IMachineIdentity &machine,
-                 const QString &name, const QString &password, int customer = 0)
+    void putUser(int number,
+                 int state,
+                 const Platform::IMachineIdentity &machine,
+                 const QString &name,
+                 const QString &password,
+                 int customer = 0)
     {
-        run(u"INSERT INTO TVK_B2BUSERS (CARIID, SIRANO, MAC, HDDSERIAL, PASSWORD, DURUM, ADISOYADI) "
+        run(u"INSERT INTO TVK_B2BUSERS (CARIID, SIRANO, MAC, HDDSERIAL, PASSWORD, DURUM, "
+            u"ADISOYADI) "
             "VALUES (:C, :S, :M, :H, :P, :D, :A)"_s,
-            {{u"C"_s, customer ? customer : m_customer}, {u"S"_s, number}, {u"M"_s, machine.processorId()},
-             {u"H"_s, machine.volumeSerial()}, {u"P"_s, Common::CredentialCodec::encode(password)},
-             {u"D"_s, state}, {u"A"_s, name}});
+            {{u"C"_s, customer ? customer : m_customer},
+             {u"S"_s, number},
+             {u"M"_s, machine.processorId()},
+             {u"H"_s, machine.volumeSerial()},
+             {u"P"_s, Common::CredentialCodec::encode(password)},
+             {u"D"_s, state},
+             {u"A"_s, name}});
     }
     std::optional<UserRow> user(int number, int customer = 0)
     {
@@ -67,13 +76,16 @@ protected:
             {{u"C"_s, customer ? customer : m_customer}, {u"S"_s, number}});
         if (rows.rowCount() != 1)
             return std::nullopt;
-        return UserRow{rows.at(0, 0).toString(), rows.at(0, 1).toString(),
-                       Common::CredentialCodec::decode(rows.at(0, 2).toString()), rows.at(0, 3).toInt(),
+        return UserRow{rows.at(0, 0).toString(),
+                       rows.at(0, 1).toString(),
+                       Common::CredentialCodec::decode(rows.at(0, 2).toString()),
+                       rows.at(0, 3).toInt(),
                        rows.at(0, 4).toString()};
     }
     int userCount()
     {
-        return scalar(u"SELECT COUNT(*) FROM TVK_B2BUSERS WHERE CARIID=:C"_s, {{u"C"_s, m_customer}}).toInt();
+        return scalar(u"SELECT COUNT(*) FROM TVK_B2BUSERS WHERE CARIID=:C"_s, {{u"C"_s, m_customer}})
+            .toInt();
     }
 
     const Platform::IMachineIdentity &thisComputer() const { return DevDbTest::testMachine(); }
@@ -88,13 +100,15 @@ protected:
 
 TEST_F(RegistrationOnDemoErp, OpeningNeedsAKnownCustomerCode)
 {
-    const QString pickNumber =
-        u"Lütfen cari kodunuzu giriniz ve kayıt yapmak istediğiniz kullanıcı numarasını seçiniz."_s;
+    const QString pickNumber
+        = u"Lütfen cari kodunuzu giriniz ve kayıt yapmak istediğiniz kullanıcı numarasını seçiniz."_s;
     EXPECT_EQ(m_registration.checkOpening(QString(), 1), Registration::Opening::Refused);
     EXPECT_EQ(m_registration.checkOpening(u"ADMIN"_s, 0), Registration::Opening::Refused);
     EXPECT_EQ(m_registration.checkOpening(u"999.99.999"_s, 1), Registration::Opening::Refused);
     EXPECT_EQ(m_dialogs.messages(),
-              (QStringList{pickNumber, pickNumber, u"lütfen Cari Kodunuzu Doğru Bir Şekilde Giriniz."_s}));
+              (QStringList{pickNumber,
+                           pickNumber,
+                           u"lütfen Cari Kodunuzu Doğru Bir Şekilde Giriniz."_s}));
 }
 
 TEST_F(RegistrationOnDemoErp, UsersTwoAndThreeLeaveOneFourFiveAndANewUserBecomesOne)
@@ -108,16 +122,20 @@ TEST_F(RegistrationOnDemoErp, UsersTwoAndThreeLeaveOneFourFiveAndANewUserBecomes
 
     m_dialogs.answerYes();
     // The login window shows user 4: the new user still takes the lowest free number.
-    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::NewUser, Code, 4,
-                                              u"AYŞE KAYA"_s, u"şifre1"_s),
+    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::NewUser,
+                                              Code,
+                                              4,
+                                              u"AYŞE KAYA"_s,
+                                              u"şifre1"_s),
               Registration::Outcome::Done);
 
     ASSERT_EQ(m_dialogs.questions().size(), 1);
     EXPECT_EQ(m_dialogs.questions()[0].text, QString::fromUtf16(NewUserQuestion));
     EXPECT_EQ(m_dialogs.questions()[0].caption, u"Onay"_s);
     EXPECT_EQ(m_dialogs.questions()[0].icon, Common::Dialogs::Icon::Question);
-    EXPECT_EQ(m_dialogs.lastMessage(),
-              u"Terminal kaydı tamamlandı. Lütfen onay işlemi için Avrel Otomotiv ile irtibata geçiniz."_s);
+    EXPECT_EQ(
+        m_dialogs.lastMessage(),
+        u"Terminal kaydı tamamlandı. Lütfen onay işlemi için Avrel Otomotiv ile irtibata geçiniz."_s);
     const auto row = user(1);
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->mac, thisComputer().processorId());
@@ -141,8 +159,11 @@ TEST_F(RegistrationOnDemoErp, TerminalChangeMovesTheActiveUserToThisComputerAndW
 {
     putUser(2, 1, m_oldComputer, u"MEHMET ÖZDEMİR"_s, u"Işıl 42"_s);
     m_dialogs.answerYes();
-    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::TerminalChange, Code, 2,
-                                              u"MEHMET ÖZDEMİR"_s, u"Işıl 42"_s),
+    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::TerminalChange,
+                                              Code,
+                                              2,
+                                              u"MEHMET ÖZDEMİR"_s,
+                                              u"Işıl 42"_s),
               Registration::Outcome::Done)
         << qPrintable(m_dialogs.texts().join(u'|'));
     ASSERT_EQ(m_dialogs.questions().size(), 1);
@@ -162,7 +183,7 @@ struct RefusedChange
 {
     const char *name;
     int state;
-    int number;             // the number selected in the login window
+    int number; // the number selected in the login window
     const char16_t *typedName;
     const char16_t *typedPassword;
 };
@@ -182,13 +203,13 @@ std::string caseName(const char *name)
 
 class TerminalChangeRefused : public RegistrationOnDemoErp,
                               public ::testing::WithParamInterface<RefusedChange>
-{
-};
+{};
 
 TEST_P(TerminalChangeRefused, WithoutAskingAndWithoutWriting)
 {
     putUser(2, GetParam().state, m_oldComputer, u"MEHMET ÖZDEMİR"_s, u"parola2"_s);
-    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::TerminalChange, Code,
+    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::TerminalChange,
+                                              Code,
                                               GetParam().number,
                                               QString::fromUtf16(GetParam().typedName),
                                               QString::fromUtf16(GetParam().typedPassword)),
@@ -201,7 +222,8 @@ TEST_P(TerminalChangeRefused, WithoutAskingAndWithoutWriting)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Registration, TerminalChangeRefused,
+    Registration,
+    TerminalChangeRefused,
     ::testing::Values(
         RefusedChange{"inactive row", 0, 2, u"MEHMET ÖZDEMİR", u"parola2"},
         RefusedChange{"other name", 1, 2, u"MEHMET OZDEMIR", u"parola2"},
@@ -215,12 +237,18 @@ TEST_F(RegistrationOnDemoErp, NoAtTheConfirmationWritesNothing)
     putUser(2, 1, m_oldComputer, u"MEHMET ÖZDEMİR"_s, u"parola2"_s);
     ASSERT_TRUE(m_registration.loadFreeNumbers(Code));
     m_dialogs.answerNo();
-    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::TerminalChange, Code, 2,
-                                              u"MEHMET ÖZDEMİR"_s, u"parola2"_s),
+    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::TerminalChange,
+                                              Code,
+                                              2,
+                                              u"MEHMET ÖZDEMİR"_s,
+                                              u"parola2"_s),
               Registration::Outcome::Cancelled);
     m_dialogs.answerNo();
-    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::NewUser, Code, 1,
-                                              u"AYŞE KAYA"_s, u"şifre1"_s),
+    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::NewUser,
+                                              Code,
+                                              1,
+                                              u"AYŞE KAYA"_s,
+                                              u"şifre1"_s),
               Registration::Outcome::Cancelled);
     EXPECT_EQ(m_dialogs.messages(), QStringList());
     EXPECT_EQ(user(2)->mac, m_oldComputer.processorId());
@@ -231,22 +259,30 @@ TEST_F(RegistrationOnDemoErp, ThisComputerRegistersOncePerCustomer)
 {
     putUser(4, 0, thisComputer(), u"AYŞE KAYA"_s, u"şifre1"_s);
     ASSERT_TRUE(m_registration.loadFreeNumbers(Code));
-    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::NewUser, Code, 1,
-                                              u"ALİ KAYA"_s, u"şifre2"_s),
+    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::NewUser,
+                                              Code,
+                                              1,
+                                              u"ALİ KAYA"_s,
+                                              u"şifre2"_s),
               Registration::Outcome::Refused);
     EXPECT_EQ(m_dialogs.texts(),
-              QStringList{u"Bu terminal zaten kayıtlıdır. Lütfen başka bir bilgisayardan deneyiniz."_s});
+              QStringList{
+                  u"Bu terminal zaten kayıtlıdır. Lütfen başka bir bilgisayardan deneyiniz."_s});
     EXPECT_EQ(userCount(), 1);
 
     // Another customer takes the same computer.
-    const QString otherCode =
-        scalar(u"SELECT KOD FROM CARI WHERE ID<>:C ORDER BY ID"_s, {{u"C"_s, m_customer}}).toString();
+    const QString otherCode = scalar(u"SELECT KOD FROM CARI WHERE ID<>:C ORDER BY ID"_s,
+                                     {{u"C"_s, m_customer}})
+                                  .toString();
     const int otherId = scalar(u"SELECT ID FROM CARI WHERE KOD=:K"_s, {{u"K"_s, otherCode}}).toInt();
     run(u"DELETE FROM TVK_B2BUSERS WHERE CARIID=:C"_s, {{u"C"_s, otherId}});
     ASSERT_TRUE(m_registration.loadFreeNumbers(otherCode));
     m_dialogs.answerYes();
-    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::NewUser, otherCode, 1,
-                                              u"ALİ KAYA"_s, u"şifre2"_s),
+    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::NewUser,
+                                              otherCode,
+                                              1,
+                                              u"ALİ KAYA"_s,
+                                              u"şifre2"_s),
               Registration::Outcome::Done);
     EXPECT_EQ(user(1, otherId)->mac, thisComputer().processorId());
 }
@@ -256,8 +292,11 @@ TEST_F(RegistrationOnDemoErp, PasswordTheStoredFormCannotHoldIsRefusedWithItsRea
     ASSERT_TRUE(m_registration.loadFreeNumbers(Code));
     for (const QString &password : {u"şifre€✓"_s, QString(38, u'a')}) {
         m_dialogs.clear();
-        EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::NewUser, Code, 1,
-                                                  u"AYŞE KAYA"_s, password),
+        EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::NewUser,
+                                                  Code,
+                                                  1,
+                                                  u"AYŞE KAYA"_s,
+                                                  password),
                   Registration::Outcome::Refused);
         ASSERT_EQ(m_dialogs.messages().size(), 1);
         QString reason;
@@ -268,8 +307,11 @@ TEST_F(RegistrationOnDemoErp, PasswordTheStoredFormCannotHoldIsRefusedWithItsRea
     EXPECT_EQ(userCount(), 0);
     // 37 characters still fit the column.
     m_dialogs.answerYes();
-    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::NewUser, Code, 1,
-                                              u"AYŞE KAYA"_s, QString(37, u'a')),
+    EXPECT_EQ(m_registration.registerTerminal(Registration::Choice::NewUser,
+                                              Code,
+                                              1,
+                                              u"AYŞE KAYA"_s,
+                                              QString(37, u'a')),
               Registration::Outcome::Done);
 }
 
@@ -290,7 +332,8 @@ TEST_F(RegistrationOnDemoErp, WindowOpensWithTheChoicesTheCustomerHas)
         EXPECT_TRUE(window.isTerminalChangeSelected());
         ASSERT_FALSE(saveScreenshot(window, m_dir.path(), u"b2b-terminalkayit.png"_s).isEmpty());
         for (QLabel *label : window.findChildren<QLabel *>())
-            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << qPrintable(label->text());
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << qPrintable(label->text());
         for (QRadioButton *radio : window.findChildren<QRadioButton *>())
             EXPECT_GE(radio->width(), radio->sizeHint().width()) << qPrintable(radio->text());
     });

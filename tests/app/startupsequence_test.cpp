@@ -2,17 +2,17 @@
 // directory, SQLite files standing in for the distributor's SQL Server, a loopback update site
 // and b2b.ini / arkon.ini files on disk. Only the process starter records instead of starting.
 
-#include "data/connectiondirectory.h"
 #include "app/iprocessstarter.h"
 #include "app/processstarter.h"
 #include "app/startupsequence.h"
 #include "common/settings.h"
+#include "data/connectiondirectory.h"
 #include "data/tdm.h"
 #include "support/deadport.h"
 #include "support/directoryserver.h"
 #include "support/fakesqlserver.h"
-#include "support/scripteddialogs.h"
 #include "support/loopbacksite.h"
+#include "support/scripteddialogs.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -22,8 +22,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpServer>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ struct Call
     QString verb;
     QString file;
     QStringList arguments;
-    QByteArray bytes;   // what the file held when it was started
+    QByteArray bytes; // what the file held when it was started
 };
 
 class RecordingStarter : public App::IProcessStarter
@@ -84,28 +84,32 @@ struct KeyPair
     QByteArray sign(const QByteArray &data) const
     {
         QByteArray signature(crypto_sign_BYTES, '\0');
-        crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
+        crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()),
+                             nullptr,
                              reinterpret_cast<const unsigned char *>(data.constData()),
-                             quint64(data.size()), secretKey);
+                             quint64(data.size()),
+                             secretKey);
         return signature;
     }
 };
 
 // The manifest as the update site's tool writes it: the genuine one of body unless told.
-QByteArray manifestOf(const QByteArray &body, const QByteArray &version = UpdaterVersion,
-                      qint64 size = -1, const QByteArray &hashedBytes = {})
+QByteArray manifestOf(const QByteArray &body,
+                      const QByteArray &version = UpdaterVersion,
+                      qint64 size = -1,
+                      const QByteArray &hashedBytes = {})
 {
     const QByteArray hashed = hashedBytes.isNull() ? body : hashedBytes;
-    return "file=Update.exe\nversion=" + version + "\nsize="
-        + QByteArray::number(size < 0 ? body.size() : size) + "\nsha256="
-        + QCryptographicHash::hash(hashed, QCryptographicHash::Sha256).toHex() + "\n";
+    return "file=Update.exe\nversion=" + version
+           + "\nsize=" + QByteArray::number(size < 0 ? body.size() : size) + "\nsha256="
+           + QCryptographicHash::hash(hashed, QCryptographicHash::Sha256).toHex() + "\n";
 }
 
 struct SettingsValues
 {
     bool directoryConfigured = true;
     bool directoryReachable = true;
-    QString fallbackFile;   // empty: the fallback ERP that accepts
+    QString fallbackFile; // empty: the fallback ERP that accepts
     bool updateSiteConfigured = true;
 };
 
@@ -179,8 +183,10 @@ protected:
         if (values.directoryConfigured) {
             ini += u"Server=%1\nPort=%2\nDatabase=%3\nUser=%4\nPassword=%5\n"_s
                        .arg(m_directoryServer.host())
-                       .arg(values.directoryReachable ? m_directoryServer.port() : m_deadDirectory.port())
-                       .arg(m_directoryServer.database(), m_directoryServer.user(),
+                       .arg(values.directoryReachable ? m_directoryServer.port()
+                                                      : m_deadDirectory.port())
+                       .arg(m_directoryServer.database(),
+                            m_directoryServer.user(),
                             m_directoryServer.password());
         } else {
             ini += u"Server=\n"_s;
@@ -205,7 +211,8 @@ protected:
     void serveUpdater(const QByteArray &body) { serveUpdater(body, manifestOf(body), &m_key); }
 
     // The distributor's row; erpHost is the SERVER_IP, the file <host>\MAIN,1433 is the ERP.
-    void setDirectoryRow(const QString &erpHost, const QVariant &appVersion = 2.71,
+    void setDirectoryRow(const QString &erpHost,
+                         const QVariant &appVersion = 2.71,
                          const QString &upUrl = UpUrl)
     {
         DirectoryServer::Row row;
@@ -242,8 +249,11 @@ protected:
                 .updaterPublicKey = m_key.publicKeyText(),
                 .privateFolderBase = privateBase(),
             };
-            m_sequence = std::make_unique<StartupSequence>(
-                m_dm, m_dialogs, m_settings, starter ? *starter : m_starter, environment);
+            m_sequence = std::make_unique<StartupSequence>(m_dm,
+                                                           m_dialogs,
+                                                           m_settings,
+                                                           starter ? *starter : m_starter,
+                                                           environment);
             // The SQLite files stand in for the distributor's SQL Server.
             m_sequence->setErpBackend(Data::Backend::Sqlite);
             m_sequence->setLimits(m_limits);
@@ -265,11 +275,13 @@ protected:
 
     QTemporaryDir m_root;
     DirectoryServer m_directoryServer;
-    DeadPort m_deadDirectory;   // an unreachable directory
+    DeadPort m_deadDirectory; // an unreachable directory
     LoopbackSite m_site;
     KeyPair m_key;
     // Short waits on loopback, so a test of a stalled site stays fast.
-    App::StartupLimits m_limits{{std::chrono::seconds{2}, std::chrono::seconds{2}, std::chrono::seconds{2}},
+    App::StartupLimits m_limits{{std::chrono::seconds{2},
+                                 std::chrono::seconds{2},
+                                 std::chrono::seconds{2}},
                                 {std::chrono::seconds{10}, 64 * 1024, 1024}};
     Common::Settings m_settings{m_root.filePath(u"program/b2b.ini"_s)};
     Data::TDM m_dm;
@@ -300,10 +312,10 @@ struct FailureCase
     Signature signature;
     double appVersion;
     // what must happen
-    const char *openErp;          // "" when no connection is open
-    QStringList messages;         // message boxes, in order
+    const char *openErp;  // "" when no connection is open
+    QStringList messages; // message boxes, in order
     int errorBoxes;
-    int downloads;                // GETs of "/Update.exe"
+    int downloads; // GETs of "/Update.exe"
     bool updaterStarted;
     bool terminate;
 };
@@ -316,8 +328,7 @@ void PrintTo(const FailureCase &c, std::ostream *os)
 
 class StartupFailureTable : public StartupSequenceTest,
                             public ::testing::WithParamInterface<FailureCase>
-{
-};
+{};
 
 TEST_P(StartupFailureTable, OpensTheRightConnectionShowsTheRightMessagesAndEndsWhenItMust)
 {
@@ -344,7 +355,8 @@ TEST_P(StartupFailureTable, OpensTheRightConnectionShowsTheRightMessagesAndEndsW
     }
 
     if (c.override == Override::Accepts)
-        writeOverride(u"[SQL]\nServer=%1\nData=VODRA\nUsername=sa\nPass=x\n"_s.arg(path(u"override.sqlite"_s)));
+        writeOverride(u"[SQL]\nServer=%1\nData=VODRA\nUsername=sa\nPass=x\n"_s.arg(
+            path(u"override.sqlite"_s)));
     if (c.override == Override::Refuses)
         writeOverride(u"[SQL]\nServer=%1\nData=VODRA\nUsername=sa\nPass=x\n"_s.arg(refusedErp()));
 
@@ -367,13 +379,15 @@ TEST_P(StartupFailureTable, OpensTheRightConnectionShowsTheRightMessagesAndEndsW
     EXPECT_EQ(openErp(), QString::fromUtf8(c.openErp));
     EXPECT_EQ(outcome.connected(), *c.openErp != '\0');
     EXPECT_EQ(m_dialogs.messages(), c.messages);
-    EXPECT_EQ(m_dialogs.errors().size(), c.errorBoxes) << qPrintable(m_dialogs.errors().join(u" | "_s));
+    EXPECT_EQ(m_dialogs.errors().size(), c.errorBoxes)
+        << qPrintable(m_dialogs.errors().join(u" | "_s));
     // Whether the updater was asked for; the network stack may repeat a request once on a
     // dropped connection, so the count is not compared beyond that.
     EXPECT_EQ(m_site.requests(u"Update.exe"_s) > 0, c.downloads > 0);
     EXPECT_EQ(m_starter.calls.size(), c.updaterStarted ? 1 : 0);
     EXPECT_EQ(outcome.terminateRequested, c.terminate);
-    EXPECT_FALSE(QFileInfo(programFolder() + u"/Test.tn"_s).isFile()) << "the probe file is left behind";
+    EXPECT_FALSE(QFileInfo(programFolder() + u"/Test.tn"_s).isFile())
+        << "the probe file is left behind";
 }
 
 const QStringList None;
@@ -382,62 +396,274 @@ const QStringList UpdaterMissing{text(StartupSequence::UpdaterMissingMessage)};
 const QStringList NotVerified{text(StartupSequence::UpdaterNotVerifiedMessage)};
 
 INSTANTIATE_TEST_SUITE_P(
-    Situations, StartupFailureTable,
+    Situations,
+    StartupFailureTable,
     ::testing::Values(
         // name, directory, its ERP, override, fallback ERP, writable, Update.exe present, site,
         // signature, APP_VERSION | open ERP, messages, error boxes, downloads, started, ends
-        FailureCase{"AllWell", Directory::Row, Erp::Accepts, Override::None, Erp::Accepts, true, true,
-                    Site::Serves, Signature::Good, 2.71, "directory", None, 0, 0, false, false},
-        // the version check then cannot query the directory either: the program ends, silently
-        FailureCase{"DirectoryUnreachable", Directory::Down, Erp::Accepts, Override::None, Erp::Accepts,
-                    true, true, Site::Serves, Signature::Good, 2.80, "fallback", None, 0, 0, false, true},
-        // the version check reads 0 and the program goes on
-        FailureCase{"NoRowForTheDistributor", Directory::NoRow, Erp::Accepts, Override::None,
-                    Erp::Accepts, true, true, Site::Serves, Signature::Good, 0, "fallback", None, 0, 0,
-                    false, false},
-        FailureCase{"ServerRefusesDirectoryValues", Directory::Row, Erp::Refuses, Override::None,
-                    Erp::Accepts, true, true, Site::Serves, Signature::Good, 2.71, "fallback", None, 0, 0,
-                    false, false},
-        FailureCase{"OverrideReplacesDirectoryValues", Directory::Row, Erp::Accepts, Override::Accepts,
-                    Erp::Accepts, true, true, Site::Serves, Signature::Good, 2.71, "override", None, 0, 0,
-                    false, false},
-        // the fallback path applies the override file again, which the server refuses again
-        FailureCase{"ServerRefusesOverrideValues", Directory::Row, Erp::Accepts, Override::Refuses,
-                    Erp::Accepts, true, true, Site::Serves, Signature::Good, 2.71, "", None, 1, 0, false,
+        FailureCase{"AllWell",
+                    Directory::Row,
+                    Erp::Accepts,
+                    Override::None,
+                    Erp::Accepts,
+                    true,
+                    true,
+                    Site::Serves,
+                    Signature::Good,
+                    2.71,
+                    "directory",
+                    None,
+                    0,
+                    0,
+                    false,
                     false},
-        FailureCase{"OverrideWinsWithDirectoryDown", Directory::Down, Erp::Accepts, Override::Accepts,
-                    Erp::Accepts, true, true, Site::Serves, Signature::Good, 2.71, "override", None, 0, 0,
-                    false, true},
+        // the version check then cannot query the directory either: the program ends, silently
+        FailureCase{"DirectoryUnreachable",
+                    Directory::Down,
+                    Erp::Accepts,
+                    Override::None,
+                    Erp::Accepts,
+                    true,
+                    true,
+                    Site::Serves,
+                    Signature::Good,
+                    2.80,
+                    "fallback",
+                    None,
+                    0,
+                    0,
+                    false,
+                    true},
+        // the version check reads 0 and the program goes on
+        FailureCase{"NoRowForTheDistributor",
+                    Directory::NoRow,
+                    Erp::Accepts,
+                    Override::None,
+                    Erp::Accepts,
+                    true,
+                    true,
+                    Site::Serves,
+                    Signature::Good,
+                    0,
+                    "fallback",
+                    None,
+                    0,
+                    0,
+                    false,
+                    false},
+        FailureCase{"ServerRefusesDirectoryValues",
+                    Directory::Row,
+                    Erp::Refuses,
+                    Override::None,
+                    Erp::Accepts,
+                    true,
+                    true,
+                    Site::Serves,
+                    Signature::Good,
+                    2.71,
+                    "fallback",
+                    None,
+                    0,
+                    0,
+                    false,
+                    false},
+        FailureCase{"OverrideReplacesDirectoryValues",
+                    Directory::Row,
+                    Erp::Accepts,
+                    Override::Accepts,
+                    Erp::Accepts,
+                    true,
+                    true,
+                    Site::Serves,
+                    Signature::Good,
+                    2.71,
+                    "override",
+                    None,
+                    0,
+                    0,
+                    false,
+                    false},
+        // the fallback path applies the override file again, which the server refuses again
+        FailureCase{"ServerRefusesOverrideValues",
+                    Directory::Row,
+                    Erp::Accepts,
+                    Override::Refuses,
+                    Erp::Accepts,
+                    true,
+                    true,
+                    Site::Serves,
+                    Signature::Good,
+                    2.71,
+                    "",
+                    None,
+                    1,
+                    0,
+                    false,
+                    false},
+        FailureCase{"OverrideWinsWithDirectoryDown",
+                    Directory::Down,
+                    Erp::Accepts,
+                    Override::Accepts,
+                    Erp::Accepts,
+                    true,
+                    true,
+                    Site::Serves,
+                    Signature::Good,
+                    2.71,
+                    "override",
+                    None,
+                    0,
+                    0,
+                    false,
+                    true},
         // probe, fetch and version check are skipped: no message, no download, no end
-        FailureCase{"ServerRefusesFallbackValues", Directory::Down, Erp::Accepts, Override::None,
-                    Erp::Refuses, false, false, Site::Serves, Signature::Good, 2.80, "", None, 1, 0, false,
+        FailureCase{"ServerRefusesFallbackValues",
+                    Directory::Down,
+                    Erp::Accepts,
+                    Override::None,
+                    Erp::Refuses,
+                    false,
+                    false,
+                    Site::Serves,
+                    Signature::Good,
+                    2.80,
+                    "",
+                    None,
+                    1,
+                    0,
+                    false,
                     false},
         // the run goes on after the message: here up to the updater's start
-        FailureCase{"FolderNotWritable", Directory::Row, Erp::Accepts, Override::None, Erp::Accepts,
-                    false, true, Site::Serves, Signature::Good, 2.72, "directory", NotAdministrator, 0, 0,
-                    true, true},
-        // the version check is skipped although a newer version waits
-        FailureCase{"DownloadFails", Directory::Row, Erp::Accepts, Override::None, Erp::Accepts, true,
-                    false, Site::NotFound, Signature::Good, 2.80, "directory", None, 1, 1, false, false},
-        FailureCase{"NewerVersionUpdaterPresent", Directory::Row, Erp::Accepts, Override::None,
-                    Erp::Accepts, true, true, Site::Serves, Signature::Good, 2.80, "directory", None, 0, 0,
-                    true, true},
-        FailureCase{"NewerVersionUpdaterFetchedFirst", Directory::Row, Erp::Accepts, Override::None,
-                    Erp::Accepts, true, false, Site::Serves, Signature::Good, 2.80, "directory", None, 0, 1,
-                    true, true},
-        FailureCase{"NewerVersionUpdaterMissing", Directory::Row, Erp::Accepts, Override::None,
-                    Erp::Accepts, true, false, Site::NotConfigured, Signature::Good, 2.80, "directory",
-                    UpdaterMissing, 0, 0, false, true},
-        FailureCase{"SignatureOfAnotherKey", Directory::Row, Erp::Accepts, Override::None, Erp::Accepts,
-                    true, true, Site::Serves, Signature::Bad, 2.80, "directory", NotVerified, 0, 0, false,
+        FailureCase{"FolderNotWritable",
+                    Directory::Row,
+                    Erp::Accepts,
+                    Override::None,
+                    Erp::Accepts,
+                    false,
+                    true,
+                    Site::Serves,
+                    Signature::Good,
+                    2.72,
+                    "directory",
+                    NotAdministrator,
+                    0,
+                    0,
+                    true,
                     true},
-        FailureCase{"SignatureMissing", Directory::Row, Erp::Accepts, Override::None, Erp::Accepts, true,
-                    true, Site::Serves, Signature::Missing, 2.80, "directory", NotVerified, 0, 0, false,
+        // the version check is skipped although a newer version waits
+        FailureCase{"DownloadFails",
+                    Directory::Row,
+                    Erp::Accepts,
+                    Override::None,
+                    Erp::Accepts,
+                    true,
+                    false,
+                    Site::NotFound,
+                    Signature::Good,
+                    2.80,
+                    "directory",
+                    None,
+                    1,
+                    1,
+                    false,
+                    false},
+        FailureCase{"NewerVersionUpdaterPresent",
+                    Directory::Row,
+                    Erp::Accepts,
+                    Override::None,
+                    Erp::Accepts,
+                    true,
+                    true,
+                    Site::Serves,
+                    Signature::Good,
+                    2.80,
+                    "directory",
+                    None,
+                    0,
+                    0,
+                    true,
+                    true},
+        FailureCase{"NewerVersionUpdaterFetchedFirst",
+                    Directory::Row,
+                    Erp::Accepts,
+                    Override::None,
+                    Erp::Accepts,
+                    true,
+                    false,
+                    Site::Serves,
+                    Signature::Good,
+                    2.80,
+                    "directory",
+                    None,
+                    0,
+                    1,
+                    true,
+                    true},
+        FailureCase{"NewerVersionUpdaterMissing",
+                    Directory::Row,
+                    Erp::Accepts,
+                    Override::None,
+                    Erp::Accepts,
+                    true,
+                    false,
+                    Site::NotConfigured,
+                    Signature::Good,
+                    2.80,
+                    "directory",
+                    UpdaterMissing,
+                    0,
+                    0,
+                    false,
+                    true},
+        FailureCase{"SignatureOfAnotherKey",
+                    Directory::Row,
+                    Erp::Accepts,
+                    Override::None,
+                    Erp::Accepts,
+                    true,
+                    true,
+                    Site::Serves,
+                    Signature::Bad,
+                    2.80,
+                    "directory",
+                    NotVerified,
+                    0,
+                    0,
+                    false,
+                    true},
+        FailureCase{"SignatureMissing",
+                    Directory::Row,
+                    Erp::Accepts,
+                    Override::None,
+                    Erp::Accepts,
+                    true,
+                    true,
+                    Site::Serves,
+                    Signature::Missing,
+                    2.80,
+                    "directory",
+                    NotVerified,
+                    0,
+                    0,
+                    false,
                     true},
         // no directory server in b2b.ini: the demo ERP, and no version check to end the program
-        FailureCase{"EmbeddedDefault", Directory::NotConfigured, Erp::Accepts, Override::None,
-                    Erp::Accepts, true, true, Site::Serves, Signature::Good, 2.80, "fallback", None, 0, 0,
-                    false, false}),
+        FailureCase{"EmbeddedDefault",
+                    Directory::NotConfigured,
+                    Erp::Accepts,
+                    Override::None,
+                    Erp::Accepts,
+                    true,
+                    true,
+                    Site::Serves,
+                    Signature::Good,
+                    2.80,
+                    "fallback",
+                    None,
+                    0,
+                    0,
+                    false,
+                    false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- single behaviours ------------------------------------------------------------------------
@@ -445,7 +671,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StartupSequenceTest, TamperedUpdaterIsNotStarted)
 {
     setDirectoryRow(path(u"erp"_s), 2.80);
-    putUpdater(UpdaterBody + "!");   // the site's manifest is of the genuine body
+    putUpdater(UpdaterBody + "!"); // the site's manifest is of the genuine body
 
     const StartupOutcome outcome = sequence().run();
 
@@ -487,7 +713,8 @@ TEST_F(StartupSequenceTest, DownloadThatFailsTheCheckIsNotKept)
 
     EXPECT_FALSE(QFile::exists(updaterPath()));
     ASSERT_EQ(m_dialogs.errors().size(), 1);
-    EXPECT_TRUE(m_dialogs.errors()[0].startsWith(text(StartupSequence::UpdaterDownloadFailedMessage)));
+    EXPECT_TRUE(
+        m_dialogs.errors()[0].startsWith(text(StartupSequence::UpdaterDownloadFailedMessage)));
     // The version check is skipped, as after any failed download.
     EXPECT_FALSE(outcome.terminateRequested);
     EXPECT_TRUE(m_starter.calls.isEmpty());
@@ -526,14 +753,14 @@ TEST_F(StartupSequenceTest, KeyInTheSettingsFileIsIgnored)
 
 // What the update site serves beside the updater, always signed with the program's key.
 enum class Served {
-    Genuine,        // the manifest of the updater served
-    OlderRelease,   // an earlier release's updater with its own genuine manifest: a roll-back
-    SizeDiffers,    // a manifest that announces one byte more than the updater has
-    HashDiffers,    // a manifest with the digest of other bytes of the same size
+    Genuine,      // the manifest of the updater served
+    OlderRelease, // an earlier release's updater with its own genuine manifest: a roll-back
+    SizeDiffers,  // a manifest that announces one byte more than the updater has
+    HashDiffers,  // a manifest with the digest of other bytes of the same size
 };
 enum class Stage {
-    Fetch,   // Update.exe is missing and is fetched
-    Start,   // Update.exe, the site's very bytes, is present when a newer version waits
+    Fetch, // Update.exe is missing and is fetched
+    Start, // Update.exe, the site's very bytes, is present when a newer version waits
 };
 
 struct ManifestCase
@@ -543,8 +770,8 @@ struct ManifestCase
     Stage stage;
     // what must happen
     bool started;
-    bool kept;                  // Update.exe is in the program folder afterwards
-    const char *errorStart;     // the error box begins so; nullptr: no error box
+    bool kept;              // Update.exe is in the program folder afterwards
+    const char *errorStart; // the error box begins so; nullptr: no error box
     QStringList messages;
 };
 
@@ -555,8 +782,7 @@ void PrintTo(const ManifestCase &c, std::ostream *os)
 
 class StartupManifestCheck : public StartupSequenceTest,
                              public ::testing::WithParamInterface<ManifestCase>
-{
-};
+{};
 
 TEST_P(StartupManifestCheck, StartsOnlyTheUpdaterItsSignedManifestDescribes)
 {
@@ -573,7 +799,9 @@ TEST_P(StartupManifestCheck, StartsOnlyTheUpdaterItsSignedManifestDescribes)
         serveUpdater(older, manifestOf(older, "2.70"), &m_key);
         break;
     case Served::SizeDiffers:
-        serveUpdater(UpdaterBody, manifestOf(UpdaterBody, UpdaterVersion, UpdaterBody.size() + 1), &m_key);
+        serveUpdater(UpdaterBody,
+                     manifestOf(UpdaterBody, UpdaterVersion, UpdaterBody.size() + 1),
+                     &m_key);
         break;
     case Served::HashDiffers:
         serveUpdater(UpdaterBody, manifestOf(UpdaterBody, UpdaterVersion, -1, otherBytes), &m_key);
@@ -606,23 +834,54 @@ const QStringList NotVerifiedMessage{text(StartupSequence::UpdaterNotVerifiedMes
 const char DownloadRefused[] = "Güncelleme programı indirilemedi.\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Manifests, StartupManifestCheck,
+    Manifests,
+    StartupManifestCheck,
     ::testing::Values(
         // name, what the site serves, stage | started, Update.exe kept, error box, messages
         ManifestCase{"GenuineFetched", Served::Genuine, Stage::Fetch, true, true, nullptr, {}},
         ManifestCase{"GenuinePresent", Served::Genuine, Stage::Start, true, true, nullptr, {}},
-        ManifestCase{"OlderReleaseFetched", Served::OlderRelease, Stage::Fetch, false, false,
-                     DownloadRefused, {}},
+        ManifestCase{"OlderReleaseFetched",
+                     Served::OlderRelease,
+                     Stage::Fetch,
+                     false,
+                     false,
+                     DownloadRefused,
+                     {}},
         // The refused manifest says nothing about the file in the folder: it stays, unstarted.
-        ManifestCase{"OlderReleasePresent", Served::OlderRelease, Stage::Start, false, true, nullptr,
+        ManifestCase{"OlderReleasePresent",
+                     Served::OlderRelease,
+                     Stage::Start,
+                     false,
+                     true,
+                     nullptr,
                      NotVerifiedMessage},
-        ManifestCase{"SizeDiffersFetched", Served::SizeDiffers, Stage::Fetch, false, false,
-                     DownloadRefused, {}},
-        ManifestCase{"SizeDiffersPresent", Served::SizeDiffers, Stage::Start, false, false, nullptr,
+        ManifestCase{"SizeDiffersFetched",
+                     Served::SizeDiffers,
+                     Stage::Fetch,
+                     false,
+                     false,
+                     DownloadRefused,
+                     {}},
+        ManifestCase{"SizeDiffersPresent",
+                     Served::SizeDiffers,
+                     Stage::Start,
+                     false,
+                     false,
+                     nullptr,
                      NotVerifiedMessage},
-        ManifestCase{"HashDiffersFetched", Served::HashDiffers, Stage::Fetch, false, false,
-                     DownloadRefused, {}},
-        ManifestCase{"HashDiffersPresent", Served::HashDiffers, Stage::Start, false, false, nullptr,
+        ManifestCase{"HashDiffersFetched",
+                     Served::HashDiffers,
+                     Stage::Fetch,
+                     false,
+                     false,
+                     DownloadRefused,
+                     {}},
+        ManifestCase{"HashDiffersPresent",
+                     Served::HashDiffers,
+                     Stage::Start,
+                     false,
+                     false,
+                     nullptr,
                      NotVerifiedMessage}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -642,8 +901,7 @@ void PrintTo(const VersionCase &c, std::ostream *os)
 
 class StartupVersionCheck : public StartupSequenceTest,
                             public ::testing::WithParamInterface<VersionCase>
-{
-};
+{};
 
 TEST_P(StartupVersionCheck, StartsTheUpdaterOnlyForANewerVersion)
 {
@@ -674,16 +932,16 @@ TEST_P(StartupVersionCheck, StartsTheUpdaterOnlyForANewerVersion)
     EXPECT_EQ(m_starter.calls[0].arguments, (QStringList{u"Avrel"_s, u"Oto"_s, u"b2b"_s, UpUrl}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, StartupVersionCheck,
-    ::testing::Values(VersionCase{"Equal", "DOUBLE", 2.71, false},
-                      VersionCase{"OneStepNewer", "DOUBLE", 2.72, true},
-                      VersionCase{"Older", "DOUBLE", 2.7, false},
-                      VersionCase{"Empty", "DOUBLE", QVariant(), false},
-                      // a single-precision 2.71 is a hair above the double 2.71
-                      VersionCase{"EqualInAFloatColumn", "FLOAT", 2.71, false},
-                      VersionCase{"NewerInAFloatColumn", "FLOAT", 2.72, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versions,
+                         StartupVersionCheck,
+                         ::testing::Values(VersionCase{"Equal", "DOUBLE", 2.71, false},
+                                           VersionCase{"OneStepNewer", "DOUBLE", 2.72, true},
+                                           VersionCase{"Older", "DOUBLE", 2.7, false},
+                                           VersionCase{"Empty", "DOUBLE", QVariant(), false},
+                                           // a single-precision 2.71 is a hair above the double 2.71
+                                           VersionCase{"EqualInAFloatColumn", "FLOAT", 2.71, false},
+                                           VersionCase{"NewerInAFloatColumn", "FLOAT", 2.72, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartupSequenceTest, PresentUpdaterIsNeverDownloadedAgain)
 {
@@ -741,8 +999,8 @@ TEST_F(StartupSequenceTest, SecondActivationWithTheSameAnswerKeepsConnectionAndO
 struct ConnectionTextCase
 {
     const char *name;
-    const char *arkonIni;   // nullptr: no override file; %1 is the temporary folder
-    const char *expected;   // %1 is the temporary folder
+    const char *arkonIni; // nullptr: no override file; %1 is the temporary folder
+    const char *expected; // %1 is the temporary folder
 };
 
 // Failure reports name the case, not its bytes.
@@ -753,8 +1011,7 @@ void PrintTo(const ConnectionTextCase &c, std::ostream *os)
 
 class StartupConnectionText : public StartupSequenceTest,
                               public ::testing::WithParamInterface<ConnectionTextCase>
-{
-};
+{};
 
 TEST_P(StartupConnectionText, IsAssignedExactlyAsBuilt)
 {
@@ -769,27 +1026,34 @@ TEST_P(StartupConnectionText, IsAssignedExactlyAsBuilt)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sources, StartupConnectionText,
+    Sources,
+    StartupConnectionText,
     ::testing::Values(
         ConnectionTextCase{
-            "DirectoryValues", nullptr,
-            "Provider=SQLOLEDB.1;Password=Gizli-Şifre1;Persist Security Info=True;User ID=b2bkullanici;"
+            "DirectoryValues",
+            nullptr,
+            "Provider=SQLOLEDB.1;Password=Gizli-Şifre1;Persist Security Info=True;User "
+            "ID=b2bkullanici;"
             "Initial Catalog=VODRA2024;Data Source=%1/erp\\MAIN,1433;Use Procedure for Prepare=1;"
-            "Auto Translate=True;Packet Size=4096;Workstation ID=BAYI-PC;Use Encryption for Data=False;"
+            "Auto Translate=True;Packet Size=4096;Workstation ID=BAYI-PC;Use Encryption for "
+            "Data=False;"
             "Tag with column collation when possible=False"},
         ConnectionTextCase{
             "OverrideValues",
             "[SQL]\nPass=Şube*2024\nUsername=sube\nData=VODRA_SUBE\nServer=%1/override.sqlite\n",
             "Provider=SQLOLEDB.1;Password=Şube*2024;Persist Security Info=True;User ID=sube;"
             "Initial Catalog=VODRA_SUBE;Data Source=%1/override.sqlite;Use Procedure for Prepare=1;"
-            "Auto Translate=True;Packet Size=4096;Workstation ID=BAYI-PC;Use Encryption for Data=False;"
+            "Auto Translate=True;Packet Size=4096;Workstation ID=BAYI-PC;Use Encryption for "
+            "Data=False;"
             "Tag with column collation when possible=False"},
         // keys missing from the override file are empty, never the directory's values
         ConnectionTextCase{
-            "OverrideWithServerOnly", "[SQL]\nServer=%1/override.sqlite\n",
+            "OverrideWithServerOnly",
+            "[SQL]\nServer=%1/override.sqlite\n",
             "Provider=SQLOLEDB.1;Password=;Persist Security Info=True;User ID=;"
             "Initial Catalog=;Data Source=%1/override.sqlite;Use Procedure for Prepare=1;"
-            "Auto Translate=True;Packet Size=4096;Workstation ID=BAYI-PC;Use Encryption for Data=False;"
+            "Auto Translate=True;Packet Size=4096;Workstation ID=BAYI-PC;Use Encryption for "
+            "Data=False;"
             "Tag with column collation when possible=False"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -816,11 +1080,11 @@ TEST_F(StartupSequenceTest, EmbeddedDefaultSaysSoOnceOnStderr)
 // --- network waits that never end by themselves -----------------------------------------------
 
 enum class Stall {
-    UpdaterSilent,        // the update site takes the request for Update.exe and says nothing
-    UpdaterEndless,       // … or sends a body that never ends
-    UpdaterIsAPage,       // … or answers with a web page
-    ManifestSilent,       // the manifest's request hangs before the updater is fetched
-    SignatureSilent,      // the manifest signature's request hangs before the updater is fetched
+    UpdaterSilent,   // the update site takes the request for Update.exe and says nothing
+    UpdaterEndless,  // … or sends a body that never ends
+    UpdaterIsAPage,  // … or answers with a web page
+    ManifestSilent,  // the manifest's request hangs before the updater is fetched
+    SignatureSilent, // the manifest signature's request hangs before the updater is fetched
     SignatureEndless,
     CheckSignatureSilent, // the manifest signature's request hangs at the version check
     DirectorySilent,      // the directory server takes the connection and says nothing
@@ -833,7 +1097,7 @@ struct StallCase
     Stall stall;
     // what must happen
     const char *openErp;
-    const char *errorStart;   // the error box begins so; nullptr: no error box
+    const char *errorStart; // the error box begins so; nullptr: no error box
     QStringList messages;
     bool terminate;
     bool updaterKept;
@@ -847,8 +1111,7 @@ void PrintTo(const StallCase &c, std::ostream *os)
 
 class StartupStalledNetwork : public StartupSequenceTest,
                               public ::testing::WithParamInterface<StallCase>
-{
-};
+{};
 
 TEST_P(StartupStalledNetwork, EndsInTheFailurePathInsteadOfWaitingForEver)
 {
@@ -857,7 +1120,7 @@ TEST_P(StartupStalledNetwork, EndsInTheFailurePathInsteadOfWaitingForEver)
     m_limits.updater.timeout = std::chrono::milliseconds{500};
     m_limits.directory = {std::chrono::seconds{1}, std::chrono::seconds{1}, std::chrono::seconds{1}};
     setDirectoryRow(path(u"erp"_s), 2.80);
-    QTcpServer silentDirectory;   // never accepts: the connection waits in its backlog
+    QTcpServer silentDirectory; // never accepts: the connection waits in its backlog
     ASSERT_TRUE(silentDirectory.listen(QHostAddress::LocalHost, 0));
 
     switch (c.stall) {
@@ -887,8 +1150,8 @@ TEST_P(StartupStalledNetwork, EndsInTheFailurePathInsteadOfWaitingForEver)
         putUpdater(UpdaterBody);
         QString ini = u"[Directory]\nServer=127.0.0.1\nPort=%1\nDatabase=x\nUser=x\nPassword=x\n"_s
                           .arg(silentDirectory.serverPort());
-        ini += u"[Fallback]\nDriver=SQLITE\nDataSource=%1\n[Update]\nSite=%2\n"_s.arg(
-            path(u"fallback.sqlite"_s), m_site.url());
+        ini += u"[Fallback]\nDriver=SQLITE\nDataSource=%1\n[Update]\nSite=%2\n"_s
+                   .arg(path(u"fallback.sqlite"_s), m_site.url());
         writeFile(programFolder() + u"/b2b.ini"_s, ini);
         break;
     }
@@ -920,21 +1183,62 @@ TEST_P(StartupStalledNetwork, EndsInTheFailurePathInsteadOfWaitingForEver)
 const char DownloadFailed[] = "Güncelleme programı indirilemedi.\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Stalls, StartupStalledNetwork,
+    Stalls,
+    StartupStalledNetwork,
     ::testing::Values(
         // name, what stalls | open ERP, error box, messages, ends, Update.exe left
-        StallCase{"UpdaterSilent", Stall::UpdaterSilent, "directory", DownloadFailed, None, false, false},
-        StallCase{"UpdaterEndless", Stall::UpdaterEndless, "directory", DownloadFailed, None, false, false},
-        StallCase{"UpdaterIsAPage", Stall::UpdaterIsAPage, "directory", DownloadFailed, None, false, false},
-        StallCase{"ManifestSilent", Stall::ManifestSilent, "directory", DownloadFailed, None, false, false},
-        StallCase{"SignatureSilent", Stall::SignatureSilent, "directory", DownloadFailed, None, false, false},
-        StallCase{"SignatureEndless", Stall::SignatureEndless, "directory", DownloadFailed, None, false,
+        StallCase{
+            "UpdaterSilent", Stall::UpdaterSilent, "directory", DownloadFailed, None, false, false},
+        StallCase{"UpdaterEndless",
+                  Stall::UpdaterEndless,
+                  "directory",
+                  DownloadFailed,
+                  None,
+                  false,
                   false},
-        StallCase{"CheckSignatureSilent", Stall::CheckSignatureSilent, "directory", nullptr, NotVerified,
-                  true, true},
+        StallCase{"UpdaterIsAPage",
+                  Stall::UpdaterIsAPage,
+                  "directory",
+                  DownloadFailed,
+                  None,
+                  false,
+                  false},
+        StallCase{"ManifestSilent",
+                  Stall::ManifestSilent,
+                  "directory",
+                  DownloadFailed,
+                  None,
+                  false,
+                  false},
+        StallCase{"SignatureSilent",
+                  Stall::SignatureSilent,
+                  "directory",
+                  DownloadFailed,
+                  None,
+                  false,
+                  false},
+        StallCase{"SignatureEndless",
+                  Stall::SignatureEndless,
+                  "directory",
+                  DownloadFailed,
+                  None,
+                  false,
+                  false},
+        StallCase{"CheckSignatureSilent",
+                  Stall::CheckSignatureSilent,
+                  "directory",
+                  nullptr,
+                  NotVerified,
+                  true,
+                  true},
         // the fallback, then the version check cannot ask the directory: the program ends
         StallCase{"DirectorySilent", Stall::DirectorySilent, "fallback", nullptr, None, true, true},
-        StallCase{"DirectoryQueryHangs", Stall::DirectoryQueryHangs, "fallback", nullptr, None, true,
+        StallCase{"DirectoryQueryHangs",
+                  Stall::DirectoryQueryHangs,
+                  "fallback",
+                  nullptr,
+                  None,
+                  true,
                   true}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -955,8 +1259,7 @@ void PrintTo(const ProbeCase &c, std::ostream *os)
 }
 
 class StartupProbe : public StartupSequenceTest, public ::testing::WithParamInterface<ProbeCase>
-{
-};
+{};
 
 // Whatever is left under the probe's name, the probe writes nothing but a new file of its own.
 TEST_P(StartupProbe, NeverWritesThroughWhatIsLeftUnderItsName)
@@ -992,12 +1295,12 @@ TEST_P(StartupProbe, NeverWritesThroughWhatIsLeftUnderItsName)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Leftovers, StartupProbe,
-    ::testing::Values(ProbeCase{"LinkToAFile", Leftover::LinkToAFile},
-                      ProbeCase{"LinkToNowhere", Leftover::LinkToNowhere},
-                      ProbeCase{"FileOfAnEarlierRun", Leftover::File}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Leftovers,
+                         StartupProbe,
+                         ::testing::Values(ProbeCase{"LinkToAFile", Leftover::LinkToAFile},
+                                           ProbeCase{"LinkToNowhere", Leftover::LinkToNowhere},
+                                           ProbeCase{"FileOfAnEarlierRun", Leftover::File}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 #ifndef Q_OS_WIN
 // The directory's values reach SQL Server whole: a ';' in them adds no keyword to what the
@@ -1045,9 +1348,9 @@ void PrintTo(const AddressCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class StartupUpdaterRun : public StartupSequenceTest, public ::testing::WithParamInterface<AddressCase>
-{
-};
+class StartupUpdaterRun : public StartupSequenceTest,
+                          public ::testing::WithParamInterface<AddressCase>
+{};
 
 // A signed shell script as the updater: it writes where it runs from and each argument it was
 // given on a line of its own. The update address arrives as one argument, whatever it holds.
@@ -1056,7 +1359,8 @@ TEST_P(StartupUpdaterRun, VerifiedUpdaterRunsFromItsPrivateCopyWithTheAddressAsO
     const QString upUrl = QString::fromUtf8(GetParam().upUrl);
     const QString out = path(u"updater-ran.txt"_s);
     const QByteArray script = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"" + out.toUtf8()
-        + ".part\"\nmv \"" + out.toUtf8() + ".part\" \"" + out.toUtf8() + "\"\n";
+                              + ".part\"\nmv \"" + out.toUtf8() + ".part\" \"" + out.toUtf8()
+                              + "\"\n";
     serveUpdater(script);
     setDirectoryRow(path(u"erp"_s), 2.80, upUrl);
     App::ProcessStarter starter;
@@ -1069,7 +1373,7 @@ TEST_P(StartupUpdaterRun, VerifiedUpdaterRunsFromItsPrivateCopyWithTheAddressAsO
     QFile ran(out);
     ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(ran.readAll()).split(u'\n');
-    ASSERT_EQ(lines.takeLast(), QString());   // after the last line end
+    ASSERT_EQ(lines.takeLast(), QString()); // after the last line end
     ASSERT_EQ(lines.size(), 5) << qPrintable(lines.join(u" | "_s));
     EXPECT_TRUE(lines[0].startsWith(privateBase() + u"/b2b-updater-"_s)) << qPrintable(lines[0]);
     EXPECT_TRUE(lines[0].endsWith(u"/Update.exe"_s)) << qPrintable(lines[0]);
@@ -1077,10 +1381,12 @@ TEST_P(StartupUpdaterRun, VerifiedUpdaterRunsFromItsPrivateCopyWithTheAddressAsO
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Addresses, StartupUpdaterRun,
+    Addresses,
+    StartupUpdaterRun,
     ::testing::Values(AddressCase{"Plain", "http://guncelleme.avrel.test/b2b"},
                       AddressCase{"Blanks", "http://guncelleme.avrel.test/yeni sürüm/b2b  kurulum"},
-                      AddressCase{"Quotes", "http://guncelleme.avrel.test/b2b?ad=\"yeni sürüm\"&not='2.80'"},
+                      AddressCase{"Quotes",
+                                  "http://guncelleme.avrel.test/b2b?ad=\"yeni sürüm\"&not='2.80'"},
                       AddressCase{"BackslashesAndQuotes", "http://guncelleme.avrel.test/a\\\" b\\"},
                       AddressCase{"Empty", ""}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -1089,7 +1395,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StartupSequenceTest, UpdaterThatCannotBeStartedSaysSo)
 {
     setDirectoryRow(path(u"erp"_s), 2.80);
-    putUpdater(UpdaterBody);   // signed, but not a program this system can run
+    putUpdater(UpdaterBody); // signed, but not a program this system can run
     App::ProcessStarter starter;
 
     const StartupOutcome outcome = sequence(&starter).run();

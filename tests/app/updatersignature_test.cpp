@@ -26,7 +26,8 @@ struct Keys
     QByteArray sign(const QByteArray &data) const
     {
         QByteArray signature(crypto_sign_BYTES, '\0');
-        crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
+        crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()),
+                             nullptr,
                              reinterpret_cast<const unsigned char *>(data.constData()),
                              quint64(data.size()),
                              reinterpret_cast<const unsigned char *>(secretKey.constData()));
@@ -96,7 +97,8 @@ TEST_P(UpdaterSignatureCheck, AcceptsOnlyTheSignatureOfThatFileByThatKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UpdaterSignatureCheck,
+    Cases,
+    UpdaterSignatureCheck,
     ::testing::Values(SignatureCase{"RawSignature", false, Tamper::None, true},
                       SignatureCase{"Base64Signature", true, Tamper::None, true},
                       SignatureCase{"FileChanged", false, Tamper::File, false},
@@ -119,18 +121,19 @@ QByteArray sha256Hex(const QByteArray &data)
 }
 
 // The manifest as the update site's tool writes it, for the genuine updater unless told.
-QByteArray manifestText(const QByteArray &version = "2.80", const QByteArray &file = Updater,
+QByteArray manifestText(const QByteArray &version = "2.80",
+                        const QByteArray &file = Updater,
                         const QByteArray &name = "Update.exe")
 {
     return "file=" + name + "\nversion=" + version + "\nsize=" + QByteArray::number(file.size())
-        + "\nsha256=" + sha256Hex(file) + "\n";
+           + "\nsha256=" + sha256Hex(file) + "\n";
 }
 
 struct ManifestCase
 {
     const char *name;
-    QByteArray manifest;          // what the site's tool signed
-    QByteArray served;            // what the site serves as the manifest; empty: the signed text
+    QByteArray manifest; // what the site's tool signed
+    QByteArray served;   // what the site serves as the manifest; empty: the signed text
     bool otherKey;
     UpdaterSignature::Check check;
 };
@@ -154,8 +157,12 @@ TEST_P(UpdaterManifestCheck, AcceptsOnlyASignedManifestOfThisFileAtLeastAsNewAsT
     const QByteArray served = c.served.isEmpty() ? c.manifest : c.served;
 
     UpdaterManifest manifest;
-    EXPECT_EQ(UpdaterSignature::checkManifest(served, signature.toBase64() + "\n", keys.publicKeyText(),
-                                              u"Update.exe"_s, Running, &manifest),
+    EXPECT_EQ(UpdaterSignature::checkManifest(served,
+                                              signature.toBase64() + "\n",
+                                              keys.publicKeyText(),
+                                              u"Update.exe"_s,
+                                              Running,
+                                              &manifest),
               c.check);
     if (c.check == UpdaterSignature::Check::Verified) {
         EXPECT_EQ(manifest.fileName, u"Update.exe"_s);
@@ -167,33 +174,68 @@ TEST_P(UpdaterManifestCheck, AcceptsOnlyASignedManifestOfThisFileAtLeastAsNewAsT
 using Check = UpdaterSignature::Check;
 
 INSTANTIATE_TEST_SUITE_P(
-    Manifests, UpdaterManifestCheck,
+    Manifests,
+    UpdaterManifestCheck,
     ::testing::Values(
         ManifestCase{"Newer", manifestText("2.80"), {}, false, Check::Verified},
         ManifestCase{"SameVersionAsTheProgram", manifestText("2.71"), {}, false, Check::Verified},
         ManifestCase{"OneDecimalPlaceAbove", manifestText("2.8"), {}, false, Check::Verified},
-        ManifestCase{"CarriageReturns", manifestText("2.80").replace("\n", "\r\n"), {}, false,
+        ManifestCase{"CarriageReturns",
+                     manifestText("2.80").replace("\n", "\r\n"),
+                     {},
+                     false,
                      Check::Verified},
-        ManifestCase{"UnknownKeyOfALaterTool", manifestText("2.80") + "channel=kararli\n", {}, false,
+        ManifestCase{"UnknownKeyOfALaterTool",
+                     manifestText("2.80") + "channel=kararli\n",
+                     {},
+                     false,
                      Check::Verified},
         // The roll-back: a genuine, signed manifest of an earlier release.
         ManifestCase{"OlderSigned", manifestText("2.70"), {}, false, Check::OlderVersion},
-        ManifestCase{"OlderWithMoreDecimalPlaces", manifestText("2.700"), {}, false, Check::OlderVersion},
+        ManifestCase{"OlderWithMoreDecimalPlaces",
+                     manifestText("2.700"),
+                     {},
+                     false,
+                     Check::OlderVersion},
         ManifestCase{"OlderMajor", manifestText("1.99"), {}, false, Check::OlderVersion},
-        ManifestCase{"VersionRaisedAfterSigning", manifestText("2.70"), manifestText("2.80"), false,
+        ManifestCase{"VersionRaisedAfterSigning",
+                     manifestText("2.70"),
+                     manifestText("2.80"),
+                     false,
                      Check::BadSignature},
         ManifestCase{"AnotherKey", manifestText("2.80"), {}, true, Check::BadSignature},
         // The old scheme's signature, over the updater's bytes, signs no manifest.
-        ManifestCase{"SignatureOfTheFileItself", Updater, manifestText("2.80"), false, Check::BadSignature},
-        ManifestCase{"AnotherFile", manifestText("2.80", Updater, "Kurulum.exe"), {}, false,
+        ManifestCase{"SignatureOfTheFileItself",
+                     Updater,
+                     manifestText("2.80"),
+                     false,
+                     Check::BadSignature},
+        ManifestCase{"AnotherFile",
+                     manifestText("2.80", Updater, "Kurulum.exe"),
+                     {},
+                     false,
                      Check::OtherFile},
-        ManifestCase{"NoHash", "file=Update.exe\nversion=2.80\nsize=17\n", {}, false, Check::Malformed},
-        ManifestCase{"VersionTwice", manifestText("2.70") + "version=2.80\n", {}, false, Check::Malformed},
-        ManifestCase{"VersionNotANumber", manifestText("2.80-beta"), {}, false, Check::Malformed},
-        ManifestCase{"SizeNotANumber", manifestText("2.80").replace("size=", "size=x"), {}, false,
+        ManifestCase{"NoHash",
+                     "file=Update.exe\nversion=2.80\nsize=17\n",
+                     {},
+                     false,
                      Check::Malformed},
-        ManifestCase{"ShortHash", manifestText("2.80").replace(sha256Hex(Updater), sha256Hex(Updater).left(62)),
-                     {}, false, Check::Malformed}),
+        ManifestCase{"VersionTwice",
+                     manifestText("2.70") + "version=2.80\n",
+                     {},
+                     false,
+                     Check::Malformed},
+        ManifestCase{"VersionNotANumber", manifestText("2.80-beta"), {}, false, Check::Malformed},
+        ManifestCase{"SizeNotANumber",
+                     manifestText("2.80").replace("size=", "size=x"),
+                     {},
+                     false,
+                     Check::Malformed},
+        ManifestCase{"ShortHash",
+                     manifestText("2.80").replace(sha256Hex(Updater), sha256Hex(Updater).left(62)),
+                     {},
+                     false,
+                     Check::Malformed}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(UpdaterManifestFile, OnlyTheDescribedBytesPass)
@@ -229,4 +271,3 @@ TEST(UpdaterManifestFile, BuildVersionIsAVersionTheCheckReads)
 }
 
 } // namespace
-

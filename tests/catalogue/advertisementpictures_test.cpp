@@ -1,5 +1,5 @@
-#include "catalogue/advertisementpictures.h"
 #include "app/connectionstring.h"
+#include "catalogue/advertisementpictures.h"
 #include "catalogue/searchform.h"
 
 #include "data/sharedstatements.h"
@@ -82,7 +82,7 @@ struct RotationCase
 {
     const char *name;
     int count;
-    QList<int> shown;   // the ID on show after loading, then after each step
+    QList<int> shown; // the ID on show after loading, then after each step
 };
 
 class Rotation : public ::testing::TestWithParam<RotationCase>
@@ -103,7 +103,8 @@ TEST_P(Rotation, FollowsTheStepsOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, Rotation,
+    Steps,
+    Rotation,
     ::testing::Values(
         // The step after the last one only finds the end: the last stays two periods.
         RotationCase{"three", 3, {1, 2, 3, 3, 1, 2, 3, 3, 1}},
@@ -130,19 +131,23 @@ TEST_F(AdvertisementsOnErp, TheWorkerReadsEveryPictureOnAConnectionOfItsOwn)
     const Data::WorkerConnection connection(m_dm);
     QList<AdvertisementPictures::Advertisement> read;
     QString error;
-    const bool ok = QtConcurrent::run([&] { return AdvertisementPictures::read(connection, read, error); }).result();
+    const bool ok = QtConcurrent::run([&] {
+                        return AdvertisementPictures::read(connection, read, error);
+                    }).result();
     ASSERT_TRUE(ok) << error.toStdString();
     ASSERT_EQ(read.size(), scalar(u"SELECT COUNT(*) FROM REKLAM_MEDIA"_s).toInt());
     ASSERT_FALSE(read.isEmpty());
     EXPECT_FALSE(read.constFirst().picture.isEmpty());
-    EXPECT_TRUE(m_dm.isConnected());   // the window thread's connection is untouched
+    EXPECT_TRUE(m_dm.isConnected()); // the window thread's connection is untouched
 
     // It needs nothing of the window thread's connection: that one closed meanwhile (a lost
     // link), the worker still reads everything.
     const int count = int(read.size());
     m_dm.close();
     read.clear();
-    ASSERT_TRUE(QtConcurrent::run([&] { return AdvertisementPictures::read(connection, read, error); }).result())
+    ASSERT_TRUE(QtConcurrent::run([&] {
+                    return AdvertisementPictures::read(connection, read, error);
+                }).result())
         << error.toStdString();
     EXPECT_EQ(read.size(), count);
     EXPECT_TRUE(workerConnections().isEmpty());
@@ -153,8 +158,9 @@ TEST_F(AdvertisementsOnErp, APictureAboveTheLimitIsLeftOutWithItsAdvertisementAn
     const int product = scalar(u"SELECT MIN(ID) FROM STOK"_s).toInt();
     const int atTheLimit = 9001;
     const int aboveTheLimit = 9002;
-    for (const auto &[id, bytes] : {std::pair{atTheLimit, AdvertisementPictures::MaxPictureBytes},
-                                    std::pair{aboveTheLimit, AdvertisementPictures::MaxPictureBytes + 1}}) {
+    for (const auto &[id, bytes] :
+         {std::pair{atTheLimit, AdvertisementPictures::MaxPictureBytes},
+          std::pair{aboveTheLimit, AdvertisementPictures::MaxPictureBytes + 1}}) {
         run(u"INSERT INTO REKLAM_MEDIA (ID, STOKID, PICTURE) VALUES (:ID, :S, :P)"_s,
             {{u"ID"_s, id}, {u"S"_s, product}, {u"P"_s, QByteArray(bytes, 'p')}});
     }
@@ -164,7 +170,9 @@ TEST_F(AdvertisementsOnErp, APictureAboveTheLimitIsLeftOutWithItsAdvertisementAn
     const Data::WorkerConnection connection(m_dm);
     QList<AdvertisementPictures::Advertisement> read;
     QString error;
-    ASSERT_TRUE(QtConcurrent::run([&] { return AdvertisementPictures::read(connection, read, error); }).result())
+    ASSERT_TRUE(QtConcurrent::run([&] {
+                    return AdvertisementPictures::read(connection, read, error);
+                }).result())
         << error.toStdString();
 
     QList<int> ids;
@@ -179,14 +187,15 @@ TEST_F(AdvertisementsOnErp, APictureAboveTheLimitIsLeftOutWithItsAdvertisementAn
     EXPECT_FALSE(ids.contains(aboveTheLimit));
     const QStringList messages = log.messages();
     ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join(u'\n'));
-    EXPECT_TRUE(messages.constFirst().contains(QString::number(aboveTheLimit))) << qPrintable(messages.constFirst());
+    EXPECT_TRUE(messages.constFirst().contains(QString::number(aboveTheLimit)))
+        << qPrintable(messages.constFirst());
 }
 
 // A read that cannot end by itself ends at the worker connection's time-out, with a message.
 struct TimeOutCase
 {
     const char *name;
-    bool locked;   // another program holds the file
+    bool locked; // another program holds the file
     const char *sql;
 };
 
@@ -212,19 +221,24 @@ TEST_P(WorkerTimeOut, EndsTheReadWithAMessage)
     QElapsedTimer clock;
     clock.start();
     const bool ok = QtConcurrent::run([&] {
-        return connection.read(QString::fromUtf8(GetParam().sql),
-                               [&rows](const QStringList &, const QVariantList &) { ++rows; }, error);
-    }).result();
+                        return connection.read(
+                            QString::fromUtf8(GetParam().sql),
+                            [&rows](const QStringList &, const QVariantList &) { ++rows; },
+                            error);
+                    }).result();
     EXPECT_LT(clock.elapsed(), 10 * TimeOut.count());
     EXPECT_FALSE(ok);
-    EXPECT_EQ(error.text, u"Veritabanı 1 saniye içinde yanıt vermedi."_s) << error.details.toStdString();
+    EXPECT_EQ(error.text, u"Veritabanı 1 saniye içinde yanıt vermedi."_s)
+        << error.details.toStdString();
     EXPECT_TRUE(workerConnections().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Reads, WorkerTimeOut,
+    Reads,
+    WorkerTimeOut,
     ::testing::Values(TimeOutCase{"FileLockedByAnotherProgram", true, "select * FROM REKLAM_MEDIA"},
-                      TimeOutCase{"StatementThatNeverEnds", false,
+                      TimeOutCase{"StatementThatNeverEnds",
+                                  false,
                                   "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
                                   "SELECT COUNT(*) FROM n"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -236,7 +250,7 @@ TEST_F(AdvertisementsOnErp, ClosingTheWindowStopsAReadThatWaitsForALock)
     auto form = std::make_unique<Catalogue::TSearchForm>(m_dialogs, m_dm);
     form->startAdvertisementWorker();
     ASSERT_TRUE(QTest::qWaitFor([] { return !workerConnections().isEmpty(); }, 5000));
-    QTest::qWait(100);   // in the wait for the lock by now
+    QTest::qWait(100); // in the wait for the lock by now
 
     QElapsedTimer clock;
     clock.start();
@@ -255,9 +269,15 @@ TEST(WorkerOnSilentServer, StoppingReturnsWithinItsBoundAndTheThreadEndsAtItsTim
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     const std::optional<App::SqlServerDriver> driver = TestSupport::sqlServerDriver();
     ASSERT_TRUE(driver) << "no SQL Server ODBC driver is installed on this computer";
-    const QString driverText = *App::ConnectionString::driverText(
-        {u"x"_s, u"b2b"_s, u"B2B"_s, u"127.0.0.1,%1"_s.arg(silent.serverPort())}, u"BAYI-PC"_s,
-        Data::Backend::SqlServer, nullptr, *driver);
+    const QString driverText = *App::ConnectionString::driverText({u"x"_s,
+                                                                   u"b2b"_s,
+                                                                   u"B2B"_s,
+                                                                   u"127.0.0.1,%1"_s.arg(
+                                                                       silent.serverPort())},
+                                                                  u"BAYI-PC"_s,
+                                                                  Data::Backend::SqlServer,
+                                                                  nullptr,
+                                                                  *driver);
     // Longer than the stop wait, so the stop has to give up on it.
     const auto timeOut = std::chrono::milliseconds(Data::WorkerStopWait) + 2s;
     auto worker = std::make_unique<Data::WorkerRead>(
@@ -266,7 +286,8 @@ TEST(WorkerOnSilentServer, StoppingReturnsWithinItsBoundAndTheThreadEndsAtItsTim
     QObject::connect(worker.get(), &Data::WorkerRead::finished, [&finished] { finished = true; });
     worker->start([](const Data::WorkerConnection &connection) {
         Common::Error error;
-        connection.read(AdvertisementPictures::query(), [](const QStringList &, const QVariantList &) {}, error);
+        connection.read(
+            AdvertisementPictures::query(), [](const QStringList &, const QVariantList &) {}, error);
     });
     ASSERT_TRUE(QTest::qWaitFor([] { return !workerConnections().isEmpty(); }, 5000));
     QTest::qWait(100);
@@ -289,13 +310,13 @@ TEST_F(AdvertisementsOnErp, AClickOpensTheAdvertisedProductAndOnlyWhenItIsFound)
     QList<int> chosen;
     QList<int> opened;
     form.setAdvertisementChosen([&chosen](int id) { chosen << id; });
-    form.setProductDetail([&opened](Catalogue::DetailOrigin origin,
-                                    const Catalogue::ProductRow &product) {
-        EXPECT_EQ(origin, Catalogue::DetailOrigin::Advertisement);
-        opened << product.value(u"ID"_s).toInt();
-        return false;
-    });
-    form.advertisementClicked();   // nothing read yet: nothing happens
+    form.setProductDetail(
+        [&opened](Catalogue::DetailOrigin origin, const Catalogue::ProductRow &product) {
+            EXPECT_EQ(origin, Catalogue::DetailOrigin::Advertisement);
+            opened << product.value(u"ID"_s).toInt();
+            return false;
+        });
+    form.advertisementClicked(); // nothing read yet: nothing happens
     EXPECT_TRUE(opened.isEmpty());
 
     form.startAdvertisementWorker();

@@ -54,7 +54,7 @@ TEST_F(RotatorOnErp, ReadsOnceThenStepsEveryTenSecondsHandingEachPicture)
 
     rotator.start();
     EXPECT_TRUE(rotator.isReading());
-    rotator.start();   // already running: no second read
+    rotator.start(); // already running: no second read
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rotator.isReading(); }, 10000));
     ASSERT_EQ(shown.count(), 1);
     EXPECT_FALSE(shown.at(0).at(0).value<QPixmap>().isNull());
@@ -67,7 +67,9 @@ TEST_F(RotatorOnErp, ReadsOnceThenStepsEveryTenSecondsHandingEachPicture)
     // Each timeout is one step with its picture, and waits again; nothing is read twice.
     QList<int> ids{shownId(rotator)};
     for (int step = 0; step < m_pictures + 1; ++step) {
-        QMetaObject::invokeMethod(const_cast<QTimer *>(&rotator.timer()), "timeout", Qt::DirectConnection);
+        QMetaObject::invokeMethod(const_cast<QTimer *>(&rotator.timer()),
+                                  "timeout",
+                                  Qt::DirectConnection);
         ids << shownId(rotator);
         EXPECT_TRUE(rotator.timer().isActive());
         EXPECT_FALSE(rotator.isReading());
@@ -88,10 +90,12 @@ TEST_F(RotatorOnErp, AReadStillRunningWhenTheOwnerGoesIsStoppedAndDeliversNothin
     ASSERT_TRUE(lock.isHeld());
     auto rotator = std::make_unique<AdvertisementRotator>(m_dialogs, m_dm);
     bool delivered = false;
-    QObject::connect(rotator.get(), &AdvertisementRotator::pictureChanged, [&delivered] { delivered = true; });
+    QObject::connect(rotator.get(), &AdvertisementRotator::pictureChanged, [&delivered] {
+        delivered = true;
+    });
     rotator->start();
     ASSERT_TRUE(QTest::qWaitFor([] { return !workerConnections().isEmpty(); }, 5000));
-    QTest::qWait(100);   // waiting for the lock by now
+    QTest::qWait(100); // waiting for the lock by now
 
     QElapsedTimer clock;
     clock.start();

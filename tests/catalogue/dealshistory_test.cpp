@@ -20,11 +20,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
-#include <QScrollBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableView>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -45,9 +45,18 @@ protected:
         m_campaign = scalar(u"SELECT ID FROM GRUP WHERE TIP=11 AND IZAH='KAMPANYA FİYATI'"_s).toInt();
         ASSERT_GT(m_campaign, 0);
         run(u"DELETE FROM STK_FIYAT WHERE ADIID=:A"_s, {{u"A"_s, m_campaign}});
-        m_vat18 = run(u"INSERT INTO KDV (KOD, ORAN, IZAH) VALUES ('D18', 18, 'TEST') ; SELECT SCOPE_IDENTITY()"_s).at(0, 0).toInt();
-        m_euro = run(u"INSERT INTO DOVIZ (KOD, ADI, SEMBOL) VALUES ('TST', 'TEST', 'T') ; SELECT SCOPE_IDENTITY()"_s).at(0, 0).toInt();
-        m_other = run(u"INSERT INTO DOVIZ (KOD, ADI, SEMBOL) VALUES ('OTH', 'OTHER', 'O') ; SELECT SCOPE_IDENTITY()"_s).at(0, 0).toInt();
+        m_vat18
+            = run(u"INSERT INTO KDV (KOD, ORAN, IZAH) VALUES ('D18', 18, 'TEST') ; SELECT SCOPE_IDENTITY()"_s)
+                  .at(0, 0)
+                  .toInt();
+        m_euro
+            = run(u"INSERT INTO DOVIZ (KOD, ADI, SEMBOL) VALUES ('TST', 'TEST', 'T') ; SELECT SCOPE_IDENTITY()"_s)
+                  .at(0, 0)
+                  .toInt();
+        m_other
+            = run(u"INSERT INTO DOVIZ (KOD, ADI, SEMBOL) VALUES ('OTH', 'OTHER', 'O') ; SELECT SCOPE_IDENTITY()"_s)
+                  .at(0, 0)
+                  .toInt();
         run(u"INSERT INTO KURGIRIS (DOVIZID, TARIH, KURVALUE) VALUES (:D, '2024-06-01 00:00:00', 3.0), (:D, '2024-06-10 00:00:00', 3.5), (:O, '2024-06-10 00:00:00', 9.0)"_s,
             {{u"D"_s, m_euro}, {u"O"_s, m_other}});
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
@@ -58,8 +67,11 @@ protected:
     // A product with a default sales price in `currency` and a campaign price without VAT.
     int addDeal(const QString &code, int currency, double campaignPrice)
     {
-        const int id = run(u"INSERT INTO STOK (KOD, ADI, KDVID) VALUES (:K, :A, :V) ; SELECT SCOPE_IDENTITY()"_s,
-                           {{u"K"_s, code}, {u"A"_s, code}, {u"V"_s, m_vat18}}).at(0, 0).toInt();
+        const int id
+            = run(u"INSERT INTO STOK (KOD, ADI, KDVID) VALUES (:K, :A, :V) ; SELECT SCOPE_IDENTITY()"_s,
+                  {{u"K"_s, code}, {u"A"_s, code}, {u"V"_s, m_vat18}})
+                  .at(0, 0)
+                  .toInt();
         run(u"INSERT INTO STK_FIYAT (STOKID, TIP, FIYAT, DOVIZID, DEFFIYAT) VALUES (:S, 'S', 1, :D, 1)"_s,
             {{u"S"_s, id}, {u"D"_s, currency}});
         run(u"INSERT INTO STK_FIYAT (STOKID, TIP, ADIID, FIYAT, DOVIZID, KDVDAHIL, DEFFIYAT) VALUES (:S, 'S', :A, :F, :D, 0, 1)"_s,
@@ -101,23 +113,44 @@ TEST_F(DealsOnErp, PricesStockColoursAndBrandsFollowTheQuery)
     setStock(local, 4);
     setStock(empty, 0);
     setStock(negative, -2);
-    const QVariantList brands = {scalar(u"SELECT MIN(ID) FROM GRUP WHERE TIP=20"_s), scalar(u"SELECT MAX(ID) FROM GRUP WHERE TIP=20"_s)};
+    const QVariantList brands = {scalar(u"SELECT MIN(ID) FROM GRUP WHERE TIP=20"_s),
+                                 scalar(u"SELECT MAX(ID) FROM GRUP WHERE TIP=20"_s)};
     for (const QVariant &brand : brands)
-        run(u"INSERT INTO STK_DEPOBILGI (STOKID, DEPOID, URETICIID) VALUES (:S, 1, :U)"_s, {{u"S"_s, twoBrands}, {u"U"_s, brand}});
+        run(u"INSERT INTO STK_DEPOBILGI (STOKID, DEPOID, URETICIID) VALUES (:S, 1, :U)"_s,
+            {{u"S"_s, twoBrands}, {u"U"_s, brand}});
 
     Catalogue::Deals deals(m_dialogs, m_dm);
     ASSERT_TRUE(deals.open()) << m_dialogs.errors().join(u'\n').toStdString();
     const Data::Dataset &rows = deals.dataset();
     EXPECT_EQ(rows.fieldNames().mid(0, 16),
-              (QStringList{u"KOD"_s, u"ID"_s, u"ADI"_s, u"PROGRAM_ADI"_s, u"RESIMDURUM"_s, u"SEMBOL"_s,
-                           u"DOVIZID"_s, u"DOVIZLITL"_s, u"OZELALAN1"_s, u"OZELALAN6"_s, u"MIKTAR"_s,
-                           u"MARKA"_s, u"BIRIM"_s, u"FIYATI"_s, u"KAMPANYADURUMU"_s, u"ORAN"_s}));
+              (QStringList{u"KOD"_s,
+                           u"ID"_s,
+                           u"ADI"_s,
+                           u"PROGRAM_ADI"_s,
+                           u"RESIMDURUM"_s,
+                           u"SEMBOL"_s,
+                           u"DOVIZID"_s,
+                           u"DOVIZLITL"_s,
+                           u"OZELALAN1"_s,
+                           u"OZELALAN6"_s,
+                           u"MIKTAR"_s,
+                           u"MARKA"_s,
+                           u"BIRIM"_s,
+                           u"FIYATI"_s,
+                           u"KAMPANYADURUMU"_s,
+                           u"ORAN"_s}));
 
-    struct Expect { const char *name; int product; double listPrice; const char16_t *stock; };
+    struct Expect
+    {
+        const char *name;
+        int product;
+        double listPrice;
+        const char16_t *stock;
+    };
     const Expect cases[] = {
         {"local currency: 100 with VAT 18", local, 118, u"VAR"},
         // Only the latest rate of the product's own currency multiplies the row.
-        {"foreign currency at the latest rate 3.5", foreign, 41.3, u"VAR"},   // no stock row: VAR
+        {"foreign currency at the latest rate 3.5", foreign, 41.3, u"VAR"}, // no stock row: VAR
         {"depot stock 0", empty, 5.9, u"YOK"},
         {"negative depot stock", negative, 5.9, u"YOK"},
     };
@@ -128,7 +161,7 @@ TEST_F(DealsOnErp, PricesStockColoursAndBrandsFollowTheQuery)
         EXPECT_NEAR(rows.value(found[0], u"DOVIZLITL"_s).toDouble(), e.listPrice, 1e-9);
         EXPECT_EQ(rows.value(found[0], u"MIKTAR"_s).toString(), QString::fromUtf16(e.stock));
     }
-    EXPECT_EQ(rowsOf(rows, twoBrands).size(), 2);   // once per manufacturer
+    EXPECT_EQ(rowsOf(rows, twoBrands).size(), 2); // once per manufacturer
 }
 
 TEST(DealColours, FollowTheStockState)
@@ -151,7 +184,10 @@ protected:
             return;
         logInDemoDealer();
         m_customer = demoCustomerId();
-        m_product = run(u"INSERT INTO STOK (KOD, ADI) VALUES ('H-1', 'GEÇMİŞ ÜRÜN') ; SELECT SCOPE_IDENTITY()"_s).at(0, 0).toInt();
+        m_product
+            = run(u"INSERT INTO STOK (KOD, ADI) VALUES ('H-1', 'GEÇMİŞ ÜRÜN') ; SELECT SCOPE_IDENTITY()"_s)
+                  .at(0, 0)
+                  .toInt();
     }
 
     void addMovement(double quantity, const QVariant &invoice)
@@ -166,10 +202,13 @@ protected:
 
 TEST_F(HistoryOnErp, ListsMovementsWithAndWithoutInvoiceAndSumsTheQuantities)
 {
-    const int invoice = run(u"INSERT INTO FATURA (TIP, FISNO, FISTAR, CARIID) VALUES (1, 'F-17', '2017-03-05 00:00:00', :C) ; SELECT SCOPE_IDENTITY()"_s,
-                            {{u"C"_s, m_customer}}).at(0, 0).toInt();
+    const int invoice
+        = run(u"INSERT INTO FATURA (TIP, FISNO, FISTAR, CARIID) VALUES (1, 'F-17', '2017-03-05 00:00:00', :C) ; SELECT SCOPE_IDENTITY()"_s,
+              {{u"C"_s, m_customer}})
+              .at(0, 0)
+              .toInt();
     addMovement(2, invoice);
-    addMovement(3.5, -99);   // no invoice row
+    addMovement(3.5, -99); // no invoice row
 
     Catalogue::TStokAnaliz window(m_dialogs, m_dm);
     ASSERT_TRUE(window.load(Catalogue::HistoryOrigin::Basket, m_product));
@@ -300,7 +339,10 @@ TEST_F(HistoryReorder, WindowMenuAndButtonOpenTheQuickOrderWindowAndTheCounterCo
     menuEntry->trigger();
 
     EXPECT_EQ(opened, 2);
-    EXPECT_DOUBLE_EQ(scalar(u"SELECT MIKTAR FROM TVK_BASKET WHERE STOKID=:S"_s, {{u"S"_s, m_product}}).toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT MIKTAR FROM TVK_BASKET WHERE STOKID=:S"_s,
+                            {{u"S"_s, m_product}})
+                         .toDouble(),
+                     3.5);
     EXPECT_EQ(m_basketEvents.changes, 1);
     EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
 
@@ -321,10 +363,11 @@ TEST_F(DealsOnErp, WindowColoursRowsCountsUnderIdAndOpensTheDetailWithTheDealsOr
     setStock(none, 0);
     Catalogue::TFirsatForm form(m_dialogs, m_dm);
     QList<QPair<Catalogue::DetailOrigin, int>> opened;
-    form.setOpenDetail([&opened](Catalogue::DetailOrigin origin, const Catalogue::ProductRow &product) {
-        opened.append({origin, product.value(u"ID"_s).toInt()});
-        return true;
-    });
+    form.setOpenDetail(
+        [&opened](Catalogue::DetailOrigin origin, const Catalogue::ProductRow &product) {
+            opened.append({origin, product.value(u"ID"_s).toInt()});
+            return true;
+        });
     QList<int> histories;
     form.setOpenHistory([&histories](int product) { histories << product; });
     form.resize(1000, 600);
@@ -340,14 +383,17 @@ TEST_F(DealsOnErp, WindowColoursRowsCountsUnderIdAndOpensTheDetailWithTheDealsOr
     // "Sepete Ekle" is in sight without a side scroll.
     QHeaderView *header = grid->view()->horizontalHeader();
     const int add = grid->columnIndex(u"Sepete Ekle"_s);
-    EXPECT_LE(header->sectionViewportPosition(add) + header->sectionSize(add), grid->view()->viewport()->width());
+    EXPECT_LE(header->sectionViewportPosition(add) + header->sectionSize(add),
+              grid->view()->viewport()->width());
     EXPECT_FALSE(grid->view()->horizontalScrollBar()->isVisible());
     // The price with VAT reads as money: grouped, two decimals, however long its binary tail.
     const int price = grid->columnIndex(u"Liste Fiyatı (KDV Dahil)"_s);
     for (int row = 0; row < 2; ++row) {
         const double value = form.dataset().value(grid->sourceRow(row), u"DOVIZLITL"_s).toDouble();
         EXPECT_EQ(grid->displayText(row, price), Common::formatFloat(u"#,##0.00", value)) << value;
-        EXPECT_TRUE(QRegularExpression(u"^[0-9.]+,[0-9]{2}$"_s).match(grid->displayText(row, price)).hasMatch())
+        EXPECT_TRUE(QRegularExpression(u"^[0-9.]+,[0-9]{2}$"_s)
+                        .match(grid->displayText(row, price))
+                        .hasMatch())
             << grid->displayText(row, price).toStdString();
     }
 
@@ -377,7 +423,6 @@ TEST_F(DealsOnErp, WindowColoursRowsCountsUnderIdAndOpensTheDetailWithTheDealsOr
     ASSERT_EQ(opened.size(), 3);
     EXPECT_EQ(opened[2].second, local);
 }
-
 
 // Minimising and restoring the main window shows the page again without opening it again: the
 // query does not run, and sort and the focused row stay as the dealer left them.

@@ -5,9 +5,9 @@
 
 #include "data/sharedstatements.h"
 #include "data/signincontext.h"
+#include "orders/basketcounter.h"
 #include "orders/quickorderconstants.h"
 #include "support/devdbfixture.h"
-#include "orders/basketcounter.h"
 #include "support/recordingbasketevents.h"
 #include "support/scripteddialogs.h"
 #include "widgets/pictureview.h"
@@ -29,8 +29,6 @@ using Catalogue::ProductDetail;
 
 namespace {
 
-
-
 // The demo dealer logged in; a source dataset shaped like a search, deals or advertisement row
 // of one product with prices the cases choose.
 class ProductDetailOnErp : public DevDbTest::SmallErp
@@ -47,22 +45,28 @@ protected:
         ASSERT_TRUE(m_dm.Cari->open());
         run(u"DELETE FROM TVK_BASKET"_s);
         m_product = scalar(u"SELECT MIN(RECORDID) FROM USER_PROGRAM WHERE PARAMETRE=1"_s).toInt();
-        m_productWithoutPicture =
-            scalar(u"SELECT MIN(ID) FROM STOK WHERE ID NOT IN (SELECT RECORDID FROM USER_PROGRAM)"_s).toInt();
+        m_productWithoutPicture
+            = scalar(
+                  u"SELECT MIN(ID) FROM STOK WHERE ID NOT IN (SELECT RECORDID FROM USER_PROGRAM)"_s)
+                  .toInt();
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     }
 
     void TearDown() override { QLocale::setDefault(m_previousLocale); }
 
     // One row: the product with the given prices; PROGRAM_ADI as the catalogue carries it.
-    void openSource(int product, double discounted, double local, double vatRate = 18,
+    void openSource(int product,
+                    double discounted,
+                    double local,
+                    double vatRate = 18,
                     const QString &unit = u"ADET"_s)
     {
         m_source.close();
         m_source.setSql(
             u"SELECT S.ID, S.KOD, S.ADI, 'BOSCH' AS MARKA, S.OZELALAN1, :NET AS ISKONTOLUSU, "
             ":LOCAL AS DOVIZLITL, 12.5 AS ISKONTO, :BIRIM AS BIRIM, :ORAN AS ORAN, "
-            "(SELECT PROGRAM_ADI FROM USER_PROGRAM U WHERE U.RECORDID=S.ID AND U.PARAMETRE=1) AS PROGRAM_ADI "
+            "(SELECT PROGRAM_ADI FROM USER_PROGRAM U WHERE U.RECORDID=S.ID AND U.PARAMETRE=1) AS "
+            "PROGRAM_ADI "
             "FROM STOK S WHERE S.ID=:ID"_s);
         m_source.setParam(u"NET"_s, discounted);
         m_source.setParam(u"LOCAL"_s, local);
@@ -78,7 +82,8 @@ protected:
 
     QVariant stored(const QString &column)
     {
-        return scalar(u"SELECT %1 FROM TVK_BASKET WHERE STOKID=:S"_s.arg(column), {{u"S"_s, m_product}});
+        return scalar(u"SELECT %1 FROM TVK_BASKET WHERE STOKID=:S"_s.arg(column),
+                      {{u"S"_s, m_product}});
     }
 
     const QLocale m_previousLocale;
@@ -118,7 +123,7 @@ TEST_F(ProductDetailOnErp, SearchPriceGoesInUnroundedAndTheAmountOnTheEvenCent)
     EXPECT_EQ(stored(u"ISKONTO1"_s).toDouble(), 7.0);
     EXPECT_EQ(stored(u"ISKONTO2"_s).toDouble(), 3.0);
     EXPECT_EQ(stored(u"KDVORAN"_s).toDouble(), 18.0);
-    EXPECT_EQ(m_dm.BasketGet->recordCount(), 1);   // the basket query was reopened
+    EXPECT_EQ(m_dm.BasketGet->recordCount(), 1); // the basket query was reopened
     EXPECT_TRUE(m_dialogs.texts().isEmpty());
 }
 
@@ -148,7 +153,8 @@ TEST_F(ProductDetailOnErp, ASecondAddAsksAndNoChangesNothing)
     EXPECT_EQ(detail.addToBasket(u"5"_s), ProductDetail::AddOutcome::Declined);
     EXPECT_EQ(stored(u"MIKTAR"_s).toDouble(), 2.0);
     ASSERT_EQ(m_dialogs.questions().size(), 1);
-    EXPECT_EQ(m_dialogs.questions().constFirst().text, u"Aynı ürün sepette mevcut. Miktarı arttırılsın mı?"_s);
+    EXPECT_EQ(m_dialogs.questions().constFirst().text,
+              u"Aynı ürün sepette mevcut. Miktarı arttırılsın mı?"_s);
     EXPECT_EQ(m_dialogs.questions().constFirst().caption, u"Onay"_s);
 
     m_dialogs.answerYes();
@@ -183,23 +189,27 @@ TEST_P(DetailQuantity, FollowsTheOneQuantityRule)
     }
     EXPECT_FALSE(stored(u"MIKTAR"_s).isValid());
     if (c.outcome == ProductDetail::AddOutcome::NotWhole)
-        EXPECT_EQ(m_dialogs.messages(), QStringList{Orders::FractionForPieceNote.arg(
-                                            QString::fromUtf16(c.unit), u"1,5"_s)});
+        EXPECT_EQ(m_dialogs.messages(),
+                  QStringList{
+                      Orders::FractionForPieceNote.arg(QString::fromUtf16(c.unit), u"1,5"_s)});
     else
-        EXPECT_EQ(m_dialogs.messages(), QStringList{u"Lütfen Miktar Alanına Sayısal Değer Yazınız"_s});
+        EXPECT_EQ(m_dialogs.messages(),
+                  QStringList{u"Lütfen Miktar Alanına Sayısal Değer Yazınız"_s});
 }
 
 using Outcome = ProductDetail::AddOutcome;
 INSTANTIATE_TEST_SUITE_P(
-    Texts, DetailQuantity,
-    ::testing::Values(QuantityCase{"zero_is_refused", u"0", u"ADET", Outcome::NotANumber, 0},
-                      QuantityCase{"negative_is_refused", u"-2", u"ADET", Outcome::NotANumber, 0},
-                      QuantityCase{"fraction_of_pieces_is_refused", u"1,5", u"ADET", Outcome::NotWhole, 0},
-                      QuantityCase{"fraction_of_sets_is_refused", u"1,5", u"TAKIM", Outcome::NotWhole, 0},
-                      QuantityCase{"fraction_of_litres", u"1,5", u"LİTRE", Outcome::Added, 1.5},
-                      QuantityCase{"whole_pieces", u"2", u"ADET", Outcome::Added, 2},
-                      QuantityCase{"empty", u"", u"ADET", Outcome::NotANumber, 0},
-                      QuantityCase{"word", u"iki", u"ADET", Outcome::NotANumber, 0}),
+    Texts,
+    DetailQuantity,
+    ::testing::Values(
+        QuantityCase{"zero_is_refused", u"0", u"ADET", Outcome::NotANumber, 0},
+        QuantityCase{"negative_is_refused", u"-2", u"ADET", Outcome::NotANumber, 0},
+        QuantityCase{"fraction_of_pieces_is_refused", u"1,5", u"ADET", Outcome::NotWhole, 0},
+        QuantityCase{"fraction_of_sets_is_refused", u"1,5", u"TAKIM", Outcome::NotWhole, 0},
+        QuantityCase{"fraction_of_litres", u"1,5", u"LİTRE", Outcome::Added, 1.5},
+        QuantityCase{"whole_pieces", u"2", u"ADET", Outcome::Added, 2},
+        QuantityCase{"empty", u"", u"ADET", Outcome::NotANumber, 0},
+        QuantityCase{"word", u"iki", u"ADET", Outcome::NotANumber, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- the window ------------------------------------------------------------------------------
@@ -217,7 +227,8 @@ TEST_F(ProductDetailOnErp, WindowShowsTheFieldsAndThePictureOfTheUserRow)
     EXPECT_EQ(window.pictureCaption(), u"Ürün Resmi"_s);
     // The procedure prepared the picture in the user row the window shows.
     EXPECT_FALSE(scalar(u"SELECT LASTIMAGE FROM TVK_B2BUSERS WHERE CARIID=:C AND SIRANO=1"_s,
-                        {{u"C"_s, demoCustomerId()}}).isNull());
+                        {{u"C"_s, demoCustomerId()}})
+                     .isNull());
 }
 
 // The detail's picture is read-only with a zoom slider; its menu copies and saves it, and "Kes"
@@ -243,7 +254,8 @@ TEST_F(ProductDetailOnErp, WindowPictureZoomsCopiesAndSavesButIsNeverCutAndTheBo
     // Fitted to the room it has from the first showing on, not to a size before the layout.
     const QSize fitted = view->pictureLabel()->pixmap().size();
     const QSize room = view->pictureLabel()->parentWidget()->size();
-    EXPECT_EQ(fitted, view->picture().size().scaled(room, Qt::KeepAspectRatio)) << room.width() << "x" << room.height();
+    EXPECT_EQ(fitted, view->picture().size().scaled(room, Qt::KeepAspectRatio))
+        << room.width() << "x" << room.height();
     view->setZoomPercent(200);
     EXPECT_GT(view->pictureLabel()->pixmap().width(), fitted.width());
 
@@ -272,7 +284,7 @@ TEST_F(ProductDetailOnErp, WindowWithoutPictureRowSaysSo)
     EXPECT_FALSE(window.hasPicture());
     EXPECT_EQ(window.pictureCaption(), u"Bu Ürünün Resmi Bulunmamaktadır"_s);
     EXPECT_EQ(window.fieldText(u"İskonto Oranı :"_s), QString());
-    EXPECT_EQ(window.fieldText(u"Net Fiyatı :"_s), u"12"_s);   // deals carry no money format
+    EXPECT_EQ(window.fieldText(u"Net Fiyatı :"_s), u"12"_s); // deals carry no money format
 }
 
 TEST_F(ProductDetailOnErp, AdvertisementShowsItsOwnPictureWithoutTheLookup)
@@ -286,7 +298,7 @@ TEST_F(ProductDetailOnErp, AdvertisementShowsItsOwnPictureWithoutTheLookup)
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM TVK_B2BUSERS WHERE LASTIMAGE IS NOT NULL"_s).toInt(), 0);
 
     Catalogue::TStokIncele before(m_dialogs, m_dm, m_signIn, &m_basketEvents);
-    before.setProduct(DetailOrigin::Advertisement, product(), 0);   // none clicked yet
+    before.setProduct(DetailOrigin::Advertisement, product(), 0); // none clicked yet
     EXPECT_FALSE(before.hasPicture());
 }
 
@@ -305,14 +317,15 @@ TEST_F(ProductDetailOnErp, EnterInTheQuantityAddsAndEveryClosingStartsTheCounter
     EXPECT_EQ(m_basketEvents.recounts, 1);
     // Said in the status bar, not in a box that takes the focus and a click.
     EXPECT_EQ(m_basketEvents.notices,
-              QStringList{u"Sepete eklendi: %1, 4 %2"_s.arg(m_source.fieldByName(u"KOD"_s).toString(),
-                                                            m_source.fieldByName(u"BIRIM"_s).toString())});
+              QStringList{
+                  u"Sepete eklendi: %1, 4 %2"_s.arg(m_source.fieldByName(u"KOD"_s).toString(),
+                                                    m_source.fieldByName(u"BIRIM"_s).toString())});
     EXPECT_TRUE(m_dialogs.texts().isEmpty());
 
     Catalogue::TStokIncele cancelled(m_dialogs, m_dm, m_signIn, &m_basketEvents);
     cancelled.setProduct(DetailOrigin::Search, product());
     cancelled.show();
-    cancelled.reject();   // "İptal"
+    cancelled.reject(); // "İptal"
     EXPECT_EQ(m_basketEvents.changes, 1);
     EXPECT_EQ(m_basketEvents.recounts, 2);
 }
@@ -329,7 +342,7 @@ TEST_F(ProductDetailOnErp, PictureWindowOnlyWithAPictureAndTheStretchChoiceStays
     EXPECT_FALSE(window.picture().isNull());
     EXPECT_FALSE(window.isStretched());
     window.toggleStretch();
-    ASSERT_TRUE(window.load(product()));   // a later opening
+    ASSERT_TRUE(window.load(product())); // a later opening
     EXPECT_TRUE(window.isStretched());
 }
 

@@ -3,8 +3,8 @@
 #include "catalogue/catalogueconstants.h"
 #include "catalogue/productsearchbasket.h"
 #include "orders/basketcounter.h"
-#include "support/recordingbasketevents.h"
 #include "orders/orderconstants.h"
+#include "support/recordingbasketevents.h"
 
 #include "searchfixture.h"
 
@@ -12,8 +12,6 @@ using namespace Qt::StringLiterals;
 using Catalogue::ProductSearchBasket;
 
 namespace {
-
-
 
 // Two marked rows in the dealer's basket, opened as the panel shows them.
 class SearchBasketPanel : public SearchTest::DealerSearch
@@ -59,7 +57,8 @@ protected:
 
     QVariant stored(int product, const QString &column)
     {
-        return scalar(u"SELECT %1 FROM TVK_BASKET WHERE STOKID=:S"_s.arg(column), {{u"S"_s, product}});
+        return scalar(u"SELECT %1 FROM TVK_BASKET WHERE STOKID=:S"_s.arg(column),
+                      {{u"S"_s, product}});
     }
 
     RecordingBasketEvents m_basketEvents;
@@ -71,9 +70,9 @@ protected:
 struct QuantityCase
 {
     const char *name;
-    QList<std::optional<QString>> answers;   // nullopt: the prompt is cancelled
+    QList<std::optional<QString>> answers; // nullopt: the prompt is cancelled
     double quantity;
-    int refusals;                            // times the text was refused
+    int refusals; // times the text was refused
 };
 
 void PrintTo(const QuantityCase &c, std::ostream *os)
@@ -82,8 +81,7 @@ void PrintTo(const QuantityCase &c, std::ostream *os)
 }
 
 class QuantityChange : public SearchBasketPanel, public ::testing::WithParamInterface<QuantityCase>
-{
-};
+{};
 
 TEST_P(QuantityChange, WritesTheNumberWithItsAmountKeepsTheMarkAndSaysSo)
 {
@@ -122,7 +120,8 @@ TEST_P(QuantityChange, WritesTheNumberWithItsAmountKeepsTheMarkAndSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Quantities, QuantityChange,
+    Quantities,
+    QuantityChange,
     ::testing::Values(
         QuantityCase{"a whole number", {u"3"_s}, 3, 0},
         QuantityCase{"the Turkish decimal comma", {u"1,5"_s}, 1.5, 0},

@@ -44,7 +44,8 @@ protected:
     {
         return run(u"INSERT INTO B2B_SEARCHLOG (USERID,KEYWORD,SEARCH_TIME) VALUES (:A,:B, :S) ; "
                    "SELECT SCOPE_IDENTITY()"_s,
-                   {{u"A"_s, customerId < 0 ? m_customerId : customerId}, {u"B"_s, keyword},
+                   {{u"A"_s, customerId < 0 ? m_customerId : customerId},
+                    {u"B"_s, keyword},
                     {u"S"_s, moment}})
             .at(0, 0)
             .toInt();
@@ -53,10 +54,12 @@ protected:
     // SUCCESS_CODE of every log row by ID; empty where none was booked.
     QMap<int, QString> bookedCodes()
     {
-        const Data::ResultSet rows = run(u"SELECT ID, SUCCESS_CODE, SUCCESS_TIME FROM B2B_SEARCHLOG"_s);
+        const Data::ResultSet rows = run(
+            u"SELECT ID, SUCCESS_CODE, SUCCESS_TIME FROM B2B_SEARCHLOG"_s);
         QMap<int, QString> codes;
         for (int row = 0; row < rows.rowCount(); ++row) {
-            EXPECT_EQ(rows.at(row, 1).isNull(), rows.at(row, 2).isNull()) << "code and time go together";
+            EXPECT_EQ(rows.at(row, 1).isNull(), rows.at(row, 2).isNull())
+                << "code and time go together";
             codes.insert(rows.at(row, 0).toInt(), rows.at(row, 1).toString());
         }
         return codes;

@@ -10,24 +10,24 @@
 #include "support/screenshot.h"
 #include "widgets/grid/datagrid.h"
 #include "widgets/grid/gridcustomisationpopup.h"
-#include "widgets/picturetransition.h"
 #include "widgets/grid/gridheader.h"
+#include "widgets/picturetransition.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProgressDialog>
-#include <QListWidget>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QApplication>
-#include <QTableView>
 #include <QSet>
+#include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -38,8 +38,6 @@ using Catalogue::TSearchForm;
 namespace {
 
 constexpr int WaitMs = 5000;
-
-
 
 // The window shown at a dealer's size over the small ERP, with parts whose names the searches
 // need.
@@ -67,10 +65,11 @@ protected:
 
     void addPart(const QString &code, const QString &name, const QString &picture)
     {
-        const int id = run(u"INSERT INTO STOK (KOD, ADI, KDVID) VALUES (:K, :A, 1) ; SELECT SCOPE_IDENTITY()"_s,
-                           {{u"K"_s, code}, {u"A"_s, name}})
-                           .at(0, 0)
-                           .toInt();
+        const int id
+            = run(u"INSERT INTO STOK (KOD, ADI, KDVID) VALUES (:K, :A, 1) ; SELECT SCOPE_IDENTITY()"_s,
+                  {{u"K"_s, code}, {u"A"_s, name}})
+                  .at(0, 0)
+                  .toInt();
         if (!picture.isEmpty())
             run(u"INSERT INTO USER_PROGRAM (RECORDID, PARAMETRE, PROGRAM_ADI) VALUES (:ID, 1, :P)"_s,
                 {{u"ID"_s, id}, {u"P"_s, picture}});
@@ -86,7 +85,11 @@ protected:
                 QTest::keyClick(edit, char(c.unicode()));
             } else {
                 QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-                QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release,
+                                    edit,
+                                    Qt::Key_unknown,
+                                    QString(c),
+                                    Qt::NoModifier);
             }
         }
     }
@@ -193,7 +196,9 @@ TEST_F(SearchWindow, TheCriteriaFoldAwayAndGiveTheirRoomToTheResults)
 TEST_F(SearchWindow, TheDealersColumnChoiceStaysAcrossSearchesAndStarts)
 {
     TSearchForm::ColumnChoices stored;
-    m_form->setColumnChoices({}, [&stored](const TSearchForm::ColumnChoices &choices) { stored = choices; });
+    m_form->setColumnChoices({}, [&stored](const TSearchForm::ColumnChoices &choices) {
+        stored = choices;
+    });
     typeAndSearch(u"saft"_s);
     const int oem2 = grid()->columnIndex(u"OZELALAN6"_s);
     ASSERT_TRUE(grid()->isColumnVisible(oem2));
@@ -224,10 +229,10 @@ TEST_F(SearchWindow, ABrandListsItsGroupsUnderTheProgressDialogAndTheBlankBrandE
 {
     QComboBox *brands = m_form->brandList();
     const QString brand = brands->itemText(1);
-    const Data::ResultSet rows = run(
-        u"SELECT DISTINCT G2.IZAH FROM STOK S JOIN GRUP G1 ON G1.ID = S.OZELGRUP1 "
-        "JOIN GRUP G2 ON G2.ID = S.OZELGRUP2 WHERE G1.IZAH = :B ORDER BY G2.IZAH"_s,
-        {{u"B"_s, brand}});
+    const Data::ResultSet rows
+        = run(u"SELECT DISTINCT G2.IZAH FROM STOK S JOIN GRUP G1 ON G1.ID = S.OZELGRUP1 "
+              "JOIN GRUP G2 ON G2.ID = S.OZELGRUP2 WHERE G1.IZAH = :B ORDER BY G2.IZAH"_s,
+              {{u"B"_s, brand}});
     QStringList groups{QString()};
     for (int row = 0; row < rows.rowCount(); ++row)
         groups << rows.at(row, 0).toString();
@@ -290,13 +295,14 @@ TEST_F(SearchWindow, EverySearchSetsTheNineteenColumnsCaptionsHiddenStateAndCoun
         }
         // Only the last is never offered in the column list.
         for (int c = 0; c < columns.size(); ++c)
-            EXPECT_EQ(columns.at(c).neverOffered, c == columns.size() - 1) << when << " column " << c;
+            EXPECT_EQ(columns.at(c).neverOffered, c == columns.size() - 1)
+                << when << " column " << c;
         EXPECT_EQ(grid()->summaryValue(0).toInt(), grid()->visibleRowCount()) << when;
     };
 
     const int brand = grid()->columnIndex(u"Marka"_s);
     const int listPrice = grid()->columnIndex(u"Liste Fiyatı"_s);
-    grid()->setColumnVisible(brand, false);     // the user's own choices last until the next search
+    grid()->setColumnVisible(brand, false); // the user's own choices last until the next search
     grid()->setColumnVisible(listPrice, true);
     typeAndSearch(u"celik saft"_s);
     EXPECT_EQ(m_form->resultDataset(), m_dm.cumleayir);
@@ -366,11 +372,16 @@ TEST_F(SearchWindow, StateIconsAreDistinctAndUnknownValuesShowNone)
     // The legend of the status bar, in its order.
     QStringList legend;
     for (const QLabel *label : m_form->findChildren<QLabel *>()) {
-        if (qobject_cast<QStatusBar *>(label->parentWidget()->parentWidget()) && !label->text().isEmpty())
+        if (qobject_cast<QStatusBar *>(label->parentWidget()->parentWidget())
+            && !label->text().isEmpty())
             legend << label->text();
     }
-    EXPECT_EQ(legend, (QStringList{u"Ürün Var"_s, u"Ürün Yok"_s, u"Sınırlı Sayıda"_s, u"Kampanyalı"_s,
-                                   u"Sipariş Üzerine"_s}));
+    EXPECT_EQ(legend,
+              (QStringList{u"Ürün Var"_s,
+                           u"Ürün Yok"_s,
+                           u"Sınırlı Sayıda"_s,
+                           u"Kampanyalı"_s,
+                           u"Sipariş Üzerine"_s}));
 }
 
 // Counts the Enter keys that reach a widget.
@@ -379,7 +390,8 @@ class EnterCounter : public QObject
 public:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return)
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return)
             ++count;
         return false;
     }
@@ -443,17 +455,18 @@ TEST_F(SearchWindow, DetailOkBooksTheFocusedCodeOnTheNewestLogRowAndCancelBooksN
     };
     QList<Opening> openings;
     bool answer = false;
-    m_form->setProductDetail([&](Catalogue::DetailOrigin origin, const Catalogue::ProductRow &product) {
-        openings << Opening{origin, product.value(u"KOD"_s).toString()};
-        return answer;
-    });
+    m_form->setProductDetail(
+        [&](Catalogue::DetailOrigin origin, const Catalogue::ProductRow &product) {
+            openings << Opening{origin, product.value(u"KOD"_s).toString()};
+            return answer;
+        });
 
     // Nothing to open while the grid is empty.
     m_form->openDetail();
     EXPECT_TRUE(openings.isEmpty());
 
     typeAndSearch(u"celik saft"_s);
-    QTest::qWait(5);   // the two log rows get distinct moments
+    QTest::qWait(5); // the two log rows get distinct moments
     typeAndSearch(u"celik saft"_s);
     const Data::ResultSet logRows = run(u"SELECT ID FROM B2B_SEARCHLOG ORDER BY SEARCH_TIME"_s);
     ASSERT_EQ(logRows.rowCount(), 2);
@@ -462,14 +475,14 @@ TEST_F(SearchWindow, DetailOkBooksTheFocusedCodeOnTheNewestLogRowAndCancelBooksN
     ASSERT_GE(second, 0);
     ASSERT_TRUE(grid()->setCurrentRow(second));
 
-    m_form->openDetail();   // İptal
+    m_form->openDetail(); // İptal
     ASSERT_EQ(openings.size(), 1);
     EXPECT_EQ(openings.at(0).origin, Catalogue::DetailOrigin::Search);
     EXPECT_EQ(openings.at(0).code, u"TST-0002"_s);
     for (const QString &code : bookedCodes())
         EXPECT_TRUE(code.isEmpty());
 
-    answer = true;   // put into the basket
+    answer = true; // put into the basket
     m_form->openDetail();
     QMap<int, QString> codes = bookedCodes();
     EXPECT_EQ(codes.value(newest), u"TST-0002"_s);
@@ -578,15 +591,22 @@ TEST_F(SearchWindow, BasketPanelFloatsAndItsButtonColumnsChangeTheQuantityAndDel
     EXPECT_TRUE(dock->isFloating());
     dock->setFloating(false);
     typeAndSearch(u"fren"_s);
-    QTest::qWait(50);   // the wrapped rows' heights
+    QTest::qWait(50); // the wrapped rows' heights
     saveScreenshot(*m_form, m_dir.path(), u"searchform.png"_s);
 
     Widgets::DataGrid *basket = m_form->basketGrid();
     QStringList captions;
     for (const Widgets::GridColumn &column : basket->columns())
         captions << column.caption;
-    EXPECT_EQ(captions, (QStringList{u"Ürün Kodu"_s, u"Ürün Adı"_s, u"Miktar"_s, u"Fiyat"_s, u"Tutar"_s,
-                                     u"Tarih-Saat"_s, u"Miktar Değiştir"_s, u"Sil"_s}));
+    EXPECT_EQ(captions,
+              (QStringList{u"Ürün Kodu"_s,
+                           u"Ürün Adı"_s,
+                           u"Miktar"_s,
+                           u"Fiyat"_s,
+                           u"Tutar"_s,
+                           u"Tarih-Saat"_s,
+                           u"Miktar Değiştir"_s,
+                           u"Sil"_s}));
     ASSERT_EQ(basket->visibleRowCount(), 1);
     EXPECT_EQ(basket->summaryText(0), u"20,00 TL"_s);
     // Money as money: two decimals, whatever the amount's binary tail.

@@ -20,12 +20,12 @@ enum class Procedure { WholeText, Words, Criteria };
 struct SearchCase
 {
     const char *name;
-    QString typed;                  // the free text; unused for a criteria search
-    SearchCriteria criteria;        // used when expected is Criteria
-    QString field;                  // the free-text field afterwards
+    QString typed;           // the free text; unused for a criteria search
+    SearchCriteria criteria; // used when expected is Criteria
+    QString field;           // the free-text field afterwards
     Procedure expected;
-    QStringList slotValues;         // @SFIELD, or @SFIELD1.. of the procedure
-    QStringList logged;             // the search log afterwards
+    QStringList slotValues; // @SFIELD, or @SFIELD1.. of the procedure
+    QStringList logged;     // the search log afterwards
 };
 
 void PrintTo(const SearchCase &c, std::ostream *os)
@@ -48,8 +48,8 @@ SearchCriteria everyVisibleCriterion()
     given.group = u"FREN SİSTEMİ"_s;
     given.oem3 = u"A1"_s;
     given.oem2 = u"B 2"_s;
-    given.code = u"KOD 1 "_s;      // as it stands in the field: not trimmed
-    given.name = u"ÖN DİSK"_s;     // not folded either
+    given.code = u"KOD 1 "_s;  // as it stands in the field: not trimmed
+    given.name = u"ÖN DİSK"_s; // not folded either
     given.campaignOnly = true;
     return given;
 }
@@ -71,8 +71,7 @@ QStringList criteriaSlots(std::initializer_list<QString> given)
 }
 
 class SearchEdgeCases : public DealerSearch, public ::testing::WithParamInterface<SearchCase>
-{
-};
+{};
 
 TEST_P(SearchEdgeCases, FieldProcedureSlotsAndLogAreAsTheUserExpects)
 {
@@ -115,39 +114,103 @@ TEST_P(SearchEdgeCases, FieldProcedureSlotsAndLogAreAsTheUserExpects)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Search, SearchEdgeCases,
+    Search,
+    SearchEdgeCases,
     ::testing::Values(
-        SearchCase{"small Turkish letters are shown upper case and folded, and searched word by word",
-                   u"çelik şaft"_s, {}, u"CELIK SAFT"_s, Procedure::Words,
-                   words({u"CELIK"_s, u"SAFT"_s}), {u"CELIK SAFT"_s}},
-        SearchCase{"three letters are searched whole and not logged", u"ABC"_s, {}, u"ABC"_s,
-                   Procedure::WholeText, {u"ABC"_s}, {}},
-        SearchCase{"three letters with a blank are searched by word and not logged", u"AB C"_s, {},
-                   u"AB C"_s, Procedure::Words, words({u"AB"_s, u"C"_s}), {}},
-        SearchCase{"four letters are logged", u"ABCD"_s, {}, u"ABCD"_s, Procedure::WholeText,
-                   {u"ABCD"_s}, {u"ABCD"_s}},
-        SearchCase{"two blanks give an empty piece between the words", u"A  B"_s, {}, u"A  B"_s,
-                   Procedure::Words, words({u"A"_s, u""_s, u"B"_s}), {}},
-        SearchCase{"a trailing blank gives an empty last piece", u"ABC "_s, {}, u"ABC "_s,
-                   Procedure::Words, words({u"ABC"_s, u""_s}), {}},
-        SearchCase{"every capital is folded, dotless and dotted i alike", u"ığdır öğütücü"_s, {},
-                   u"IGDIR OGUTUCU"_s, Procedure::Words, words({u"IGDIR"_s, u"OGUTUCU"_s}),
+        SearchCase{
+            "small Turkish letters are shown upper case and folded, and searched word by word",
+            u"çelik şaft"_s,
+            {},
+            u"CELIK SAFT"_s,
+            Procedure::Words,
+            words({u"CELIK"_s, u"SAFT"_s}),
+            {u"CELIK SAFT"_s}},
+        SearchCase{"three letters are searched whole and not logged",
+                   u"ABC"_s,
+                   {},
+                   u"ABC"_s,
+                   Procedure::WholeText,
+                   {u"ABC"_s},
+                   {}},
+        SearchCase{"three letters with a blank are searched by word and not logged",
+                   u"AB C"_s,
+                   {},
+                   u"AB C"_s,
+                   Procedure::Words,
+                   words({u"AB"_s, u"C"_s}),
+                   {}},
+        SearchCase{"four letters are logged",
+                   u"ABCD"_s,
+                   {},
+                   u"ABCD"_s,
+                   Procedure::WholeText,
+                   {u"ABCD"_s},
+                   {u"ABCD"_s}},
+        SearchCase{"two blanks give an empty piece between the words",
+                   u"A  B"_s,
+                   {},
+                   u"A  B"_s,
+                   Procedure::Words,
+                   words({u"A"_s, u""_s, u"B"_s}),
+                   {}},
+        SearchCase{"a trailing blank gives an empty last piece",
+                   u"ABC "_s,
+                   {},
+                   u"ABC "_s,
+                   Procedure::Words,
+                   words({u"ABC"_s, u""_s}),
+                   {}},
+        SearchCase{"every capital is folded, dotless and dotted i alike",
+                   u"ığdır öğütücü"_s,
+                   {},
+                   u"IGDIR OGUTUCU"_s,
+                   Procedure::Words,
+                   words({u"IGDIR"_s, u"OGUTUCU"_s}),
                    {u"IGDIR OGUTUCU"_s}},
         SearchCase{"more than ten words: the tenth slot takes the rest",
-                   u"A1 A2 A3 A4 A5 A6 A7 A8 A9 A10 A11  A12"_s, {},
-                   u"A1 A2 A3 A4 A5 A6 A7 A8 A9 A10 A11  A12"_s, Procedure::Words,
-                   {u"A1"_s, u"A2"_s, u"A3"_s, u"A4"_s, u"A5"_s, u"A6"_s, u"A7"_s, u"A8"_s, u"A9"_s,
+                   u"A1 A2 A3 A4 A5 A6 A7 A8 A9 A10 A11  A12"_s,
+                   {},
+                   u"A1 A2 A3 A4 A5 A6 A7 A8 A9 A10 A11  A12"_s,
+                   Procedure::Words,
+                   {u"A1"_s,
+                    u"A2"_s,
+                    u"A3"_s,
+                    u"A4"_s,
+                    u"A5"_s,
+                    u"A6"_s,
+                    u"A7"_s,
+                    u"A8"_s,
+                    u"A9"_s,
                     u"A10 A11  A12"_s},
                    {u"A1 A2 A3 A4 A5 A6 A7 A8 A9 A10 A11  A12"_s}},
-        SearchCase{"brand and OEM number: prefixes without a blank, inner blanks kept", {},
-                   brandAndOem(), {}, Procedure::Criteria,
-                   criteriaSlots({u"Marka:ABC"_s, u""_s, u""_s, u""_s, u"Oem1:0 986"_s}), {}},
-        SearchCase{"nothing given: every slot empty", {}, {}, {}, Procedure::Criteria,
-                   criteriaSlots({}), {}},
-        SearchCase{"every criterion in its slot with its prefix", {}, everyVisibleCriterion(), {},
+        SearchCase{"brand and OEM number: prefixes without a blank, inner blanks kept",
+                   {},
+                   brandAndOem(),
+                   {},
                    Procedure::Criteria,
-                   {u"Marka:BORSAN"_s, u"Grup:FREN SİSTEMİ"_s, u""_s, u"Oem3:A1"_s, u""_s,
-                    u"Oem2:B 2"_s, u"EVET"_s, u"Kod:KOD 1 "_s, u"Ad:ÖN DİSK"_s},
+                   criteriaSlots({u"Marka:ABC"_s, u""_s, u""_s, u""_s, u"Oem1:0 986"_s}),
+                   {}},
+        SearchCase{"nothing given: every slot empty",
+                   {},
+                   {},
+                   {},
+                   Procedure::Criteria,
+                   criteriaSlots({}),
+                   {}},
+        SearchCase{"every criterion in its slot with its prefix",
+                   {},
+                   everyVisibleCriterion(),
+                   {},
+                   Procedure::Criteria,
+                   {u"Marka:BORSAN"_s,
+                    u"Grup:FREN SİSTEMİ"_s,
+                    u""_s,
+                    u"Oem3:A1"_s,
+                    u""_s,
+                    u"Oem2:B 2"_s,
+                    u"EVET"_s,
+                    u"Kod:KOD 1 "_s,
+                    u"Ad:ÖN DİSK"_s},
                    {}}),
     [](const auto &info) {
         std::string name = info.param.name;
@@ -184,11 +247,12 @@ TEST_F(DealerSearch, SuccessIsBookedOnTheNewestRowOfTheCustomersKeywordOnly)
 TEST_F(DealerSearch, TheLogRowIsWrittenBeforeTheSearchAndStaysWhenTheSearchFails)
 {
     // The word search's procedure is gone from the ERP: the search fails after the log insert.
-    m_dm.standIns().add(u"stoksearchALL;1"_s, [](sqlite3 *, const Data::ProcedureCall &,
-                                                  Data::ResultSet &, Common::Error &error) {
-        error = Common::Error{u"stoksearchALL yok"_s, {}};
-        return false;
-    });
+    m_dm.standIns()
+        .add(u"stoksearchALL;1"_s,
+             [](sqlite3 *, const Data::ProcedureCall &, Data::ResultSet &, Common::Error &error) {
+                 error = Common::Error{u"stoksearchALL yok"_s, {}};
+                 return false;
+             });
     ProductSearch search(m_dialogs, m_dm);
     const ProductSearch::FreeTextSearch result = search.searchText(u"fren diski"_s);
     EXPECT_EQ(result.dataset, nullptr);
@@ -212,10 +276,10 @@ TEST_F(DealerSearch, BrandsComeFromTheCardViewAndGroupsOnlyThoseOfTheBrand)
 
     const std::optional<QStringList> groups = search.groups(brands->constFirst());
     ASSERT_TRUE(groups);
-    const Data::ResultSet groupRows = run(
-        u"SELECT DISTINCT G2.IZAH FROM STOK S JOIN GRUP G1 ON G1.ID = S.OZELGRUP1 "
-        "JOIN GRUP G2 ON G2.ID = S.OZELGRUP2 WHERE G1.IZAH = :B ORDER BY G2.IZAH"_s,
-        {{u"B"_s, brands->constFirst()}});
+    const Data::ResultSet groupRows
+        = run(u"SELECT DISTINCT G2.IZAH FROM STOK S JOIN GRUP G1 ON G1.ID = S.OZELGRUP1 "
+              "JOIN GRUP G2 ON G2.ID = S.OZELGRUP2 WHERE G1.IZAH = :B ORDER BY G2.IZAH"_s,
+              {{u"B"_s, brands->constFirst()}});
     QStringList expectedGroups;
     for (int row = 0; row < groupRows.rowCount(); ++row)
         expectedGroups << groupRows.at(row, 0).toString();

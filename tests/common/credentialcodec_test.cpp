@@ -42,8 +42,7 @@ void PrintTo(const EncodeCase &c, std::ostream *os)
 }
 
 class CredentialEncodeTest : public ::testing::TestWithParam<EncodeCase>
-{
-};
+{};
 
 TEST_P(CredentialEncodeTest, GivesTheSymbolsOfTheBitGroups)
 {
@@ -55,11 +54,12 @@ TEST_P(CredentialEncodeTest, GivesTheSymbolsOfTheBitGroups)
 // The Turkish and Windows-only characters are worked out by hand from their code page byte,
 // so a wrong table entry shows up here and not only as a failed round trip.
 INSTANTIATE_TEST_SUITE_P(
-    Vectors, CredentialEncodeTest,
+    Vectors,
+    CredentialEncodeTest,
     ::testing::Values(EncodeCase{"empty", QString(), {}},
                       EncodeCase{"one letter leaves a partial group", u"a"_s, {24, 16}},
                       EncodeCase{"three letters fill one group", u"abc"_s, {24, 22, 9, 35}},
-                      EncodeCase{"s cedilla is byte FE", u"ş"_s, {63, 32}},       // 111111 10....
+                      EncodeCase{"s cedilla is byte FE", u"ş"_s, {63, 32}},        // 111111 10....
                       EncodeCase{"dotted capital I is byte DD", u"İ"_s, {55, 16}}, // 110111 01....
                       EncodeCase{"dotless i is byte FD", u"ı"_s, {63, 16}},        // 111111 01....
                       EncodeCase{"euro sign is byte 80", u"€"_s, {32, 0}},         // 100000 00....
@@ -149,8 +149,7 @@ void PrintTo(const RefusedCase &c, std::ostream *os)
 }
 
 class CredentialRefusedTest : public ::testing::TestWithParam<RefusedCase>
-{
-};
+{};
 
 TEST_P(CredentialRefusedTest, NamesTheCharacterTheCodePageLacks)
 {
@@ -166,13 +165,15 @@ TEST_P(CredentialRefusedTest, NamesTheCharacterTheCodePageLacks)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Characters, CredentialRefusedTest,
+    Characters,
+    CredentialRefusedTest,
     ::testing::Values(RefusedCase{"a with macron", u"pāss"_s, u"ā"_s},
                       RefusedCase{"ideograph", u"密码"_s, u"密"_s},
                       RefusedCase{"outside the BMP", u"ab😀"_s, u"😀"_s},
                       RefusedCase{"eth taken by G breve", u"Ðx"_s, u"Ð"_s},
                       RefusedCase{"after a long tail the character is named first",
-                                  QString(40, u'x') + u"ā"_s, u"ā"_s}),
+                                  QString(40, u'x') + u"ā"_s,
+                                  u"ā"_s}),
     [](const auto &info) { return testName(info.param.name); });
 
 TEST(CredentialCanEncode, AcceptsEveryTurkishLetterAndTheEuroSign)

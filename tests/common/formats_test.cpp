@@ -29,7 +29,10 @@ std::string nameOf(const ::testing::TestParamInfo<Case> &info)
 
 // Failures name the case instead of dumping its bytes.
 template<typename Case>
-    requires requires(const Case &c) { c.name; }
+requires requires(const Case &c)
+{
+    c.name;
+}
 void PrintTo(const Case &c, std::ostream *os)
 {
     *os << c.name;
@@ -54,9 +57,10 @@ TEST_P(GeneralFormat, TurkishLocale)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, GeneralFormat,
+    Values,
+    GeneralFormat,
     ::testing::Values(
-        GeneralCase{"balance with half lira", 1234.5, u"1234,5"},   // no grouping, no zeros
+        GeneralCase{"balance with half lira", 1234.5, u"1234,5"}, // no grouping, no zeros
         GeneralCase{"negative whole", -20, u"-20"},
         GeneralCase{"zero", 0, u"0"},
         GeneralCase{"negative zero", -0.0, u"0"},
@@ -96,26 +100,26 @@ TEST_P(RoundAmountTest, RoundsOnDecimalDigits)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, RoundAmountTest,
-    ::testing::Values(
-        RoundCase{"tie away from zero", 0.125, 2, 0.13},
-        RoundCase{"negative tie away from zero", -0.125, 2, -0.13},
-        // Stored as 1.00499999999999989..., but 15 digits read 1.005: the half goes up.
-        RoundCase{"noise below the half", 1.005, 2, 1.01},
-        RoundCase{"noise below the half again", 2.675, 2, 2.68},
-        RoundCase{"negative noise", -1.005, 2, -1.01},
-        RoundCase{"below the half stays", 1.0049, 2, 1.0},
-        RoundCase{"tiny positive to zero", 0.004, 2, 0.0},
-        RoundCase{"tiny negative to zero", -0.004, 2, 0.0},
-        RoundCase{"carry into the integer", 99.995, 2, 100.0},
-        RoundCase{"balance unchanged", 1234.5, 2, 1234.5},
-        RoundCase{"sum noise", 0.1 + 0.2, 2, 0.3},
-        RoundCase{"whole number", 1234.5, 0, 1235.0},
-        RoundCase{"half to one", 0.5, 0, 1.0},
-        RoundCase{"minus half to minus one", -0.5, 0, -1.0},
-        RoundCase{"one decimal", 1.45, 1, 1.5},
-        RoundCase{"large amount", 1234567.125, 2, 1234567.13},
-        RoundCase{"negative digits count as none", 2.5, -1, 3.0}),
+    Values,
+    RoundAmountTest,
+    ::testing::Values(RoundCase{"tie away from zero", 0.125, 2, 0.13},
+                      RoundCase{"negative tie away from zero", -0.125, 2, -0.13},
+                      // Stored as 1.00499999999999989..., but 15 digits read 1.005: the half goes up.
+                      RoundCase{"noise below the half", 1.005, 2, 1.01},
+                      RoundCase{"noise below the half again", 2.675, 2, 2.68},
+                      RoundCase{"negative noise", -1.005, 2, -1.01},
+                      RoundCase{"below the half stays", 1.0049, 2, 1.0},
+                      RoundCase{"tiny positive to zero", 0.004, 2, 0.0},
+                      RoundCase{"tiny negative to zero", -0.004, 2, 0.0},
+                      RoundCase{"carry into the integer", 99.995, 2, 100.0},
+                      RoundCase{"balance unchanged", 1234.5, 2, 1234.5},
+                      RoundCase{"sum noise", 0.1 + 0.2, 2, 0.3},
+                      RoundCase{"whole number", 1234.5, 0, 1235.0},
+                      RoundCase{"half to one", 0.5, 0, 1.0},
+                      RoundCase{"minus half to minus one", -0.5, 0, -1.0},
+                      RoundCase{"one decimal", 1.45, 1, 1.5},
+                      RoundCase{"large amount", 1234567.125, 2, 1234567.13},
+                      RoundCase{"negative digits count as none", 2.5, -1, 3.0}),
     nameOf<RoundCase>);
 
 TEST(RoundAmountSpecial, NonFiniteValuesPassThrough)
@@ -142,7 +146,8 @@ TEST_P(BalanceNumber, RoundedThenGeneral)
               QString::fromUtf16(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, BalanceNumber,
+INSTANTIATE_TEST_SUITE_P(Values,
+                         BalanceNumber,
                          ::testing::Values(BalanceCase{"owes", 1234.5, u"1234,5"},
                                            BalanceCase{"credit", -20, u"-20"},
                                            BalanceCase{"zero", 0, u"0"},
@@ -170,31 +175,35 @@ TEST_P(DisplayPattern, TurkishLocale)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Money, DisplayPattern,
+    Money,
+    DisplayPattern,
     ::testing::Values(
         PatternCase{"money grouped", Common::MoneyPattern, 1234.5, u"1.234,50 TL"},
         PatternCase{"money zero", Common::MoneyPattern, 0, u"0,00 TL"},
-        PatternCase{"money millions negative", Common::MoneyPattern, -1234567.891,
+        PatternCase{"money millions negative",
+                    Common::MoneyPattern,
+                    -1234567.891,
                     u"-1.234.567,89 TL"},
         PatternCase{"money half cent up", Common::MoneyPattern, 0.005, u"0,01 TL"},
         PatternCase{"money negative half cent away", Common::MoneyPattern, -0.005, u"-0,01 TL"},
-        PatternCase{"money rounds to zero without minus", Common::MoneyPattern, -0.004,
-                    u"0,00 TL"},
+        PatternCase{"money rounds to zero without minus", Common::MoneyPattern, -0.004, u"0,00 TL"},
         PatternCase{"money noise", Common::MoneyPattern, 1.005, u"1,01 TL"},
-        PatternCase{"amount carry into a new group", Common::AmountPattern, 999.995,
-                    u"1.000,00"},
+        PatternCase{"amount carry into a new group", Common::AmountPattern, 999.995, u"1.000,00"},
         PatternCase{"amount small", Common::AmountPattern, 123, u"123,00"},
         PatternCase{"short money below one", Common::ShortMoneyPattern, 0.5, u",50 TL"},
         PatternCase{"short money zero", Common::ShortMoneyPattern, 0, u",00 TL"},
         PatternCase{"short money ungrouped", Common::ShortMoneyPattern, 1234.5, u"1234,50 TL"},
-        PatternCase{"footer with a caption", u"Toplam Tutar : #.00 TL", 30.36,
+        PatternCase{"footer with a caption",
+                    u"Toplam Tutar : #.00 TL",
+                    30.36,
                     u"Toplam Tutar : 30,36 TL"},
         PatternCase{"quoted literal", u"'No: '0", 5, u"No: 5"},
         PatternCase{"empty pattern is general", u"", 1234.5, u"1234,5"}),
     nameOf<PatternCase>);
 
 INSTANTIATE_TEST_SUITE_P(
-    Quantities, DisplayPattern,
+    Quantities,
+    DisplayPattern,
     ::testing::Values(
         PatternCase{"fraction", Common::QuantityPattern, 5.5, u"5,5 Adet"},
         PatternCase{"whole without separator", Common::QuantityPattern, 4, u"4 Adet"},
@@ -205,16 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
     nameOf<PatternCase>);
 
 INSTANTIATE_TEST_SUITE_P(
-    InvoiceTotal, DisplayPattern,
-    ::testing::Values(
-        PatternCase{"leading zero", Common::InvoiceTotalPattern, 5.5, u"05,50"},
-        PatternCase{"no grouping", Common::InvoiceTotalPattern, 1234.5, u"1234,50"},
-        PatternCase{"zero", Common::InvoiceTotalPattern, 0, u"00,00"},
-        PatternCase{"negative", Common::InvoiceTotalPattern, -5.5, u"-05,50"}),
+    InvoiceTotal,
+    DisplayPattern,
+    ::testing::Values(PatternCase{"leading zero", Common::InvoiceTotalPattern, 5.5, u"05,50"},
+                      PatternCase{"no grouping", Common::InvoiceTotalPattern, 1234.5, u"1234,50"},
+                      PatternCase{"zero", Common::InvoiceTotalPattern, 0, u"00,00"},
+                      PatternCase{"negative", Common::InvoiceTotalPattern, -5.5, u"-05,50"}),
     nameOf<PatternCase>);
 
 INSTANTIATE_TEST_SUITE_P(
-    ReportNumbers, DisplayPattern,
+    ReportNumbers,
+    DisplayPattern,
     ::testing::Values(
         PatternCase{"grouped two decimals", Common::ReportAmountFormat, 1234.5, u"1.234,50"},
         PatternCase{"negative", Common::ReportAmountFormat, -1234.5, u"-1.234,50"},
@@ -247,13 +257,14 @@ class DatePatternTest : public ::testing::TestWithParam<DateCase>
 
 TEST_P(DatePatternTest, TurkishLocale)
 {
-    const QDateTime moment(QDate(2024, 3, 5), QTime(14, 7, 9, 45));   // a Tuesday
+    const QDateTime moment(QDate(2024, 3, 5), QTime(14, 7, 9, 45)); // a Tuesday
     EXPECT_EQ(Common::formatDate(QStringView(GetParam().pattern), moment, Turkish),
               QString::fromUtf16(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, DatePatternTest,
+    Values,
+    DatePatternTest,
     ::testing::Values(DateCase{"system date", Common::DatePattern, u"05.03.2024"},
                       DateCase{"five y are four digits", u"dd.mm.yyyyy", u"05.03.2024"},
                       DateCase{"short forms", u"d.m.yy", u"5.3.24"},
@@ -292,12 +303,13 @@ TEST_P(EvenCent, RoundsTheExactProduct)
 // The exact value of price x 100 decides; a plain double product rounds some of these to the
 // half and then to the wrong cent.
 INSTANTIATE_TEST_SUITE_P(
-    Values, EvenCent,
+    Values,
+    EvenCent,
     ::testing::Values(CentCase{"half cent to even below", 10.125, 10.12},
                       CentCase{"half cent to even above", 0.375, 0.38},
                       CentCase{"negative half to even", -0.125, -0.12},
-                      CentCase{"just below a half", 10.135, 10.13},   // 1013.4999999...
-                      CentCase{"just above a half", 0.025, 0.03},     // 2.5000000000000001...
+                      CentCase{"just below a half", 10.135, 10.13}, // 1013.4999999...
+                      CentCase{"just above a half", 0.025, 0.03},   // 2.5000000000000001...
                       CentCase{"just above a half again", 4.445, 4.45},
                       CentCase{"just below a half again", 1.115, 1.11},
                       CentCase{"whole cents unchanged", 19.99, 19.99},
@@ -335,35 +347,35 @@ TEST_P(QuantityText, CheckThenLocaleConversion)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, QuantityText,
-    ::testing::Values(
-        QuantityCase{"whole", u"5", true, 5.0},
-        QuantityCase{"leading blanks", u"   12", true, 12.0},
-        QuantityCase{"zero", u"0", true, 0.0},
-        QuantityCase{"negative", u"-3", true, -3.0},
-        QuantityCase{"plus sign", u"+2", true, 2.0},
-        QuantityCase{"exponent", u"1E3", true, 1000.0},
-        QuantityCase{"signed exponent", u"25E-1", true, 2.5},
-        // The user's decimal separator and the point both read as the decimal separator.
-        QuantityCase{"point fraction", u"1.5", true, 1.5},
-        QuantityCase{"point is not grouping", u"1.000", true, 1.0},
-        QuantityCase{"comma fraction", u"1,5", false, 1.5},
-        QuantityCase{"comma and point", u"1,5.0", false, std::nullopt},
-        QuantityCase{"two commas", u"1,5,0", false, std::nullopt},
-        QuantityCase{"infinite", u"1e999", true, std::nullopt},
-        QuantityCase{"a word", u"abc", false, std::nullopt},
-        QuantityCase{"empty", u"", false, std::nullopt},
-        QuantityCase{"blanks only", u"   ", false, std::nullopt},
-        QuantityCase{"trailing blank", u"5 ", false, std::nullopt},
-        QuantityCase{"inner blank", u"1 000", false, std::nullopt},
-        QuantityCase{"no integer digits", u".5", false, std::nullopt},
-        QuantityCase{"no fraction digits", u"5.", false, std::nullopt},
-        QuantityCase{"exponent without digits", u"1E", false, std::nullopt},
-        QuantityCase{"exponent alone", u"E3", false, std::nullopt},
-        QuantityCase{"two signs", u"--1", false, std::nullopt},
-        QuantityCase{"letters", u"12abc", false, std::nullopt},
-        QuantityCase{"tab is not a blank", u"\t5", false, std::nullopt},
-        QuantityCase{"other digits", u"\u0665", false, std::nullopt}),
+    Values,
+    QuantityText,
+    ::testing::Values(QuantityCase{"whole", u"5", true, 5.0},
+                      QuantityCase{"leading blanks", u"   12", true, 12.0},
+                      QuantityCase{"zero", u"0", true, 0.0},
+                      QuantityCase{"negative", u"-3", true, -3.0},
+                      QuantityCase{"plus sign", u"+2", true, 2.0},
+                      QuantityCase{"exponent", u"1E3", true, 1000.0},
+                      QuantityCase{"signed exponent", u"25E-1", true, 2.5},
+                      // The user's decimal separator and the point both read as the decimal separator.
+                      QuantityCase{"point fraction", u"1.5", true, 1.5},
+                      QuantityCase{"point is not grouping", u"1.000", true, 1.0},
+                      QuantityCase{"comma fraction", u"1,5", false, 1.5},
+                      QuantityCase{"comma and point", u"1,5.0", false, std::nullopt},
+                      QuantityCase{"two commas", u"1,5,0", false, std::nullopt},
+                      QuantityCase{"infinite", u"1e999", true, std::nullopt},
+                      QuantityCase{"a word", u"abc", false, std::nullopt},
+                      QuantityCase{"empty", u"", false, std::nullopt},
+                      QuantityCase{"blanks only", u"   ", false, std::nullopt},
+                      QuantityCase{"trailing blank", u"5 ", false, std::nullopt},
+                      QuantityCase{"inner blank", u"1 000", false, std::nullopt},
+                      QuantityCase{"no integer digits", u".5", false, std::nullopt},
+                      QuantityCase{"no fraction digits", u"5.", false, std::nullopt},
+                      QuantityCase{"exponent without digits", u"1E", false, std::nullopt},
+                      QuantityCase{"exponent alone", u"E3", false, std::nullopt},
+                      QuantityCase{"two signs", u"--1", false, std::nullopt},
+                      QuantityCase{"letters", u"12abc", false, std::nullopt},
+                      QuantityCase{"tab is not a blank", u"\t5", false, std::nullopt},
+                      QuantityCase{"other digits", u"\u0665", false, std::nullopt}),
     nameOf<QuantityCase>);
 
 TEST(QuantityTextLocale, PointLocaleReadsFractions)

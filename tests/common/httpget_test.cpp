@@ -28,12 +28,15 @@ enum class Path { Page, Missing, Redirect, ClosingPort, ShortBody, NotHttp };
 constexpr int AnnouncedBytes = 100;
 constexpr int SentBytes = 12;
 
-QByteArray rawAnswer(const char *statusLine, qint64 announcedBytes, const QByteArray &body,
+QByteArray rawAnswer(const char *statusLine,
+                     qint64 announcedBytes,
+                     const QByteArray &body,
                      const QByteArray &moreHeaders = {})
 {
-    return "HTTP/1.1 " + QByteArray(statusLine) + "\r\nContent-Type: application/octet-stream\r\n"
-           "Content-Length: " + QByteArray::number(announcedBytes) + "\r\n" + moreHeaders + "\r\n"
-           + body;
+    return "HTTP/1.1 " + QByteArray(statusLine)
+           + "\r\nContent-Type: application/octet-stream\r\n"
+             "Content-Length: "
+           + QByteArray::number(announcedBytes) + "\r\n" + moreHeaders + "\r\n" + body;
 }
 
 // A port that answers every whole request with the same bytes and hangs up, keeping the last
@@ -41,12 +44,15 @@ QByteArray rawAnswer(const char *statusLine, qint64 announcedBytes, const QByteA
 class ScriptedPort
 {
 public:
-    explicit ScriptedPort(const QByteArray &answer) : m_answer(answer)
+    explicit ScriptedPort(const QByteArray &answer)
+        : m_answer(answer)
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection())
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    serve(socket);
+                });
         });
     }
 
@@ -100,8 +106,7 @@ void PrintTo(const GetCase &c, std::ostream *os)
 }
 
 class HttpGetTable : public ::testing::TestWithParam<GetCase>
-{
-};
+{};
 
 TEST_P(HttpGetTable, EndsWithTheRightOutcome)
 {
@@ -159,37 +164,116 @@ TEST_P(HttpGetTable, EndsWithTheRightOutcome)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sites, HttpGetTable,
+    Sites,
+    HttpGetTable,
     ::testing::Values(
         // name, path, behaviour, page bytes, redirects, time-out | outcome, status
-        GetCase{"PageAtTheLimit", Path::Page, Behaviour::Serve, Limit, Redirects::NotFollowed, 10s,
-                Outcome::Ok, 200},
-        GetCase{"EmptyPage", Path::Page, Behaviour::Serve, 0, Redirects::NotFollowed, 10s,
-                Outcome::Ok, 200},
-        GetCase{"PageOneByteAboveTheLimit", Path::Page, Behaviour::Serve, Limit + 1,
-                Redirects::NotFollowed, 10s, Outcome::TooLarge, 200},
-        GetCase{"MissingPage", Path::Missing, Behaviour::Serve, 10, Redirects::NotFollowed, 10s,
-                Outcome::HttpStatus, 404},
+        GetCase{"PageAtTheLimit",
+                Path::Page,
+                Behaviour::Serve,
+                Limit,
+                Redirects::NotFollowed,
+                10s,
+                Outcome::Ok,
+                200},
+        GetCase{"EmptyPage",
+                Path::Page,
+                Behaviour::Serve,
+                0,
+                Redirects::NotFollowed,
+                10s,
+                Outcome::Ok,
+                200},
+        GetCase{"PageOneByteAboveTheLimit",
+                Path::Page,
+                Behaviour::Serve,
+                Limit + 1,
+                Redirects::NotFollowed,
+                10s,
+                Outcome::TooLarge,
+                200},
+        GetCase{"MissingPage",
+                Path::Missing,
+                Behaviour::Serve,
+                10,
+                Redirects::NotFollowed,
+                10s,
+                Outcome::HttpStatus,
+                404},
         // the time-out counts the whole exchange, not only a silence
-        GetCase{"SiteThatNeverAnswers", Path::Page, Behaviour::Stall, 10, Redirects::NotFollowed,
-                300ms, Outcome::TimedOut, 0},
-        GetCase{"BodyThatNeverEnds", Path::Page, Behaviour::EndlessBody, 10, Redirects::NotFollowed,
-                10s, Outcome::TooLarge, 200},
-        GetCase{"BodyThatDripsForEver", Path::Page, Behaviour::Drip, 10, Redirects::NotFollowed,
-                300ms, Outcome::TimedOut, 200},
-        GetCase{"AnnouncedLengthAboveTheLimit", Path::Page, Behaviour::HugeLength, 10,
-                Redirects::NotFollowed, 10s, Outcome::TooLarge, 200},
-        GetCase{"RedirectFollowed", Path::Redirect, Behaviour::Serve, 10, Redirects::Followed, 10s,
-                Outcome::Ok, 200},
-        GetCase{"RedirectNotFollowed", Path::Redirect, Behaviour::Serve, 10, Redirects::NotFollowed,
-                10s, Outcome::HttpStatus, 302},
-        GetCase{"ConnectionClosedAtOnce", Path::ClosingPort, Behaviour::Serve, 10,
-                Redirects::NotFollowed, 10s, Outcome::NetworkError, 0},
+        GetCase{"SiteThatNeverAnswers",
+                Path::Page,
+                Behaviour::Stall,
+                10,
+                Redirects::NotFollowed,
+                300ms,
+                Outcome::TimedOut,
+                0},
+        GetCase{"BodyThatNeverEnds",
+                Path::Page,
+                Behaviour::EndlessBody,
+                10,
+                Redirects::NotFollowed,
+                10s,
+                Outcome::TooLarge,
+                200},
+        GetCase{"BodyThatDripsForEver",
+                Path::Page,
+                Behaviour::Drip,
+                10,
+                Redirects::NotFollowed,
+                300ms,
+                Outcome::TimedOut,
+                200},
+        GetCase{"AnnouncedLengthAboveTheLimit",
+                Path::Page,
+                Behaviour::HugeLength,
+                10,
+                Redirects::NotFollowed,
+                10s,
+                Outcome::TooLarge,
+                200},
+        GetCase{"RedirectFollowed",
+                Path::Redirect,
+                Behaviour::Serve,
+                10,
+                Redirects::Followed,
+                10s,
+                Outcome::Ok,
+                200},
+        GetCase{"RedirectNotFollowed",
+                Path::Redirect,
+                Behaviour::Serve,
+                10,
+                Redirects::NotFollowed,
+                10s,
+                Outcome::HttpStatus,
+                302},
+        GetCase{"ConnectionClosedAtOnce",
+                Path::ClosingPort,
+                Behaviour::Serve,
+                10,
+                Redirects::NotFollowed,
+                10s,
+                Outcome::NetworkError,
+                0},
         // a 200 whose body ends before its announced length is a broken download, not a page
-        GetCase{"BodyCutShortAfterItsStatus", Path::ShortBody, Behaviour::Serve, 10,
-                Redirects::NotFollowed, 10s, Outcome::NetworkError, 200},
-        GetCase{"NotAnHttpAddress", Path::NotHttp, Behaviour::Serve, 10, Redirects::NotFollowed,
-                10s, Outcome::InvalidAddress, 0}),
+        GetCase{"BodyCutShortAfterItsStatus",
+                Path::ShortBody,
+                Behaviour::Serve,
+                10,
+                Redirects::NotFollowed,
+                10s,
+                Outcome::NetworkError,
+                200},
+        GetCase{"NotAnHttpAddress",
+                Path::NotHttp,
+                Behaviour::Serve,
+                10,
+                Redirects::NotFollowed,
+                10s,
+                Outcome::InvalidAddress,
+                0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct PostCase
@@ -198,7 +282,7 @@ struct PostCase
     QByteArray answer;
     Outcome outcome;
     int status;
-    QByteArray body;   // handed over
+    QByteArray body; // handed over
 };
 
 void PrintTo(const PostCase &c, std::ostream *os)
@@ -207,8 +291,7 @@ void PrintTo(const PostCase &c, std::ostream *os)
 }
 
 class HttpPostTable : public ::testing::TestWithParam<PostCase>
-{
-};
+{};
 
 TEST_P(HttpPostTable, KeepsWholeBodiesOfEveryStatus)
 {
@@ -217,7 +300,9 @@ TEST_P(HttpPostTable, KeepsWholeBodiesOfEveryStatus)
     ASSERT_TRUE(port.isListening());
     const QByteArray payload = "<call>ç</call>";
 
-    const HttpReply reply = Common::httpPost(port.url(u"/service"_s), payload, "text/xml; charset=utf-8",
+    const HttpReply reply = Common::httpPost(port.url(u"/service"_s),
+                                             payload,
+                                             "text/xml; charset=utf-8",
                                              {{"SOAPAction", "\"urn:x#call\""}},
                                              HttpLimits{10s, Limit});
 
@@ -232,31 +317,45 @@ TEST_P(HttpPostTable, KeepsWholeBodiesOfEveryStatus)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, HttpPostTable,
+    Answers,
+    HttpPostTable,
     ::testing::Values(
         // name, answer | outcome, status, body
         PostCase{"Ok", rawAnswer("200 OK", 5, "<ok/>"), Outcome::Ok, 200, "<ok/>"},
         // a service's fault comes with 500: its body is what tells why
-        PostCase{"FaultWithItsStatus", rawAnswer("500 Internal Server Error", 8, "<fault/>"),
-                 Outcome::HttpStatus, 500, "<fault/>"},
-        PostCase{"FaultCutShort", rawAnswer("500 Internal Server Error", AnnouncedBytes, "<fault"),
-                 Outcome::NetworkError, 500, {}},
-        PostCase{"OkCutShort", rawAnswer("200 OK", AnnouncedBytes, "<ok"), Outcome::NetworkError,
-                 200, {}},
+        PostCase{"FaultWithItsStatus",
+                 rawAnswer("500 Internal Server Error", 8, "<fault/>"),
+                 Outcome::HttpStatus,
+                 500,
+                 "<fault/>"},
+        PostCase{"FaultCutShort",
+                 rawAnswer("500 Internal Server Error", AnnouncedBytes, "<fault"),
+                 Outcome::NetworkError,
+                 500,
+                 {}},
+        PostCase{"OkCutShort",
+                 rawAnswer("200 OK", AnnouncedBytes, "<ok"),
+                 Outcome::NetworkError,
+                 200,
+                 {}},
         PostCase{"FaultAboveTheLimit",
                  rawAnswer("500 Internal Server Error", Limit + 1, QByteArray(Limit + 1, 'f')),
-                 Outcome::TooLarge, 500, {}},
+                 Outcome::TooLarge,
+                 500,
+                 {}},
         // a redirect would turn the POST into a GET elsewhere
         PostCase{"RedirectNotFollowed",
                  rawAnswer("302 Found", 0, {}, "Location: http://127.0.0.1:1/elsewhere\r\n"),
-                 Outcome::HttpStatus, 302, {}}),
+                 Outcome::HttpStatus,
+                 302,
+                 {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct SiteUrlCase
 {
     const char *name;
     const char *site;
-    const char *url;   // "" : invalid
+    const char *url; // "" : invalid
 };
 
 void PrintTo(const SiteUrlCase &c, std::ostream *os)
@@ -265,8 +364,7 @@ void PrintTo(const SiteUrlCase &c, std::ostream *os)
 }
 
 class SiteUrl : public ::testing::TestWithParam<SiteUrlCase>
-{
-};
+{};
 
 TEST_P(SiteUrl, JoinsSiteAndPath)
 {
@@ -275,12 +373,14 @@ TEST_P(SiteUrl, JoinsSiteAndPath)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sites, SiteUrl,
-    ::testing::Values(SiteUrlCase{"Plain", "http://h.example:8080", "http://h.example:8080/Update.exe"},
-                      SiteUrlCase{"TrailingSlashes", " http://h.example// ", "http://h.example/Update.exe"},
-                      SiteUrlCase{"WithFolder", "https://h.example/b2b/", "https://h.example/b2b/Update.exe"},
-                      SiteUrlCase{"Empty", "  ", ""},
-                      SiteUrlCase{"NoHost", "guncelleme", ""}),
+    Sites,
+    SiteUrl,
+    ::testing::Values(
+        SiteUrlCase{"Plain", "http://h.example:8080", "http://h.example:8080/Update.exe"},
+        SiteUrlCase{"TrailingSlashes", " http://h.example// ", "http://h.example/Update.exe"},
+        SiteUrlCase{"WithFolder", "https://h.example/b2b/", "https://h.example/b2b/Update.exe"},
+        SiteUrlCase{"Empty", "  ", ""},
+        SiteUrlCase{"NoHost", "guncelleme", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

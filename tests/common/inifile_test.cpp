@@ -40,7 +40,7 @@ TEST_F(IniFileInTempDir, TurkishNamesRoundTripAsWrittenInOrder)
     ASSERT_TRUE(ini.writeString(u"UserInfo"_s, u"RememberPass"_s, u"1"_s));
     ASSERT_TRUE(ini.writeString(u"UserInfo"_s, u"Plasiyer"_s, u"0"_s));
     ASSERT_TRUE(ini.writeString(u"Style"_s, u"Theme"_s, u"Office2013White"_s));
-    ASSERT_TRUE(ini.writeString(u"Sırano"_s, u"Sıra"_s, u"3"_s));   // replaced in place
+    ASSERT_TRUE(ini.writeString(u"Sırano"_s, u"Sıra"_s, u"3"_s)); // replaced in place
 
     // An editor shows the names as they were written, UTF-8, no escapes.
     EXPECT_EQ(QString::fromUtf8(bytes(path())).remove(u'\r'),
@@ -50,8 +50,8 @@ TEST_F(IniFileInTempDir, TurkishNamesRoundTripAsWrittenInOrder)
     const Common::IniFile reader(path());
     EXPECT_EQ(reader.readString(u"Sırano"_s, u"Sıra"_s), u"3"_s);
     EXPECT_EQ(reader.readString(u"CariKod"_s, u"Kod"_s), u"120.01.001"_s);
-    EXPECT_EQ(reader.sectionNames(), (QStringList{u"CariKod"_s, u"Sırano"_s, u"UserInfo"_s,
-                                                  u"Style"_s}));
+    EXPECT_EQ(reader.sectionNames(),
+              (QStringList{u"CariKod"_s, u"Sırano"_s, u"UserInfo"_s, u"Style"_s}));
     EXPECT_EQ(reader.keyNames(u"UserInfo"_s), (QStringList{u"RememberPass"_s, u"Plasiyer"_s}));
 }
 
@@ -61,7 +61,7 @@ TEST_F(IniFileInTempDir, MissingFileSectionAndKeyGiveTheDefault)
     EXPECT_EQ(ini.readString(u"Sırano"_s, u"Sıra"_s, u"yok"_s), u"yok"_s);
     EXPECT_FALSE(ini.hasKey(u"Sırano"_s, u"Sıra"_s));
     EXPECT_TRUE(ini.sectionNames().isEmpty());
-    EXPECT_FALSE(ini.exists());   // reading never creates the file
+    EXPECT_FALSE(ini.exists()); // reading never creates the file
 
     // Only RememberPass written: the file exists, Sıra is still missing.
     Common::IniFile writer(path());
@@ -83,23 +83,22 @@ TEST_F(IniFileInTempDir, EmptyValueIsNotMissing)
 // A file as a Windows editor leaves it: BOM, CRLF, comments, odd spacing and case.
 TEST_F(IniFileInTempDir, ReadsLikeTheProfileFunctionsAndKeepsTheRestOnWrite)
 {
-    const QByteArray original =
-        "\xEF\xBB\xBF; son giriş\r\n"
-        "stray=outside any section\r\n"
-        "[ SQL ]\r\n"
-        "  Server = 10.0.0.5\\SQLEXPRESS,1433  \r\n"
-        "Pass=\"  gizli  \"\r\n"
-        "Data=ERP\r\n"
-        "Data=second one is ignored\r\n"
-        "\r\n"
-        "[Other]\r\n"
-        "Key=1\r\n";
+    const QByteArray original = "\xEF\xBB\xBF; son giriş\r\n"
+                                "stray=outside any section\r\n"
+                                "[ SQL ]\r\n"
+                                "  Server = 10.0.0.5\\SQLEXPRESS,1433  \r\n"
+                                "Pass=\"  gizli  \"\r\n"
+                                "Data=ERP\r\n"
+                                "Data=second one is ignored\r\n"
+                                "\r\n"
+                                "[Other]\r\n"
+                                "Key=1\r\n";
     writeBytes(path(u"arkon.ini"_s), original);
     Common::IniFile ini(path(u"arkon.ini"_s));
 
     EXPECT_EQ(ini.readString(u"sql"_s, u"SERVER"_s), u"10.0.0.5\\SQLEXPRESS,1433"_s);
-    EXPECT_EQ(ini.readString(u"SQL"_s, u"Pass"_s), u"  gizli  "_s);   // quotes keep blanks
-    EXPECT_EQ(ini.readString(u"SQL"_s, u"Data"_s), u"ERP"_s);         // the first one counts
+    EXPECT_EQ(ini.readString(u"SQL"_s, u"Pass"_s), u"  gizli  "_s); // quotes keep blanks
+    EXPECT_EQ(ini.readString(u"SQL"_s, u"Data"_s), u"ERP"_s);       // the first one counts
     EXPECT_EQ(ini.readString(u"SQL"_s, u"Username"_s, u"-"_s), u"-"_s);
     EXPECT_EQ(ini.readString(QString(), u"stray"_s, u"-"_s), u"-"_s);
     EXPECT_EQ(ini.sectionNames(), (QStringList{u"SQL"_s, u"Other"_s}));

@@ -71,8 +71,9 @@ TEST_F(SettingsFile, EveryKeyReachesItsGetter)
 
 TEST_F(SettingsFile, PaymentAddressesNamespaceAndButton)
 {
-    const Common::Settings derived(write("[Payment]\nService=https://pay.example.com:34064/Service2.asmx\n"
-                                         "ShowButton=yes\n"));
+    const Common::Settings derived(
+        write("[Payment]\nService=https://pay.example.com:34064/Service2.asmx\n"
+              "ShowButton=yes\n"));
     EXPECT_EQ(derived.paymentStatusService(), u"https://pay.example.com:34064/Service2.asmx?wsdl"_s);
     EXPECT_EQ(derived.paymentNamespace(), u"http://tempuri.org/"_s);
     EXPECT_FALSE(derived.virtualPosShown());
@@ -101,7 +102,9 @@ TEST_F(SettingsFile, MissingFileMeansTheEmbeddedErpAndACheckedSqlServerLink)
     EXPECT_TRUE(s.fallbackIsSqlite());
     EXPECT_TRUE(s.companyLines().isEmpty());
     const std::optional<QString> keywords = App::ConnectionString::driverKeywords(
-        {u"ODBC Driver 18 for SQL Server"_s, s.sqlServerEncrypt(), s.sqlServerTrustServerCertificate()});
+        {u"ODBC Driver 18 for SQL Server"_s,
+         s.sqlServerEncrypt(),
+         s.sqlServerTrustServerCertificate()});
     ASSERT_TRUE(keywords);
     EXPECT_EQ(*keywords,
               u"DRIVER={ODBC Driver 18 for SQL Server};Encrypt={yes};TrustServerCertificate={no};"_s);
@@ -118,7 +121,8 @@ TEST_F(SettingsFile, BadPortFallsBackAndBlankServerIsNotConfigured)
 
 TEST_F(SettingsFile, SqliteFileIsTakenFromTheProgramFolder)
 {
-    const Common::Settings relative(write("[Fallback]\nDriver=SQLITE\nDataSource=data/../demo.sqlite\n"));
+    const Common::Settings relative(
+        write("[Fallback]\nDriver=SQLITE\nDataSource=data/../demo.sqlite\n"));
     EXPECT_EQ(relative.fallbackDatabaseFile(), QDir(m_dir.path()).filePath(u"demo.sqlite"_s));
 
     const QString absolute = QDir(m_dir.path()).filePath(u"elsewhere/erp.sqlite"_s);
@@ -146,13 +150,13 @@ TEST(ShippedSettings, RunTheEmbeddedDemo)
     EXPECT_EQ(s.fallbackDatabaseFile(),
               QFileInfo(QStringLiteral(B2B_SOURCE_DIR "/config/demo-erp.sqlite")).absoluteFilePath());
     EXPECT_TRUE(s.updateSite().isEmpty());
-    EXPECT_TRUE(s.ipEchoSite().isEmpty());   // the demo works offline
+    EXPECT_TRUE(s.ipEchoSite().isEmpty()); // the demo works offline
     EXPECT_EQ(s.sqlServerEncrypt(), u"yes"_s);
     EXPECT_EQ(s.sqlServerTrustServerCertificate(), u"no"_s);
     EXPECT_TRUE(s.paymentService().endsWith(u"/Service2.asmx"_s));
     EXPECT_TRUE(s.paymentService().startsWith(u"https://"_s));
     EXPECT_TRUE(s.paymentSite().startsWith(u"https://"_s));
-    EXPECT_FALSE(s.virtualPosShown());   // the demo offers no payment site
+    EXPECT_FALSE(s.virtualPosShown()); // the demo offers no payment site
     EXPECT_EQ(s.companyName(), u"Avrel Otomotiv"_s);
 
     // Seven about-window lines, the second one empty, Turkish letters intact.

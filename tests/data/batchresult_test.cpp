@@ -42,7 +42,8 @@ struct StatementCase
     int rowsAffected;
 };
 
-class StatementSplit : public ::testing::TestWithParam<StatementCase> {};
+class StatementSplit : public ::testing::TestWithParam<StatementCase>
+{};
 
 TEST_P(StatementSplit, GivesTheFirstRowsOrElseTheFirstCount)
 {
@@ -54,13 +55,22 @@ TEST_P(StatementSplit, GivesTheFirstRowsOrElseTheFirstCount)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Batches, StatementSplit,
+    Batches,
+    StatementSplit,
     ::testing::Values(
         StatementCase{"update_gives_its_count", {count(3)}, {}, 0, 3},
         StatementCase{"update_that_changed_nothing_gives_zero", {count(0)}, {}, 0, 0},
         StatementCase{"insert_then_new_key", {count(1), rows({u"ID"_s}, {41})}, {u"ID"_s}, 1, 1},
-        StatementCase{"empty_select_is_rows_not_a_count", {rows({u"ID"_s}, {}), count(5)}, {u"ID"_s}, 0, 0},
-        StatementCase{"first_of_two_selects", {rows({u"A"_s}, {1, 2}), rows({u"B"_s}, {3})}, {u"A"_s}, 2, 2},
+        StatementCase{"empty_select_is_rows_not_a_count",
+                      {rows({u"ID"_s}, {}), count(5)},
+                      {u"ID"_s},
+                      0,
+                      0},
+        StatementCase{"first_of_two_selects",
+                      {rows({u"A"_s}, {1, 2}), rows({u"B"_s}, {3})},
+                      {u"A"_s},
+                      2,
+                      2},
         StatementCase{"count_the_server_does_not_give_is_skipped", {count(-1), count(2)}, {}, 0, 2},
         StatementCase{"nothing_at_all", {}, {}, 0, -1}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -75,7 +85,8 @@ struct OwnCountCase
     int count;
 };
 
-class OwnCount : public ::testing::TestWithParam<OwnCountCase> {};
+class OwnCount : public ::testing::TestWithParam<OwnCountCase>
+{};
 
 // A write is decided by the count it asked for about itself, never by the first count the batch
 // happens to carry.
@@ -94,7 +105,8 @@ TEST_P(OwnCount, IsTheTrailingSelectsCountWhateverCameBefore)
 const QStringList OwnCountColumn{QString::fromLatin1(Data::OwnRowCountColumn)};
 
 INSTANTIATE_TEST_SUITE_P(
-    Batches, OwnCount,
+    Batches,
+    OwnCount,
     ::testing::Values(
         OwnCountCase{"statement_count_then_own", {count(1), rows(OwnCountColumn, {1})}, true, 1},
         // SET NOCOUNT ON: the server reports no count at all.
@@ -117,12 +129,13 @@ struct ProcedureCase
     BatchResults results;
     bool ok;
     QVariant returnValue;
-    QVariant output;      // RETURNID, when the call declares it
-    int rowCount;         // rows the caller sees
+    QVariant output; // RETURNID, when the call declares it
+    int rowCount;    // rows the caller sees
     int rowsAffected;
 };
 
-class ProcedureSplit : public ::testing::TestWithParam<ProcedureCase> {};
+class ProcedureSplit : public ::testing::TestWithParam<ProcedureCase>
+{};
 
 TEST_P(ProcedureSplit, ReadsOutputsOnlyFromTheTrailingSelect)
 {
@@ -144,30 +157,85 @@ TEST_P(ProcedureSplit, ReadsOutputsOnlyFromTheTrailingSelect)
 const QStringList ReadBack{u"RETURN_VALUE"_s, u"RETURNID"_s};
 
 INSTANTIATE_TEST_SUITE_P(
-    Batches, ProcedureSplit,
+    Batches,
+    ProcedureSplit,
     ::testing::Values(
-        ProcedureCase{"insert_count_then_outputs", orderHeader(), {count(1), rows(ReadBack, {0, 512})}, true, 0,
-                      512, 0, 1},
-        ProcedureCase{"rows_then_outputs", orderHeader(),
-                      {rows({u"ID"_s, u"KOD"_s}, {1, u"A"_s, 2, u"B"_s}), rows(ReadBack, {0, 9})}, true, 0, 9, 2,
+        ProcedureCase{"insert_count_then_outputs",
+                      orderHeader(),
+                      {count(1), rows(ReadBack, {0, 512})},
+                      true,
+                      0,
+                      512,
+                      0,
+                      1},
+        ProcedureCase{"rows_then_outputs",
+                      orderHeader(),
+                      {rows({u"ID"_s, u"KOD"_s}, {1, u"A"_s, 2, u"B"_s}), rows(ReadBack, {0, 9})},
+                      true,
+                      0,
+                      9,
+                      2,
                       2},
-        ProcedureCase{"output_column_names_in_other_case", orderHeader(),
-                      {rows({u"return_value"_s, u"ReturnId"_s}, {0, 3})}, true, 0, 3, 0, -1},
-        ProcedureCase{"plain_call_keeps_its_last_rows_as_rows", ProcedureCall(u"stoksearch;1"_s).in(u"SFIELD"_s, u"x"_s),
-                      {rows({u"ID"_s}, {1, 2, 3})}, true, QVariant(), QVariant(), 3, 3},
-        ProcedureCase{"plain_call_without_results", ProcedureCall(u"TVK_B2BUSER_INSUPD;1"_s).in(u"INSUPD"_s, 1),
-                      {}, true, QVariant(), QVariant(), 0, -1},
+        ProcedureCase{"output_column_names_in_other_case",
+                      orderHeader(),
+                      {rows({u"return_value"_s, u"ReturnId"_s}, {0, 3})},
+                      true,
+                      0,
+                      3,
+                      0,
+                      -1},
+        ProcedureCase{"plain_call_keeps_its_last_rows_as_rows",
+                      ProcedureCall(u"stoksearch;1"_s).in(u"SFIELD"_s, u"x"_s),
+                      {rows({u"ID"_s}, {1, 2, 3})},
+                      true,
+                      QVariant(),
+                      QVariant(),
+                      3,
+                      3},
+        ProcedureCase{"plain_call_without_results",
+                      ProcedureCall(u"TVK_B2BUSER_INSUPD;1"_s).in(u"INSUPD"_s, 1),
+                      {},
+                      true,
+                      QVariant(),
+                      QVariant(),
+                      0,
+                      -1},
         // The batch stopped before the SELECT that reads the outputs back.
         ProcedureCase{"outputs_missing", orderHeader(), {count(1)}, false, {}, {}, 0, 0},
         ProcedureCase{"no_result_at_all", orderHeader(), {}, false, {}, {}, 0, 0},
         // The procedure's own rows are not its outputs.
-        ProcedureCase{"procedure_rows_last", orderHeader(), {rows({u"ID"_s, u"KOD"_s}, {1, u"A"_s})}, false, {},
-                      {}, 0, 0},
-        ProcedureCase{"outputs_without_a_row", orderHeader(), {count(1), rows(ReadBack, {})}, false, {}, {}, 0,
+        ProcedureCase{"procedure_rows_last",
+                      orderHeader(),
+                      {rows({u"ID"_s, u"KOD"_s}, {1, u"A"_s})},
+                      false,
+                      {},
+                      {},
+                      0,
                       0},
-        ProcedureCase{"outputs_with_two_rows", orderHeader(), {rows(ReadBack, {0, 1, 0, 2})}, false, {}, {}, 0, 0},
-        ProcedureCase{"outputs_with_a_column_missing", orderHeader(), {rows({u"RETURN_VALUE"_s}, {0})}, false, {},
-                      {}, 0, 0}),
+        ProcedureCase{"outputs_without_a_row",
+                      orderHeader(),
+                      {count(1), rows(ReadBack, {})},
+                      false,
+                      {},
+                      {},
+                      0,
+                      0},
+        ProcedureCase{"outputs_with_two_rows",
+                      orderHeader(),
+                      {rows(ReadBack, {0, 1, 0, 2})},
+                      false,
+                      {},
+                      {},
+                      0,
+                      0},
+        ProcedureCase{"outputs_with_a_column_missing",
+                      orderHeader(),
+                      {rows({u"RETURN_VALUE"_s}, {0})},
+                      false,
+                      {},
+                      {},
+                      0,
+                      0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- reading from a driver ----------------------------------------------------------------------
@@ -185,8 +253,9 @@ protected:
         ASSERT_TRUE(db.open());
         QSqlQuery setup(db);
         ASSERT_TRUE(setup.exec(u"CREATE TABLE T (N INTEGER)"_s));
-        ASSERT_TRUE(setup.exec(u"WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < 50) "
-                               "INSERT INTO T SELECT N FROM S"_s));
+        ASSERT_TRUE(setup.exec(
+            u"WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < 50) "
+            "INSERT INTO T SELECT N FROM S"_s));
     }
     void TearDown() override { QSqlDatabase::removeDatabase(m_name); }
 
@@ -219,17 +288,21 @@ TEST_F(DriverBatch, AnErrorOnALaterRowFailsTheReadWithTheDriversMessage)
     BatchResults results;
     Common::Error error;
     // Row 40 overflows; 39 rows come first.
-    EXPECT_FALSE(read(u"SELECT CASE WHEN N = 40 THEN abs(-9223372036854775807 - 1) ELSE N END AS V FROM T"_s,
-                      results, error));
+    EXPECT_FALSE(
+        read(u"SELECT CASE WHEN N = 40 THEN abs(-9223372036854775807 - 1) ELSE N END AS V FROM T"_s,
+             results,
+             error));
     EXPECT_TRUE(results.isEmpty());
-    EXPECT_TRUE(error.text.contains(u"overflow"_s, Qt::CaseInsensitive)) << error.text.toStdString();
+    EXPECT_TRUE(error.text.contains(u"overflow"_s, Qt::CaseInsensitive))
+        << error.text.toStdString();
 }
 
 TEST_F(DriverBatch, AStatementWithoutRowsGivesItsCount)
 {
     BatchResults results;
     Common::Error error;
-    ASSERT_TRUE(read(u"UPDATE T SET N = N WHERE N <= 7"_s, results, error)) << error.text.toStdString();
+    ASSERT_TRUE(read(u"UPDATE T SET N = N WHERE N <= 7"_s, results, error))
+        << error.text.toStdString();
     ASSERT_EQ(results.size(), 1);
     EXPECT_FALSE(results.at(0).hasRows);
     EXPECT_EQ(results.at(0).rowsAffected, 7);

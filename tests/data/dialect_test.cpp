@@ -16,7 +16,8 @@ struct DialectCase
     QStringList sqlite;
 };
 
-class DialectRewrite : public ::testing::TestWithParam<DialectCase> {};
+class DialectRewrite : public ::testing::TestWithParam<DialectCase>
+{};
 
 TEST_P(DialectRewrite, SqliteGetsRunnableStatements)
 {
@@ -27,69 +28,96 @@ TEST_P(DialectRewrite, SqliteGetsRunnableStatements)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Statements, DialectRewrite,
+    Statements,
+    DialectRewrite,
     ::testing::Values(
-        DialectCase{"top_becomes_limit", "SELECT TOP 500 * FROM STOK WHERE ID>:ID ORDER BY ID",
+        DialectCase{"top_becomes_limit",
+                    "SELECT TOP 500 * FROM STOK WHERE ID>:ID ORDER BY ID",
                     {u"SELECT * FROM STOK WHERE ID>:ID ORDER BY ID LIMIT 500"_s}},
-        DialectCase{"distinct_top_with_parentheses", "select distinct top (10) KOD from STOK",
+        DialectCase{"distinct_top_with_parentheses",
+                    "select distinct top (10) KOD from STOK",
                     {u"select distinct KOD from STOK LIMIT 10"_s}},
-        DialectCase{"top_in_subquery_limits_the_subquery",
-                    "UPDATE B2B_SEARCHLOG SET SONUC=1 WHERE ID=(SELECT TOP 1 ID FROM B2B_SEARCHLOG WHERE CARIID=:C ORDER BY ID DESC)",
-                    {u"UPDATE B2B_SEARCHLOG SET SONUC=1 WHERE ID=(SELECT ID FROM B2B_SEARCHLOG WHERE CARIID=:C ORDER BY ID DESC LIMIT 1)"_s}},
+        DialectCase{
+            "top_in_subquery_limits_the_subquery",
+            "UPDATE B2B_SEARCHLOG SET SONUC=1 WHERE ID=(SELECT TOP 1 ID FROM B2B_SEARCHLOG WHERE "
+            "CARIID=:C ORDER BY ID DESC)",
+            {u"UPDATE B2B_SEARCHLOG SET SONUC=1 WHERE ID=(SELECT ID FROM B2B_SEARCHLOG WHERE CARIID=:C ORDER BY ID DESC LIMIT 1)"_s}},
         DialectCase{"top_outside_and_inside",
                     "SELECT TOP 5 A FROM T WHERE B IN (SELECT TOP (2) B FROM U) ORDER BY A",
                     {u"SELECT A FROM T WHERE B IN (SELECT B FROM U LIMIT 2) ORDER BY A LIMIT 5"_s}},
-        DialectCase{"top_inside_text_untouched", "SELECT 'SELECT TOP 1' AS X",
+        DialectCase{"top_inside_text_untouched",
+                    "SELECT 'SELECT TOP 1' AS X",
                     {u"SELECT 'SELECT TOP 1' AS X"_s}},
         DialectCase{"scope_identity_batch_splits",
                     "INSERT INTO T (A) VALUES (:A); SELECT SCOPE_IDENTITY()",
                     {u"INSERT INTO T (A) VALUES (:A)"_s, u"SELECT SCOPE_IDENTITY()"_s}},
-        DialectCase{"semicolon_inside_text_kept", "UPDATE T SET A='x;y' WHERE B=1",
+        DialectCase{"semicolon_inside_text_kept",
+                    "UPDATE T SET A='x;y' WHERE B=1",
                     {u"UPDATE T SET A='x;y' WHERE B=1"_s}},
-        DialectCase{"nolock_hint_dropped", "SELECT * FROM CARI WITH (NOLOCK) WHERE ID=1",
+        DialectCase{"nolock_hint_dropped",
+                    "SELECT * FROM CARI WITH (NOLOCK) WHERE ID=1",
                     {u"SELECT * FROM CARI WHERE ID=1"_s}},
-        DialectCase{"lock_hints_dropped", "SELECT ID FROM CARI_FIS_BRD WITH (UPDLOCK, HOLDLOCK) WHERE FISNO = :F",
+        DialectCase{"lock_hints_dropped",
+                    "SELECT ID FROM CARI_FIS_BRD WITH (UPDLOCK, HOLDLOCK) WHERE FISNO = :F",
                     {u"SELECT ID FROM CARI_FIS_BRD WHERE FISNO = :F"_s}},
-        DialectCase{"isnull_becomes_ifnull", "SELECT ISNULL(ISKONTO,0) FROM CARI",
+        DialectCase{"isnull_becomes_ifnull",
+                    "SELECT ISNULL(ISKONTO,0) FROM CARI",
                     {u"SELECT IFNULL(ISKONTO,0) FROM CARI"_s}},
-        DialectCase{"unicode_text_loses_its_prefix", "SELECT REPLACE(KOD,N'ş',N'Ş') FROM T WHERE A=n'x' AND B='IN''N'",
+        DialectCase{"unicode_text_loses_its_prefix",
+                    "SELECT REPLACE(KOD,N'ş',N'Ş') FROM T WHERE A=n'x' AND B='IN''N'",
                     {u"SELECT REPLACE(KOD,'ş','Ş') FROM T WHERE A='x' AND B='IN''N'"_s}},
-        DialectCase{"upper_under_the_turkish_collation_becomes_turkish_upper",
-                    "SELECT REPLACE(UPPER(REPLACE(KOD,' ','') COLLATE Turkish_CI_AS),N'İ',N'I') FROM T",
-                    {u"SELECT REPLACE(TURKISH_UPPER(REPLACE(KOD,' ','')),'İ','I') FROM T"_s}},
+        DialectCase{
+            "upper_under_the_turkish_collation_becomes_turkish_upper",
+            "SELECT REPLACE(UPPER(REPLACE(KOD,' ','') COLLATE Turkish_CI_AS),N'İ',N'I') FROM T",
+            {u"SELECT REPLACE(TURKISH_UPPER(REPLACE(KOD,' ','')),'İ','I') FROM T"_s}},
         DialectCase{"chain_of_character_removals_becomes_one_call",
-                    "SELECT REPLACE(REPLACE(REPLACE(REPLACE(S.KOD,' ',''),'.',''),'-',''),'/','') FROM STOK S",
+                    "SELECT REPLACE(REPLACE(REPLACE(REPLACE(S.KOD,' ',''),'.',''),'-',''),'/','') "
+                    "FROM STOK S",
                     {u"SELECT REMOVE_CHARS(S.KOD,' .-/') FROM STOK S"_s}},
-        DialectCase{"removal_chain_under_turkish_upper",
-                    "SELECT 1 FROM STOK S WHERE REPLACE(UPPER(REPLACE(REPLACE(S.BARKOD,' ',''),'-','') "
-                    "COLLATE Turkish_CI_AS),N'İ',N'I') IN (:K0)",
-                    {u"SELECT 1 FROM STOK S WHERE REPLACE(TURKISH_UPPER(REMOVE_CHARS(S.BARKOD,' -')),'İ','I') IN (:K0)"_s}},
-        DialectCase{"replace_by_text_is_kept", "SELECT REPLACE(REPLACE(A,'x',''),'y','z') FROM T",
+        DialectCase{
+            "removal_chain_under_turkish_upper",
+            "SELECT 1 FROM STOK S WHERE REPLACE(UPPER(REPLACE(REPLACE(S.BARKOD,' ',''),'-','') "
+            "COLLATE Turkish_CI_AS),N'İ',N'I') IN (:K0)",
+            {u"SELECT 1 FROM STOK S WHERE REPLACE(TURKISH_UPPER(REMOVE_CHARS(S.BARKOD,' -')),'İ','I') IN (:K0)"_s}},
+        DialectCase{"replace_by_text_is_kept",
+                    "SELECT REPLACE(REPLACE(A,'x',''),'y','z') FROM T",
                     {u"SELECT REPLACE(REPLACE(A,'x',''),'y','z') FROM T"_s}},
-        DialectCase{"turkish_upper_nested", "SELECT upper( upper(A collate turkish_ci_as) COLLATE Turkish_CI_AS )",
+        DialectCase{"turkish_upper_nested",
+                    "SELECT upper( upper(A collate turkish_ci_as) COLLATE Turkish_CI_AS )",
                     {u"SELECT TURKISH_UPPER( TURKISH_UPPER(A))"_s}},
-        DialectCase{"turkish_collation_outside_upper_untouched",
-                    "SELECT 'UPPER(A COLLATE Turkish_CI_AS)' FROM T WHERE A=B COLLATE Turkish_CI_AS AND SUPPER(C COLLATE Turkish_CI_AS)=1",
-                    {u"SELECT 'UPPER(A COLLATE Turkish_CI_AS)' FROM T WHERE A=B COLLATE Turkish_CI_AS AND SUPPER(C COLLATE Turkish_CI_AS)=1"_s}},
+        DialectCase{
+            "turkish_collation_outside_upper_untouched",
+            "SELECT 'UPPER(A COLLATE Turkish_CI_AS)' FROM T WHERE A=B COLLATE Turkish_CI_AS AND "
+            "SUPPER(C COLLATE Turkish_CI_AS)=1",
+            {u"SELECT 'UPPER(A COLLATE Turkish_CI_AS)' FROM T WHERE A=B COLLATE Turkish_CI_AS AND SUPPER(C COLLATE Turkish_CI_AS)=1"_s}},
         DialectCase{"getdate_unchanged", "UPDATE T SET D=GETDATE()", {u"UPDATE T SET D=GETDATE()"_s}},
-        DialectCase{"semicolon_in_line_comment_splits_nothing", "UPDATE T SET A=1 -- then; DELETE FROM T\nWHERE B=2",
+        DialectCase{"semicolon_in_line_comment_splits_nothing",
+                    "UPDATE T SET A=1 -- then; DELETE FROM T\nWHERE B=2",
                     {u"UPDATE T SET A=1  \nWHERE B=2"_s}},
         DialectCase{"semicolon_in_nested_block_comment_splits_nothing",
-                    "SELECT 1 /* a /* b */ ; DELETE FROM T */; SELECT 2", {u"SELECT 1"_s, u"SELECT 2"_s}},
-        DialectCase{"comment_after_the_last_statement_is_no_statement", "SELECT 1; -- done",
+                    "SELECT 1 /* a /* b */ ; DELETE FROM T */; SELECT 2",
+                    {u"SELECT 1"_s, u"SELECT 2"_s}},
+        DialectCase{"comment_after_the_last_statement_is_no_statement",
+                    "SELECT 1; -- done",
                     {u"SELECT 1"_s}},
-        DialectCase{"top_in_comment_untouched", "SELECT A FROM T /* SELECT TOP 1 */ ORDER BY A",
+        DialectCase{"top_in_comment_untouched",
+                    "SELECT A FROM T /* SELECT TOP 1 */ ORDER BY A",
                     {u"SELECT A FROM T   ORDER BY A"_s}},
-        DialectCase{"isnull_in_text_untouched", "SELECT 'ISNULL(' AS X, ISNULL(A,0) FROM T",
+        DialectCase{"isnull_in_text_untouched",
+                    "SELECT 'ISNULL(' AS X, ISNULL(A,0) FROM T",
                     {u"SELECT 'ISNULL(' AS X, IFNULL(A,0) FROM T"_s}},
-        DialectCase{"nolock_in_text_untouched", "SELECT ' WITH (NOLOCK)' FROM T WITH (NOLOCK)",
+        DialectCase{"nolock_in_text_untouched",
+                    "SELECT ' WITH (NOLOCK)' FROM T WITH (NOLOCK)",
                     {u"SELECT ' WITH (NOLOCK)' FROM T"_s}},
         DialectCase{"semicolon_in_bracketed_name", "SELECT [a;b] FROM T", {u"SELECT [a;b] FROM T"_s}},
-        DialectCase{"doubled_bracket_stays_in_the_name", "SELECT [a]];b] FROM T; SELECT 2",
+        DialectCase{"doubled_bracket_stays_in_the_name",
+                    "SELECT [a]];b] FROM T; SELECT 2",
                     {u"SELECT [a]];b] FROM T"_s, u"SELECT 2"_s}},
-        DialectCase{"doubled_quote_stays_in_the_text", "UPDATE T SET A='it''s; -- fine'; SELECT 2",
+        DialectCase{"doubled_quote_stays_in_the_text",
+                    "UPDATE T SET A='it''s; -- fine'; SELECT 2",
                     {u"UPDATE T SET A='it''s; -- fine'"_s, u"SELECT 2"_s}},
-        DialectCase{"dash_dash_in_text_is_no_comment", "SELECT '--' AS A; SELECT 2",
+        DialectCase{"dash_dash_in_text_is_no_comment",
+                    "SELECT '--' AS A; SELECT 2",
                     {u"SELECT '--' AS A"_s, u"SELECT 2"_s}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -110,29 +138,45 @@ struct PlaceholderCase
     QStringList names;
 };
 
-class Placeholders : public ::testing::TestWithParam<PlaceholderCase> {};
+class Placeholders : public ::testing::TestWithParam<PlaceholderCase>
+{};
 
 TEST_P(Placeholders, OnlyNamesInCodeBecomePositional)
 {
     const PlaceholderCase &c = GetParam();
     QStringList names;
-    EXPECT_EQ(Dialect::positionalPlaceholders(QString::fromUtf8(c.sql), &names).toStdString(), c.positional);
+    EXPECT_EQ(Dialect::positionalPlaceholders(QString::fromUtf8(c.sql), &names).toStdString(),
+              c.positional);
     EXPECT_EQ(names, c.names);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Statements, Placeholders,
-    ::testing::Values(
-        PlaceholderCase{"in_a_line_comment", "SELECT A FROM T WHERE B=:B -- or :C\n AND D=:D",
-                        "SELECT A FROM T WHERE B=? -- or :C\n AND D=?", {u"B"_s, u"D"_s}},
-        PlaceholderCase{"in_a_block_comment", "SELECT /* :X */ A FROM T WHERE B=:B", "SELECT /* :X */ A FROM T WHERE B=?",
-                        {u"B"_s}},
-        PlaceholderCase{"in_a_bracketed_name", "SELECT [:X] FROM T WHERE B=:B", "SELECT [:X] FROM T WHERE B=?", {u"B"_s}},
-        PlaceholderCase{"bare_question_mark_is_an_unnamed_value", "SELECT A FROM T WHERE B=?",
-                        "SELECT A FROM T WHERE B=?", {QString()}},
-        PlaceholderCase{"question_mark_in_text", "SELECT '?' FROM T WHERE B=:B", "SELECT '?' FROM T WHERE B=?",
-                        {u"B"_s}},
-        PlaceholderCase{"double_colon_is_no_placeholder", "SELECT A::B FROM T", "SELECT A::B FROM T", {}}),
+    Statements,
+    Placeholders,
+    ::testing::Values(PlaceholderCase{"in_a_line_comment",
+                                      "SELECT A FROM T WHERE B=:B -- or :C\n AND D=:D",
+                                      "SELECT A FROM T WHERE B=? -- or :C\n AND D=?",
+                                      {u"B"_s, u"D"_s}},
+                      PlaceholderCase{"in_a_block_comment",
+                                      "SELECT /* :X */ A FROM T WHERE B=:B",
+                                      "SELECT /* :X */ A FROM T WHERE B=?",
+                                      {u"B"_s}},
+                      PlaceholderCase{"in_a_bracketed_name",
+                                      "SELECT [:X] FROM T WHERE B=:B",
+                                      "SELECT [:X] FROM T WHERE B=?",
+                                      {u"B"_s}},
+                      PlaceholderCase{"bare_question_mark_is_an_unnamed_value",
+                                      "SELECT A FROM T WHERE B=?",
+                                      "SELECT A FROM T WHERE B=?",
+                                      {QString()}},
+                      PlaceholderCase{"question_mark_in_text",
+                                      "SELECT '?' FROM T WHERE B=:B",
+                                      "SELECT '?' FROM T WHERE B=?",
+                                      {u"B"_s}},
+                      PlaceholderCase{"double_colon_is_no_placeholder",
+                                      "SELECT A::B FROM T",
+                                      "SELECT A::B FROM T",
+                                      {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class SqliteFunctions : public ::testing::Test
@@ -159,7 +203,8 @@ TEST_F(SqliteFunctions, GetDateGivesTheLocalTimeAsADateTimeText)
 
 TEST_F(SqliteFunctions, ScopeIdentityReadsTheKeyOfTheLastInsert)
 {
-    Data::SqliteRunner::exec(m_db, u"CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, A TEXT)"_s);
+    Data::SqliteRunner::exec(m_db,
+                             u"CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, A TEXT)"_s);
     Data::SqliteRunner::exec(m_db, u"INSERT INTO T (A) VALUES ('x')"_s);
     Data::SqliteRunner::exec(m_db, u"INSERT INTO T (A) VALUES ('y')"_s);
     const Data::ResultSet r = Data::SqliteRunner::query(m_db, u"SELECT SCOPE_IDENTITY()"_s);
@@ -169,9 +214,11 @@ TEST_F(SqliteFunctions, ScopeIdentityReadsTheKeyOfTheLastInsert)
 TEST_F(SqliteFunctions, UpperUnderTheTurkishCollationKnowsBothIs)
 {
     const Data::ResultSet r = Data::SqliteRunner::query(
-        m_db, Dialect::toSqlite(u"SELECT UPPER('ışık iğne çöp-12' COLLATE Turkish_CI_AS), "
-                                "UPPER('filtre' COLLATE Turkish_CI_AS), UPPER(NULL COLLATE Turkish_CI_AS), "
-                                "UPPER(12 COLLATE Turkish_CI_AS), UPPER('' COLLATE Turkish_CI_AS)"_s));
+        m_db,
+        Dialect::toSqlite(
+            u"SELECT UPPER('ışık iğne çöp-12' COLLATE Turkish_CI_AS), "
+            "UPPER('filtre' COLLATE Turkish_CI_AS), UPPER(NULL COLLATE Turkish_CI_AS), "
+            "UPPER(12 COLLATE Turkish_CI_AS), UPPER('' COLLATE Turkish_CI_AS)"_s));
     ASSERT_EQ(r.rowCount(), 1);
     EXPECT_EQ(r.at(0, 0).toString(), u"IŞIK İĞNE ÇÖP-12"_s);
     EXPECT_EQ(r.at(0, 1).toString(), u"FİLTRE"_s);
@@ -183,8 +230,9 @@ TEST_F(SqliteFunctions, UpperUnderTheTurkishCollationKnowsBothIs)
 TEST_F(SqliteFunctions, RemovedCharactersLeaveEveryOtherLetter)
 {
     const Data::ResultSet r = Data::SqliteRunner::query(
-        m_db, u"SELECT REMOVE_CHARS('A B.C-D/E', ' .-/'), REMOVE_CHARS('ış ık-12', ' -'), "
-              "REMOVE_CHARS('ışık', 'ı'), REMOVE_CHARS(NULL, ' '), REMOVE_CHARS(8200314431, '.')"_s);
+        m_db,
+        u"SELECT REMOVE_CHARS('A B.C-D/E', ' .-/'), REMOVE_CHARS('ış ık-12', ' -'), "
+        "REMOVE_CHARS('ışık', 'ı'), REMOVE_CHARS(NULL, ' '), REMOVE_CHARS(8200314431, '.')"_s);
     ASSERT_EQ(r.rowCount(), 1);
     EXPECT_EQ(r.at(0, 0).toString(), u"ABCDE"_s);
     EXPECT_EQ(r.at(0, 1).toString(), u"ışık12"_s);

@@ -33,9 +33,13 @@ protected:
         const QString file = m_dir.filePath(u"erp.sqlite"_s);
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE CARI (ID INTEGER, KOD VARCHAR(3) CHECK (length(KOD) <= 3))",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db,
+                         "CREATE TABLE CARI (ID INTEGER, KOD VARCHAR(3) CHECK (length(KOD) <= 3))",
+                         nullptr,
+                         nullptr,
+                         nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
         m_dm.setSqliteConnection(u"Data Source="_s + file);
         ASSERT_TRUE(m_dm.open());
@@ -84,19 +88,27 @@ const auto RunCounted = [](Data::TDM &dm, Dataset &dataset, Common::Dialogs &dia
 };
 
 INSTANTIATE_TEST_SUITE_P(
-    Datasets, OpenOrReport,
-    ::testing::Values(ReportCase{"open_succeeds", "SELECT * FROM CARI", Open, true},
-                      ReportCase{"open_of_a_missing_table", "SELECT * FROM CARIX", Open, false},
-                      ReportCase{"execute_succeeds", "INSERT INTO CARI VALUES (1, 'A')", Execute, true},
-                      ReportCase{"execute_refused_by_the_database", "INSERT INTO CARI VALUES (1, 'ABCD')", Execute,
-                                 false},
-                      ReportCase{"execute_with_a_placeholder_without_value", "DELETE FROM CARI WHERE ID=:ID",
-                                 Execute, false},
-                      ReportCase{"run_succeeds", "SELECT * FROM CARI", Run, true},
-                      ReportCase{"run_of_a_missing_table", "SELECT * FROM CARIX", Run, false},
-                      ReportCase{"run_counted_succeeds", "INSERT INTO CARI VALUES (2, 'B')", RunCounted, true},
-                      ReportCase{"run_counted_refused_by_the_database", "INSERT INTO CARI VALUES (2, 'ABCD')",
-                                 RunCounted, false}),
+    Datasets,
+    OpenOrReport,
+    ::testing::Values(
+        ReportCase{"open_succeeds", "SELECT * FROM CARI", Open, true},
+        ReportCase{"open_of_a_missing_table", "SELECT * FROM CARIX", Open, false},
+        ReportCase{"execute_succeeds", "INSERT INTO CARI VALUES (1, 'A')", Execute, true},
+        ReportCase{"execute_refused_by_the_database",
+                   "INSERT INTO CARI VALUES (1, 'ABCD')",
+                   Execute,
+                   false},
+        ReportCase{"execute_with_a_placeholder_without_value",
+                   "DELETE FROM CARI WHERE ID=:ID",
+                   Execute,
+                   false},
+        ReportCase{"run_succeeds", "SELECT * FROM CARI", Run, true},
+        ReportCase{"run_of_a_missing_table", "SELECT * FROM CARIX", Run, false},
+        ReportCase{"run_counted_succeeds", "INSERT INTO CARI VALUES (2, 'B')", RunCounted, true},
+        ReportCase{"run_counted_refused_by_the_database",
+                   "INSERT INTO CARI VALUES (2, 'ABCD')",
+                   RunCounted,
+                   false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,7 +15,8 @@ TEST(ProcedureCall, OutputParameterAndReturnValueTravelBackInTrailingSelect)
 
     EXPECT_EQ(call.toTSql().toStdString(),
               "DECLARE @RETURN_VALUE int, @RETURNID int;\n"
-              "EXEC @RETURN_VALUE = MB_SIPARIS_INSERT_MT;1 @CARIID=?, @BELGENO=?, @RETURNID=@RETURNID OUTPUT;\n"
+              "EXEC @RETURN_VALUE = MB_SIPARIS_INSERT_MT;1 @CARIID=?, @BELGENO=?, "
+              "@RETURNID=@RETURNID OUTPUT;\n"
               "SELECT @RETURN_VALUE AS RETURN_VALUE, @RETURNID AS RETURNID");
     EXPECT_EQ(call.bindValues(), (QVariantList{42, u"B2B-120.01.001-7"_s}));
 }
@@ -56,7 +57,8 @@ struct TSqlCase
     QVariantList binds;
 };
 
-class ProcedureText : public ::testing::TestWithParam<TSqlCase> {};
+class ProcedureText : public ::testing::TestWithParam<TSqlCase>
+{};
 
 TEST_P(ProcedureText, IsTheBatchSqlServerReceives)
 {
@@ -66,22 +68,35 @@ TEST_P(ProcedureText, IsTheBatchSqlServerReceives)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Calls, ProcedureText,
+    Calls,
+    ProcedureText,
     ::testing::Values(
         TSqlCase{"four_values_by_position_and_no_names",
                  ProcedureCall(u"IHC_USERPREVIEW"_s).arg(7).arg(1).arg(1200).arg(u"FRN-001.JPG"_s),
-                 "EXEC IHC_USERPREVIEW ?, ?, ?, ?", {7, 1, 1200, u"FRN-001.JPG"_s}},
+                 "EXEC IHC_USERPREVIEW ?, ?, ?, ?",
+                 {7, 1, 1200, u"FRN-001.JPG"_s}},
         TSqlCase{"values_by_position_go_before_names_given_earlier",
                  ProcedureCall(u"P;1"_s).in(u"A"_s, 1).arg(2).in(u"B"_s, 3).arg(4),
-                 "EXEC P;1 ?, ?, @A=?, @B=?", {2, 4, 1, 3}},
+                 "EXEC P;1 ?, ?, @A=?, @B=?",
+                 {2, 4, 1, 3}},
         TSqlCase{"null_by_position_keeps_its_place",
-                 ProcedureCall(u"IHC_USERPREVIEW"_s).arg(7).arg(1).arg(1200).arg(QVariant(QMetaType(QMetaType::QString))),
-                 "EXEC IHC_USERPREVIEW ?, ?, ?, ?", {7, 1, 1200, QVariant(QMetaType(QMetaType::QString))}},
-        TSqlCase{"by_position_with_output_and_return_value",
-                 ProcedureCall(u"P;1"_s).out(u"R"_s, QMetaType::Int).arg(u"x"_s).in(u"A"_s, 1).withReturnValue(),
-                 "DECLARE @RETURN_VALUE int, @R int;\nEXEC @RETURN_VALUE = P;1 ?, @R=@R OUTPUT, @A=?;\n"
-                 "SELECT @RETURN_VALUE AS RETURN_VALUE, @R AS R",
-                 {u"x"_s, 1}}),
+                 ProcedureCall(u"IHC_USERPREVIEW"_s)
+                     .arg(7)
+                     .arg(1)
+                     .arg(1200)
+                     .arg(QVariant(QMetaType(QMetaType::QString))),
+                 "EXEC IHC_USERPREVIEW ?, ?, ?, ?",
+                 {7, 1, 1200, QVariant(QMetaType(QMetaType::QString))}},
+        TSqlCase{
+            "by_position_with_output_and_return_value",
+            ProcedureCall(u"P;1"_s)
+                .out(u"R"_s, QMetaType::Int)
+                .arg(u"x"_s)
+                .in(u"A"_s, 1)
+                .withReturnValue(),
+            "DECLARE @RETURN_VALUE int, @R int;\nEXEC @RETURN_VALUE = P;1 ?, @R=@R OUTPUT, @A=?;\n"
+            "SELECT @RETURN_VALUE AS RETURN_VALUE, @R AS R",
+            {u"x"_s, 1}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ProcedureCall, AValueByPositionHasNoNameToBeFoundOrReplacedBy)

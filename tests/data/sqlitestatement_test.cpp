@@ -27,7 +27,8 @@ protected:
     {
         Common::Error error;
         Data::ResultSet result;
-        EXPECT_TRUE(SqliteRunner::run(m_db, sql, binds, result, &error)) << error.text.toStdString();
+        EXPECT_TRUE(SqliteRunner::run(m_db, sql, binds, result, &error))
+            << error.text.toStdString();
         return result;
     }
 
@@ -39,18 +40,21 @@ protected:
 struct ValueCase
 {
     const char *name;
-    const char *declared;   // the column's declared type
+    const char *declared; // the column's declared type
     QVariant bound;
-    QVariant read;          // what the data module gives back
-    const char *stored;     // what the file holds, as SQLite's typeof()
+    QVariant read;      // what the data module gives back
+    const char *stored; // what the file holds, as SQLite's typeof()
 };
 
-class ValueRoundTrip : public InMemoryDb, public ::testing::WithParamInterface<ValueCase> {};
+class ValueRoundTrip : public InMemoryDb, public ::testing::WithParamInterface<ValueCase>
+{};
 
 TEST_P(ValueRoundTrip, ReadsBackWhatWasBoundWithTheColumnsQtType)
 {
     const ValueCase &c = GetParam();
-    ASSERT_TRUE(SqliteStatement::exec(m_db, u"CREATE TABLE T (V %1)"_s.arg(QString::fromLatin1(c.declared))));
+    ASSERT_TRUE(
+        SqliteStatement::exec(m_db,
+                              u"CREATE TABLE T (V %1)"_s.arg(QString::fromLatin1(c.declared))));
     QString failure;
     ASSERT_TRUE(SqliteStatement::exec(m_db, u"INSERT INTO T (V) VALUES (?)"_s, {c.bound}, &failure))
         << failure.toStdString();
@@ -69,33 +73,56 @@ TEST_P(ValueRoundTrip, ReadsBackWhatWasBoundWithTheColumnsQtType)
 const QDateTime Moment(QDate(2026, 3, 1), QTime(10, 20, 30));
 
 INSTANTIATE_TEST_SUITE_P(
-    Conversion, ValueRoundTrip,
+    Conversion,
+    ValueRoundTrip,
     ::testing::Values(
         ValueCase{"int", "INTEGER", 42, 42, "integer"},
-        ValueCase{"int_beyond_32_bits_stays_whole", "INTEGER", qlonglong(5'000'000'000), qlonglong(5'000'000'000),
+        ValueCase{"int_beyond_32_bits_stays_whole",
+                  "INTEGER",
+                  qlonglong(5'000'000'000),
+                  qlonglong(5'000'000'000),
                   "integer"},
         ValueCase{"fraction_in_an_integer_column_is_kept", "INT", 5.5, 5.5, "real"},
         ValueCase{"money", "MONEY", 1234.56, 1234.56, "real"},
         ValueCase{"bool_as_bit", "BIT", true, 1, "integer"},
         ValueCase{"turkish_text", "VARCHAR(50)", u"ÖZ ŞAFAK İĞNE"_s, u"ÖZ ŞAFAK İĞNE"_s, "text"},
         ValueCase{"empty_text_is_not_null", "VARCHAR(5)", QString(u""_s), QString(u""_s), "text"},
-        ValueCase{"null_text_is_null", "VARCHAR(5)", QString(), QVariant(QMetaType(QMetaType::QString)), "null"},
+        ValueCase{"null_text_is_null",
+                  "VARCHAR(5)",
+                  QString(),
+                  QVariant(QMetaType(QMetaType::QString)),
+                  "null"},
         ValueCase{"number_in_a_text_column_reads_as_text", "VARCHAR(5)", 7, u"7"_s, "text"},
         ValueCase{"date_time", "DATETIME", Moment, Moment, "text"},
-        ValueCase{"date_is_its_midnight", "DATETIME", QDate(2026, 3, 1), QDate(2026, 3, 1).startOfDay(), "text"},
-        ValueCase{"time_is_on_the_first_day", "DATETIME", QTime(9, 5), QDateTime(QDate(1900, 1, 1), QTime(9, 5)),
+        ValueCase{"date_is_its_midnight",
+                  "DATETIME",
+                  QDate(2026, 3, 1),
+                  QDate(2026, 3, 1).startOfDay(),
                   "text"},
-        ValueCase{"invalid_date_time_is_null", "DATETIME", QDateTime(), QVariant(QMetaType(QMetaType::QDateTime)),
+        ValueCase{"time_is_on_the_first_day",
+                  "DATETIME",
+                  QTime(9, 5),
+                  QDateTime(QDate(1900, 1, 1), QTime(9, 5)),
+                  "text"},
+        ValueCase{"invalid_date_time_is_null",
+                  "DATETIME",
+                  QDateTime(),
+                  QVariant(QMetaType(QMetaType::QDateTime)),
                   "null"},
         ValueCase{"bytes", "IMAGE", QByteArray("\x89PNG\0x", 6), QByteArray("\x89PNG\0x", 6), "blob"},
-        ValueCase{"no_value_is_a_typed_null", "INTEGER", QVariant(), QVariant(QMetaType(QMetaType::Int)), "null"}),
+        ValueCase{"no_value_is_a_typed_null",
+                  "INTEGER",
+                  QVariant(),
+                  QVariant(QMetaType(QMetaType::Int)),
+                  "null"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(InMemoryDb, DateTimesAreStoredInTheOneTextForm)
 {
     ASSERT_TRUE(SqliteStatement::exec(m_db, u"CREATE TABLE T (V DATETIME)"_s));
     ASSERT_TRUE(SqliteStatement::exec(m_db, u"INSERT INTO T (V) VALUES (?)"_s, {Moment}));
-    EXPECT_EQ(query(u"SELECT CAST(V AS TEXT) AS V FROM T"_s).at(0, 0), QVariant(u"2026-03-01 10:20:30"_s));
+    EXPECT_EQ(query(u"SELECT CAST(V AS TEXT) AS V FROM T"_s).at(0, 0),
+              QVariant(u"2026-03-01 10:20:30"_s));
     EXPECT_EQ(SqliteStatement::dateTimeText(Moment), Moment.toString(Data::DateTimeFormat));
 }
 
@@ -138,7 +165,7 @@ TEST_P(StatementRefusal, FailsWithAMessageAndChangesNothing)
     EXPECT_EQ(ran, c.runs) << error.text.toStdString();
     if (!c.runs) {
         EXPECT_FALSE(error.text.isEmpty());
-        EXPECT_EQ(result.rowCount(), 0);   // no half-read rows
+        EXPECT_EQ(result.rowCount(), 0); // no half-read rows
         const Data::ResultSet rows = query(u"SELECT A, B FROM T"_s);
         ASSERT_EQ(rows.rowCount(), 1) << "the table was changed";
         EXPECT_EQ(rows.at(0, 1), QVariant(u"bir"_s));
@@ -146,17 +173,27 @@ TEST_P(StatementRefusal, FailsWithAMessageAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Statements, StatementRefusal,
+    Statements,
+    StatementRefusal,
     ::testing::Values(
         RefusalCase{"placeholder_without_value", "UPDATE T SET B = ?", {}, false},
         RefusalCase{"fewer_values_than_placeholders", "UPDATE T SET A = ?, B = ?", {2}, false},
         RefusalCase{"more_values_than_placeholders", "UPDATE T SET B = ?", {u"iki"_s, 3}, false},
         RefusalCase{"second_statement_after_the_first", "SELECT A FROM T; DELETE FROM T", {}, false},
-        RefusalCase{"second_statement_after_a_comment", "SELECT A FROM T; -- x\nDELETE FROM T", {}, false},
-        RefusalCase{"error_on_a_later_row", "SELECT CASE WHEN A = 2 THEN abs(-9223372036854775807 - 1) ELSE A END "
-                                            "FROM (SELECT 1 AS A UNION ALL SELECT 2)", {}, false},
+        RefusalCase{"second_statement_after_a_comment",
+                    "SELECT A FROM T; -- x\nDELETE FROM T",
+                    {},
+                    false},
+        RefusalCase{"error_on_a_later_row",
+                    "SELECT CASE WHEN A = 2 THEN abs(-9223372036854775807 - 1) ELSE A END "
+                    "FROM (SELECT 1 AS A UNION ALL SELECT 2)",
+                    {},
+                    false},
         RefusalCase{"comment_after_the_statement_runs", "SELECT A FROM T -- the key\n", {}, true},
-        RefusalCase{"block_comment_after_the_semicolon_runs", "SELECT A FROM T; /* done */", {}, true},
+        RefusalCase{"block_comment_after_the_semicolon_runs",
+                    "SELECT A FROM T; /* done */",
+                    {},
+                    true},
         RefusalCase{"explicit_null_runs", "SELECT A FROM T WHERE B IS NOT ?", {QVariant()}, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -188,7 +225,9 @@ protected:
     {
         InMemoryDb::SetUp();
         ASSERT_TRUE(SqliteStatement::exec(m_db, u"CREATE TABLE T (A INTEGER, B TEXT)"_s));
-        ASSERT_TRUE(SqliteStatement::exec(m_db, u"INSERT INTO T VALUES (1, 'bir'), (2, 'iki'), (3, 'üç')"_s));
+        ASSERT_TRUE(
+            SqliteStatement::exec(m_db,
+                                  u"INSERT INTO T VALUES (1, 'bir'), (2, 'iki'), (3, 'üç')"_s));
         Data::SqliteStatementCache::enable(m_db);
     }
     void TearDown() override
@@ -241,7 +280,7 @@ TEST_F(KeptStatements, AStatementLeftMidwayHoldsNoLockAndTheHandleClosesOnceRele
 {
     {
         SqliteStatement select(m_db, u"SELECT A FROM T ORDER BY A"_s);
-        ASSERT_TRUE(select.next());   // one row of three read, then left
+        ASSERT_TRUE(select.next()); // one row of three read, then left
     }
     // A pending read would make SQLite refuse to drop the table it reads.
     EXPECT_TRUE(SqliteStatement::exec(m_db, u"DROP TABLE T"_s));
@@ -256,10 +295,10 @@ TEST_F(KeptStatements, AStatementLeftMidwayHoldsNoLockAndTheHandleClosesOnceRele
     }
 
     ASSERT_GT(preparedCount(), 0);
-    EXPECT_EQ(sqlite3_close(m_db), SQLITE_BUSY);   // kept statements keep the handle open…
+    EXPECT_EQ(sqlite3_close(m_db), SQLITE_BUSY); // kept statements keep the handle open…
     Data::SqliteStatementCache::release(m_db);
     EXPECT_EQ(preparedCount(), 0);
-    EXPECT_EQ(sqlite3_close(m_db), SQLITE_OK);     // …until released
+    EXPECT_EQ(sqlite3_close(m_db), SQLITE_OK); // …until released
     m_db = nullptr;
 }
 

@@ -33,7 +33,8 @@ const QString OwnCount = QString::fromLatin1(Data::OwnRowCountColumn);
 ProcedureCall lineCall(int line, int product)
 {
     ProcedureCall call(u"MB_SIPARIS_INSUPD_DT;1"_s);
-    call.withReturnValue().arg(line).arg(20).arg(product).arg(QVariant(QMetaType(QMetaType::QString)));
+    call.withReturnValue().arg(line).arg(20).arg(product).arg(
+        QVariant(QMetaType(QMetaType::QString)));
     call.out(u"RETURNID"_s, QMetaType::Int);
     return call;
 }
@@ -44,7 +45,8 @@ StatementBatch orderLines(int lines)
     StatementBatch batch;
     for (int line = 1; line <= lines; ++line) {
         batch.addProcedure(lineCall(line, 1000 + line));
-        batch.add(u"SELECT BIRIMID FROM STK_BIRIM WHERE STOKID=:S AND SIRANO=0"_s, {{u"S"_s, 1000 + line}});
+        batch.add(u"SELECT BIRIMID FROM STK_BIRIM WHERE STOKID=:S AND SIRANO=0"_s,
+                  {{u"S"_s, 1000 + line}});
         batch.addCounted(u"DELETE FROM TVK_BASKET WHERE ID=:ID AND CARIID=:C"_s,
                          {{u"ID"_s, 5000 + line}, {u"C"_s, 77}});
     }
@@ -64,38 +66,40 @@ TEST(SqlServerBatch, EachValueIsBoundOnceAndEveryStepEndsInItsMarker)
     EXPECT_EQ(r.count, 6);
     // The line type, the NULL and the customer bound once for both lines; the base-unit check
     // reads the product's value of the call before it.
-    EXPECT_EQ(r.binds, (QVariantList{1, 20, 1001, QVariant(QMetaType(QMetaType::QString)), 5001, 77, 2,
-                                     1002, 5002}));
-    EXPECT_EQ(r.sql,
-              u"DECLARE @B2B_V0 int = ?, @B2B_V1 int = ?, @B2B_V2 int = ?, @B2B_V3 nvarchar(4000) = ?, "
-              "@B2B_V4 int = ?, @B2B_V5 int = ?, @B2B_V6 int = ?, @B2B_V7 int = ?, @B2B_V8 int = ?;\n"
-              "DECLARE @B2B_S0_RETURN_VALUE int, @B2B_S0_RETURNID int;\n"
-              "EXEC @B2B_S0_RETURN_VALUE = MB_SIPARIS_INSUPD_DT;1 @B2B_V0, @B2B_V1, @B2B_V2, @B2B_V3, "
-              "@RETURNID=@B2B_S0_RETURNID OUTPUT;\n"
-              "SELECT @B2B_S0_RETURN_VALUE AS RETURN_VALUE, @B2B_S0_RETURNID AS RETURNID;\n"
-              "SELECT 0 AS B2B_STEP_END;\n"
-              "SELECT BIRIMID FROM STK_BIRIM WHERE STOKID=@B2B_V2 AND SIRANO=0;\n"
-              "SELECT 1 AS B2B_STEP_END;\n"
-              "DELETE FROM TVK_BASKET WHERE ID=@B2B_V4 AND CARIID=@B2B_V5;\n"
-              "SELECT @@ROWCOUNT AS B2B_ROWS_CHANGED;\n"
-              "SELECT 2 AS B2B_STEP_END;\n"
-              "DECLARE @B2B_S3_RETURN_VALUE int, @B2B_S3_RETURNID int;\n"
-              "EXEC @B2B_S3_RETURN_VALUE = MB_SIPARIS_INSUPD_DT;1 @B2B_V6, @B2B_V1, @B2B_V7, @B2B_V3, "
-              "@RETURNID=@B2B_S3_RETURNID OUTPUT;\n"
-              "SELECT @B2B_S3_RETURN_VALUE AS RETURN_VALUE, @B2B_S3_RETURNID AS RETURNID;\n"
-              "SELECT 3 AS B2B_STEP_END;\n"
-              "SELECT BIRIMID FROM STK_BIRIM WHERE STOKID=@B2B_V7 AND SIRANO=0;\n"
-              "SELECT 4 AS B2B_STEP_END;\n"
-              "DELETE FROM TVK_BASKET WHERE ID=@B2B_V8 AND CARIID=@B2B_V5;\n"
-              "SELECT @@ROWCOUNT AS B2B_ROWS_CHANGED;\n"
-              "SELECT 5 AS B2B_STEP_END"_s);
+    EXPECT_EQ(r.binds,
+              (QVariantList{
+                  1, 20, 1001, QVariant(QMetaType(QMetaType::QString)), 5001, 77, 2, 1002, 5002}));
+    EXPECT_EQ(
+        r.sql,
+        u"DECLARE @B2B_V0 int = ?, @B2B_V1 int = ?, @B2B_V2 int = ?, @B2B_V3 nvarchar(4000) = ?, "
+        "@B2B_V4 int = ?, @B2B_V5 int = ?, @B2B_V6 int = ?, @B2B_V7 int = ?, @B2B_V8 int = ?;\n"
+        "DECLARE @B2B_S0_RETURN_VALUE int, @B2B_S0_RETURNID int;\n"
+        "EXEC @B2B_S0_RETURN_VALUE = MB_SIPARIS_INSUPD_DT;1 @B2B_V0, @B2B_V1, @B2B_V2, @B2B_V3, "
+        "@RETURNID=@B2B_S0_RETURNID OUTPUT;\n"
+        "SELECT @B2B_S0_RETURN_VALUE AS RETURN_VALUE, @B2B_S0_RETURNID AS RETURNID;\n"
+        "SELECT 0 AS B2B_STEP_END;\n"
+        "SELECT BIRIMID FROM STK_BIRIM WHERE STOKID=@B2B_V2 AND SIRANO=0;\n"
+        "SELECT 1 AS B2B_STEP_END;\n"
+        "DELETE FROM TVK_BASKET WHERE ID=@B2B_V4 AND CARIID=@B2B_V5;\n"
+        "SELECT @@ROWCOUNT AS B2B_ROWS_CHANGED;\n"
+        "SELECT 2 AS B2B_STEP_END;\n"
+        "DECLARE @B2B_S3_RETURN_VALUE int, @B2B_S3_RETURNID int;\n"
+        "EXEC @B2B_S3_RETURN_VALUE = MB_SIPARIS_INSUPD_DT;1 @B2B_V6, @B2B_V1, @B2B_V7, @B2B_V3, "
+        "@RETURNID=@B2B_S3_RETURNID OUTPUT;\n"
+        "SELECT @B2B_S3_RETURN_VALUE AS RETURN_VALUE, @B2B_S3_RETURNID AS RETURNID;\n"
+        "SELECT 3 AS B2B_STEP_END;\n"
+        "SELECT BIRIMID FROM STK_BIRIM WHERE STOKID=@B2B_V7 AND SIRANO=0;\n"
+        "SELECT 4 AS B2B_STEP_END;\n"
+        "DELETE FROM TVK_BASKET WHERE ID=@B2B_V8 AND CARIID=@B2B_V5;\n"
+        "SELECT @@ROWCOUNT AS B2B_ROWS_CHANGED;\n"
+        "SELECT 5 AS B2B_STEP_END"_s);
 }
 
 TEST(SqlServerBatch, ValuesAlikeOnlyInTextAreBoundApart)
 {
     StatementBatch batch;
-    batch.add(u"SELECT :A, :B, :C, :D, :E"_s, {{u"A"_s, 1}, {u"B"_s, 1.0}, {u"C"_s, u"1"_s}, {u"D"_s, 0.1 + 0.2},
-                                              {u"E"_s, 0.3}});
+    batch.add(u"SELECT :A, :B, :C, :D, :E"_s,
+              {{u"A"_s, 1}, {u"B"_s, 1.0}, {u"C"_s, u"1"_s}, {u"D"_s, 0.1 + 0.2}, {u"E"_s, 0.3}});
     const QList<StatementBatch::SqlServerRequest> requests = batch.sqlServerRequests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.constFirst().binds.size(), 5);
@@ -136,7 +140,8 @@ void PrintTo(const SplitCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class SqlServerResults : public ::testing::TestWithParam<SplitCase> {};
+class SqlServerResults : public ::testing::TestWithParam<SplitCase>
+{};
 
 TEST_P(SqlServerResults, GiveEachStepItsOwnOutcome)
 {
@@ -145,7 +150,8 @@ TEST_P(SqlServerResults, GiveEachStepItsOwnOutcome)
     const StatementBatch::SqlServerRequest request = batch.sqlServerRequests().constFirst();
     QList<ResultSet> outcomes;
     Common::Error error;
-    ASSERT_EQ(batch.splitResults(request, c.results, outcomes, error), c.ok) << error.text.toStdString();
+    ASSERT_EQ(batch.splitResults(request, c.results, outcomes, error), c.ok)
+        << error.text.toStdString();
     if (!c.ok) {
         EXPECT_FALSE(error.text.isEmpty());
         return;
@@ -159,20 +165,49 @@ TEST_P(SqlServerResults, GiveEachStepItsOwnOutcome)
 const QStringList ReadBack{u"RETURN_VALUE"_s, u"RETURNID"_s};
 
 INSTANTIATE_TEST_SUITE_P(
-    Batches, SqlServerResults,
+    Batches,
+    SqlServerResults,
     ::testing::Values(
-        SplitCase{"plain", {rows(ReadBack, {0, 41}), marker(0), rows({u"BIRIMID"_s}, {7}), marker(1),
-                            count(1), rows({OwnCount}, {1}), marker(2)},
-                  true, 41, 1, 1},
+        SplitCase{"plain",
+                  {rows(ReadBack, {0, 41}),
+                   marker(0),
+                   rows({u"BIRIMID"_s}, {7}),
+                   marker(1),
+                   count(1),
+                   rows({OwnCount}, {1}),
+                   marker(2)},
+                  true,
+                  41,
+                  1,
+                  1},
         // The procedure's own counts and a trigger's stay with their step.
-        SplitCase{"extra_counts", {count(1), count(3), rows(ReadBack, {0, 42}), marker(0),
-                                   rows({u"BIRIMID"_s}, {}), marker(1), count(2), count(0),
-                                   rows({OwnCount}, {0}), marker(2)},
-                  true, 42, 0, 0},
+        SplitCase{"extra_counts",
+                  {count(1),
+                   count(3),
+                   rows(ReadBack, {0, 42}),
+                   marker(0),
+                   rows({u"BIRIMID"_s}, {}),
+                   marker(1),
+                   count(2),
+                   count(0),
+                   rows({OwnCount}, {0}),
+                   marker(2)},
+                  true,
+                  42,
+                  0,
+                  0},
         // A procedure that stopped before its read-back is a failed step, not the next one's rows.
-        SplitCase{"procedure_cut_short", {count(1), marker(0), rows({u"BIRIMID"_s}, {7}), marker(1),
-                                          rows({OwnCount}, {1}), marker(2)},
-                  false, {}, 0, 0},
+        SplitCase{"procedure_cut_short",
+                  {count(1),
+                   marker(0),
+                   rows({u"BIRIMID"_s}, {7}),
+                   marker(1),
+                   rows({OwnCount}, {1}),
+                   marker(2)},
+                  false,
+                  {},
+                  0,
+                  0},
         SplitCase{"batch_cut_short", {rows(ReadBack, {0, 41}), marker(0)}, false, {}, 0, 0},
         SplitCase{"marker_out_of_order", {rows(ReadBack, {0, 41}), marker(1)}, false, {}, 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -188,22 +223,27 @@ protected:
         const QString file = m_dir.filePath(u"erp.sqlite"_s);
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
-        for (const char *sql : {"CREATE TABLE SATIR (ID INTEGER PRIMARY KEY AUTOINCREMENT, STOKID INTEGER, "
-                                "MIKTAR FLOAT CHECK (MIKTAR > 0))",
-                                "CREATE TABLE SEPET (ID INTEGER PRIMARY KEY, CARIID INTEGER)",
-                                "INSERT INTO SEPET VALUES (1, 77), (2, 77), (3, 78)"})
+        for (const char *sql :
+             {"CREATE TABLE SATIR (ID INTEGER PRIMARY KEY AUTOINCREMENT, STOKID INTEGER, "
+              "MIKTAR FLOAT CHECK (MIKTAR > 0))",
+              "CREATE TABLE SEPET (ID INTEGER PRIMARY KEY, CARIID INTEGER)",
+              "INSERT INTO SEPET VALUES (1, 77), (2, 77), (3, 78)"})
             ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(db);
         m_dm.setSqliteConnection(u"Provider=SQLOLEDB.1;Data Source="_s + file + u";"_s);
         ASSERT_TRUE(m_dm.open());
-        m_dm.standIns().add(u"SATIR_EKLE;1"_s, [](sqlite3 *db, const ProcedureCall &call, ResultSet &result,
-                                                  Common::Error &error) {
-            if (Data::SqliteRunner::exec(db, u"INSERT INTO SATIR (STOKID, MIKTAR) VALUES (?, ?)"_s,
-                                         {call.value(u"STOKID"_s), call.value(u"MIKTAR"_s)}, &error) < 0)
-                return false;
-            result.outputs.insert(u"RETURNID"_s, int(sqlite3_last_insert_rowid(db)));
-            return true;
-        });
+        m_dm.standIns().add(
+            u"SATIR_EKLE;1"_s,
+            [](sqlite3 *db, const ProcedureCall &call, ResultSet &result, Common::Error &error) {
+                if (Data::SqliteRunner::exec(db,
+                                             u"INSERT INTO SATIR (STOKID, MIKTAR) VALUES (?, ?)"_s,
+                                             {call.value(u"STOKID"_s), call.value(u"MIKTAR"_s)},
+                                             &error)
+                    < 0)
+                    return false;
+                result.outputs.insert(u"RETURNID"_s, int(sqlite3_last_insert_rowid(db)));
+                return true;
+            });
     }
 
     static ProcedureCall addLine(int product, double quantity)
@@ -215,7 +255,9 @@ protected:
 
     int lines()
     {
-        return Data::SqliteRunner::query(m_dm.sqliteHandle(), u"SELECT COUNT(*) FROM SATIR"_s).at(0, 0).toInt();
+        return Data::SqliteRunner::query(m_dm.sqliteHandle(), u"SELECT COUNT(*) FROM SATIR"_s)
+            .at(0, 0)
+            .toInt();
     }
 
     QTemporaryDir m_dir;
@@ -227,7 +269,8 @@ TEST_F(BatchOnSqlite, EachStepHasTheOutcomeItWouldHaveAloneAndTheBatchCostsOneRo
     StatementBatch batch;
     batch.addProcedure(addLine(11, 2));
     batch.addProcedure(addLine(12, 1.5));
-    batch.add(u"SELECT STOKID, MIKTAR FROM SATIR WHERE ID >= :FIRST ORDER BY ID"_s, {{u"FIRST"_s, 1}});
+    batch.add(u"SELECT STOKID, MIKTAR FROM SATIR WHERE ID >= :FIRST ORDER BY ID"_s,
+              {{u"FIRST"_s, 1}});
     batch.addCounted(u"DELETE FROM SEPET WHERE CARIID=:C"_s, {{u"C"_s, 77}});
     batch.addCounted(u"DELETE FROM SEPET WHERE ID=:ID"_s, {{u"ID"_s, 1}});
     const quint64 before = m_dm.roundTrips();
@@ -241,14 +284,14 @@ TEST_F(BatchOnSqlite, EachStepHasTheOutcomeItWouldHaveAloneAndTheBatchCostsOneRo
     ASSERT_EQ(outcomes.at(2).rowCount(), 2);
     EXPECT_EQ(outcomes.at(2).at(1, 0).toInt(), 12);
     EXPECT_EQ(outcomes.at(3).rowsAffected, 2);
-    EXPECT_EQ(outcomes.at(4).rowsAffected, 0);   // gone with the one before
+    EXPECT_EQ(outcomes.at(4).rowsAffected, 0); // gone with the one before
 }
 
 TEST_F(BatchOnSqlite, AFailingStepStopsTheBatchAndATransactionTakesBackTheStepsBeforeIt)
 {
     StatementBatch batch;
     batch.addProcedure(addLine(11, 2));
-    batch.addProcedure(addLine(12, -1));   // refused by the table
+    batch.addProcedure(addLine(12, -1)); // refused by the table
     batch.addProcedure(addLine(13, 1));
     Common::Error error;
     {
@@ -280,7 +323,8 @@ TEST_F(BatchOnSqlite, RoundTripsCountEveryRequest)
     ASSERT_TRUE(m_dm.callProcedure(addLine(1, 1), result, error));
     {
         Data::Transaction transaction(m_dm, error);
-        ASSERT_TRUE(m_dm.runCounted(u"DELETE FROM SEPET WHERE ID=:ID"_s, {{u"ID"_s, 3}}, changed, error));
+        ASSERT_TRUE(
+            m_dm.runCounted(u"DELETE FROM SEPET WHERE ID=:ID"_s, {{u"ID"_s, 3}}, changed, error));
         ASSERT_TRUE(transaction.commit(error));
     }
     {

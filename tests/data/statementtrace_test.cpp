@@ -79,7 +79,8 @@ TEST_F(TracedErp, ASearchShowsItsProcedureCallAsTheServerGetsIt)
     // The embedded ERP's procedure gives a return value as well.
     const QRegularExpression expected(
         u"^EXEC stoksearch;1 @carigrupid=\\?, @SFIELD=\\? \\| @carigrupid=%1, @SFIELD='FREN' "
-        "\\| \\d+\\.\\d ms \\| %2 rows(; RETURN_VALUE=0)?$"_s.arg(customer).arg(rows));
+        "\\| \\d+\\.\\d ms \\| %2 rows(; RETURN_VALUE=0)?$"_s.arg(customer)
+            .arg(rows));
     EXPECT_TRUE(expected.match(calls.first()).hasMatch()) << qPrintable(calls.first());
 
     // The search log's write, and the success booking in T-SQL as written, not as the
@@ -115,12 +116,19 @@ TEST_F(TracedErp, APasswordNeverShows)
     int changed = -1;
     Common::Error error;
     ASSERT_TRUE(m_dm.runCounted(App::Statements::PasswordUpdate,
-                                {{u"PASSWORD"_s, secret}, {u"ID"_s, user}}, changed, error))
+                                {{u"PASSWORD"_s, secret}, {u"ID"_s, user}},
+                                changed,
+                                error))
         << qPrintable(error.text);
     Data::ProcedureCall registration(u"TVK_B2BUSER_INSUPD;1"_s);
-    registration.in(u"INSUPD"_s, 1).in(u"CARIID"_s, customer).in(u"SIRANO"_s, 1)
-        .in(u"MAC"_s, u"00-11-22-33-44-55"_s).in(u"HDDSERIAL"_s, u"5A3C19D2"_s)
-        .in(u"PASSWORD"_s, secret).in(u"DURUM"_s, 1).in(u"ADISOYADI"_s, u"ALİ VELİ"_s);
+    registration.in(u"INSUPD"_s, 1)
+        .in(u"CARIID"_s, customer)
+        .in(u"SIRANO"_s, 1)
+        .in(u"MAC"_s, u"00-11-22-33-44-55"_s)
+        .in(u"HDDSERIAL"_s, u"5A3C19D2"_s)
+        .in(u"PASSWORD"_s, secret)
+        .in(u"DURUM"_s, 1)
+        .in(u"ADISOYADI"_s, u"ALİ VELİ"_s);
     Data::ResultSet result;
     ASSERT_TRUE(m_dm.callProcedure(registration, result, error)) << qPrintable(error.text);
 
@@ -152,28 +160,29 @@ class ParameterNames : public ::testing::TestWithParam<NameCase>
 
 TEST_P(ParameterNames, ASecretIsKnownByItsName)
 {
-    EXPECT_EQ(Data::StatementTrace::isSecret(QString::fromUtf16(GetParam().name)), GetParam().secret);
+    EXPECT_EQ(Data::StatementTrace::isSecret(QString::fromUtf16(GetParam().name)),
+              GetParam().secret);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Trace, ParameterNames,
-    ::testing::Values(NameCase{"password", u"PASSWORD", true},
-                      NameCase{"procedure_password", u"@PASSWORD", true},
-                      NameCase{"directory_password", u"SQL_PASSWORD", true},
-                      NameCase{"pwd_in_small_letters", u"pwd", true},
-                      NameCase{"new_sifre", u"YENISIFRE", true},
-                      NameCase{"sifre_in_turkish_capitals", u"ŞİFRE", true},
-                      NameCase{"parola", u"Parola", true},
-                      NameCase{"secret", u"CLIENT_SECRET", true},
-                      NameCase{"key", u"API_KEY", true},
-                      NameCase{"token", u"TOKEN", true},
-                      NameCase{"search_field", u"SFIELD", false},
-                      NameCase{"customer_group", u"@carigrupid", false},
-                      NameCase{"code", u"KOD", false},
-                      NameCase{"order_note", u"P", false},
-                      NameCase{"customer_id", u"PAR", false},
-                      NameCase{"disk_serial", u"HDDSERIAL", false}),
-    [](const auto &info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Trace,
+                         ParameterNames,
+                         ::testing::Values(NameCase{"password", u"PASSWORD", true},
+                                           NameCase{"procedure_password", u"@PASSWORD", true},
+                                           NameCase{"directory_password", u"SQL_PASSWORD", true},
+                                           NameCase{"pwd_in_small_letters", u"pwd", true},
+                                           NameCase{"new_sifre", u"YENISIFRE", true},
+                                           NameCase{"sifre_in_turkish_capitals", u"ŞİFRE", true},
+                                           NameCase{"parola", u"Parola", true},
+                                           NameCase{"secret", u"CLIENT_SECRET", true},
+                                           NameCase{"key", u"API_KEY", true},
+                                           NameCase{"token", u"TOKEN", true},
+                                           NameCase{"search_field", u"SFIELD", false},
+                                           NameCase{"customer_group", u"@carigrupid", false},
+                                           NameCase{"code", u"KOD", false},
+                                           NameCase{"order_note", u"P", false},
+                                           NameCase{"customer_id", u"PAR", false},
+                                           NameCase{"disk_serial", u"HDDSERIAL", false}),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 // How each line ends: the rows a statement gave or changed, or the error that stopped it.
 enum class Call { Run, RunCounted };
@@ -184,7 +193,7 @@ struct OutcomeCase
     Call call;
     const char16_t *sql;
     const char16_t *code;
-    const char16_t *ending;   // a regular expression, anchored at the end
+    const char16_t *ending; // a regular expression, anchored at the end
 };
 
 void PrintTo(const OutcomeCase &c, std::ostream *os)
@@ -213,21 +222,33 @@ TEST_P(TracedOutcome, EndsInTheRowsOrTheError)
     const QString line = m_lines.first();
     EXPECT_TRUE(line.startsWith(sql + u" | :K='"_s + QString::fromUtf16(c.code) + u"' | "_s))
         << qPrintable(line);
-    const QRegularExpression ending(u"\\| \\d+\\.\\d ms \\| "_s + QString::fromUtf16(c.ending) + u'$');
+    const QRegularExpression ending(u"\\| \\d+\\.\\d ms \\| "_s + QString::fromUtf16(c.ending)
+                                    + u'$');
     EXPECT_TRUE(ending.match(line).hasMatch()) << qPrintable(line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Trace, TracedOutcome,
-    ::testing::Values(
-        OutcomeCase{"one_row", Call::Run, u"SELECT KOD, ADI FROM CARI WHERE KOD=:K", u"120.01.001",
-                    u"1 row"},
-        OutcomeCase{"no_row", Call::Run, u"SELECT KOD, ADI FROM CARI WHERE KOD=:K", u"999.99.999",
-                    u"0 rows"},
-        OutcomeCase{"counted_write", Call::RunCounted, u"UPDATE CARI SET ADI=ADI WHERE KOD=:K",
-                    u"120.01.001", u"1 row changed"},
-        OutcomeCase{"refused", Call::Run, u"SELECT * FROM NO_SUCH_TABLE WHERE KOD=:K", u"x",
-                    u"failed: .*no such table.*"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Trace,
+                         TracedOutcome,
+                         ::testing::Values(OutcomeCase{"one_row",
+                                                       Call::Run,
+                                                       u"SELECT KOD, ADI FROM CARI WHERE KOD=:K",
+                                                       u"120.01.001",
+                                                       u"1 row"},
+                                           OutcomeCase{"no_row",
+                                                       Call::Run,
+                                                       u"SELECT KOD, ADI FROM CARI WHERE KOD=:K",
+                                                       u"999.99.999",
+                                                       u"0 rows"},
+                                           OutcomeCase{"counted_write",
+                                                       Call::RunCounted,
+                                                       u"UPDATE CARI SET ADI=ADI WHERE KOD=:K",
+                                                       u"120.01.001",
+                                                       u"1 row changed"},
+                                           OutcomeCase{"refused",
+                                                       Call::Run,
+                                                       u"SELECT * FROM NO_SUCH_TABLE WHERE KOD=:K",
+                                                       u"x",
+                                                       u"failed: .*no such table.*"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

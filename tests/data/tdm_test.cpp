@@ -37,13 +37,17 @@ protected:
         m_file = m_dir.filePath(u"erp.sqlite"_s);
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(m_file.toUtf8().constData(), &db), SQLITE_OK);
-        for (const char *sql : {
-                 "CREATE TABLE CARI (ID INTEGER PRIMARY KEY, KOD VARCHAR(25), ADI VARCHAR(100), KAYITTARIHI DATETIME, ISKONTO FLOAT)",
-                 "INSERT INTO CARI VALUES (7, '120.01.001', 'ÖZ ŞAFAK OTO', '2026-03-01 10:20:30', 5.5)",
-                 "INSERT INTO CARI VALUES (8, '120.01.002', 'YILDIZ OTO', NULL, NULL)",
-                 "CREATE TABLE CARI_AYLIK (KARTID INTEGER, AY INTEGER, YIL INTEGER, BORC_TUTAR MONEY, ALACAK_TUTAR MONEY)",
-                 "INSERT INTO CARI_AYLIK VALUES (7, 0, 0, 1500.25, 265.75)",
-                 "CREATE TABLE NOTLAR (ID INTEGER PRIMARY KEY AUTOINCREMENT, METIN VARCHAR(10) CHECK (length(METIN) <= 10))"}) {
+        for (const char *sql :
+             {"CREATE TABLE CARI (ID INTEGER PRIMARY KEY, KOD VARCHAR(25), ADI VARCHAR(100), "
+              "KAYITTARIHI DATETIME, ISKONTO FLOAT)",
+              "INSERT INTO CARI VALUES (7, '120.01.001', 'ÖZ ŞAFAK OTO', '2026-03-01 10:20:30', "
+              "5.5)",
+              "INSERT INTO CARI VALUES (8, '120.01.002', 'YILDIZ OTO', NULL, NULL)",
+              "CREATE TABLE CARI_AYLIK (KARTID INTEGER, AY INTEGER, YIL INTEGER, BORC_TUTAR MONEY, "
+              "ALACAK_TUTAR MONEY)",
+              "INSERT INTO CARI_AYLIK VALUES (7, 0, 0, 1500.25, 265.75)",
+              "CREATE TABLE NOTLAR (ID INTEGER PRIMARY KEY AUTOINCREMENT, METIN VARCHAR(10) CHECK "
+              "(length(METIN) <= 10))"}) {
             ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         }
         sqlite3_close(db);
@@ -89,7 +93,7 @@ TEST_F(SmallErp, ReopenedWithAnotherStatementKeepsNoFieldsOfTheFormer)
     ASSERT_TRUE(general.open());
     EXPECT_FALSE(general.hasField(u"ADI"_s));
     EXPECT_EQ(general.fieldNames().size(), 1);
-    EXPECT_EQ(general.field(0), QVariant(2));   // a count is read by position
+    EXPECT_EQ(general.field(0), QVariant(2)); // a count is read by position
 }
 
 TEST_F(SmallErp, ReopeningReplacesTheRowsAtOnceAndAFailureLeavesNone)
@@ -104,8 +108,9 @@ TEST_F(SmallErp, ReopeningReplacesTheRowsAtOnceAndAFailureLeavesNone)
     // A view bound to it goes from the old rows to the new in one reset, never through none.
     QList<int> rowsAtReset;
     QObject context;
-    QObject::connect(&general, &QAbstractItemModel::modelReset, &context,
-                     [&] { rowsAtReset.append(general.rowCount()); });
+    QObject::connect(&general, &QAbstractItemModel::modelReset, &context, [&] {
+        rowsAtReset.append(general.rowCount());
+    });
     general.setSql(above);
     EXPECT_EQ(general.recordCount(), 2) << "the same statement keeps its rows until it runs";
     general.setParam(u"FROM"_s, 8);
@@ -115,7 +120,8 @@ TEST_F(SmallErp, ReopeningReplacesTheRowsAtOnceAndAFailureLeavesNone)
     // The run fails: no row of the former run is left to be taken for this one's.
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(m_file.toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE CARI RENAME TO CARI_ESKI", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE CARI RENAME TO CARI_ESKI", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(other);
     EXPECT_FALSE(general.open());
     EXPECT_FALSE(general.isOpen());
@@ -186,20 +192,29 @@ TEST_F(SmallErp, AnEqualConnectionStringLeavesConnectionAndDatasetsAlone)
     EXPECT_TRUE(m_dm.setSqliteConnection(connectionStringFor(m_file + u"x"_s)));
     EXPECT_FALSE(m_dm.isConnected());
     EXPECT_FALSE(cari.isOpen());
-    EXPECT_FALSE(m_dm.open());   // missing file: refused, not created
+    EXPECT_FALSE(m_dm.open()); // missing file: refused, not created
     EXPECT_FALSE(QFile::exists(m_file + u"x"_s));
 }
 
 TEST_F(SmallErp, ProcedureDatasetCallsTheStandInWithNamedParameters)
 {
-    m_dm.standIns().add(u"NOT_EKLE;1"_s, [](sqlite3 *db, const Data::ProcedureCall &call,
-                                            Data::ResultSet &result, Common::Error &error) {
-        if (Data::SqliteRunner::exec(db, u"INSERT INTO NOTLAR (METIN) VALUES (?)"_s,
-                                     {call.value(u"METIN"_s)}, &error) < 0)
-            return false;
-        result.outputs.insert(u"RETURNID"_s, Data::SqliteRunner::query(db, u"SELECT SCOPE_IDENTITY()"_s).at(0, 0));
-        return true;
-    });
+    m_dm.standIns()
+        .add(u"NOT_EKLE;1"_s,
+             [](sqlite3 *db,
+                const Data::ProcedureCall &call,
+                Data::ResultSet &result,
+                Common::Error &error) {
+                 if (Data::SqliteRunner::exec(db,
+                                              u"INSERT INTO NOTLAR (METIN) VALUES (?)"_s,
+                                              {call.value(u"METIN"_s)},
+                                              &error)
+                     < 0)
+                     return false;
+                 result.outputs
+                     .insert(u"RETURNID"_s,
+                             Data::SqliteRunner::query(db, u"SELECT SCOPE_IDENTITY()"_s).at(0, 0));
+                 return true;
+             });
     Dataset procedure(m_dm, u"P"_s, Dataset::Kind::Procedure, u"NOT_EKLE;1"_s);
     procedure.setParam(u"@METIN"_s, u"not"_s);
     procedure.declareOutput(u"@RETURNID"_s, QMetaType::Int);
@@ -284,7 +299,8 @@ struct ParameterCase
     bool runs;
 };
 
-class StatementParameters : public SmallErp, public ::testing::WithParamInterface<ParameterCase> {};
+class StatementParameters : public SmallErp, public ::testing::WithParamInterface<ParameterCase>
+{};
 
 TEST_P(StatementParameters, EveryPlaceholderHasAValueAndCommentsHideNothing)
 {
@@ -307,26 +323,44 @@ TEST_P(StatementParameters, EveryPlaceholderHasAValueAndCommentsHideNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Statements, StatementParameters,
+    Statements,
+    StatementParameters,
     ::testing::Values(
         ParameterCase{"placeholder_without_value", "UPDATE CARI SET ADI='X' WHERE ID=:ID", {}, false},
-        ParameterCase{"value_without_placeholder", "UPDATE CARI SET ADI='X' WHERE ID=7", {{u"ID"_s, 7}}, false},
+        ParameterCase{"value_without_placeholder",
+                      "UPDATE CARI SET ADI='X' WHERE ID=7",
+                      {{u"ID"_s, 7}},
+                      false},
         ParameterCase{"misspelt_name", "UPDATE CARI SET ADI='X' WHERE ID=:ID", {{u"DI"_s, 7}}, false},
         ParameterCase{"bare_question_mark", "UPDATE CARI SET ADI='X' WHERE ID=?", {}, false},
         ParameterCase{"one_of_two_placeholders_without_value",
-                      "UPDATE CARI SET ADI='X' WHERE ID=:ID AND KOD=:KOD", {{u"ID"_s, 7}}, false},
+                      "UPDATE CARI SET ADI='X' WHERE ID=:ID AND KOD=:KOD",
+                      {{u"ID"_s, 7}},
+                      false},
         ParameterCase{"placeholder_in_a_line_comment_needs_no_value",
-                      "UPDATE CARI SET ADI='X' WHERE ID=:ID -- and KOD=:KOD", {{u"ID"_s, 7}}, true},
+                      "UPDATE CARI SET ADI='X' WHERE ID=:ID -- and KOD=:KOD",
+                      {{u"ID"_s, 7}},
+                      true},
         ParameterCase{"placeholder_in_a_block_comment_needs_no_value",
-                      "UPDATE CARI /* SET KOD=:KOD */ SET ADI='X' WHERE ID=:ID", {{u"ID"_s, 7}}, true},
-        ParameterCase{"colon_in_a_bracketed_name", "UPDATE CARI SET [ADI]='X' WHERE ID=:ID AND 'a:b'<>[KOD]",
-                      {{u"ID"_s, 7}}, true},
+                      "UPDATE CARI /* SET KOD=:KOD */ SET ADI='X' WHERE ID=:ID",
+                      {{u"ID"_s, 7}},
+                      true},
+        ParameterCase{"colon_in_a_bracketed_name",
+                      "UPDATE CARI SET [ADI]='X' WHERE ID=:ID AND 'a:b'<>[KOD]",
+                      {{u"ID"_s, 7}},
+                      true},
         ParameterCase{"semicolon_in_a_line_comment_ends_nothing",
-                      "UPDATE CARI SET ADI='X' WHERE ID=:ID -- ; DELETE FROM CARI", {{u"ID"_s, 7}}, true},
+                      "UPDATE CARI SET ADI='X' WHERE ID=:ID -- ; DELETE FROM CARI",
+                      {{u"ID"_s, 7}},
+                      true},
         ParameterCase{"semicolon_in_a_block_comment_ends_nothing",
-                      "UPDATE CARI SET ADI='X' WHERE ID=:ID /* ; DELETE FROM CARI */", {{u"ID"_s, 7}}, true},
-        ParameterCase{"nested_block_comment", "UPDATE CARI SET ADI='X' WHERE ID=:ID /* a /* b */ ; DELETE FROM CARI */",
-                      {{u"ID"_s, 7}}, true}),
+                      "UPDATE CARI SET ADI='X' WHERE ID=:ID /* ; DELETE FROM CARI */",
+                      {{u"ID"_s, 7}},
+                      true},
+        ParameterCase{"nested_block_comment",
+                      "UPDATE CARI SET ADI='X' WHERE ID=:ID /* a /* b */ ; DELETE FROM CARI */",
+                      {{u"ID"_s, 7}},
+                      true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- time-outs ----------------------------------------------------------------------------------
@@ -350,18 +384,18 @@ class WriteLock
 public:
     WriteLock(const QString &file, std::chrono::milliseconds holdFor)
         : m_thread([this, file, holdFor] {
-              sqlite3 *db = nullptr;
-              sqlite3_open(file.toUtf8().constData(), &db);
-              const bool locked = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-              std::unique_lock lock(m_mutex);
-              m_locked = locked ? 1 : -1;
-              m_changed.notify_all();
-              m_changed.wait_for(lock, holdFor, [this] { return m_released; });
-              sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-              sqlite3_close(db);
-          })
-    {
-    }
+            sqlite3 *db = nullptr;
+            sqlite3_open(file.toUtf8().constData(), &db);
+            const bool locked = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr)
+                                == SQLITE_OK;
+            std::unique_lock lock(m_mutex);
+            m_locked = locked ? 1 : -1;
+            m_changed.notify_all();
+            m_changed.wait_for(lock, holdFor, [this] { return m_released; });
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        })
+    {}
     ~WriteLock()
     {
         release();
@@ -392,7 +426,7 @@ struct LockCase
 {
     const char *name;
     bool procedure;
-    std::optional<std::chrono::seconds> timeout;   // the dataset's own; none: the default
+    std::optional<std::chrono::seconds> timeout; // the dataset's own; none: the default
     std::chrono::milliseconds lockHeld;
     bool runs;
 };
@@ -403,11 +437,18 @@ protected:
     void SetUp() override
     {
         SmallErp::SetUp();
-        m_dm.standIns().add(u"NOT_EKLE;1"_s, [](sqlite3 *db, const Data::ProcedureCall &call,
-                                                Data::ResultSet &, Common::Error &error) {
-            return Data::SqliteRunner::exec(db, u"INSERT INTO NOTLAR (METIN) VALUES (?)"_s,
-                                            {call.value(u"METIN"_s)}, &error) >= 0;
-        });
+        m_dm.standIns()
+            .add(u"NOT_EKLE;1"_s,
+                 [](sqlite3 *db,
+                    const Data::ProcedureCall &call,
+                    Data::ResultSet &,
+                    Common::Error &error) {
+                     return Data::SqliteRunner::exec(db,
+                                                     u"INSERT INTO NOTLAR (METIN) VALUES (?)"_s,
+                                                     {call.value(u"METIN"_s)},
+                                                     &error)
+                            >= 0;
+                 });
     }
 };
 
@@ -443,7 +484,8 @@ TEST_P(LockedErp, AStatementWaitsForALockOnlyAsLongAsItsTimeOut)
 using namespace std::chrono_literals;
 
 INSTANTIATE_TEST_SUITE_P(
-    TimeOuts, LockedErp,
+    TimeOuts,
+    LockedErp,
     ::testing::Values(
         // Without its own time-out the statement would wait the lock out and succeed.
         LockCase{"query_gives_up_when_its_time_out_ends_first", false, 1s, 3000ms, false},
@@ -460,7 +502,8 @@ struct SqlStateCase
     bool lost;
 };
 
-class LostLink : public ::testing::TestWithParam<SqlStateCase> {};
+class LostLink : public ::testing::TestWithParam<SqlStateCase>
+{};
 
 TEST_P(LostLink, OnlyConnectionExceptionsCloseTheConnection)
 {
@@ -468,15 +511,16 @@ TEST_P(LostLink, OnlyConnectionExceptionsCloseTheConnection)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SqlStates, LostLink,
-    ::testing::Values(SqlStateCase{"08S01", true},    // communication link failure
-                      SqlStateCase{"08001", true},    // unable to connect
-                      SqlStateCase{"08003", true},    // connection not open
-                      SqlStateCase{"08007", true},    // failure during a transaction
-                      SqlStateCase{"HYT00", false},   // time-out: the link is fine
-                      SqlStateCase{"42000", false},   // syntax or access
-                      SqlStateCase{"23000", false},   // constraint
-                      SqlStateCase{"01000", false},   // warning
+    SqlStates,
+    LostLink,
+    ::testing::Values(SqlStateCase{"08S01", true},  // communication link failure
+                      SqlStateCase{"08001", true},  // unable to connect
+                      SqlStateCase{"08003", true},  // connection not open
+                      SqlStateCase{"08007", true},  // failure during a transaction
+                      SqlStateCase{"HYT00", false}, // time-out: the link is fine
+                      SqlStateCase{"42000", false}, // syntax or access
+                      SqlStateCase{"23000", false}, // constraint
+                      SqlStateCase{"01000", false}, // warning
                       SqlStateCase{"08", false},
                       SqlStateCase{"", false}),
     [](const auto &info) {
@@ -489,7 +533,7 @@ TEST_F(SmallErp, AClosedConnectionOpensAgainForTheNextStatement)
     Dataset &cari = *m_dm.Cari;
     cari.setSql(u"SELECT * FROM CARI"_s);
     ASSERT_TRUE(cari.open());
-    m_dm.close();   // as after a lost link
+    m_dm.close(); // as after a lost link
     EXPECT_FALSE(cari.isOpen());
     EXPECT_FALSE(m_dm.isConnected());
 

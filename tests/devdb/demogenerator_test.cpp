@@ -23,10 +23,14 @@ protected:
     Data::ResultSet userRow(const Platform::IMachineIdentity &machine)
     {
         const QVariant customer = scalar(u"Select * from CARI where KOD=:CODE"_s,
-                                         {{u"CODE"_s, QString::fromUtf16(Credentials::CustomerCode)}});
-        return run(u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:CAR AND SIRANO=:SR AND MAC=:MAC AND HDDSERIAL=:HDD "
+                                         {{u"CODE"_s,
+                                           QString::fromUtf16(Credentials::CustomerCode)}});
+        return run(u"SELECT * FROM TVK_B2BUSERS WHERE CARIID=:CAR AND SIRANO=:SR AND MAC=:MAC AND "
+                   u"HDDSERIAL=:HDD "
                    "AND DURUM=1"_s,
-                   {{u"CAR"_s, customer}, {u"SR"_s, Credentials::UserNumber}, {u"MAC"_s, machine.processorId()},
+                   {{u"CAR"_s, customer},
+                    {u"SR"_s, Credentials::UserNumber},
+                    {u"MAC"_s, machine.processorId()},
                     {u"HDD"_s, machine.volumeSerial()}});
     }
 };
@@ -37,19 +41,27 @@ TEST_F(DemoErp, DemoDealerLogsInOnTheComputerThatBuiltIt)
     ASSERT_EQ(user.rowCount(), 1);
     EXPECT_EQ(user.at(0, user.fieldIndex(u"PASSWORD"_s)).toString(),
               Common::CredentialCodec::encode(QString::fromUtf16(Credentials::Password)));
-    EXPECT_EQ(user.at(0, user.fieldIndex(u"ADISOYADI"_s)).toString(), QString::fromUtf16(Credentials::UserFullName));
+    EXPECT_EQ(user.at(0, user.fieldIndex(u"ADISOYADI"_s)).toString(),
+              QString::fromUtf16(Credentials::UserFullName));
 
     const Platform::FixedMachineIdentity elsewhere(u"0000000000000001"_s, u"00000001"_s);
     EXPECT_EQ(userRow(elsewhere).rowCount(), 0);
 
     // Binding the user to another computer moves the login there.
     QString error;
-    ASSERT_TRUE(DevDb::DemoGenerator::bindUserToMachine(m_dm.sqliteHandle(),
-                                                        QString::fromUtf16(Credentials::CustomerCode),
-                                                        Credentials::UserNumber, elsewhere, &error));
+    ASSERT_TRUE(
+        DevDb::DemoGenerator::bindUserToMachine(m_dm.sqliteHandle(),
+                                                QString::fromUtf16(Credentials::CustomerCode),
+                                                Credentials::UserNumber,
+                                                elsewhere,
+                                                &error));
     EXPECT_EQ(userRow(elsewhere).rowCount(), 1);
     EXPECT_EQ(userRow(DevDbTest::testMachine()).rowCount(), 0);
-    EXPECT_FALSE(DevDb::DemoGenerator::bindUserToMachine(m_dm.sqliteHandle(), u"999.99.999"_s, 1, elsewhere, &error));
+    EXPECT_FALSE(DevDb::DemoGenerator::bindUserToMachine(m_dm.sqliteHandle(),
+                                                         u"999.99.999"_s,
+                                                         1,
+                                                         elsewhere,
+                                                         &error));
     EXPECT_EQ(error, u"999.99.999 carisinin 1 numaralı kullanıcısı bulunamadı."_s);
 }
 
@@ -67,9 +79,11 @@ TEST_F(DemoErp, RunningTotalsAgreeWithTheLedger)
 {
     const Data::ResultSet mismatches = run(
         u"SELECT A.KARTID, A.BORC_TUTAR - A.ALACAK_TUTAR, "
-        "(SELECT SUM(CASE WHEN H.ISLEMTIPI = 0 THEN H.YEREL_TUTAR ELSE -H.YEREL_TUTAR END) FROM CARI_HAREKET H "
+        "(SELECT SUM(CASE WHEN H.ISLEMTIPI = 0 THEN H.YEREL_TUTAR ELSE -H.YEREL_TUTAR END) FROM "
+        "CARI_HAREKET H "
         "WHERE H.CARIID = A.KARTID) AS LEDGER, "
-        "(SELECT SUM(M.BORC_TUTAR - M.ALACAK_TUTAR) FROM CARI_AYLIK M WHERE M.KARTID = A.KARTID AND M.AY > 0) AS MONTHS "
+        "(SELECT SUM(M.BORC_TUTAR - M.ALACAK_TUTAR) FROM CARI_AYLIK M WHERE M.KARTID = A.KARTID "
+        "AND M.AY > 0) AS MONTHS "
         "FROM CARI_AYLIK A WHERE A.AY = 0 AND A.YIL = 0"_s);
     ASSERT_EQ(mismatches.rowCount(), DevDb::DemoGenerator::CustomerCount);
     for (int row = 0; row < mismatches.rowCount(); ++row) {
@@ -84,7 +98,8 @@ TEST_F(DemoErp, InvoicesAddUpAndEveryValidOneIsInTheLedgerOnce)
         u"SELECT F.ID, F.GENELTOPLAM, F.IPTAL, "
         "(SELECT SUM(L.TUTAR + L.KDVTUTARI) FROM STK_FIS_HAR L WHERE L.FATFISID = F.ID), "
         "(SELECT COUNT(*) FROM CARI_HAREKET H WHERE H.OWN_BOLUMID = 12700 AND H.OWNERID = F.ID), "
-        "(SELECT MAX(H.YEREL_TUTAR) FROM CARI_HAREKET H WHERE H.OWN_BOLUMID = 12700 AND H.OWNERID = F.ID) "
+        "(SELECT MAX(H.YEREL_TUTAR) FROM CARI_HAREKET H WHERE H.OWN_BOLUMID = 12700 AND H.OWNERID "
+        "= F.ID) "
         "FROM FATURA F WHERE F.TIP IN (20, 22)"_s);
     ASSERT_GT(invoices.rowCount(), 100);
     int cancelled = 0;
@@ -105,11 +120,14 @@ TEST_F(DemoErp, InvoicesAddUpAndEveryValidOneIsInTheLedgerOnce)
 TEST_F(DemoErp, CatalogueHasOneDefaultSalesPriceAUnitAndThreeDepotsPerProduct)
 {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM STOK"_s).toInt(), DevDbTest::smallErpOptions().products);
-    const QString perProduct =
-        u"SELECT COUNT(*) FROM STOK S WHERE (SELECT COUNT(*) FROM STK_FIYAT F WHERE F.STOKID = S.ID AND F.TIP = 'S' "
-        "AND F.DEFFIYAT = 1) <> 1 OR (SELECT COUNT(*) FROM STK_BIRIM B WHERE B.STOKID = S.ID AND B.SIRANO = 0) <> 1 "
-        "OR (SELECT COUNT(*) FROM STK_AYLIK A WHERE A.KARTID = S.ID AND A.AY = 0 AND A.YIL = 0) <> 3 "
-        "OR (SELECT COUNT(DISTINCT URETICIID) FROM STK_DEPOBILGI D WHERE D.STOKID = S.ID) <> 1"_s;
+    const QString perProduct
+        = u"SELECT COUNT(*) FROM STOK S WHERE (SELECT COUNT(*) FROM STK_FIYAT F WHERE F.STOKID = "
+          u"S.ID AND F.TIP = 'S' "
+          "AND F.DEFFIYAT = 1) <> 1 OR (SELECT COUNT(*) FROM STK_BIRIM B WHERE B.STOKID = S.ID AND "
+          "B.SIRANO = 0) <> 1 "
+          "OR (SELECT COUNT(*) FROM STK_AYLIK A WHERE A.KARTID = S.ID AND A.AY = 0 AND A.YIL = 0) "
+          "<> 3 "
+          "OR (SELECT COUNT(DISTINCT URETICIID) FROM STK_DEPOBILGI D WHERE D.STOKID = S.ID) <> 1"_s;
     EXPECT_EQ(scalar(perProduct).toInt(), 0);
     // Lira, dollar and euro prices, and a rate of each foreign currency for the building day.
     EXPECT_EQ(scalar(u"SELECT COUNT(DISTINCT DOVIZID) FROM STK_FIYAT"_s).toInt(), 3);
@@ -124,18 +142,29 @@ TEST_F(DemoErp, CatalogueHasOneDefaultSalesPriceAUnitAndThreeDepotsPerProduct)
 TEST_F(DemoErp, DemoCustomerHasOpenOrdersABasketAndAnsweredMessages)
 {
     const QVariant customer = demoCustomerId();
-    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SIPARIS WHERE CARIID=:CAR AND TIP=20 AND FATURAID=-1 AND IRSALIYEID=-1"_s,
+    EXPECT_EQ(
+        scalar(u"SELECT COUNT(*) FROM SIPARIS WHERE CARIID=:CAR AND TIP=20 AND FATURAID=-1 AND IRSALIYEID=-1"_s,
+               {{u"CAR"_s, customer}})
+            .toInt(),
+        3);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SIPARIS WHERE CARIID=:CAR AND IRSALIYEID<>-1"_s,
                      {{u"CAR"_s, customer}})
                   .toInt(),
-              3);
-    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SIPARIS WHERE CARIID=:CAR AND IRSALIYEID<>-1"_s, {{u"CAR"_s, customer}})
+              1);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SIP_HAR WHERE FISID NOT IN (SELECT ID FROM SIPARIS)"_s)
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar(u"Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR"_s, {{u"PAR"_s, customer}})
+                  .toInt(),
+              2);
+    EXPECT_EQ(scalar(u"SELECT COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR AND ONAY=1"_s,
+                     {{u"PAR"_s, customer}})
                   .toInt(),
               1);
-    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SIP_HAR WHERE FISID NOT IN (SELECT ID FROM SIPARIS)"_s).toInt(), 0);
-    EXPECT_EQ(scalar(u"Select COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR"_s, {{u"PAR"_s, customer}}).toInt(), 2);
-    EXPECT_EQ(scalar(u"SELECT COUNT(ID) FROM TVK_BASKET WHERE CARIID=:PAR AND ONAY=1"_s, {{u"PAR"_s, customer}}).toInt(),
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM TVK_B2BUSERS WHERE CARIID=:C AND DURUM=0"_s,
+                     {{u"C"_s, customer}})
+                  .toInt(),
               1);
-    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM TVK_B2BUSERS WHERE CARIID=:C AND DURUM=0"_s, {{u"C"_s, customer}}).toInt(), 1);
 }
 
 TEST_F(DemoErp, PicturesAreImagesAndTheColumnAdvertisementsJpegs)
@@ -169,9 +198,10 @@ QByteArray digest(const QString &file)
     dm.setSqliteConnection(DevDbTest::sqliteConnectionString(file));
     EXPECT_TRUE(dm.open());
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &sql : {u"SELECT KOD || ADI || OZELALAN1 FROM STOK ORDER BY ID"_s,
-                               u"SELECT KOD || ADI FROM CARI ORDER BY ID"_s,
-                               u"SELECT printf('%.2f', YEREL_TUTAR) FROM CARI_HAREKET ORDER BY ID"_s}) {
+    for (const QString &sql :
+         {u"SELECT KOD || ADI || OZELALAN1 FROM STOK ORDER BY ID"_s,
+          u"SELECT KOD || ADI FROM CARI ORDER BY ID"_s,
+          u"SELECT printf('%.2f', YEREL_TUTAR) FROM CARI_HAREKET ORDER BY ID"_s}) {
         Data::ResultSet rows;
         Common::Error error;
         EXPECT_TRUE(dm.run(sql, {}, rows, error)) << error.text.toStdString();
@@ -187,7 +217,8 @@ TEST(DemoDatabase, SameSeedGivesTheSameDataAndAnotherSeedOther)
     DevDb::DemoGenerator::Options options = DevDbTest::smallErpOptions();
     options.products = 120;
     QString error;
-    ASSERT_TRUE(DevDb::createDemoDatabase(dir.filePath(u"a.sqlite"_s), options, &error)) << error.toStdString();
+    ASSERT_TRUE(DevDb::createDemoDatabase(dir.filePath(u"a.sqlite"_s), options, &error))
+        << error.toStdString();
     ASSERT_TRUE(DevDb::createDemoDatabase(dir.filePath(u"b.sqlite"_s), options, &error));
     options.seed += 1;
     ASSERT_TRUE(DevDb::createDemoDatabase(dir.filePath(u"c.sqlite"_s), options, &error));

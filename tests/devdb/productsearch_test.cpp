@@ -16,10 +16,12 @@ namespace {
 
 // The search row as the data module declares it, in order.
 const QStringList SearchFields{
-    u"KOD"_s,        u"ID"_s,       u"ADI"_s,          u"OZELALAN1"_s, u"OZELALAN6"_s, u"MIKTAR"_s,
-    u"MARKA"_s,      u"BIRIM"_s,    u"ISKONTO"_s,      u"ISKONTOLUSU"_s, u"FIYATI"_s,  u"SEMBOL"_s,
-    u"PROGRAM_ADI"_s, u"RESIMDURUM"_s, u"DOVIZLITL"_s, u"KAMPANYADURUMU"_s, u"ISKONTO2"_s, u"ORAN"_s,
-    u"DOVIZID"_s,    u"MIKTAR2"_s,  u"MIKTAR3"_s,
+    u"KOD"_s,         u"ID"_s,          u"ADI"_s,       u"OZELALAN1"_s,
+    u"OZELALAN6"_s,   u"MIKTAR"_s,      u"MARKA"_s,     u"BIRIM"_s,
+    u"ISKONTO"_s,     u"ISKONTOLUSU"_s, u"FIYATI"_s,    u"SEMBOL"_s,
+    u"PROGRAM_ADI"_s, u"RESIMDURUM"_s,  u"DOVIZLITL"_s, u"KAMPANYADURUMU"_s,
+    u"ISKONTO2"_s,    u"ORAN"_s,        u"DOVIZID"_s,   u"MIKTAR2"_s,
+    u"MIKTAR3"_s,
 };
 
 class ProductSearchTest : public DevDbTest::SmallErp
@@ -72,11 +74,13 @@ protected:
     // Everything the free-text search looks in, folded as the index holds it.
     QString searchableText(int productId)
     {
-        const Data::ResultSet row = run(
-            u"SELECT S.KOD || ' ' || COALESCE(S.ADI, '') || ' ' || COALESCE(S.OZELALAN1, '') || ' ' || "
-            "COALESCE(S.OZELALAN6, '') || ' ' || COALESCE(S.OZELALAN3, '') || ' ' || COALESCE(G.IZAH, '') "
-            "FROM STOK S LEFT JOIN GRUP G ON G.ID = S.OZELGRUP1 WHERE S.ID = :ID"_s,
-            {{u"ID"_s, productId}});
+        const Data::ResultSet row
+            = run(u"SELECT S.KOD || ' ' || COALESCE(S.ADI, '') || ' ' || COALESCE(S.OZELALAN1, '') "
+                  u"|| ' ' || "
+                  "COALESCE(S.OZELALAN6, '') || ' ' || COALESCE(S.OZELALAN3, '') || ' ' || "
+                  "COALESCE(G.IZAH, '') "
+                  "FROM STOK S LEFT JOIN GRUP G ON G.ID = S.OZELGRUP1 WHERE S.ID = :ID"_s,
+                  {{u"ID"_s, productId}});
         return row.rowCount() ? row.at(0, 0).toString() : QString();
     }
 
@@ -99,8 +103,7 @@ void PrintTo(const WordCase &c, std::ostream *os)
 }
 
 class WordSearch : public ProductSearchTest, public ::testing::WithParamInterface<WordCase>
-{
-};
+{};
 
 TEST_P(WordSearch, FindsThePartsHoldingEveryWordAndNoOthers)
 {
@@ -120,13 +123,15 @@ TEST_P(WordSearch, FindsThePartsHoldingEveryWordAndNoOthers)
                 continue;
             EXPECT_TRUE(SearchText::fold(text).contains(SearchText::fold(word))
                         || SearchText::normalizeOem(text).contains(SearchText::normalizeOem(word)))
-                << result->value(row, u"ADI"_s).toString().toStdString() << " lacks " << word.toStdString();
+                << result->value(row, u"ADI"_s).toString().toStdString() << " lacks "
+                << word.toStdString();
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Words, WordSearch,
+    Words,
+    WordSearch,
     ::testing::Values(
         WordCase{"both words in either order and in Turkish letters",
                  {u"CELIK"_s, u"SAFT"_s},
@@ -144,10 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"0986452"_s},
                  {u"TST-0006"_s},
                  {u"TST-0001"_s}},
-        WordCase{"a word nobody holds finds nothing",
-                 {u"CELIK"_s, u"XQZW"_s},
-                 {},
-                 {u"TST-0001"_s}}),
+        WordCase{"a word nobody holds finds nothing", {u"CELIK"_s, u"XQZW"_s}, {}, {u"TST-0001"_s}}),
     [](const auto &info) {
         std::string name = info.param.name;
         for (char &c : name)
@@ -171,8 +173,8 @@ TEST_F(ProductSearchTest, WholeTextSearchFindsAPieceOfNameOrOemNumber)
 struct CriteriaCase
 {
     const char *name;
-    QStringList slotValues;              // @SFIELD1 .. @SFIELD9
-    const char16_t *sameRowsAs;          // SQL listing the expected product keys, or null
+    QStringList slotValues;     // @SFIELD1 .. @SFIELD9
+    const char16_t *sameRowsAs; // SQL listing the expected product keys, or null
     QStringList found;
 };
 
@@ -182,8 +184,7 @@ void PrintTo(const CriteriaCase &c, std::ostream *os)
 }
 
 class CriteriaSearch : public ProductSearchTest, public ::testing::WithParamInterface<CriteriaCase>
-{
-};
+{};
 
 TEST_P(CriteriaSearch, FindsExactlyTheProductsMeetingEveryCriterion)
 {
@@ -208,41 +209,61 @@ TEST_P(CriteriaSearch, FindsExactlyTheProductsMeetingEveryCriterion)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Criteria, CriteriaSearch,
+    Criteria,
+    CriteriaSearch,
     ::testing::Values(
-        CriteriaCase{"brand", {u"Marka:BORSAN"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                     u"SELECT S.ID FROM STOK S JOIN GRUP G ON G.ID = S.OZELGRUP1 WHERE G.IZAH = 'BORSAN'",
-                     {}},
+        CriteriaCase{
+            "brand",
+            {u"Marka:BORSAN"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+            u"SELECT S.ID FROM STOK S JOIN GRUP G ON G.ID = S.OZELGRUP1 WHERE G.IZAH = 'BORSAN'",
+            {}},
         CriteriaCase{"brand in lower case with Turkish letters",
                      {u"Marka:öztürk oto"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                     u"SELECT S.ID FROM STOK S JOIN GRUP G ON G.ID = S.OZELGRUP1 WHERE G.IZAH = 'ÖZTÜRK OTO'",
+                     u"SELECT S.ID FROM STOK S JOIN GRUP G ON G.ID = S.OZELGRUP1 WHERE G.IZAH = "
+                     u"'ÖZTÜRK OTO'",
                      {}},
         CriteriaCase{"brand and group",
-                     {u"Marka:BORSAN"_s, u"Grup:FREN SİSTEMİ"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                     u"SELECT S.ID FROM STOK S JOIN GRUP B ON B.ID = S.OZELGRUP1 JOIN GRUP G ON G.ID = S.OZELGRUP2 "
+                     {u"Marka:BORSAN"_s,
+                      u"Grup:FREN SİSTEMİ"_s,
+                      u""_s,
+                      u""_s,
+                      u""_s,
+                      u""_s,
+                      u""_s,
+                      u""_s,
+                      u""_s},
+                     u"SELECT S.ID FROM STOK S JOIN GRUP B ON B.ID = S.OZELGRUP1 JOIN GRUP G ON "
+                     u"G.ID = S.OZELGRUP2 "
                      "WHERE B.IZAH = 'BORSAN' AND G.IZAH = 'FREN SİSTEMİ'",
                      {}},
-        CriteriaCase{"brand and name words",
-                     {u"Marka:BORSAN"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"Ad:FREN ON"_s},
-                     u"SELECT S.ID FROM STOK S JOIN GRUP B ON B.ID = S.OZELGRUP1 "
-                     "WHERE B.IZAH = 'BORSAN' AND instr(S.ADI, 'FREN') > 0 AND instr(S.ADI, 'ON') > 0",
-                     {}},
+        CriteriaCase{
+            "brand and name words",
+            {u"Marka:BORSAN"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"Ad:FREN ON"_s},
+            u"SELECT S.ID FROM STOK S JOIN GRUP B ON B.ID = S.OZELGRUP1 "
+            "WHERE B.IZAH = 'BORSAN' AND instr(S.ADI, 'FREN') > 0 AND instr(S.ADI, 'ON') > 0",
+            {}},
         CriteriaCase{"OEM number with inner blanks",
                      {u""_s, u""_s, u""_s, u""_s, u"Oem1:0 986 452"_s, u""_s, u""_s, u""_s, u""_s},
-                     nullptr, {u"TST-0006"_s}},
+                     nullptr,
+                     {u"TST-0006"_s}},
         CriteriaCase{"piece of the product code",
                      {u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"Kod:TST-000"_s, u""_s},
-                     u"SELECT ID FROM STOK WHERE KOD LIKE 'TST-000%'", {}},
-        CriteriaCase{"name words in any order",
-                     {u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"Ad:SAFT CELIK"_s},
-                     u"SELECT ID FROM STOK WHERE (instr(ADI, 'SAFT') > 0 AND instr(ADI, 'CELIK') > 0) "
-                     "OR KOD = 'TST-0003'",
-                     {u"TST-0001"_s, u"TST-0002"_s, u"TST-0003"_s}},
+                     u"SELECT ID FROM STOK WHERE KOD LIKE 'TST-000%'",
+                     {}},
+        CriteriaCase{
+            "name words in any order",
+            {u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"Ad:SAFT CELIK"_s},
+            u"SELECT ID FROM STOK WHERE (instr(ADI, 'SAFT') > 0 AND instr(ADI, 'CELIK') > 0) "
+            "OR KOD = 'TST-0003'",
+            {u"TST-0001"_s, u"TST-0002"_s, u"TST-0003"_s}},
         CriteriaCase{"campaign products only",
                      {u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"EVET"_s, u""_s, u""_s},
-                     u"SELECT DISTINCT STOKID FROM STK_FIYAT WHERE TIP = 'K' AND DEFFIYAT = 1", {}},
-        CriteriaCase{"nothing given", {u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                     u"SELECT ID FROM STOK WHERE 0", {}}),
+                     u"SELECT DISTINCT STOKID FROM STK_FIYAT WHERE TIP = 'K' AND DEFFIYAT = 1",
+                     {}},
+        CriteriaCase{"nothing given",
+                     {u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+                     u"SELECT ID FROM STOK WHERE 0",
+                     {}}),
     [](const auto &info) {
         std::string name = info.param.name;
         for (char &c : name)
@@ -256,13 +277,15 @@ TEST_F(ProductSearchTest, ABroadSearchKeepsTheFirstCodesOfAllMatchesNotTheFirstK
 {
     // More matches than the cap, entered so that the later a part's key, the earlier its code.
     const int parts = DevDb::ProductSearch::MaxRows + 150;
-    run(u"INSERT INTO STOK (KOD, ADI, KDVID) WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 "
+    run(u"INSERT INTO STOK (KOD, ADI, KDVID) WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + "
+        u"1 "
         "FROM N WHERE I < :COUNT) SELECT printf('KAP-%05d', :COUNT + 1 - I), 'KAPTESTI PARCA', 1 FROM N"_s,
         {{u"COUNT"_s, parts}});
     const QStringList words{u"KAPTESTI"_s};
     for (Data::Dataset *dataset : {m_dm.TESTARA, m_dm.cumleayir}) {
         const Data::Dataset *result = search(dataset, words);
-        ASSERT_EQ(result->recordCount(), DevDb::ProductSearch::MaxRows) << dataset->name().toStdString();
+        ASSERT_EQ(result->recordCount(), DevDb::ProductSearch::MaxRows)
+            << dataset->name().toStdString();
         for (int row = 0; row < result->recordCount(); ++row)
             ASSERT_EQ(result->value(row, u"KOD"_s).toString().toStdString(),
                       u"KAP-%1"_s.arg(row + 1, 5, 10, QChar(u'0')).toStdString())
@@ -273,11 +296,14 @@ TEST_F(ProductSearchTest, ABroadSearchKeepsTheFirstCodesOfAllMatchesNotTheFirstK
         "WHERE KOD LIKE 'KAP-%'"_s);
     const Data::Dataset *byBrand = search(m_dm.categorysearch, {u"Marka:VALDEN"_s});
     ASSERT_EQ(byBrand->recordCount(), DevDb::ProductSearch::MaxRows);
-    const QString firstCode = scalar(u"SELECT MIN(S.KOD) FROM STOK S JOIN GRUP G ON G.ID = S.OZELGRUP1 "
-                                     "WHERE G.IZAH = 'VALDEN'"_s).toString();
+    const QString firstCode
+        = scalar(u"SELECT MIN(S.KOD) FROM STOK S JOIN GRUP G ON G.ID = S.OZELGRUP1 "
+                 "WHERE G.IZAH = 'VALDEN'"_s)
+              .toString();
     EXPECT_EQ(byBrand->value(0, u"KOD"_s).toString().toStdString(), firstCode.toStdString());
     for (int row = 1; row < byBrand->recordCount(); ++row)
-        ASSERT_LT(byBrand->value(row - 1, u"KOD"_s).toString(), byBrand->value(row, u"KOD"_s).toString());
+        ASSERT_LT(byBrand->value(row - 1, u"KOD"_s).toString(),
+                  byBrand->value(row, u"KOD"_s).toString());
 }
 
 // --- the priced row -----------------------------------------------------------------------------
@@ -291,12 +317,14 @@ TEST_F(ProductSearchTest, RowCarriesTheCustomersDiscountsPriceAtTheLatestRateSto
         "OZELGRUP8 = (SELECT ID FROM GRUP WHERE TIP = 28 AND IZAH = 'ORİJİNAL İTHAL') WHERE ID = :ID"_s,
         {{u"ID"_s, id}});
     run(u"INSERT INTO STK_FIYAT (STOKID, TIP, ADIID, FIYAT, DOVIZID, KDVDAHIL, DEFFIYAT) "
-        "VALUES (:ID, 'S', 1, 100, 3, 0, 1)"_s, {{u"ID"_s, id}});
+        "VALUES (:ID, 'S', 1, 100, 3, 0, 1)"_s,
+        {{u"ID"_s, id}});
     // Two rates for the euro: the later one counts, and the dollar's rate of that day does not.
     run(u"INSERT INTO KURGIRIS (DOVIZID, TARIH, KURVALUE) VALUES (3, '2030-01-01 00:00:00', 35.0), "
         "(3, '2029-12-31 00:00:00', 99.0), (2, '2030-01-02 00:00:00', 77.0)"_s);
     run(u"INSERT INTO STK_AYLIK (KARTID, DEPOID, AY, YIL, MEVCUT, VERILEN_SIPARIS) VALUES "
-        "(:ID, 1, 0, 0, 100, 0), (:ID, 2, 0, 0, 3, 0), (:ID, 3, 0, 0, 0, 10)"_s, {{u"ID"_s, id}});
+        "(:ID, 1, 0, 0, 100, 0), (:ID, 2, 0, 0, 3, 0), (:ID, 3, 0, 0, 0, 10)"_s,
+        {{u"ID"_s, id}});
     run(u"INSERT INTO STK_FIYAT (STOKID, TIP, ADIID, FIYAT, DOVIZID, KDVDAHIL, DEFFIYAT) VALUES "
         "(:ID, 'K', (SELECT ID FROM GRUP WHERE TIP = 11 AND IZAH = 'KAMPANYA FİYATI'), 80, 3, 0, 1)"_s,
         {{u"ID"_s, id}});
@@ -338,8 +366,9 @@ TEST_F(ProductSearchTest, RowCarriesTheCustomersDiscountsPriceAtTheLatestRateSto
 
 TEST_F(ProductSearchTest, AnotherCustomerGroupGetsItsOwnDiscounts)
 {
-    const Data::ResultSet groupA = run(u"SELECT ID FROM CARI WHERE OZELGRUP5 = "
-                                       "(SELECT ID FROM GRUP WHERE TIP = 30 AND IZAH = 'BAYİ A') LIMIT 1"_s);
+    const Data::ResultSet groupA = run(
+        u"SELECT ID FROM CARI WHERE OZELGRUP5 = "
+        "(SELECT ID FROM GRUP WHERE TIP = 30 AND IZAH = 'BAYİ A') LIMIT 1"_s);
     ASSERT_EQ(groupA.rowCount(), 1) << "the demo has customers of group A";
     m_customer = groupA.at(0, 0).toInt();
     const Data::Dataset *result = search(m_dm.categorysearch, {u"Marka:BORSAN"_s});
@@ -359,9 +388,24 @@ TEST_F(ProductSearchTest, AdvertisedProductComesAsOneRowWithTheAdvertisementFiel
     ASSERT_TRUE(m_dm.reklamurun->open()) << m_dm.reklamurun->lastError().text.toStdString();
     ASSERT_EQ(m_dm.reklamurun->recordCount(), 1);
     EXPECT_EQ(m_dm.reklamurun->fieldNames(),
-              (QStringList{u"ID"_s, u"KOD"_s, u"ORAN"_s, u"ADI"_s, u"SEMBOL"_s, u"DOVIZID"_s, u"PROGRAM_ADI"_s,
-                           u"RESIMDURUM"_s, u"OZELALAN1"_s, u"OZELALAN6"_s, u"MIKTAR"_s, u"MARKA"_s, u"BIRIM"_s,
-                           u"ISKONTO"_s, u"ISKONTO2"_s, u"ISKONTOLUSU"_s, u"KAMPANYADURUMU"_s, u"DOVIZLITL"_s,
+              (QStringList{u"ID"_s,
+                           u"KOD"_s,
+                           u"ORAN"_s,
+                           u"ADI"_s,
+                           u"SEMBOL"_s,
+                           u"DOVIZID"_s,
+                           u"PROGRAM_ADI"_s,
+                           u"RESIMDURUM"_s,
+                           u"OZELALAN1"_s,
+                           u"OZELALAN6"_s,
+                           u"MIKTAR"_s,
+                           u"MARKA"_s,
+                           u"BIRIM"_s,
+                           u"ISKONTO"_s,
+                           u"ISKONTO2"_s,
+                           u"ISKONTOLUSU"_s,
+                           u"KAMPANYADURUMU"_s,
+                           u"DOVIZLITL"_s,
                            u"FIYATI"_s}));
     EXPECT_EQ(m_dm.reklamurun->fieldByName(u"ID"_s).toInt(), productId);
     EXPECT_GT(m_dm.reklamurun->fieldByName(u"ISKONTOLUSU"_s).toDouble(), 0.0);

@@ -20,22 +20,29 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        ASSERT_EQ(sqlite3_open(m_dir.filePath(u"erp.sqlite"_s).toUtf8().constData(), &m_db), SQLITE_OK);
-        ASSERT_TRUE(SqlStatement::exec(m_db, u"CREATE TABLE PARCA (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                             "KOD VARCHAR(20) NOT NULL, ADI VARCHAR(40), FIYAT FLOAT, DEPOID INTEGER)"_s));
+        ASSERT_EQ(sqlite3_open(m_dir.filePath(u"erp.sqlite"_s).toUtf8().constData(), &m_db),
+                  SQLITE_OK);
+        ASSERT_TRUE(SqlStatement::exec(
+            m_db,
+            u"CREATE TABLE PARCA (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "KOD VARCHAR(20) NOT NULL, ADI VARCHAR(40), FIYAT FLOAT, DEPOID INTEGER)"_s));
     }
     void TearDown() override { sqlite3_close(m_db); }
 
     QString rowText(qint64 id) const
     {
-        return SqlStatement::scalar(m_db, u"SELECT KOD || '|' || IFNULL(ADI, '-') || '|' || FIYAT || '|' || DEPOID "
-                                          "FROM PARCA WHERE ID = ?"_s,
-                                    {id}, Data::FieldType::Text)
+        return SqlStatement::scalar(
+                   m_db,
+                   u"SELECT KOD || '|' || IFNULL(ADI, '-') || '|' || FIYAT || '|' || DEPOID "
+                   "FROM PARCA WHERE ID = ?"_s,
+                   {id},
+                   Data::FieldType::Text)
             .toString();
     }
     int rowCount() const
     {
-        return SqlStatement::scalar(m_db, u"SELECT COUNT(*) FROM PARCA"_s, {}, Data::FieldType::Int).toInt();
+        return SqlStatement::scalar(m_db, u"SELECT COUNT(*) FROM PARCA"_s, {}, Data::FieldType::Int)
+            .toInt();
     }
 
     QTemporaryDir m_dir;
@@ -45,14 +52,18 @@ protected:
 TEST_F(PartTable, ValuesGoToTheColumnsThatNameThemInAnyOrder)
 {
     QString error;
-    const qint64 id = RowInsert::insert(m_db, u"PARCA"_s,
-                                        {{u"DEPOID"_s, 3}, {u"FIYAT"_s, 12.5}, {u"KOD"_s, u"FR-100"_s},
+    const qint64 id = RowInsert::insert(m_db,
+                                        u"PARCA"_s,
+                                        {{u"DEPOID"_s, 3},
+                                         {u"FIYAT"_s, 12.5},
+                                         {u"KOD"_s, u"FR-100"_s},
                                          {u"ADI"_s, u"FREN BALATASI"_s}},
                                         &error);
     ASSERT_GT(id, 0) << error.toStdString();
     EXPECT_EQ(rowText(id), u"FR-100|FREN BALATASI|12.5|3"_s);
 
-    ASSERT_TRUE(RowInsert::update(m_db, u"PARCA"_s, id, {{u"FIYAT"_s, 14.0}, {u"ADI"_s, QVariant()}}, &error))
+    ASSERT_TRUE(
+        RowInsert::update(m_db, u"PARCA"_s, id, {{u"FIYAT"_s, 14.0}, {u"ADI"_s, QVariant()}}, &error))
         << error.toStdString();
     EXPECT_EQ(rowText(id), u"FR-100|-|14.0|3"_s);
 }
@@ -76,12 +87,11 @@ struct FaultCase
     const char *name;
     QStringList columns;
     Row values;
-    const char *errorPart;   // what the error names
+    const char *errorPart; // what the error names
 };
 
 class PartTableFault : public PartTable, public ::testing::WithParamInterface<FaultCase>
-{
-};
+{};
 
 TEST_P(PartTableFault, FailsAndWritesNothing)
 {
@@ -90,21 +100,30 @@ TEST_P(PartTableFault, FailsAndWritesNothing)
     for (const auto &[column, value] : c.values)
         insert.set(column, value);
     EXPECT_FALSE(insert.execute());
-    EXPECT_TRUE(insert.errorText().contains(QString::fromUtf8(c.errorPart))) << insert.errorText().toStdString();
+    EXPECT_TRUE(insert.errorText().contains(QString::fromUtf8(c.errorPart)))
+        << insert.errorText().toStdString();
     EXPECT_EQ(rowCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    RowInsert, PartTableFault,
-    ::testing::Values(
-        FaultCase{"a column the statement does not have", {u"KOD"_s, u"FIYAT"_s},
-                  {{u"KOD"_s, u"P-1"_s}, {u"FIYT"_s, 1.0}, {u"FIYAT"_s, 1.0}}, "FIYT"},
-        FaultCase{"a column left without a value", {u"KOD"_s, u"ADI"_s, u"FIYAT"_s},
-                  {{u"KOD"_s, u"P-1"_s}, {u"FIYAT"_s, 1.0}}, "ADI"},
-        FaultCase{"a column the table does not have", {u"KOD"_s, u"RENK"_s},
-                  {{u"KOD"_s, u"P-1"_s}, {u"RENK"_s, u"KIRMIZI"_s}}, "RENK"},
-        FaultCase{"the database refuses the row", {u"KOD"_s, u"FIYAT"_s},
-                  {{u"KOD"_s, QVariant()}, {u"FIYAT"_s, 1.0}}, "KOD"}),
+    RowInsert,
+    PartTableFault,
+    ::testing::Values(FaultCase{"a column the statement does not have",
+                                {u"KOD"_s, u"FIYAT"_s},
+                                {{u"KOD"_s, u"P-1"_s}, {u"FIYT"_s, 1.0}, {u"FIYAT"_s, 1.0}},
+                                "FIYT"},
+                      FaultCase{"a column left without a value",
+                                {u"KOD"_s, u"ADI"_s, u"FIYAT"_s},
+                                {{u"KOD"_s, u"P-1"_s}, {u"FIYAT"_s, 1.0}},
+                                "ADI"},
+                      FaultCase{"a column the table does not have",
+                                {u"KOD"_s, u"RENK"_s},
+                                {{u"KOD"_s, u"P-1"_s}, {u"RENK"_s, u"KIRMIZI"_s}},
+                                "RENK"},
+                      FaultCase{"the database refuses the row",
+                                {u"KOD"_s, u"FIYAT"_s},
+                                {{u"KOD"_s, QVariant()}, {u"FIYAT"_s, 1.0}},
+                                "KOD"}),
     [](const auto &info) {
         std::string name = info.param.name;
         for (char &c : name)

@@ -35,7 +35,7 @@ struct RefusalCase
     const char *name;
     QString subject;
     QStringList lines;
-    QString refusal;   // empty: accepted
+    QString refusal; // empty: accepted
 };
 
 void PrintTo(const RefusalCase &c, std::ostream *os)
@@ -47,12 +47,12 @@ const QString SubjectTooShort = u"Lütfen konu başlığı belirleyiniz."_s;
 const QString TextTooShort = u"Mesajınız en az 20 karakterden oluşmalıdır."_s;
 
 class NewMessageCheck : public ::testing::TestWithParam<RefusalCase>
-{
-};
+{};
 
 TEST_P(NewMessageCheck, RefusesWithItsMessageOrAccepts)
 {
-    const std::optional<QString> refusal = Suggestions::refusal(GetParam().subject, GetParam().lines);
+    const std::optional<QString> refusal = Suggestions::refusal(GetParam().subject,
+                                                                GetParam().lines);
     if (GetParam().refusal.isEmpty()) {
         EXPECT_FALSE(refusal) << qPrintable(refusal.value_or(QString()));
     } else {
@@ -61,10 +61,11 @@ TEST_P(NewMessageCheck, RefusesWithItsMessageOrAccepts)
     }
 }
 
-const QString Twenty = u"Yirmi karakterlik ms"_s;   // 20 characters
+const QString Twenty = u"Yirmi karakterlik ms"_s; // 20 characters
 
 INSTANTIATE_TEST_SUITE_P(
-    Messages, NewMessageCheck,
+    Messages,
+    NewMessageCheck,
     ::testing::Values(
         RefusalCase{"SubjectOfFourRefused", u"Kagı"_s, {Twenty}, SubjectTooShort},
         RefusalCase{"SubjectOfFiveAccepted", u"Kargo"_s, {Twenty}, {}},
@@ -74,14 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EmptyTextRefused", u"Kargo"_s, {}, TextTooShort},
         RefusalCase{"SubjectCheckedFirst", u"Kar"_s, {}, SubjectTooShort},
         RefusalCase{"SubjectOf200Accepted", QString(200, u'ş'), {Twenty}, {}},
-        RefusalCase{"SubjectOf201Refused", QString(201, u'ş'), {Twenty},
+        RefusalCase{"SubjectOf201Refused",
+                    QString(201, u'ş'),
+                    {Twenty},
                     u"Konu başlığı en fazla 200 karakter olabilir"_s},
         // 498 characters and the line break: exactly what KONU holds.
         RefusalCase{"TextStoredAs500Accepted", u"Kargo"_s, {QString(498, u'ğ')}, {}},
-        RefusalCase{"TextStoredAs501Refused", u"Kargo"_s, {QString(499, u'ğ')},
+        RefusalCase{"TextStoredAs501Refused",
+                    u"Kargo"_s,
+                    {QString(499, u'ğ')},
                     u"Mesajınız en fazla 500 karakter olabilir"_s},
         // Every line's break counts: 2 x (248 + 2) = 500, and one more empty line passes it.
-        RefusalCase{"LineBreaksCountTowardsTheLimit", u"Kargo"_s,
+        RefusalCase{"LineBreaksCountTowardsTheLimit",
+                    u"Kargo"_s,
                     {QString(248, u'a'), QString(248, u'a'), QString()},
                     u"Mesajınız en fazla 500 karakter olabilir"_s}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -192,8 +198,12 @@ TEST_F(SuggestionsWindow, ListsOnlyTheUsersOwnMessagesWithStatusAndCount)
     QStringList captions;
     for (const Widgets::GridColumn &column : grid->columns())
         captions << column.displayCaption();
-    EXPECT_EQ(captions, (QStringList{u"Tarih"_s, u"Konu Başlığı"_s, u"Konu İçeriği"_s,
-                                     u"Yetkilinin Cevabı"_s, u"Durum"_s}));
+    EXPECT_EQ(captions,
+              (QStringList{u"Tarih"_s,
+                           u"Konu Başlığı"_s,
+                           u"Konu İçeriği"_s,
+                           u"Yetkilinin Cevabı"_s,
+                           u"Durum"_s}));
     EXPECT_EQ(grid->summaryValue(0).toInt(), ownMessages());
     // One status picture for an answered message, another for a waiting one.
     const Widgets::GridColumn &status = grid->columns().at(grid->columnIndex(u"ISNEW"_s));
@@ -216,7 +226,7 @@ TEST_F(SuggestionsWindow, YeniIletiRefusesInTheOpenDialogThenWritesTheMessage)
         EXPECT_EQ(m_dialog->mode(), TSO_Yaz::Mode::Writing);
         EXPECT_EQ(m_dialog->width(), 410);
         EXPECT_TRUE(m_dialog->subjectEdit()->text().isEmpty());
-        EXPECT_FALSE(m_window->refreshTimer().isActive());   // paused around the dialog
+        EXPECT_FALSE(m_window->refreshTimer().isActive()); // paused around the dialog
 
         type(u"Kagı"_s, u"On sekiz karakter."_s);
         m_dialog->confirmButton()->click();
@@ -281,7 +291,7 @@ TEST_F(SuggestionsWindow, AMessageTheDatabaseRefusesComesBackInTheDialog)
         if (shown == 1) {
             type(u"Kargo teslimi"_s, u"Yeterince uzun bir mesaj metni."_s);
             m_dialog->confirmButton()->click();
-            QTimer::singleShot(0, m_dialog.get(), answer);   // the dialog opens again
+            QTimer::singleShot(0, m_dialog.get(), answer); // the dialog opens again
         } else {
             EXPECT_EQ(m_dialog->subjectEdit()->text(), u"Kargo teslimi"_s);
             EXPECT_EQ(m_dialog->textEdit()->toPlainText(), u"Yeterince uzun bir mesaj metni."_s);
@@ -325,7 +335,7 @@ TEST_F(SuggestionsWindow, CevapGoruntuleShowsTheFocusedMessageAndItsReplyReadOnl
         }
         EXPECT_FALSE(m_window->refreshTimer().isActive());
         EXPECT_FALSE(saveScreenshot(*m_dialog, m_dir.path(), u"b2b-soyaz.png"_s).isEmpty());
-        m_dialog->confirmButton()->click();   // only closes it
+        m_dialog->confirmButton()->click(); // only closes it
         EXPECT_FALSE(m_dialog->isVisible());
     });
     EXPECT_TRUE(m_window->refreshTimer().isActive());
@@ -369,18 +379,25 @@ TEST_F(SuggestionsWindow, YenileAndTheTimerShowWhatWasAnsweredMeanwhile)
     const int waiting = rowWithSubject(u"Ürün resimleri"_s);
     ASSERT_GE(waiting, 0);
     const int id = m_window->suggestions().list().value(waiting, u"ID"_s).toInt();
-    run(u"UPDATE B2B_ONERI_SIKAYET SET CEVAP='Resimler eklendi.', ISNEW=1 WHERE ID=:I"_s, {{u"I"_s, id}});
+    run(u"UPDATE B2B_ONERI_SIKAYET SET CEVAP='Resimler eklendi.', ISNEW=1 WHERE ID=:I"_s,
+        {{u"I"_s, id}});
 
     m_window->refreshButton()->click();
-    EXPECT_EQ(m_window->suggestions().list().value(rowWithSubject(u"Ürün resimleri"_s), u"CEVAP"_s).toString(),
+    EXPECT_EQ(m_window->suggestions()
+                  .list()
+                  .value(rowWithSubject(u"Ürün resimleri"_s), u"CEVAP"_s)
+                  .toString(),
               u"Resimler eklendi."_s);
     EXPECT_TRUE(m_window->refreshTimer().isActive());
 
     run(u"UPDATE B2B_ONERI_SIKAYET SET CEVAP='Güncellendi.' WHERE ID=:I"_s, {{u"I"_s, id}});
-    m_window->refreshTimer().start(1);   // the minute, shortened
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        const int row = rowWithSubject(u"Ürün resimleri"_s);
-        return row >= 0
-               && m_window->suggestions().list().value(row, u"CEVAP"_s).toString() == u"Güncellendi."_s;
-    }, 2000));
+    m_window->refreshTimer().start(1); // the minute, shortened
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const int row = rowWithSubject(u"Ürün resimleri"_s);
+            return row >= 0
+                   && m_window->suggestions().list().value(row, u"CEVAP"_s).toString()
+                          == u"Güncellendi."_s;
+        },
+        2000));
 }

@@ -20,8 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-
-
 // The demo dealer logged in on a fresh development ERP, with three products of our own whose
 // prices and discounts the cases know: VAT 18 %, the dealer's group with 10 % and 5 % on the
 // first product's group and no matrix row for the second's.
@@ -36,8 +34,10 @@ protected:
         logIn(m_dm);
         m_customerId = demoCustomerId();
         run(u"DELETE FROM TVK_BASKET"_s);
-        const int vat = run(u"INSERT INTO KDV (KOD, ORAN, IZAH) VALUES ('T18', 18, 'TEST') ; SELECT SCOPE_IDENTITY()"_s)
-                            .at(0, 0).toInt();
+        const int vat
+            = run(u"INSERT INTO KDV (KOD, ORAN, IZAH) VALUES ('T18', 18, 'TEST') ; SELECT SCOPE_IDENTITY()"_s)
+                  .at(0, 0)
+                  .toInt();
         const int customerGroup = m_dm.Cari->fieldByName(u"OZELGRUP5"_s).toInt();
         m_discounted = addProduct(u"TST-ISK"_s, vat, 9001);
         m_plain = addProduct(u"TST-DUZ"_s, vat, 9002);
@@ -61,8 +61,12 @@ protected:
     int addProduct(const QString &code, int vat, int productGroup)
     {
         return run(u"INSERT INTO STOK (KOD, ADI, KDVID, OZELGRUP8) VALUES (:K, :A, :V, :G) ; SELECT SCOPE_IDENTITY()"_s,
-                   {{u"K"_s, code}, {u"A"_s, QString(code + u" ADI"_s)}, {u"V"_s, vat}, {u"G"_s, productGroup}})
-            .at(0, 0).toInt();
+                   {{u"K"_s, code},
+                    {u"A"_s, QString(code + u" ADI"_s)},
+                    {u"V"_s, vat},
+                    {u"G"_s, productGroup}})
+            .at(0, 0)
+            .toInt();
     }
 
     Orders::BasketRowWrite row(int product, double quantity, double price, int marked = 1) const
@@ -90,7 +94,8 @@ protected:
 
     QVariant stored(int product, const QString &column)
     {
-        return scalar(u"SELECT %1 FROM TVK_BASKET WHERE STOKID=:S"_s.arg(column), {{u"S"_s, product}});
+        return scalar(u"SELECT %1 FROM TVK_BASKET WHERE STOKID=:S"_s.arg(column),
+                      {{u"S"_s, product}});
     }
 
     const QLocale m_previousLocale;
@@ -109,7 +114,7 @@ TEST_F(DealerBasket, InsertKeepsOneRowPerProductAndUpdateRewritesIt)
     EXPECT_EQ(counter.count(), 0);
 
     ASSERT_TRUE(m_basket.write(row(m_plain, 2, 59)));
-    ASSERT_TRUE(m_basket.write(row(m_plain, 3, 59)));     // a second insert of the product
+    ASSERT_TRUE(m_basket.write(row(m_plain, 3, 59))); // a second insert of the product
     ASSERT_TRUE(m_basket.write(row(m_third, 1, 10, 0)));
     EXPECT_EQ(counter.count(), 2);
     EXPECT_EQ(Orders::BasketCounter::caption(*counter.count()), u"Sepetim(2)"_s);
@@ -149,7 +154,8 @@ TEST_F(DealerBasket, RecalculationRewritesAmountAndMomentAndKeepsThePrice)
     EXPECT_EQ(stored(m_third, u"ONAY"_s).toInt(), 0);
     for (int product : {m_plain, m_third}) {
         EXPECT_GE(stored(product, u"SAAT"_s).toDateTime(), before);
-        EXPECT_EQ(stored(product, u"TARIH"_s).toDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+        EXPECT_EQ(stored(product, u"TARIH"_s).toDateTime(),
+                  QDateTime(QDate::currentDate(), QTime(0, 0)));
     }
     EXPECT_EQ(m_dm.BasketGet->recordCount(), 2);
 }
@@ -174,9 +180,9 @@ TEST_F(DealerBasket, ARecalculationThatMeetsARowGoneRewritesNone)
 struct DiscountCase
 {
     const char *name;
-    double price;          // including 18 % VAT
+    double price; // including 18 % VAT
     bool inDiscountedGroup;
-    double withoutVat, discount1, discount2, vat;   // per unit
+    double withoutVat, discount1, discount2, vat; // per unit
 };
 
 class BasketDiscounts : public DealerBasket, public ::testing::WithParamInterface<DiscountCase>
@@ -201,13 +207,13 @@ TEST_P(BasketDiscounts, ComeFromTheQueryAsItsLinesComputeThem)
     EXPECT_EQ(basket.value(r, u"ISKONTO2"_s).toDouble(), c.inDiscountedGroup ? 5.0 : 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, BasketDiscounts,
-    ::testing::Values(
-        // 100 without VAT: 10 % is 10, then 5 % of the 90 left is 4.5.
-        DiscountCase{"second_on_the_remainder", 118, true, 100, 10, 4.5, 18},
-        DiscountCase{"no_matrix_row_no_discount", 118, false, 100, 0, 0, 18}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines,
+                         BasketDiscounts,
+                         ::testing::Values(
+                             // 100 without VAT: 10 % is 10, then 5 % of the 90 left is 4.5.
+                             DiscountCase{"second_on_the_remainder", 118, true, 100, 10, 4.5, 18},
+                             DiscountCase{"no_matrix_row_no_discount", 118, false, 100, 0, 0, 18}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DealerBasket, MarkUnmarkAndDeleteWithItsQuestion)
 {
@@ -267,14 +273,15 @@ TEST_F(DealerBasket, TwoUsersOfOneCustomerShareTheBasketAndAVanishedRowIsReporte
 
     otherDialogs.answerYes();
     ASSERT_TRUE(otherBasket.removeRow(0));
-    const int vanished = otherBasket.dataset().value(0, u"STOKID"_s).toInt() == m_plain ? m_third : m_plain;
+    const int vanished = otherBasket.dataset().value(0, u"STOKID"_s).toInt() == m_plain ? m_third
+                                                                                        : m_plain;
 
     const int changes = m_basketEvents.changes;
     EXPECT_FALSE(m_basket.postEdit(rowOf(vanished), u"MIKTAR"_s, u"7"_s));
     EXPECT_EQ(m_dialogs.errors(), QStringList{Orders::RowGoneMessage});
-    EXPECT_EQ(m_basket.dataset().recordCount(), 1);   // a fresh grid, without the row
+    EXPECT_EQ(m_basket.dataset().recordCount(), 1); // a fresh grid, without the row
     EXPECT_EQ(rowOf(vanished), -1);
-    EXPECT_EQ(m_basketEvents.changes, changes + 1);   // another user's change counts too
+    EXPECT_EQ(m_basketEvents.changes, changes + 1); // another user's change counts too
 }
 
 class RefusedQuantity : public DealerBasket, public ::testing::WithParamInterface<const char16_t *>
@@ -292,8 +299,10 @@ TEST_P(RefusedQuantity, IsNotWrittenAndTheRowKeepsItsQuantity)
     EXPECT_EQ(m_basket.dataset().value(r, u"MIKTAR"_s).toDouble(), 2.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, RefusedQuantity,
-                         ::testing::Values(u"abc", u"1e999", u"", u"2 adet", u"1,5,0", u"0", u"-2", u"-0,5"));
+INSTANTIATE_TEST_SUITE_P(
+    Texts,
+    RefusedQuantity,
+    ::testing::Values(u"abc", u"1e999", u"", u"2 adet", u"1,5,0", u"0", u"-2", u"-0,5"));
 
 TEST_F(DealerBasket, FieldsOutsideTheEditableOnesAreNeverWritten)
 {
@@ -318,8 +327,14 @@ TEST_F(DealerBasket, WindowShowsTheRowsFooterDeliveryMethodsAndMenu)
     QStringList captions;
     for (const Widgets::GridColumn &column : grid->columns())
         captions << column.displayCaption();
-    EXPECT_EQ(captions, (QStringList{u"Sipariş Zamanı"_s, u"Ürün Kodu"_s, u"Ürün Adı"_s, u"Miktar"_s,
-                                     u"Fiyat"_s, u"Tutar"_s, u"Onay?"_s}));
+    EXPECT_EQ(captions,
+              (QStringList{u"Sipariş Zamanı"_s,
+                           u"Ürün Kodu"_s,
+                           u"Ürün Adı"_s,
+                           u"Miktar"_s,
+                           u"Fiyat"_s,
+                           u"Tutar"_s,
+                           u"Onay?"_s}));
     EXPECT_EQ(grid->visibleRowCount(), 2);
     EXPECT_EQ(grid->summaryText(0), u"Toplam Tutar : 128,50 TL"_s);
     // What an order would send now: the marked row alone.
@@ -339,7 +354,8 @@ TEST_F(DealerBasket, WindowShowsTheRowsFooterDeliveryMethodsAndMenu)
     QStringList entries;
     for (QAction *action : grid->contextMenu()->actions())
         entries << action->text();
-    EXPECT_EQ(entries, (QStringList{u"İşaretle"_s, u"İşareti Kaldır"_s, u"Sil"_s, u"Stok Analizi"_s}));
+    EXPECT_EQ(entries,
+              (QStringList{u"İşaretle"_s, u"İşareti Kaldır"_s, u"Sil"_s, u"Stok Analizi"_s}));
 
     // A second showing does not load the methods twice.
     form.hide();
@@ -406,8 +422,8 @@ TEST_F(DealerBasket, WindowPostsATypedQuantityAndTheEnterKeyRecalculates)
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored(m_plain, u"TUTAR"_s).toDouble() == 177.0; }))
         << "TUTAR " << stored(m_plain, u"TUTAR"_s).toDouble();
     EXPECT_EQ(stored(m_plain, u"MIKTAR"_s).toDouble(), 3.0);
-    EXPECT_EQ(stored(m_third, u"TUTAR"_s).toDouble(), 10.5);   // every row, not only the edited one
-    EXPECT_EQ(stored(m_plain, u"ONAY"_s).toInt(), 0);          // the mark is kept
+    EXPECT_EQ(stored(m_third, u"TUTAR"_s).toDouble(), 10.5); // every row, not only the edited one
+    EXPECT_EQ(stored(m_plain, u"ONAY"_s).toInt(), 0);        // the mark is kept
     // The basket was read again; the dealer is still on the row he edited.
     EXPECT_EQ(grid->currentValue(u"STOKID"_s).toInt(), m_plain);
 

@@ -21,8 +21,10 @@ protected:
         const QString file = m_dir.filePath(u"erp.sqlite"_s);
         ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &m_db), SQLITE_OK);
         exec("CREATE TABLE CARI (ID INTEGER PRIMARY KEY, KOD VARCHAR(25), ADI VARCHAR(100))");
-        exec("INSERT INTO CARI VALUES (7, '120.01.001', 'ÖZ ŞAFAK OTO'), (8, '120.01.002', 'YILDIZ OTO')");
-        exec("CREATE TABLE TVK_BASKET (ID INTEGER PRIMARY KEY AUTOINCREMENT, CARIID INTEGER, STOKID INTEGER, MIKTAR FLOAT)");
+        exec("INSERT INTO CARI VALUES (7, '120.01.001', 'ÖZ ŞAFAK OTO'), (8, '120.01.002', 'YILDIZ "
+             "OTO')");
+        exec("CREATE TABLE TVK_BASKET (ID INTEGER PRIMARY KEY AUTOINCREMENT, CARIID INTEGER, "
+             "STOKID INTEGER, MIKTAR FLOAT)");
         exec("INSERT INTO TVK_BASKET (CARIID, STOKID, MIKTAR) VALUES (8, 1, 1), (8, 2, 4)");
         m_dm.setSqliteConnection(u"Provider=SQLOLEDB.1;Data Source="_s + file + u";"_s);
         ASSERT_TRUE(m_dm.open()) << m_dm.lastError().text.toStdString();
@@ -30,7 +32,10 @@ protected:
 
     void TearDown() override { sqlite3_close(m_db); }
 
-    void exec(const char *sql) { ASSERT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    void exec(const char *sql)
+    {
+        ASSERT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
 
     void logIn(int customerId)
     {
@@ -52,7 +57,7 @@ protected:
 TEST_F(BasketOfCustomer7, AnEmptyBasketCountsZeroAndCaptionsSepetimZero)
 {
     logIn(7);
-    EXPECT_EQ(m_counter.count(), 0);   // the other customer's two rows are not his
+    EXPECT_EQ(m_counter.count(), 0); // the other customer's two rows are not his
     EXPECT_EQ(Orders::BasketCounter::caption(0), u"Sepetim(0)"_s);
 }
 

@@ -78,8 +78,8 @@ protected:
         run(u"UPDATE STK_BIRIM SET BIRIMID=(SELECT ID FROM GRUP WHERE TIP=:T AND IZAH=:U) "
             "WHERE SIRANO=0 AND STOKID=:I"_s,
             {{u"T"_s, DevDb::GrupType::Unit}, {u"U"_s, u"LİTRE"_s}, {u"I"_s, ids.at(1, 0)}});
-        const QString third = scalar(u"SELECT KOD FROM STOK WHERE ID=:I"_s, {{u"I"_s, ids.at(2, 0)}})
-                                  .toString();
+        const QString third
+            = scalar(u"SELECT KOD FROM STOK WHERE ID=:I"_s, {{u"I"_s, ids.at(2, 0)}}).toString();
         QuickOrder order(m_dialogs, m_dm, m_basket);
         ASSERT_TRUE(order.setText(u"8200314431\t3\nFR-1001/A;1,5\n"_s + third + u" 12"_s));
         ASSERT_EQ(order.addToBasket(), QuickOrder::AddOutcome::Added)
@@ -95,7 +95,8 @@ protected:
         QList<QPair<QString, double>> lines;
         const Data::Dataset &rows = m_basket.dataset();
         for (int r = 0; r < rows.recordCount(); ++r)
-            lines << qMakePair(rows.value(r, u"KODU"_s).toString(), rows.value(r, u"MIKTAR"_s).toDouble());
+            lines << qMakePair(rows.value(r, u"KODU"_s).toString(),
+                               rows.value(r, u"MIKTAR"_s).toDouble());
         return lines;
     }
 
@@ -105,13 +106,14 @@ protected:
 
 TEST_F(BasketExportErp, WorkbookReadsBackIntoTheSameCodesAndQuantities)
 {
-    const QString chosen = m_dir.filePath(u"sepet"_s);   // the suffix is the filter's
+    const QString chosen = m_dir.filePath(u"sepet"_s); // the suffix is the filter's
     m_dialogs.answerSaveFile(chosen);
     const QString file = Orders::BasketExport::exportToFile(m_dialogs, m_basket.dataset());
     ASSERT_EQ(file, chosen + u".xlsx"_s) << m_dialogs.texts().join(u'\n').toStdString();
     ASSERT_EQ(m_dialogs.shown().size(), 2);
     EXPECT_EQ(m_dialogs.shown().at(0).filter, u"Excel Dosyaları (*.xlsx)"_s);
-    EXPECT_EQ(m_dialogs.lastMessage(), u"Dosyanız "_s + QDir::toNativeSeparators(file) + u" yoluna kaydedildi"_s);
+    EXPECT_EQ(m_dialogs.lastMessage(),
+              u"Dosyanız "_s + QDir::toNativeSeparators(file) + u" yoluna kaydedildi"_s);
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
 
     const Orders::QuickOrderList read = Orders::QuickOrderReader::fromFile(file);
@@ -172,7 +174,8 @@ TEST_F(BasketExportErp, ButtonOfTheBasketWindowWritesTheRowsShown)
     form.exportButton()->click();
     ASSERT_TRUE(QFile::exists(file)) << m_dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(Orders::QuickOrderReader::fromFile(file).entries.size(), 3);
-    EXPECT_EQ(m_dialogs.lastMessage(), u"Dosyanız "_s + QDir::toNativeSeparators(file) + u" yoluna kaydedildi"_s);
+    EXPECT_EQ(m_dialogs.lastMessage(),
+              u"Dosyanız "_s + QDir::toNativeSeparators(file) + u" yoluna kaydedildi"_s);
 }
 
 } // namespace

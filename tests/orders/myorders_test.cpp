@@ -6,12 +6,12 @@
 #include "orders/quickorder.h"
 #include "orders/quickorderform.h"
 
+#include "common/formats.h"
 #include "data/sharedstatements.h"
-#include "support/devdbfixture.h"
 #include "reports/ireportviewer.h"
 #include "reports/report.h"
 #include "reports/rowsource.h"
-#include "common/formats.h"
+#include "support/devdbfixture.h"
 #include "support/modalguard.h"
 #include "support/screenshot.h"
 #include "support/scripteddialogs.h"
@@ -64,12 +64,14 @@ protected:
             return;
         logInDemoDealer();
         m_customer = demoCustomerId();
-        const int other = scalar(u"SELECT MIN(ID) FROM CARI WHERE ID <> :C"_s, {{u"C"_s, m_customer}}).toInt();
+        const int other
+            = scalar(u"SELECT MIN(ID) FROM CARI WHERE ID <> :C"_s, {{u"C"_s, m_customer}}).toInt();
         const int pads = product(u"TST-BAL"_s, u"FREN BALATASI ÖN TAKIM"_s);
         const int filter = product(u"TST-FLT"_s, u"YAĞ FİLTRESİ"_s);
 
         m_first = order(u"TST-0001"_s, m_customer, SalesOrder, -1, -1, u"ilk not\r\n"_s);
-        m_firstLines = {line(m_first, pads, 2, 100, u"eski not"_s), line(m_first, filter, 1, 1234.5, u""_s)};
+        m_firstLines = {line(m_first, pads, 2, 100, u"eski not"_s),
+                        line(m_first, filter, 1, 1234.5, u""_s)};
         m_second = order(u"TST-0002"_s, m_customer, SalesOrder, -1, -1, u""_s);
         line(m_second, filter, 3, 10, u""_s);
         order(u"TST-IRS"_s, m_customer, SalesOrder, -1, 5, u""_s);
@@ -85,28 +87,46 @@ protected:
     {
         return run(u"INSERT INTO STOK (KOD, ADI) VALUES (:K, :A) ; SELECT SCOPE_IDENTITY()"_s,
                    {{u"K"_s, code}, {u"A"_s, name}})
-            .at(0, 0).toInt();
+            .at(0, 0)
+            .toInt();
     }
 
-    int order(const QString &number, int customer, int type, int invoice, int dispatch,
+    int order(const QString &number,
+              int customer,
+              int type,
+              int invoice,
+              int dispatch,
               const QString &note)
     {
-        return run(u"INSERT INTO SIPARIS (TIP, FISNO, FISTAR, FISSAAT, CARIID, KALEMISKTOPLAM, ARATOPLAM, "
-                   "FISKDVTUTARI, GENELTOPLAM, FATURAID, IRSALIYEID, NOTLAR) VALUES (:T, :N, :D, :S, :C, "
+        return run(u"INSERT INTO SIPARIS (TIP, FISNO, FISTAR, FISSAAT, CARIID, KALEMISKTOPLAM, "
+                   u"ARATOPLAM, "
+                   "FISKDVTUTARI, GENELTOPLAM, FATURAID, IRSALIYEID, NOTLAR) VALUES (:T, :N, :D, "
+                   ":S, :C, "
                    "29, 171, 30.78, 201.78, :F, :I, :NOT) ; SELECT SCOPE_IDENTITY()"_s,
-                   {{u"T"_s, type}, {u"N"_s, number}, {u"D"_s, QDateTime(QDate(2024, 6, 1), QTime(0, 0))},
-                    {u"S"_s, QDateTime(QDate(1900, 1, 1), QTime(10, 30))}, {u"C"_s, customer},
-                    {u"F"_s, invoice}, {u"I"_s, dispatch}, {u"NOT"_s, note}})
-            .at(0, 0).toInt();
+                   {{u"T"_s, type},
+                    {u"N"_s, number},
+                    {u"D"_s, QDateTime(QDate(2024, 6, 1), QTime(0, 0))},
+                    {u"S"_s, QDateTime(QDate(1900, 1, 1), QTime(10, 30))},
+                    {u"C"_s, customer},
+                    {u"F"_s, invoice},
+                    {u"I"_s, dispatch},
+                    {u"NOT"_s, note}})
+            .at(0, 0)
+            .toInt();
     }
 
     int line(int order, int product, double quantity, double price, const QString &note)
     {
         return run(u"INSERT INTO SIP_HAR (FISID, KARTID, MIKTAR, FIYAT, TUTAR, KDVORANI, ACIKLAMA) "
                    "VALUES (:O, :P, :M, :F, :T, 20, :A) ; SELECT SCOPE_IDENTITY()"_s,
-                   {{u"O"_s, order}, {u"P"_s, product}, {u"M"_s, quantity}, {u"F"_s, price},
-                    {u"T"_s, quantity * price}, {u"A"_s, note}})
-            .at(0, 0).toInt();
+                   {{u"O"_s, order},
+                    {u"P"_s, product},
+                    {u"M"_s, quantity},
+                    {u"F"_s, price},
+                    {u"T"_s, quantity * price},
+                    {u"A"_s, note}})
+            .at(0, 0)
+            .toInt();
     }
 
     QString storedLineNote(int line)
@@ -153,16 +173,23 @@ TEST_F(DealerOrders, OnlyTheCustomersOpenSalesOrdersAreListed)
     ASSERT_TRUE(orders.open());
     EXPECT_EQ(listedTestOrders(orders.orders()), (QStringList{u"TST-0001"_s, u"TST-0002"_s}));
     // The demo ERP's own orders of the dealer: its dispatched one is not listed either.
-    const int open = scalar(u"SELECT COUNT(*) FROM SIPARIS WHERE CARIID=:C AND IRSALIYEID=-1 AND FATURAID=-1 AND TIP=20"_s,
-                            {{u"C"_s, m_customer}}).toInt();
+    const int open
+        = scalar(u"SELECT COUNT(*) FROM SIPARIS WHERE CARIID=:C AND IRSALIYEID=-1 AND FATURAID=-1 AND TIP=20"_s,
+                 {{u"C"_s, m_customer}})
+              .toInt();
     EXPECT_EQ(orders.orders().recordCount(), open);
-    EXPECT_GT(scalar(u"SELECT COUNT(*) FROM SIPARIS WHERE CARIID=:C AND FISNO NOT LIKE 'TST-%' AND IRSALIYEID<>-1"_s,
-                     {{u"C"_s, m_customer}}).toInt(), 0);
+    EXPECT_GT(
+        scalar(u"SELECT COUNT(*) FROM SIPARIS WHERE CARIID=:C AND FISNO NOT LIKE 'TST-%' AND IRSALIYEID<>-1"_s,
+               {{u"C"_s, m_customer}})
+            .toInt(),
+        0);
 
     // The lines follow the order asked for.
     ASSERT_TRUE(orders.openLines(rowOf(orders.orders(), m_first)));
     ASSERT_EQ(orders.lines().recordCount(), 2);
-    EXPECT_EQ(orders.lines().value(rowOf(orders.lines(), m_firstLines.at(0)), u"STOKADI"_s).toString(),
+    EXPECT_EQ(orders.lines()
+                  .value(rowOf(orders.lines(), m_firstLines.at(0)), u"STOKADI"_s)
+                  .toString(),
               u"FREN BALATASI ÖN TAKIM"_s);
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
 }
@@ -181,7 +208,7 @@ struct NoteCase
     QString typed;
     bool yes;
     MyOrders::NoteResult result;
-    QString stored;         // empty: the old note stays
+    QString stored; // empty: the old note stays
     QStringList messages;
 };
 
@@ -201,7 +228,9 @@ TEST_P(LineNotes, AreSavedOnlyWhenConfirmedAndFitting)
     EXPECT_EQ(orders.saveLineNote(line, c.typed), c.result);
     const QString expected = c.stored.isEmpty() ? u"eski not"_s : c.stored;
     EXPECT_EQ(storedLineNote(m_firstLines.at(0)), expected);
-    EXPECT_EQ(orders.lines().value(rowOf(orders.lines(), m_firstLines.at(0)), u"ACIKLAMA"_s).toString(),
+    EXPECT_EQ(orders.lines()
+                  .value(rowOf(orders.lines(), m_firstLines.at(0)), u"ACIKLAMA"_s)
+                  .toString(),
               expected);
     EXPECT_EQ(m_dialogs.messages(), c.messages);
 
@@ -213,24 +242,50 @@ TEST_P(LineNotes, AreSavedOnlyWhenConfirmedAndFitting)
     EXPECT_EQ(question.buttons, Common::Dialogs::Buttons::YesNo);
 }
 
-const QString Failed = u"Siparişiniz Şu Anda Merkezimiz Tarafından İnceleniyor. Lütfen Not Eklemeyi Daha Sonra Deneyiniz."_s;
+const QString Failed
+    = u"Siparişiniz Şu Anda Merkezimiz Tarafından İnceleniyor. Lütfen Not Eklemeyi Daha Sonra Deneyiniz."_s;
 const QString Saved = u"Notunuz Başarıyla Eklendi"_s;
 
 INSTANTIATE_TEST_SUITE_P(
-    Window, LineNotes,
-    ::testing::Values(
-        NoteCase{"saved_with_a_line_break", u"yeni not"_s, true, MyOrders::NoteResult::Saved,
-                 u"yeni not\r\n"_s, {Saved}},
-        NoteCase{"every_line_ends_with_a_break", u"birinci\nikinci"_s, true,
-                 MyOrders::NoteResult::Saved, u"birinci\r\nikinci\r\n"_s, {Saved}},
-        NoteCase{"no_keeps_the_old_note", u"yeni not"_s, false, MyOrders::NoteResult::Declined,
-                 {}, {}},
-        // 98 characters and the line break are the column's 100.
-        NoteCase{"ninety_eight_characters_fit", QString(98, u'ş'), true, MyOrders::NoteResult::Saved,
-                 QString(98, u'ş') + u"\r\n"_s, {Saved}},
-        NoteCase{"longer_than_the_column_fails_and_keeps_the_old_note", QString(99, u'a'), true,
-                 MyOrders::NoteResult::Failed, {}, {Failed}},
-        NoteCase{"far_too_long", QString(150, u'a'), true, MyOrders::NoteResult::Failed, {}, {Failed}}),
+    Window,
+    LineNotes,
+    ::testing::Values(NoteCase{"saved_with_a_line_break",
+                               u"yeni not"_s,
+                               true,
+                               MyOrders::NoteResult::Saved,
+                               u"yeni not\r\n"_s,
+                               {Saved}},
+                      NoteCase{"every_line_ends_with_a_break",
+                               u"birinci\nikinci"_s,
+                               true,
+                               MyOrders::NoteResult::Saved,
+                               u"birinci\r\nikinci\r\n"_s,
+                               {Saved}},
+                      NoteCase{"no_keeps_the_old_note",
+                               u"yeni not"_s,
+                               false,
+                               MyOrders::NoteResult::Declined,
+                               {},
+                               {}},
+                      // 98 characters and the line break are the column's 100.
+                      NoteCase{"ninety_eight_characters_fit",
+                               QString(98, u'ş'),
+                               true,
+                               MyOrders::NoteResult::Saved,
+                               QString(98, u'ş') + u"\r\n"_s,
+                               {Saved}},
+                      NoteCase{"longer_than_the_column_fails_and_keeps_the_old_note",
+                               QString(99, u'a'),
+                               true,
+                               MyOrders::NoteResult::Failed,
+                               {},
+                               {Failed}},
+                      NoteCase{"far_too_long",
+                               QString(150, u'a'),
+                               true,
+                               MyOrders::NoteResult::Failed,
+                               {},
+                               {Failed}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DealerOrders, ANoteOfALineThatIsGoneIsAFailure)
@@ -270,10 +325,14 @@ protected:
     int gridRowOf(int id) const { return rowOf(m_dm.GetSiparis[0], id); }
 
     // Types a value into a cell of a grid as its editor would.
-    static void type(Widgets::DataGrid *grid, int sourceRow, const QString &caption, const QString &text)
+    static void type(Widgets::DataGrid *grid,
+                     int sourceRow,
+                     const QString &caption,
+                     const QString &text)
     {
         QAbstractItemModel *model = grid->view()->model();
-        const QModelIndex cell = model->index(grid->visualRow(sourceRow), grid->columnIndex(caption));
+        const QModelIndex cell = model->index(grid->visualRow(sourceRow),
+                                              grid->columnIndex(caption));
         ASSERT_TRUE(model->setData(cell, text, Qt::EditRole));
     }
 
@@ -289,8 +348,15 @@ TEST_F(OrdersWindow, ShowsBothLevelsWithTheirCaptionsAndFooters)
     QStringList captions;
     for (const Widgets::GridColumn &column : grid->columns())
         captions << column.displayCaption();
-    EXPECT_EQ(captions, (QStringList{u"Fiş No :"_s, u"Fiş Tarihi :"_s, u"Fiş Saati :"_s, u"İskonto Toplamı :"_s,
-                                     u"Ara Toplam :"_s, u"Kdv Tutarı :"_s, u"Genel Toplam :"_s, NotesCaption}));
+    EXPECT_EQ(captions,
+              (QStringList{u"Fiş No :"_s,
+                           u"Fiş Tarihi :"_s,
+                           u"Fiş Saati :"_s,
+                           u"İskonto Toplamı :"_s,
+                           u"Ara Toplam :"_s,
+                           u"Kdv Tutarı :"_s,
+                           u"Genel Toplam :"_s,
+                           NotesCaption}));
     EXPECT_EQ(grid->visibleRowCount(), m_dm.GetSiparis->recordCount());
     const int row = grid->visualRow(gridRowOf(m_first));
     EXPECT_EQ(grid->displayText(row, grid->columnIndex(u"Genel Toplam :"_s)), u"201,78 TL"_s);
@@ -306,8 +372,13 @@ TEST_F(OrdersWindow, ShowsBothLevelsWithTheirCaptionsAndFooters)
     captions.clear();
     for (const Widgets::GridColumn &column : lines->columns())
         captions << column.displayCaption();
-    EXPECT_EQ(captions, (QStringList{u"Ürün Adı :"_s, u"Miktar :"_s, u"Fiyat :"_s, u"Kdv Oranı :"_s, u"Tutar :"_s,
-                                     NotesCaption}));
+    EXPECT_EQ(captions,
+              (QStringList{u"Ürün Adı :"_s,
+                           u"Miktar :"_s,
+                           u"Fiyat :"_s,
+                           u"Kdv Oranı :"_s,
+                           u"Tutar :"_s,
+                           NotesCaption}));
     EXPECT_EQ(lines->visibleRowCount(), 2);
     EXPECT_EQ(lines->summaryText(0), u"1.434,50 TL"_s);
     QStringList entries;
@@ -323,7 +394,7 @@ TEST_F(OrdersWindow, GridNotesAreWrittenWhenTheFocusLeavesTheRow)
     Widgets::DataGrid *grid = m_form->grid();
     ASSERT_TRUE(grid->setCurrentRow(gridRowOf(m_first)));
     type(grid, gridRowOf(m_first), NotesCaption, u"kargo ile"_s);
-    EXPECT_EQ(storedOrderNote(m_first), u"ilk not\r\n"_s);   // still on the row
+    EXPECT_EQ(storedOrderNote(m_first), u"ilk not\r\n"_s); // still on the row
     EXPECT_EQ(grid->value(gridRowOf(m_first), u"NOTLAR"_s).toString(), u"kargo ile"_s);
     ASSERT_TRUE(grid->setCurrentRow(gridRowOf(m_second)));
     EXPECT_EQ(storedOrderNote(m_first), u"kargo ile"_s);
@@ -404,7 +475,8 @@ TEST_F(OrdersWindow, TheLineMenuOpensTheNoteWindowWithTheLinesNote)
     EXPECT_EQ(lines->value(lines->currentRow(), u"ACIKLAMA"_s).toString(), u"kapıda ödeme\r\n"_s);
 }
 
-class ReportButtons : public OrdersWindow, public ::testing::WithParamInterface<MyOrders::ReportAction>
+class ReportButtons : public OrdersWindow,
+                      public ::testing::WithParamInterface<MyOrders::ReportAction>
 {};
 
 TEST_P(ReportButtons, LeaveAllOrdersListedWithTheSameOneFocused)
@@ -418,10 +490,18 @@ TEST_P(ReportButtons, LeaveAllOrdersListedWithTheSameOneFocused)
 
     QPushButton *button = nullptr;
     switch (GetParam()) {
-    case MyOrders::ReportAction::Pdf: button = m_form->pdfButton(); break;
-    case MyOrders::ReportAction::Spreadsheet: button = m_form->spreadsheetButton(); break;
-    case MyOrders::ReportAction::Preview: button = m_form->previewButton(); break;
-    case MyOrders::ReportAction::Print: button = m_form->printButton(); break;
+    case MyOrders::ReportAction::Pdf:
+        button = m_form->pdfButton();
+        break;
+    case MyOrders::ReportAction::Spreadsheet:
+        button = m_form->spreadsheetButton();
+        break;
+    case MyOrders::ReportAction::Preview:
+        button = m_form->previewButton();
+        break;
+    case MyOrders::ReportAction::Print:
+        button = m_form->printButton();
+        break;
     }
     button->click();
 
@@ -433,25 +513,31 @@ TEST_P(ReportButtons, LeaveAllOrdersListedWithTheSameOneFocused)
     ASSERT_EQ(m_dm.GetSiparisDt->recordCount(), 1);
     EXPECT_EQ(m_dm.GetSiparisDt->value(0, u"FISID"_s).toInt(), m_second);
     const bool viewed = GetParam() == MyOrders::ReportAction::Preview
-        || GetParam() == MyOrders::ReportAction::Print;
+                        || GetParam() == MyOrders::ReportAction::Print;
     EXPECT_EQ(m_viewer.shown, viewed ? QStringList{u"TST-0002"_s} : QStringList{});
     EXPECT_EQ(m_dialogs.messages().size(), viewed ? 0 : 1);
     EXPECT_TRUE(m_dialogs.errors().isEmpty()) << m_dialogs.errors().join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, ReportButtons,
-    ::testing::Values(MyOrders::ReportAction::Pdf, MyOrders::ReportAction::Spreadsheet,
-                      MyOrders::ReportAction::Preview, MyOrders::ReportAction::Print),
-    [](const auto &info) {
-        switch (info.param) {
-        case MyOrders::ReportAction::Pdf: return std::string("pdf");
-        case MyOrders::ReportAction::Spreadsheet: return std::string("spreadsheet");
-        case MyOrders::ReportAction::Preview: return std::string("preview");
-        case MyOrders::ReportAction::Print: return std::string("print");
-        }
-        return std::string();
-    });
+INSTANTIATE_TEST_SUITE_P(All,
+                         ReportButtons,
+                         ::testing::Values(MyOrders::ReportAction::Pdf,
+                                           MyOrders::ReportAction::Spreadsheet,
+                                           MyOrders::ReportAction::Preview,
+                                           MyOrders::ReportAction::Print),
+                         [](const auto &info) {
+                             switch (info.param) {
+                             case MyOrders::ReportAction::Pdf:
+                                 return std::string("pdf");
+                             case MyOrders::ReportAction::Spreadsheet:
+                                 return std::string("spreadsheet");
+                             case MyOrders::ReportAction::Preview:
+                                 return std::string("preview");
+                             case MyOrders::ReportAction::Print:
+                                 return std::string("print");
+                             }
+                             return std::string();
+                         });
 
 // --- reorder -------------------------------------------------------------------------------------
 
@@ -544,15 +630,16 @@ TEST_F(Reorder, OneLineComesAlone)
     MyOrders orders(m_dialogs, m_dm);
     ASSERT_TRUE(orders.open());
     ASSERT_TRUE(orders.openLines(rowOf(orders.orders(), m_old)));
-    const Orders::QuickOrderList list =
-        orders.reorderList(MyOrders::Level::Lines, rowOf(orders.lines(), m_oldLines.at(2)));
+    const Orders::QuickOrderList list = orders.reorderList(MyOrders::Level::Lines,
+                                                           rowOf(orders.lines(), m_oldLines.at(2)));
     ASSERT_EQ(list.entries.size(), 1);
     EXPECT_EQ(list.entries.at(0).productId, m_products.at(2));
     EXPECT_EQ(list.entries.at(0).quantityText, u"4"_s);
 
     // A line of a fractional quantity keeps it, whatever the locale's separator.
-    const Orders::QuickOrderList fraction =
-        orders.reorderList(MyOrders::Level::Lines, rowOf(orders.lines(), m_oldLines.at(1)));
+    const Orders::QuickOrderList fraction = orders.reorderList(MyOrders::Level::Lines,
+                                                               rowOf(orders.lines(),
+                                                                     m_oldLines.at(1)));
     ASSERT_EQ(fraction.entries.size(), 1);
     Orders::Basket basket(m_dialogs, m_dm);
     Orders::QuickOrder quick(m_dialogs, m_dm, basket);
@@ -568,12 +655,14 @@ TEST_F(Reorder, OnlyProductLinesComeInTheProductsOwnUnit)
 {
     run(u"UPDATE STOK SET DURUM=1 WHERE ID=:I"_s, {{u"I"_s, m_products.at(1)}});
     run(u"UPDATE SIP_HAR SET KARTTIPI='H' WHERE ID=:I"_s, {{u"I"_s, m_oldLines.at(0)}});
-    run(u"UPDATE SIP_HAR SET KARTTIPI='S', BIRIM1KATSAYI=10 WHERE ID=:I"_s, {{u"I"_s, m_oldLines.at(1)}});
-    run(u"UPDATE SIP_HAR SET KARTTIPI='S', BIRIM1KATSAYI=1 WHERE ID=:I"_s, {{u"I"_s, m_oldLines.at(2)}});
+    run(u"UPDATE SIP_HAR SET KARTTIPI='S', BIRIM1KATSAYI=10 WHERE ID=:I"_s,
+        {{u"I"_s, m_oldLines.at(1)}});
+    run(u"UPDATE SIP_HAR SET KARTTIPI='S', BIRIM1KATSAYI=1 WHERE ID=:I"_s,
+        {{u"I"_s, m_oldLines.at(2)}});
     MyOrders orders(m_dialogs, m_dm);
     ASSERT_TRUE(orders.open());
-    const Orders::QuickOrderList list =
-        orders.reorderList(MyOrders::Level::Orders, rowOf(orders.orders(), m_old));
+    const Orders::QuickOrderList list = orders.reorderList(MyOrders::Level::Orders,
+                                                           rowOf(orders.orders(), m_old));
     ASSERT_TRUE(list.ok()) << list.error.toStdString();
 
     Orders::Basket basket(m_dialogs, m_dm);
@@ -591,8 +680,8 @@ TEST_F(Reorder, AnOrderWithoutLinesSaysSo)
     const int empty = order(u"TST-BOS"_s, m_customer, SalesOrder, -1, -1, u""_s);
     MyOrders orders(m_dialogs, m_dm);
     ASSERT_TRUE(orders.open());
-    const Orders::QuickOrderList list =
-        orders.reorderList(MyOrders::Level::Orders, rowOf(orders.orders(), empty));
+    const Orders::QuickOrderList list = orders.reorderList(MyOrders::Level::Orders,
+                                                           rowOf(orders.orders(), empty));
     EXPECT_EQ(list.error, u"Bu siparişin satırı yok."_s);
     EXPECT_TRUE(list.entries.isEmpty());
 }

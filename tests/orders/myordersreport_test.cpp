@@ -2,11 +2,11 @@
 #include "orders/myordersconstants.h"
 
 #include "data/sharedstatements.h"
-#include "support/devdbfixture.h"
-#include "reports/reportrenderer.h"
 #include "reports/report.h"
+#include "reports/reportreader.h" // tests/reports
+#include "reports/reportrenderer.h"
 #include "reports/rowsource.h"
-#include "reports/reportreader.h"   // tests/reports
+#include "support/devdbfixture.h"
 #include "support/scripteddialogs.h"
 
 #include <QDir>
@@ -33,7 +33,8 @@ protected:
         const int customer = demoCustomerId();
         const int pads = product(u"TST-BAL"_s, u"FREN BALATASI ÖN TAKIM"_s);
         const int filter = product(u"TST-FLT"_s, u"YAĞ FİLTRESİ"_s);
-        const int order = addOrder(customer, u"TST-0001"_s, 1234.5, 1234567.891, 246913.58, 1481481.47);
+        const int order
+            = addOrder(customer, u"TST-0001"_s, 1234.5, 1234567.891, 246913.58, 1481481.47);
         addLine(order, pads, 2, 617283.9455, 1234567.891);
         addLine(order, filter, 1.5, 10, 15);
         addLine(addOrder(customer, u"TST-0002"_s, 1, 2, 3, 4), filter, 1, 4, 4);
@@ -49,24 +50,41 @@ protected:
     {
         return run(u"INSERT INTO STOK (KOD, ADI) VALUES (:K, :A) ; SELECT SCOPE_IDENTITY()"_s,
                    {{u"K"_s, code}, {u"A"_s, name}})
-            .at(0, 0).toInt();
+            .at(0, 0)
+            .toInt();
     }
 
-    int addOrder(int customer, const QString &number, double discount, double subtotal, double vat,
+    int addOrder(int customer,
+                 const QString &number,
+                 double discount,
+                 double subtotal,
+                 double vat,
                  double total)
     {
-        return run(u"INSERT INTO SIPARIS (TIP, FISNO, FISTAR, CARIID, KALEMISKTOPLAM, ARATOPLAM, FISKDVTUTARI, "
-                   "GENELTOPLAM, FATURAID, IRSALIYEID) VALUES (20, :N, :D, :C, :I, :A, :K, :G, -1, -1) ; "
+        return run(u"INSERT INTO SIPARIS (TIP, FISNO, FISTAR, CARIID, KALEMISKTOPLAM, ARATOPLAM, "
+                   u"FISKDVTUTARI, "
+                   "GENELTOPLAM, FATURAID, IRSALIYEID) VALUES (20, :N, :D, :C, :I, :A, :K, :G, -1, "
+                   "-1) ; "
                    "SELECT SCOPE_IDENTITY()"_s,
-                   {{u"N"_s, number}, {u"D"_s, QDateTime(QDate(2024, 6, 1), QTime(0, 0))}, {u"C"_s, customer},
-                    {u"I"_s, discount}, {u"A"_s, subtotal}, {u"K"_s, vat}, {u"G"_s, total}})
-            .at(0, 0).toInt();
+                   {{u"N"_s, number},
+                    {u"D"_s, QDateTime(QDate(2024, 6, 1), QTime(0, 0))},
+                    {u"C"_s, customer},
+                    {u"I"_s, discount},
+                    {u"A"_s, subtotal},
+                    {u"K"_s, vat},
+                    {u"G"_s, total}})
+            .at(0, 0)
+            .toInt();
     }
 
     void addLine(int order, int product, double quantity, double price, double amount)
     {
         run(u"INSERT INTO SIP_HAR (FISID, KARTID, MIKTAR, FIYAT, TUTAR) VALUES (:O, :P, :M, :F, :T)"_s,
-            {{u"O"_s, order}, {u"P"_s, product}, {u"M"_s, quantity}, {u"F"_s, price}, {u"T"_s, amount}});
+            {{u"O"_s, order},
+             {u"P"_s, product},
+             {u"M"_s, quantity},
+             {u"F"_s, price},
+             {u"T"_s, amount}});
     }
 
     QStringList writtenFiles() const
@@ -92,12 +110,17 @@ TEST_F(OrderReport, PdfShowsTheOneOrderWithItsLinesInTurkishFormat)
     ASSERT_EQ(pages.size(), 1);
     const QString &text = pages.first();
     for (const QString &expected :
-         {u"Sipariş Raporu"_s, u"Sipariş No :"_s, u"Sipariş Tarihi :"_s, u"İskonto Top.:"_s, u"Ara Toplam :"_s,
-          u"Kdv Toplam :"_s, u"Genel Toplam :"_s, u"TST-0001"_s, u"01.06.2024"_s, u"1.234,50"_s,
-          u"1.234.567,89"_s, u"246.913,58"_s, u"1.481.481,47"_s, u"Ürün Adı :"_s, u"Miktar :"_s,
-          u"Fiyatı :"_s, u"Tutar :"_s, u"FREN BALATASI ÖN TAKIM"_s, u"YAĞ FİLTRESİ"_s, u"617.283,95"_s,
-          u"2,00"_s, u"1,50"_s, u"10,00"_s, u"15,00"_s, u"Page 1"_s}) {
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+         {u"Sipariş Raporu"_s, u"Sipariş No :"_s, u"Sipariş Tarihi :"_s,
+          u"İskonto Top.:"_s,  u"Ara Toplam :"_s, u"Kdv Toplam :"_s,
+          u"Genel Toplam :"_s, u"TST-0001"_s,     u"01.06.2024"_s,
+          u"1.234,50"_s,       u"1.234.567,89"_s, u"246.913,58"_s,
+          u"1.481.481,47"_s,   u"Ürün Adı :"_s,   u"Miktar :"_s,
+          u"Fiyatı :"_s,       u"Tutar :"_s,      u"FREN BALATASI ÖN TAKIM"_s,
+          u"YAĞ FİLTRESİ"_s,   u"617.283,95"_s,   u"2,00"_s,
+          u"1,50"_s,           u"10,00"_s,        u"15,00"_s,
+          u"Page 1"_s}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
     }
     EXPECT_FALSE(text.contains(u"TST-0002"_s));
     // A4 portrait: 595 by 842 points.
@@ -132,7 +155,7 @@ TEST_F(OrderReport, SpreadsheetHoldsTheOrderAndItsLinesAsNumbers)
     EXPECT_EQ(text("G2"), u"Kdv Toplam :"_s);
     EXPECT_EQ(text("H2"), u"Genel Toplam :"_s);
     EXPECT_EQ(text("A3"), u"TST-0001"_s);
-    EXPECT_DOUBLE_EQ(number("C3"), 45444);   // 1 June 2024 as a spreadsheet date
+    EXPECT_DOUBLE_EQ(number("C3"), 45444); // 1 June 2024 as a spreadsheet date
     EXPECT_DOUBLE_EQ(number("D3"), 1234.5);
     EXPECT_DOUBLE_EQ(number("E3"), 1234567.891);
     EXPECT_DOUBLE_EQ(number("H3"), 1481481.47);
@@ -168,20 +191,36 @@ TEST_P(SavedNames, GetTheirExtensionOnceAndTheDialogOffersTheType)
     const QList<ScriptedDialogs::Shown> dialogs = m_dialogs.shown(ScriptedDialogs::Kind::SaveFile);
     ASSERT_EQ(dialogs.size(), 1);
     const bool pdf = c.action == MyOrders::ReportAction::Pdf;
-    EXPECT_EQ(dialogs.first().filter, pdf ? u"Acrobat Dosyası (*.pdf)"_s : u"Excel Dosyaları (*.xlsx)"_s);
+    EXPECT_EQ(dialogs.first().filter,
+              pdf ? u"Acrobat Dosyası (*.pdf)"_s : u"Excel Dosyaları (*.xlsx)"_s);
     EXPECT_EQ(dialogs.first().text, pdf ? u"TST-0001.pdf"_s : u"TST-0001.xlsx"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, SavedNames,
+    Files,
+    SavedNames,
     ::testing::Values(
         SaveCase{"pdf_without_extension", MyOrders::ReportAction::Pdf, u"rapor", u"rapor.pdf"},
         SaveCase{"pdf_with_extension", MyOrders::ReportAction::Pdf, u"rapor.pdf", u"rapor.pdf"},
-        SaveCase{"pdf_with_capital_extension", MyOrders::ReportAction::Pdf, u"RAPOR.PDF", u"RAPOR.PDF"},
-        SaveCase{"pdf_with_another_extension", MyOrders::ReportAction::Pdf, u"rapor.txt", u"rapor.txt.pdf"},
-        SaveCase{"workbook_without_extension", MyOrders::ReportAction::Spreadsheet, u"liste", u"liste.xlsx"},
-        SaveCase{"workbook_with_extension", MyOrders::ReportAction::Spreadsheet, u"liste.xlsx", u"liste.xlsx"},
-        SaveCase{"old_workbook_extension_gets_the_new", MyOrders::ReportAction::Spreadsheet, u"liste.xls",
+        SaveCase{"pdf_with_capital_extension",
+                 MyOrders::ReportAction::Pdf,
+                 u"RAPOR.PDF",
+                 u"RAPOR.PDF"},
+        SaveCase{"pdf_with_another_extension",
+                 MyOrders::ReportAction::Pdf,
+                 u"rapor.txt",
+                 u"rapor.txt.pdf"},
+        SaveCase{"workbook_without_extension",
+                 MyOrders::ReportAction::Spreadsheet,
+                 u"liste",
+                 u"liste.xlsx"},
+        SaveCase{"workbook_with_extension",
+                 MyOrders::ReportAction::Spreadsheet,
+                 u"liste.xlsx",
+                 u"liste.xlsx"},
+        SaveCase{"old_workbook_extension_gets_the_new",
+                 MyOrders::ReportAction::Spreadsheet,
+                 u"liste.xls",
                  u"liste.xls.xlsx"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -201,7 +240,8 @@ TEST_F(OrderReport, AFileThatCannotBeWrittenIsAnErrorNotASuccess)
     m_orders.runReport(MyOrders::ReportAction::Pdf, m_row);
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
     ASSERT_EQ(m_dialogs.errors().size(), 1);
-    EXPECT_TRUE(m_dialogs.errors().first().startsWith(u"Rapor kaydedilemedi: "_s + m_files.filePath(u"yok/rapor.pdf"_s)));
+    EXPECT_TRUE(m_dialogs.errors().first().startsWith(u"Rapor kaydedilemedi: "_s
+                                                      + m_files.filePath(u"yok/rapor.pdf"_s)));
 }
 
 } // namespace

@@ -23,18 +23,16 @@
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
-#include <sqlite3.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-
-
-constexpr int DiscountedGroup = 9001;   // 10 % and 5 % for the dealer's customer group
-constexpr int PlainGroup = 9002;        // no matrix row
-constexpr int FreeGroup = 9003;         // 100 % for the dealer's customer group
+constexpr int DiscountedGroup = 9001; // 10 % and 5 % for the dealer's customer group
+constexpr int PlainGroup = 9002;      // no matrix row
+constexpr int FreeGroup = 9003;       // 100 % for the dealer's customer group
 
 // The discount matrix's terms of a test product for the dealer.
 enum class Terms { Plain, Discounted, Free };
@@ -47,8 +45,10 @@ protected:
         SmallErp::SetUp();
         if (HasFatalFailure())
             return;
-        m_demoCode = scalar(u"SELECT KOD FROM CARI WHERE ID = :ID"_s, {{u"ID"_s, demoCustomerId()}}).toString();
-        m_customerGroup = scalar(u"SELECT OZELGRUP5 FROM CARI WHERE KOD = :K"_s, {{u"K"_s, m_demoCode}}).toInt();
+        m_demoCode = scalar(u"SELECT KOD FROM CARI WHERE ID = :ID"_s, {{u"ID"_s, demoCustomerId()}})
+                         .toString();
+        m_customerGroup
+            = scalar(u"SELECT OZELGRUP5 FROM CARI WHERE KOD = :K"_s, {{u"K"_s, m_demoCode}}).toInt();
         run(u"DELETE FROM TVK_BASKET"_s);
         run(u"INSERT INTO ISKMATRIS_GRUP (CARIGRUPID, STOKGRUPID, ISKONTO1, ISKONTO2) VALUES (:C, :G, 10, 5)"_s,
             {{u"C"_s, m_customerGroup}, {u"G"_s, DiscountedGroup}});
@@ -65,13 +65,17 @@ protected:
     // has none.
     void logIn(int customerId)
     {
-        if (scalar(u"SELECT COUNT(*) FROM CARI WHERE ID = :ID"_s, {{u"ID"_s, customerId}}).toInt() == 0)
+        if (scalar(u"SELECT COUNT(*) FROM CARI WHERE ID = :ID"_s, {{u"ID"_s, customerId}}).toInt()
+            == 0)
             run(u"INSERT INTO CARI (ID, KOD, ADI, OZELGRUP5) VALUES (:ID, :K, 'DENEME OTO', :G)"_s,
-                {{u"ID"_s, customerId}, {u"K"_s, u"T.%1"_s.arg(customerId)}, {u"G"_s, m_customerGroup}});
+                {{u"ID"_s, customerId},
+                 {u"K"_s, u"T.%1"_s.arg(customerId)},
+                 {u"G"_s, m_customerGroup}});
         m_dm.Cari->close();
         m_dm.Cari->setSql(Data::Statements::CustomerByCode);
         m_dm.Cari->setParam(u"CODE"_s,
-                            scalar(u"SELECT KOD FROM CARI WHERE ID = :ID"_s, {{u"ID"_s, customerId}}).toString());
+                            scalar(u"SELECT KOD FROM CARI WHERE ID = :ID"_s, {{u"ID"_s, customerId}})
+                                .toString());
         ASSERT_TRUE(m_dm.Cari->open());
         ASSERT_EQ(m_dm.Cari->recordCount(), 1);
         m_customerId = customerId;
@@ -81,7 +85,8 @@ protected:
     {
         return run(u"INSERT INTO KDV (KOD, ORAN, IZAH) VALUES ('T', :R, 'TEST') ; SELECT SCOPE_IDENTITY()"_s,
                    {{u"R"_s, rate}})
-            .at(0, 0).toInt();
+            .at(0, 0)
+            .toInt();
     }
 
     int addProduct(double vatRate, bool discounted)
@@ -92,11 +97,16 @@ protected:
     int addProduct(double vatRate, Terms terms)
     {
         const QString code = u"TST-%1"_s.arg(++m_products);
-        const int group = terms == Terms::Discounted ? DiscountedGroup : terms == Terms::Free ? FreeGroup : PlainGroup;
+        const int group = terms == Terms::Discounted ? DiscountedGroup
+                          : terms == Terms::Free     ? FreeGroup
+                                                     : PlainGroup;
         return run(u"INSERT INTO STOK (KOD, ADI, KDVID, OZELGRUP8) VALUES (:K, :A, :V, :G) ; SELECT SCOPE_IDENTITY()"_s,
-                   {{u"K"_s, code}, {u"A"_s, QString(code + u" ADI"_s)}, {u"V"_s, vatOf(vatRate)},
+                   {{u"K"_s, code},
+                    {u"A"_s, QString(code + u" ADI"_s)},
+                    {u"V"_s, vatOf(vatRate)},
                     {u"G"_s, group}})
-            .at(0, 0).toInt();
+            .at(0, 0)
+            .toInt();
     }
 
     // A basket row as the product detail window writes it; the amount is the price times the
@@ -112,7 +122,7 @@ protected:
         write.marked = marked ? 1 : 0;
         write.moment = QDateTime(QDate(2024, 6, 1), QTime(9, 30));
         ASSERT_TRUE(m_basket.write(write));
-        m_basketEvents.changes = 0;   // the fixture's rows are not the submission's news
+        m_basketEvents.changes = 0; // the fixture's rows are not the submission's news
     }
 
     void addOrder(const QString &number, int customerId)
@@ -145,8 +155,8 @@ protected:
     {
         QStringList rows{scalar(u"SELECT COUNT(*) FROM SIPARIS"_s).toString(),
                          scalar(u"SELECT COUNT(*) FROM SIP_HAR"_s).toString()};
-        const Data::ResultSet basket =
-            run(u"SELECT ID, CARIID, STOKID, MIKTAR, FIYAT, TUTAR, ONAY FROM TVK_BASKET ORDER BY ID"_s);
+        const Data::ResultSet basket = run(
+            u"SELECT ID, CARIID, STOKID, MIKTAR, FIYAT, TUTAR, ONAY FROM TVK_BASKET ORDER BY ID"_s);
         for (int row = 0; row < basket.rowCount(); ++row) {
             QStringList values;
             for (int column = 0; column < basket.columnCount(); ++column)
@@ -163,7 +173,8 @@ protected:
 
     Data::ResultSet lines(int orderId)
     {
-        return run(u"SELECT * FROM SIP_HAR WHERE FISID = :ID ORDER BY SIRANO"_s, {{u"ID"_s, orderId}});
+        return run(u"SELECT * FROM SIP_HAR WHERE FISID = :ID ORDER BY SIRANO"_s,
+                   {{u"ID"_s, orderId}});
     }
 
     static QVariant field(const Data::ResultSet &rows, int row, const QString &name)
@@ -175,7 +186,8 @@ protected:
     {
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(m_dm.inTransaction());
-        EXPECT_TRUE(m_dialogs.messages().isEmpty()) << m_dialogs.messages().join(u'\n').toStdString();
+        EXPECT_TRUE(m_dialogs.messages().isEmpty())
+            << m_dialogs.messages().join(u'\n').toStdString();
         EXPECT_EQ(m_announcedInTransaction, 0);
         // The grid shows the whole basket again.
         EXPECT_EQ(m_basket.dataset().recordCount(), before.size() - 2);
@@ -185,9 +197,10 @@ protected:
     RecordingBasketEvents m_basketEvents;
     // A change announced while the order's transaction is open could still be rolled back.
     int m_announcedInTransaction = 0;
-    QMetaObject::Connection m_inTransactionWatch =
-        QObject::connect(&m_basketEvents, &Orders::BasketEvents::changed, &m_basketEvents,
-                         [this] { m_announcedInTransaction += m_dm.inTransaction() ? 1 : 0; });
+    QMetaObject::Connection m_inTransactionWatch
+        = QObject::connect(&m_basketEvents, &Orders::BasketEvents::changed, &m_basketEvents, [this] {
+              m_announcedInTransaction += m_dm.inTransaction() ? 1 : 0;
+          });
     Orders::Basket m_basket{m_dialogs, m_dm, &m_basketEvents};
     Orders::OrderSubmission m_submission{m_dialogs, m_dm, m_basket};
     QString m_demoCode;
@@ -207,20 +220,20 @@ constexpr double Share = 0.9 * 0.95;
 
 struct LineCase
 {
-    double price;        // unit price including VAT, as in the basket
+    double price; // unit price including VAT, as in the basket
     double vatRate;
     double quantity;
     Terms terms;
-    double grossPrice;   // @FIYAT: before the discounts
-    double vatBase;      // @KDVMATRAHI: the basket's amount without VAT
-    double lineVat;      // @KDVTUTARI: the VAT the basket's price contains
+    double grossPrice; // @FIYAT: before the discounts
+    double vatBase;    // @KDVMATRAHI: the basket's amount without VAT
+    double lineVat;    // @KDVTUTARI: the VAT the basket's price contains
 };
 
 struct AmountCase
 {
     const char *name;
     QList<LineCase> lines;
-    double stock, discount, subtotal, vat, total;   // S, D, A, V, G
+    double stock, discount, subtotal, vat, total; // S, D, A, V, G
 };
 
 void PrintTo(const AmountCase &c, std::ostream *os)
@@ -262,7 +275,9 @@ TEST_P(OrderAmounts, TheOrderComesToTheBasketsTotalWithItsDiscountsShown)
         const double amount = line.grossPrice * line.quantity;
         const double first = discounted ? amount * 0.10 : 0.0;
         const double second = discounted ? (amount - first) * 0.05 : 0.0;
-        const auto sentValue = [&](const char16_t *name) { return field(sent, row, QString::fromUtf16(name)).toDouble(); };
+        const auto sentValue = [&](const char16_t *name) {
+            return field(sent, row, QString::fromUtf16(name)).toDouble();
+        };
         EXPECT_EQ(field(sent, row, u"SIRANO"_s).toInt(), row + 1);
         EXPECT_NEAR(sentValue(u"MIKTAR"), line.quantity, 1e-9);
         EXPECT_NEAR(sentValue(u"FIYAT"), line.grossPrice, 1e-9);
@@ -279,30 +294,51 @@ TEST_P(OrderAmounts, TheOrderComesToTheBasketsTotalWithItsDiscountsShown)
         EXPECT_NEAR(sentValue(u"ISKONTO2TUTAR"), second, 1e-9);
         // Price less discounts is the basket's net.
         EXPECT_NEAR(sentValue(u"TUTAR") - sentValue(u"ISKONTO1TUTAR") - sentValue(u"ISKONTO2TUTAR"),
-                    sentValue(u"KDVMATRAHI"), 1e-9);
+                    sentValue(u"KDVMATRAHI"),
+                    1e-9);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Examples, OrderAmounts,
+    Examples,
+    OrderAmounts,
     ::testing::Values(
         // 118 with 18 % VAT is 100 net, twice: sent at 100 / 0.855 = 116.96 before the 10 %
         // (23.39) and the 5 % of the rest (10.53), which leave the 200 net; with its 36 VAT the
         // order is the basket's 236.
-        AmountCase{"one_row_at_18", {{118, 18, 2, Terms::Discounted, 100 / Share, 200, 36}},
-                   200 / Share, 200 / Share - 200, 200, 36, 236},
+        AmountCase{"one_row_at_18",
+                   {{118, 18, 2, Terms::Discounted, 100 / Share, 200, 36}},
+                   200 / Share,
+                   200 / Share - 200,
+                   200,
+                   36,
+                   236},
         // The same row at today's 20 %: the VAT the price contains, not a fixed 18 %.
-        AmountCase{"same_row_at_20", {{120, 20, 2, Terms::Discounted, 100 / Share, 200, 40}},
-                   200 / Share, 200 / Share - 200, 200, 40, 240},
+        AmountCase{"same_row_at_20",
+                   {{120, 20, 2, Terms::Discounted, 100 / Share, 200, 40}},
+                   200 / Share,
+                   200 / Share - 200,
+                   200,
+                   40,
+                   240},
         // A row without matrix discounts goes at its net price.
         AmountCase{"rows_at_20_and_10",
-                   {{120, 20, 2, Terms::Discounted, 100 / Share, 200, 40}, {55, 10, 1, Terms::Plain, 50, 50, 5}},
-                   200 / Share + 50, 200 / Share - 200, 250, 45, 295},
+                   {{120, 20, 2, Terms::Discounted, 100 / Share, 200, 40},
+                    {55, 10, 1, Terms::Plain, 50, 50, 5}},
+                   200 / Share + 50,
+                   200 / Share - 200,
+                   250,
+                   45,
+                   295},
         // A 100 % discount of the matrix with a price in the basket: the basket's price is what
         // the dealer pays, sent as it is.
         AmountCase{"a_full_discount_is_not_taken_again",
                    {{59, 18, 3, Terms::Free, 50, 150, 27}, {55, 10, 1, Terms::Plain, 50, 50, 5}},
-                   200, 0, 200, 32, 232}),
+                   200,
+                   0,
+                   200,
+                   32,
+                   232}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Several rates and quantities, discounted and not: the basket's total as the dealer saw it, the
@@ -315,13 +351,17 @@ TEST_F(OrderSubmissionTest, BasketTotalOrderTotalAndItsLinesAgreeToTheKurus)
         Terms terms;
         double quantity;
         double price;
-    } rows[] = {{20, Terms::Discounted, 3, 1249.90}, {20, Terms::Plain, 12, 87.35},  {10, Terms::Discounted, 7, 311.17},
-                {10, Terms::Plain, 1, 4560.00},     {1, Terms::Discounted, 2, 19.99},  {0, Terms::Plain, 5, 740.41},
+    } rows[] = {{20, Terms::Discounted, 3, 1249.90},
+                {20, Terms::Plain, 12, 87.35},
+                {10, Terms::Discounted, 7, 311.17},
+                {10, Terms::Plain, 1, 4560.00},
+                {1, Terms::Discounted, 2, 19.99},
+                {0, Terms::Plain, 5, 740.41},
                 {20, Terms::Discounted, 1, 0.07}};
     for (const auto &row : rows)
         putInBasket(addProduct(row.vatRate, row.terms), row.quantity, row.price);
     ASSERT_TRUE(m_basket.reopen());
-    double shown = 0;   // the "Toplam Tutar" footer: the sum of the rows' amounts
+    double shown = 0; // the "Toplam Tutar" footer: the sum of the rows' amounts
     for (int row = 0; row < m_basket.dataset().recordCount(); ++row)
         shown += m_basket.dataset().value(row, u"TUTAR"_s).toDouble();
     const double basketTotal = Common::RoundAmount(shown, 2);
@@ -334,19 +374,23 @@ TEST_F(OrderSubmissionTest, BasketTotalOrderTotalAndItsLinesAgreeToTheKurus)
     double netAndVat = 0;
     double priceLessDiscountsAndVat = 0;
     for (int row = 0; row < sent.rowCount(); ++row) {
-        const auto value = [&](const char16_t *name) { return field(sent, row, QString::fromUtf16(name)).toDouble(); };
+        const auto value = [&](const char16_t *name) {
+            return field(sent, row, QString::fromUtf16(name)).toDouble();
+        };
         netAndVat += value(u"KDVMATRAHI") + value(u"KDVTUTARI");
-        priceLessDiscountsAndVat +=
-            value(u"TUTAR") - value(u"ISKONTO1TUTAR") - value(u"ISKONTO2TUTAR") + value(u"KDVTUTARI");
+        priceLessDiscountsAndVat += value(u"TUTAR") - value(u"ISKONTO1TUTAR")
+                                    - value(u"ISKONTO2TUTAR") + value(u"KDVTUTARI");
     }
     EXPECT_EQ(Common::RoundAmount(field(header, 0, u"GENELTOPLAM"_s).toDouble(), 2), basketTotal);
     EXPECT_EQ(Common::RoundAmount(netAndVat, 2), basketTotal);
     EXPECT_EQ(Common::RoundAmount(priceLessDiscountsAndVat, 2), basketTotal);
     EXPECT_EQ(Common::RoundAmount(field(header, 0, u"ARATOPLAM"_s).toDouble()
-                                      + field(header, 0, u"FISKDVTUTARI"_s).toDouble(), 2),
+                                      + field(header, 0, u"FISKDVTUTARI"_s).toDouble(),
+                                  2),
               basketTotal);
     EXPECT_EQ(Common::RoundAmount(field(header, 0, u"STOKTOPLAM"_s).toDouble()
-                                      - field(header, 0, u"KALEMISKTOPLAM"_s).toDouble(), 2),
+                                      - field(header, 0, u"KALEMISKTOPLAM"_s).toDouble(),
+                                  2),
               Common::RoundAmount(field(header, 0, u"ARATOPLAM"_s).toDouble(), 2));
 }
 
@@ -373,7 +417,7 @@ TEST_F(OrderSubmissionTest, TheDealerIsAskedWithTheLinesAndTheTotalAndANoSendsNo
     EXPECT_FALSE(m_dm.inTransaction());
     // Recalculated rows keep their amounts; only their moment may be new.
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(m_basket.dataset().recordCount(), 4);   // the whole basket again
+    EXPECT_EQ(m_basket.dataset().recordCount(), 4); // the whole basket again
 
     m_dialogs.clear();
     const std::optional<int> id = submit();
@@ -388,17 +432,20 @@ TEST_F(OrderSubmissionTest, HeaderAndLinesCarryTheCustomerAddressDeliveryNoteAnd
     // A city name longer than the header's 20 characters is cut as the ERP's procedure does.
     const QString city = u"AFYONKARAHİSAR BÜYÜKŞEHİR BLD"_s;
     const int cityId = run(u"INSERT INTO GRUP (TIP, IZAH) VALUES (5, :I) ; SELECT SCOPE_IDENTITY()"_s,
-                           {{u"I"_s, city}}).at(0, 0).toInt();
+                           {{u"I"_s, city}})
+                           .at(0, 0)
+                           .toInt();
     run(u"UPDATE ADRES SET SEHIRID = :S WHERE BOLUMID = 11200 AND KARTID = :C"_s,
         {{u"S"_s, cityId}, {u"C"_s, m_customerId}});
-    const Data::ResultSet address =
-        run(Orders::CustomerAddressQuery, {{u"PARAM"_s, m_customerId}});
+    const Data::ResultSet address = run(Orders::CustomerAddressQuery, {{u"PARAM"_s, m_customerId}});
     ASSERT_GE(address.rowCount(), 1);
 
     const int withUnit = addProduct(20, true);
     const int withoutUnit = addProduct(10, false);
-    run(u"INSERT INTO STK_BIRIM (STOKID, SIRANO, BIRIMID, KATSAYI) VALUES (:S, 1, 99, 12)"_s, {{u"S"_s, withUnit}});
-    run(u"INSERT INTO STK_BIRIM (STOKID, SIRANO, BIRIMID, KATSAYI) VALUES (:S, 0, 7, 2.5)"_s, {{u"S"_s, withUnit}});
+    run(u"INSERT INTO STK_BIRIM (STOKID, SIRANO, BIRIMID, KATSAYI) VALUES (:S, 1, 99, 12)"_s,
+        {{u"S"_s, withUnit}});
+    run(u"INSERT INTO STK_BIRIM (STOKID, SIRANO, BIRIMID, KATSAYI) VALUES (:S, 0, 7, 2.5)"_s,
+        {{u"S"_s, withUnit}});
     putInBasket(withUnit, 2, 120);
     putInBasket(withoutUnit, 1, 55);
 
@@ -414,12 +461,13 @@ TEST_F(OrderSubmissionTest, HeaderAndLinesCarryTheCustomerAddressDeliveryNoteAnd
         EXPECT_EQ(field(header, 0, QString::fromLatin1(name)), expected) << name;
     };
     is("TIP", 20);
-    is("FISNO", u"B2B-%1-0003"_s.arg(m_customerId));   // the demo dealer has sent 0001 and 0002
+    is("FISNO", u"B2B-%1-0003"_s.arg(m_customerId)); // the demo dealer has sent 0001 and 0002
     is("FISTAR", today.startOfDay());
     is("VADESI", today.startOfDay());
     is("CARIID", m_customerId);
     is("CARIADI", m_dm.Cari->fieldByName(u"ADI"_s));
-    for (const char *column : {"ADRES1", "ADRES2", "ULKE", "ILCE", "POSTAKODU", "VERGINO", "VERGIDAIRESI"})
+    for (const char *column :
+         {"ADRES1", "ADRES2", "ULKE", "ILCE", "POSTAKODU", "VERGINO", "VERGIDAIRESI"})
         is(column, address.at(0, address.fieldIndex(QString::fromLatin1(column))).toString());
     is("SEHIR", city.left(20));
     is("OZELGRUP2", m_otherDelivery);
@@ -451,7 +499,8 @@ TEST_F(OrderSubmissionTest, HeaderAndLinesCarryTheCustomerAddressDeliveryNoteAnd
         for (const QString &factor : {u"BIRIM1KATSAYI"_s, u"BIRIM2KATSAYI"_s, u"BIRIM3KATSAYI"_s})
             EXPECT_DOUBLE_EQ(field(sent, row, factor).toDouble(), hasUnit ? 2.5 : 0.0);
         EXPECT_EQ(field(sent, row, u"VADE_TARIHI"_s).toDateTime(), today.startOfDay());
-        EXPECT_EQ(field(sent, row, u"PLAN_TESLIM_TAR"_s).toDateTime(), today.addDays(1).startOfDay());
+        EXPECT_EQ(field(sent, row, u"PLAN_TESLIM_TAR"_s).toDateTime(),
+                  today.addDays(1).startOfDay());
         EXPECT_EQ(field(sent, row, u"DEPOID"_s).toInt(), 1);
         EXPECT_TRUE(field(sent, row, u"ACIKLAMA"_s).isNull());
         EXPECT_EQ(field(sent, row, u"OWNER_TREE_ID"_s).toInt(), -1);
@@ -466,8 +515,8 @@ TEST_F(OrderSubmissionTest, OnlyMarkedRowsAreOrderedAndRemovedInTheBasketsOrder)
     putInBasket(first, 1, 118);
     putInBasket(waiting, 3, 59, false);
     putInBasket(second, 4, 12);
-    const QVariant waitingMoment =
-        scalar(u"SELECT SAAT FROM TVK_BASKET WHERE STOKID = :S"_s, {{u"S"_s, waiting}});
+    const QVariant waitingMoment = scalar(u"SELECT SAAT FROM TVK_BASKET WHERE STOKID = :S"_s,
+                                          {{u"S"_s, waiting}});
     ASSERT_TRUE(m_basket.reopen(Orders::Basket::Rows::MarkedOnly));
     QList<int> basketOrder;
     for (int row = 0; row < m_basket.dataset().recordCount(); ++row)
@@ -491,11 +540,12 @@ TEST_F(OrderSubmissionTest, OnlyMarkedRowsAreOrderedAndRemovedInTheBasketsOrder)
     EXPECT_EQ(left.at(0, 0).toInt(), waiting);
     EXPECT_EQ(left.at(0, 1).toDouble(), 3.0);
     EXPECT_EQ(left.at(0, 2).toInt(), 0);
-    EXPECT_EQ(left.at(0, 3), waitingMoment);   // not even recalculated
+    EXPECT_EQ(left.at(0, 3), waitingMoment); // not even recalculated
     EXPECT_EQ(m_basket.dataset().recordCount(), 1);
     // The completion names the number the order was given.
     EXPECT_EQ(m_dialogs.messages(),
-              QStringList{u"Sipariş Tamamlandı\nSipariş numaranız: %1"_s.arg(field(order(*id), 0, u"FISNO"_s).toString())});
+              QStringList{u"Sipariş Tamamlandı\nSipariş numaranız: %1"_s.arg(
+                  field(order(*id), 0, u"FISNO"_s).toString())});
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
     // The recalculation's rewrite, then the order, once committed.
     EXPECT_EQ(m_basketEvents.changes, 2);
@@ -508,8 +558,9 @@ TEST_F(OrderSubmissionTest, WithoutAMarkedRowNothingIsWritten)
     const QStringList before = snapshot();
     EXPECT_FALSE(submit());
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(m_dialogs.messages(), QStringList{u"Lütfen sepete ürün ekleyin ya da sepetteki ürünlerden "
-                                                 "sipariş etmek istediklerinize onay verin."_s});
+    EXPECT_EQ(m_dialogs.messages(),
+              QStringList{u"Lütfen sepete ürün ekleyin ya da sepetteki ürünlerden "
+                          "sipariş etmek istediklerinize onay verin."_s});
     EXPECT_TRUE(m_dialogs.errors().isEmpty());
     EXPECT_EQ(m_announcedInTransaction, 0);
 }
@@ -520,9 +571,9 @@ struct NumberCase
 {
     const char *name;
     int customerId;
-    QList<std::pair<const char16_t *, int>> earlier;   // numbers and customers, oldest first
-    const char16_t *expected;                          // the new number; empty: refused
-    const char16_t *refusal;                           // the message when refused, %1 filled
+    QList<std::pair<const char16_t *, int>> earlier; // numbers and customers, oldest first
+    const char16_t *expected;                        // the new number; empty: refused
+    const char16_t *refusal;                         // the message when refused, %1 filled
     const char16_t *refusalArgument;
 };
 
@@ -559,40 +610,64 @@ TEST_P(OrderNumbering, FollowsTheCustomersNewestB2BOrder)
     expectNothingSent(before);
 }
 
-const char16_t *const TooLong = u"Sıradaki sipariş numaranız (%1) 15 karakteri aşıyor ve ERP'ye yazılamıyor. "
-                                u"Sipariş gönderilmedi; lütfen firmamızla görüşün.";
+const char16_t *const TooLong
+    = u"Sıradaki sipariş numaranız (%1) 15 karakteri aşıyor ve ERP'ye yazılamıyor. "
+      u"Sipariş gönderilmedi; lütfen firmamızla görüşün.";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OrderNumbering,
+    Cases,
+    OrderNumbering,
     ::testing::Values(
         NumberCase{"first_order", 201, {}, u"B2B-201-0001", nullptr, nullptr},
         NumberCase{"after_0041", 201, {{u"B2B-201-0041", 201}}, u"B2B-201-0042", nullptr, nullptr},
         // "B2B-20-%" does not match another customer's B2B-201-0005.
-        NumberCase{"customer_20_not_201", 20, {{u"B2B-201-0005", 201}}, u"B2B-20-0001", nullptr, nullptr},
+        NumberCase{
+            "customer_20_not_201", 20, {{u"B2B-201-0005", 201}}, u"B2B-20-0001", nullptr, nullptr},
         // Orders typed in the ERP, even newer ones of the same customer, have other numbers.
         NumberCase{"foreign_numbers_ignored",
                    201,
                    {{u"B2B-201-0041", 201}, {u"SP000777", 201}, {u"201-B2B-0099", 201}},
-                   u"B2B-201-0042", nullptr, nullptr},
+                   u"B2B-201-0042",
+                   nullptr,
+                   nullptr},
         // After 9999 a fifth digit, never 0000 and the earlier numbers again.
         NumberCase{"after_9999", 201, {{u"B2B-201-9999", 201}}, u"B2B-201-10000", nullptr, nullptr},
         NumberCase{"after_10000", 201, {{u"B2B-201-10000", 201}}, u"B2B-201-10001", nullptr, nullptr},
-        NumberCase{"six_digits_fill_15", 123456, {{u"B2B-123456-9998", 123456}}, u"B2B-123456-9999",
-                   nullptr, nullptr},
+        NumberCase{"six_digits_fill_15",
+                   123456,
+                   {{u"B2B-123456-9998", 123456}},
+                   u"B2B-123456-9999",
+                   nullptr,
+                   nullptr},
         // Refused: numbers that would not fit SIPARIS.FISNO, which the ERP would cut.
-        NumberCase{"six_digits_after_9999", 123456, {{u"B2B-123456-9999", 123456}}, u"", TooLong,
+        NumberCase{"six_digits_after_9999",
+                   123456,
+                   {{u"B2B-123456-9999", 123456}},
+                   u"",
+                   TooLong,
                    u"B2B-123456-10000"},
         NumberCase{"seven_digit_customer", 1234567, {}, u"", TooLong, u"B2B-1234567-0001"},
-        NumberCase{"unreadable_last_number", 201, {{u"B2B-201-00A1", 201}}, u"",
-                   u"Son siparişinizin numarası (%1) okunamadığı için yeni sipariş numarası verilemedi. "
-                   u"Sipariş gönderilmedi; lütfen firmamızla görüşün.",
-                   u"B2B-201-00A1"},
+        NumberCase{
+            "unreadable_last_number",
+            201,
+            {{u"B2B-201-00A1", 201}},
+            u"",
+            u"Son siparişinizin numarası (%1) okunamadığı için yeni sipariş numarası verilemedi. "
+            u"Sipariş gönderilmedi; lütfen firmamızla görüşün.",
+            u"B2B-201-00A1"},
         // The newest order is not the highest number: the taken ones are stepped over.
-        NumberCase{"next_number_taken", 201, {{u"B2B-201-0006", 201}, {u"B2B-201-0005", 201}},
-                   u"B2B-201-0007", nullptr, nullptr},
-        NumberCase{"several_taken_past_9999", 201,
+        NumberCase{"next_number_taken",
+                   201,
+                   {{u"B2B-201-0006", 201}, {u"B2B-201-0005", 201}},
+                   u"B2B-201-0007",
+                   nullptr,
+                   nullptr},
+        NumberCase{"several_taken_past_9999",
+                   201,
                    {{u"B2B-201-10000", 201}, {u"B2B-201-10001", 201}, {u"B2B-201-9999", 201}},
-                   u"B2B-201-10002", nullptr, nullptr}),
+                   u"B2B-201-10002",
+                   nullptr,
+                   nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- failures leave nothing written ----------------------------------------------------------
@@ -603,7 +678,7 @@ struct FailureCase
 {
     const char *name;
     Injection injection;
-    const char16_t *shown;   // the database's text in the error box
+    const char16_t *shown; // the database's text in the error box
 };
 
 void PrintTo(const FailureCase &c, std::ostream *os)
@@ -624,8 +699,10 @@ protected:
         case Injection::SecondLineFails: {
             const Data::StandIn real = *m_dm.standIns().find(Orders::OrderLineProcedure);
             m_dm.standIns().add(Orders::OrderLineProcedure,
-                                [real, calls = 0](sqlite3 *db, const Data::ProcedureCall &call,
-                                                  Data::ResultSet &result, Common::Error &error) mutable {
+                                [real, calls = 0](sqlite3 *db,
+                                                  const Data::ProcedureCall &call,
+                                                  Data::ResultSet &result,
+                                                  Common::Error &error) mutable {
                                     if (++calls == 2) {
                                         error = Common::Error{u"satır yazılamadı"_s, call.name()};
                                         return false;
@@ -666,7 +743,9 @@ TEST_P(OrderFailure, LeavesNeitherHeaderNorLinesAndTheBasketAsItWas)
         << m_dialogs.errors().constFirst().toStdString();
     expectNothingSent(before);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SIPARIS WHERE FISNO = :F"_s,
-                     {{u"F"_s, u"B2B-%1-0003"_s.arg(m_customerId)}}).toInt(), 0);
+                     {{u"F"_s, u"B2B-%1-0003"_s.arg(m_customerId)}})
+                  .toInt(),
+              0);
 
     // Once the cause is gone the same order goes, under the number the failure did not use.
     run(u"DROP TRIGGER IF EXISTS NO_NOTE"_s);
@@ -681,10 +760,12 @@ TEST_P(OrderFailure, LeavesNeitherHeaderNorLinesAndTheBasketAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Injected, OrderFailure,
-    ::testing::Values(FailureCase{"note_after_the_header", Injection::NoteRefused, u"not yazılamadı"},
-                      FailureCase{"second_line", Injection::SecondLineFails, u"satır yazılamadı"},
-                      FailureCase{"basket_delete_last", Injection::BasketDeleteRefused, u"sepet silinemedi"}),
+    Injected,
+    OrderFailure,
+    ::testing::Values(
+        FailureCase{"note_after_the_header", Injection::NoteRefused, u"not yazılamadı"},
+        FailureCase{"second_line", Injection::SecondLineFails, u"satır yazılamadı"},
+        FailureCase{"basket_delete_last", Injection::BasketDeleteRefused, u"sepet silinemedi"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(OrderSubmissionTest, ARowMarkedByAnotherUserWhileTheLinesAreWrittenStaysInTheBasket)
@@ -696,13 +777,17 @@ TEST_F(OrderSubmissionTest, ARowMarkedByAnotherUserWhileTheLinesAreWrittenStaysI
     // Another user marks a row while the lines are written: deleting the marked rows would
     // remove a row this order never carried.
     const Data::StandIn real = *m_dm.standIns().find(Orders::OrderLineProcedure);
-    m_dm.standIns().add(Orders::OrderLineProcedure,
-                        [real, unseen](sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
-                                       Common::Error &error) {
-                            Data::SqliteRunner::exec(db, u"UPDATE TVK_BASKET SET ONAY = 1 WHERE STOKID = ?"_s,
-                                                     {unseen});
-                            return real(db, call, result, error);
-                        });
+    m_dm.standIns()
+        .add(Orders::OrderLineProcedure,
+             [real, unseen](sqlite3 *db,
+                            const Data::ProcedureCall &call,
+                            Data::ResultSet &result,
+                            Common::Error &error) {
+                 Data::SqliteRunner::exec(db,
+                                          u"UPDATE TVK_BASKET SET ONAY = 1 WHERE STOKID = ?"_s,
+                                          {unseen});
+                 return real(db, call, result, error);
+             });
     const std::optional<int> id = submit();
     ASSERT_TRUE(id) << m_dialogs.texts().join(u'\n').toStdString();
     const Data::ResultSet sent = lines(*id);
@@ -722,9 +807,13 @@ TEST_F(OrderSubmissionTest, ARowGoneWhileTheLinesAreWrittenStopsTheOrder)
     // Another user removes a row this order carries: the order would ask for it once more.
     const Data::StandIn real = *m_dm.standIns().find(Orders::OrderLineProcedure);
     m_dm.standIns().add(Orders::OrderLineProcedure,
-                        [real, product](sqlite3 *db, const Data::ProcedureCall &call, Data::ResultSet &result,
+                        [real, product](sqlite3 *db,
+                                        const Data::ProcedureCall &call,
+                                        Data::ResultSet &result,
                                         Common::Error &error) {
-                            Data::SqliteRunner::exec(db, u"DELETE FROM TVK_BASKET WHERE STOKID = ?"_s, {product});
+                            Data::SqliteRunner::exec(db,
+                                                     u"DELETE FROM TVK_BASKET WHERE STOKID = ?"_s,
+                                                     {product});
                             return real(db, call, result, error);
                         });
     const QStringList before = snapshot();
@@ -748,8 +837,8 @@ TEST_F(OrderSubmissionTest, RowWithoutVatRateOrNoDeliveryMethodIsRefusedBeforeWr
     const QStringList withIt = snapshot();
     EXPECT_FALSE(submit());
     EXPECT_EQ(m_dialogs.errors(),
-              QStringList{Orders::NoVatRateMessage.arg(scalar(u"SELECT KOD FROM STOK WHERE ID = :S"_s,
-                                                              {{u"S"_s, noRate}}).toString())});
+              QStringList{Orders::NoVatRateMessage.arg(
+                  scalar(u"SELECT KOD FROM STOK WHERE ID = :S"_s, {{u"S"_s, noRate}}).toString())});
     expectNothingSent(withIt);
 }
 
@@ -766,7 +855,9 @@ TEST_F(OrderSubmissionTest, WindowSendsTheQuantityStillInItsEditorWithTheChosenD
     ASSERT_TRUE(form.sendButton()->isEnabled());
 
     for (QAbstractButton *button : form.deliveryMethodButtons()) {
-        if (button->text() == scalar(u"SELECT IZAH FROM GRUP WHERE ID = :ID"_s, {{u"ID"_s, m_otherDelivery}}).toString())
+        if (button->text()
+            == scalar(u"SELECT IZAH FROM GRUP WHERE ID = :ID"_s, {{u"ID"_s, m_otherDelivery}})
+                   .toString())
             button->click();
     }
     ASSERT_EQ(form.deliveryMethodTag(), m_otherDelivery);
@@ -782,7 +873,7 @@ TEST_F(OrderSubmissionTest, WindowSendsTheQuantityStillInItsEditorWithTheChosenD
     }
     ASSERT_GE(row, 0);
     const QModelIndex quantity = view->model()->index(row, grid->columnIndex(u"Miktar"_s));
-    view->setCurrentIndex(quantity);   // the grid opens the editor of the current cell
+    view->setCurrentIndex(quantity); // the grid opens the editor of the current cell
     if (!view->indexWidget(quantity))
         view->edit(quantity);
     auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(quantity));
@@ -801,7 +892,9 @@ TEST_F(OrderSubmissionTest, WindowSendsTheQuantityStillInItsEditorWithTheChosenD
     const Data::ResultSet sent = lines(id);
     ASSERT_EQ(sent.rowCount(), 1);
     EXPECT_DOUBLE_EQ(field(sent, 0, u"MIKTAR"_s).toDouble(), 5.0);
-    EXPECT_NEAR(field(header, 0, u"GENELTOPLAM"_s).toDouble(), 5 * 120.0, 1e-9);   // five at the basket's 120
+    EXPECT_NEAR(field(header, 0, u"GENELTOPLAM"_s).toDouble(),
+                5 * 120.0,
+                1e-9); // five at the basket's 120
     // The grid shows what stays in the basket.
     EXPECT_EQ(view->model()->rowCount(), 1);
     // The quantity left in the editor, the recalculation, the order.
@@ -809,18 +902,23 @@ TEST_F(OrderSubmissionTest, WindowSendsTheQuantityStillInItsEditorWithTheChosenD
     EXPECT_EQ(m_announcedInTransaction, 0);
 }
 
-
 // --- faults a dealer meets -------------------------------------------------------------------
 
-enum class Fault { ZeroQuantity, NegativeQuantity, NothingMarked, NumberTakenOutOfOrder, MarkedByAnotherConnection };
+enum class Fault {
+    ZeroQuantity,
+    NegativeQuantity,
+    NothingMarked,
+    NumberTakenOutOfOrder,
+    MarkedByAnotherConnection
+};
 
 struct FaultCase
 {
     const char *name;
     Fault fault;
     bool ordered;
-    const char16_t *shown;        // the one text shown; %1 the marked product's code
-    QList<int> basketMarksAfter;  // ONAY of the rows left, the marked product's row first
+    const char16_t *shown;       // the one text shown; %1 the marked product's code
+    QList<int> basketMarksAfter; // ONAY of the rows left, the marked product's row first
 };
 
 void PrintTo(const FaultCase &c, std::ostream *os)
@@ -835,10 +933,17 @@ protected:
     void markThroughAnotherConnection(int product)
     {
         sqlite3 *other = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(m_file.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open_v2(m_file.toUtf8().constData(),
+                                  &other,
+                                  SQLITE_OPEN_READWRITE,
+                                  nullptr),
+                  SQLITE_OK);
         Common::Error error;
-        EXPECT_EQ(Data::SqliteRunner::exec(other, u"UPDATE TVK_BASKET SET ONAY = 1 WHERE STOKID = ?"_s, {product},
-                                           &error), 1)
+        EXPECT_EQ(Data::SqliteRunner::exec(other,
+                                           u"UPDATE TVK_BASKET SET ONAY = 1 WHERE STOKID = ?"_s,
+                                           {product},
+                                           &error),
+                  1)
             << error.text.toStdString();
         sqlite3_close(other);
     }
@@ -851,8 +956,9 @@ TEST_P(SubmissionFault, LeavesTheErpAndTheBasketAsTheDealerExpects)
     const int waiting = addProduct(20, false);
     putInBasket(marked, 2, 118);
     putInBasket(waiting, 1, 12, false);
-    const QString code = scalar(u"SELECT KOD FROM STOK WHERE ID = :S"_s, {{u"S"_s, marked}}).toString();
-    QString number = u"B2B-%1-0003"_s.arg(m_customerId);   // the demo dealer has sent 0001 and 0002
+    const QString code = scalar(u"SELECT KOD FROM STOK WHERE ID = :S"_s, {{u"S"_s, marked}})
+                             .toString();
+    QString number = u"B2B-%1-0003"_s.arg(m_customerId); // the demo dealer has sent 0001 and 0002
 
     switch (c.fault) {
     case Fault::ZeroQuantity:
@@ -872,10 +978,14 @@ TEST_P(SubmissionFault, LeavesTheErpAndTheBasketAsTheDealerExpects)
         break;
     case Fault::MarkedByAnotherConnection:
         // Right after the order has read its marked rows for the last time.
-        QObject::connect(&m_basket.dataset(), &Data::Dataset::opened, &m_basket, [this, waiting, reads = 0]() mutable {
-            if (m_basket.dataset().sql().endsWith(Orders::MarkedRowsFilter) && ++reads == 2)
-                markThroughAnotherConnection(waiting);
-        });
+        QObject::connect(&m_basket.dataset(),
+                         &Data::Dataset::opened,
+                         &m_basket,
+                         [this, waiting, reads = 0]() mutable {
+                             if (m_basket.dataset().sql().endsWith(Orders::MarkedRowsFilter)
+                                 && ++reads == 2)
+                                 markThroughAnotherConnection(waiting);
+                         });
         break;
     }
     const int ordersBefore = scalar(u"SELECT COUNT(*) FROM SIPARIS"_s).toInt();
@@ -893,8 +1003,8 @@ TEST_P(SubmissionFault, LeavesTheErpAndTheBasketAsTheDealerExpects)
         EXPECT_EQ(field(order(*id), 0, u"FISNO"_s).toString(), number);
         EXPECT_EQ(field(lines(*id), 0, u"KARTID"_s).toInt(), marked);
     }
-    const Data::ResultSet left =
-        run(u"SELECT ONAY FROM TVK_BASKET ORDER BY STOKID <> :S, ID"_s, {{u"S"_s, marked}});
+    const Data::ResultSet left = run(u"SELECT ONAY FROM TVK_BASKET ORDER BY STOKID <> :S, ID"_s,
+                                     {{u"S"_s, marked}});
     QList<int> marks;
     for (int row = 0; row < left.rowCount(); ++row)
         marks << left.at(row, 0).toInt();
@@ -904,23 +1014,39 @@ TEST_P(SubmissionFault, LeavesTheErpAndTheBasketAsTheDealerExpects)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SubmissionFault,
-    ::testing::Values(
-        FaultCase{"zero_quantity", Fault::ZeroQuantity, false,
-                  u"Sepetteki %1 kodlu ürünün miktarı (0) sıfırdan büyük değil. Sipariş gönderilmedi; lütfen "
-                  u"miktarı düzeltin.",
-                  {1, 0}},
-        FaultCase{"negative_quantity", Fault::NegativeQuantity, false,
-                  u"Sepetteki %1 kodlu ürünün miktarı (-2) sıfırdan büyük değil. Sipariş gönderilmedi; lütfen "
-                  u"miktarı düzeltin.",
-                  {1, 0}},
-        FaultCase{"nothing_marked", Fault::NothingMarked, false,
-                  u"Lütfen sepete ürün ekleyin ya da sepetteki ürünlerden sipariş etmek istediklerinize onay "
-                  u"verin.",
-                  {0, 0}},
-        FaultCase{"number_taken_out_of_order", Fault::NumberTakenOutOfOrder, true, u"Sipariş Tamamlandı", {0}},
-        FaultCase{"marked_by_another_connection", Fault::MarkedByAnotherConnection, true, u"Sipariş Tamamlandı",
-                  {1}}),
+    Cases,
+    SubmissionFault,
+    ::testing::Values(FaultCase{"zero_quantity",
+                                Fault::ZeroQuantity,
+                                false,
+                                u"Sepetteki %1 kodlu ürünün miktarı (0) sıfırdan büyük değil. "
+                                u"Sipariş gönderilmedi; lütfen "
+                                u"miktarı düzeltin.",
+                                {1, 0}},
+                      FaultCase{"negative_quantity",
+                                Fault::NegativeQuantity,
+                                false,
+                                u"Sepetteki %1 kodlu ürünün miktarı (-2) sıfırdan büyük değil. "
+                                u"Sipariş gönderilmedi; lütfen "
+                                u"miktarı düzeltin.",
+                                {1, 0}},
+                      FaultCase{"nothing_marked",
+                                Fault::NothingMarked,
+                                false,
+                                u"Lütfen sepete ürün ekleyin ya da sepetteki ürünlerden sipariş "
+                                u"etmek istediklerinize onay "
+                                u"verin.",
+                                {0, 0}},
+                      FaultCase{"number_taken_out_of_order",
+                                Fault::NumberTakenOutOfOrder,
+                                true,
+                                u"Sipariş Tamamlandı",
+                                {0}},
+                      FaultCase{"marked_by_another_connection",
+                                Fault::MarkedByAnotherConnection,
+                                true,
+                                u"Sipariş Tamamlandı",
+                                {1}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Leaving the basket and coming back keeps the note and the delivery method; a sent order takes
@@ -929,8 +1055,8 @@ TEST_F(OrderSubmissionTest, TheNoteAndDeliveryMethodOutliveTheWindowUntilTheOrde
 {
     putInBasket(addProduct(20, true), 2, 120);
     Orders::OrderDrafts drafts;
-    const QString otherCaption =
-        scalar(u"SELECT IZAH FROM GRUP WHERE ID = :ID"_s, {{u"ID"_s, m_otherDelivery}}).toString();
+    const QString otherCaption
+        = scalar(u"SELECT IZAH FROM GRUP WHERE ID = :ID"_s, {{u"ID"_s, m_otherDelivery}}).toString();
     {
         Orders::TBasketForm form(m_dialogs, m_dm, &m_basketEvents);
         form.setOrderDrafts(&drafts);
@@ -958,7 +1084,7 @@ TEST_F(OrderSubmissionTest, TheNoteAndDeliveryMethodOutliveTheWindowUntilTheOrde
     form->setOrderDrafts(&drafts);
     form->show();
     EXPECT_TRUE(form->noteEdit()->toPlainText().isEmpty());
-    EXPECT_EQ(form->deliveryMethodTag(), m_otherDelivery);   // the dealer's choice stays
+    EXPECT_EQ(form->deliveryMethodTag(), m_otherDelivery); // the dealer's choice stays
 }
 
 // "5 adet" typed into the quantity cell and refused: the order does not go around it, whether the

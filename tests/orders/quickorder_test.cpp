@@ -43,13 +43,15 @@ protected:
             m_ids << ids.at(i, 0).toInt();
         // Pieces unless said otherwise; H is sold by the litre.
         run(u"UPDATE STK_BIRIM SET BIRIMID=(SELECT ID FROM GRUP WHERE TIP=:T AND IZAH='ADET') "
-            "WHERE SIRANO=0"_s, {{u"T"_s, DevDb::GrupType::Unit}});
+            "WHERE SIRANO=0"_s,
+            {{u"T"_s, DevDb::GrupType::Unit}});
         run(u"UPDATE STK_BIRIM SET BIRIMID=(SELECT ID FROM GRUP WHERE TIP=:T AND IZAH=:U) "
             "WHERE SIRANO=0 AND STOKID=:I"_s,
             {{u"T"_s, DevDb::GrupType::Unit}, {u"U"_s, u"LİTRE"_s}, {u"I"_s, m_ids[8]}});
         run(u"UPDATE STOK SET KOD='FR-1001/A' WHERE ID=:I"_s, {{u"I"_s, m_ids[0]}});
         run(u"UPDATE STOK SET BARKOD='8690000000017' WHERE ID=:I"_s, {{u"I"_s, m_ids[1]}});
-        run(u"UPDATE STOK SET OZELALAN1='7700 500-155', OZELALAN6=NULL WHERE ID=:I"_s, {{u"I"_s, m_ids[2]}});
+        run(u"UPDATE STOK SET OZELALAN1='7700 500-155', OZELALAN6=NULL WHERE ID=:I"_s,
+            {{u"I"_s, m_ids[2]}});
         run(u"UPDATE STOK SET OZELALAN1='0 986 452 041' WHERE ID IN (:I, :J)"_s,
             {{u"I"_s, m_ids[3]}, {u"J"_s, m_ids[4]}});
         run(u"UPDATE STOK SET KOD='ŞAFT-İ9' WHERE ID=:I"_s, {{u"I"_s, m_ids[3]}});
@@ -63,7 +65,8 @@ protected:
     int basketRows() { return scalar(u"SELECT COUNT(*) FROM TVK_BASKET"_s).toInt(); }
     double basketQuantity(int product)
     {
-        return scalar(u"SELECT MIKTAR FROM TVK_BASKET WHERE STOKID=:S"_s, {{u"S"_s, product}}).toDouble();
+        return scalar(u"SELECT MIKTAR FROM TVK_BASKET WHERE STOKID=:S"_s, {{u"S"_s, product}})
+            .toDouble();
     }
     // ISKONTOLUSU of the search procedure for the product: what the product detail would put.
     double searchedPrice(int product)
@@ -86,20 +89,20 @@ struct PasteCase
     const char *name;
     const char *line;
     State state;
-    int product;         // index into m_ids; -1 none
-    double quantity;     // 0: not valid
+    int product;     // index into m_ids; -1 none
+    double quantity; // 0: not valid
 };
 
 class PastedLine : public QuickOrderErp, public ::testing::WithParamInterface<PasteCase>
-{
-};
+{};
 
 TEST_P(PastedLine, IsLookedUpAndChecked)
 {
     const PasteCase &c = GetParam();
     Orders::Basket basket(m_dialogs, m_dm);
     QuickOrder order(m_dialogs, m_dm, basket);
-    ASSERT_TRUE(order.setText(QString::fromUtf8(c.line))) << m_dialogs.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(order.setText(QString::fromUtf8(c.line)))
+        << m_dialogs.texts().join(u'\n').toStdString();
     ASSERT_EQ(order.lines().size(), 1);
     const QuickOrderLine &line = order.lines().constFirst();
     EXPECT_EQ(line.state(), c.state) << line.note().toStdString();
@@ -119,7 +122,8 @@ TEST_P(PastedLine, IsLookedUpAndChecked)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    QuickOrder, PastedLine,
+    QuickOrder,
+    PastedLine,
     ::testing::Values(
         PasteCase{"code_tab", "FR-1001/A\t3", State::Found, 0, 3},
         PasteCase{"code_semicolon_lower_case_no_separators", "fr1001a;2", State::Found, 0, 2},
@@ -152,19 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
 struct LineExpect
 {
     State state;
-    QString note;        // exactly; empty: none
-    int product;         // index into m_ids; -1 none
-    double quantity;     // 0: no valid quantity
-    int row = 0;         // the sheet row it came from; 0: not checked
+    QString note;    // exactly; empty: none
+    int product;     // index into m_ids; -1 none
+    double quantity; // 0: no valid quantity
+    int row = 0;     // the sheet row it came from; 0: not checked
 };
 
-using BasketExpect = std::vector<std::pair<int, double>>;   // product index, quantity
+using BasketExpect = std::vector<std::pair<int, double>>; // product index, quantity
 
 // The preview's lines, each with its state and note, and the basket after "Sepete Ekle".
 class QuickOrderPreview : public QuickOrderErp
 {
 protected:
-    void expectPreviewAndBasket(QuickOrder &order, const std::vector<LineExpect> &lines,
+    void expectPreviewAndBasket(QuickOrder &order,
+                                const std::vector<LineExpect> &lines,
                                 const BasketExpect &expectedBasket)
     {
         ASSERT_EQ(order.lines().size(), qsizetype(lines.size()));
@@ -197,9 +202,9 @@ protected:
 struct TrapCase
 {
     const char *name;
-    const char *fileName;   // nullptr: pasted
-    const char *content;    // UTF-8
-    bool utf16;             // written as UTF-16 with its byte order mark
+    const char *fileName; // nullptr: pasted
+    const char *content;  // UTF-8
+    bool utf16;           // written as UTF-16 with its byte order mark
     std::vector<LineExpect> lines;
     BasketExpect basket;
 };
@@ -210,8 +215,7 @@ void PrintTo(const TrapCase &c, std::ostream *out)
 }
 
 class ListTrap : public QuickOrderPreview, public ::testing::WithParamInterface<TrapCase>
-{
-};
+{};
 
 // The preview says what it read, line by line; only what it could take reaches the basket.
 TEST_P(ListTrap, PreviewSaysWhatItReadAndOnlyThatIsAdded)
@@ -239,55 +243,146 @@ TEST_P(ListTrap, PreviewSaysWhatItReadAndOnlyThatIsAdded)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    QuickOrder, ListTrap,
+    QuickOrder,
+    ListTrap,
     ::testing::Values(
-        TrapCase{"headings_pick_the_quantity_not_the_price", nullptr,
-                 "Parça Kodu\tBirim Fiyat\tAdet\nFR-1001/A\t120,50\t3", false,
-                 {{State::Found, {}, 0, 3}}, {{0, 3}}},
-        TrapCase{"headings_without_turkish_letters", "liste.csv", "KOD;MIKTAR\nFR-1001/A;4", false,
-                 {{State::Found, {}, 0, 4}}, {{0, 4}}},
-        TrapCase{"order_quantity_heading", nullptr, "Ürün Kodu\tSipariş Adedi\nFR-1001/A\t5", false,
-                 {{State::Found, {}, 0, 5}}, {{0, 5}}},
-        TrapCase{"title_and_sep_line_above_the_headings", "liste.csv",
-                 "sep=;\nAvrel Sipariş Listesi\nStok Kodu;Miktarı\nFR-1001/A;2\n", false,
-                 {{State::Found, {}, 0, 2}}, {{0, 2}}},
-        TrapCase{"code_column_without_quantity_column", "liste.csv",
-                 "Ürün Kodu;Açıklama\nFR-1001/A;acil", false,
-                 {{State::BadQuantity, Orders::QuantityColumnNotChosenNote, 0, 0}}, {}},
-        TrapCase{"unit_values_are_not_headings", "liste.csv", "FR-1001/A;2;ADET", false,
-                 {{State::BadQuantity, Orders::QuantityColumnNotChosenNote, 0, 0}}, {}},
-        TrapCase{"two_numeric_columns_without_headings", "liste.csv", "FR-1001/A;120,50;3", false,
-                 {{State::BadQuantity, Orders::QuantityColumnNotChosenNote, 0, 0}}, {}},
-        TrapCase{"barcode_and_quantity_without_headings", "liste.csv", "8690000000017;2", false,
-                 {{State::BadQuantity, Orders::QuantityColumnNotChosenNote, 1, 0}}, {}},
-        TrapCase{"first_row_is_not_dropped_for_a_bad_quantity", "liste.csv",
-                 "FR-1001/A;x\n8690000000017;3", false,
+        TrapCase{"headings_pick_the_quantity_not_the_price",
+                 nullptr,
+                 "Parça Kodu\tBirim Fiyat\tAdet\nFR-1001/A\t120,50\t3",
+                 false,
+                 {{State::Found, {}, 0, 3}},
+                 {{0, 3}}},
+        TrapCase{"headings_without_turkish_letters",
+                 "liste.csv",
+                 "KOD;MIKTAR\nFR-1001/A;4",
+                 false,
+                 {{State::Found, {}, 0, 4}},
+                 {{0, 4}}},
+        TrapCase{"order_quantity_heading",
+                 nullptr,
+                 "Ürün Kodu\tSipariş Adedi\nFR-1001/A\t5",
+                 false,
+                 {{State::Found, {}, 0, 5}},
+                 {{0, 5}}},
+        TrapCase{"title_and_sep_line_above_the_headings",
+                 "liste.csv",
+                 "sep=;\nAvrel Sipariş Listesi\nStok Kodu;Miktarı\nFR-1001/A;2\n",
+                 false,
+                 {{State::Found, {}, 0, 2}},
+                 {{0, 2}}},
+        TrapCase{"code_column_without_quantity_column",
+                 "liste.csv",
+                 "Ürün Kodu;Açıklama\nFR-1001/A;acil",
+                 false,
+                 {{State::BadQuantity, Orders::QuantityColumnNotChosenNote, 0, 0}},
+                 {}},
+        TrapCase{"unit_values_are_not_headings",
+                 "liste.csv",
+                 "FR-1001/A;2;ADET",
+                 false,
+                 {{State::BadQuantity, Orders::QuantityColumnNotChosenNote, 0, 0}},
+                 {}},
+        TrapCase{"two_numeric_columns_without_headings",
+                 "liste.csv",
+                 "FR-1001/A;120,50;3",
+                 false,
+                 {{State::BadQuantity, Orders::QuantityColumnNotChosenNote, 0, 0}},
+                 {}},
+        TrapCase{"barcode_and_quantity_without_headings",
+                 "liste.csv",
+                 "8690000000017;2",
+                 false,
+                 {{State::BadQuantity, Orders::QuantityColumnNotChosenNote, 1, 0}},
+                 {}},
+        TrapCase{"first_row_is_not_dropped_for_a_bad_quantity",
+                 "liste.csv",
+                 "FR-1001/A;x\n8690000000017;3",
+                 false,
                  {{State::BadQuantity, Orders::QuantityNotNumberNote.arg(u"x"_s), 0, 0},
-                  {State::Found, {}, 1, 3}}, {{1, 3}}},
-        TrapCase{"thousands_point", nullptr, "FR-1001/A\t1.000\n8690000000017\t2", false,
-                 {{State::BadQuantity, Orders::QuantityThousandsNote.arg(u"1.000"_s, u"1000"_s, u"1"_s), 0, 0},
-                  {State::Found, {}, 1, 2}}, {{1, 2}}},
-        TrapCase{"thousands_comma", "liste.csv", "FR-1001/A;1,000", false,
-                 {{State::BadQuantity, Orders::QuantityThousandsNote.arg(u"1,000"_s, u"1000"_s, u"1"_s), 0, 0}}, {}},
-        TrapCase{"thousands_or_two_and_a_half", nullptr, "YAG-5W30 2.500", false,
-                 {{State::BadQuantity, Orders::QuantityThousandsNote.arg(u"2.500"_s, u"2500"_s, u"2,5"_s), 8, 0}}, {}},
-        TrapCase{"fraction_of_pieces", nullptr, "FR-1001/A\t1,5", false,
-                 {{State::BadQuantity, Orders::FractionForPieceNote.arg(u"ADET"_s, u"1,5"_s), 0, 0}}, {}},
-        TrapCase{"fraction_of_litres", nullptr, "YAG-5W30\t1,5", false,
-                 {{State::Found, {}, 8, 1.5}}, {{8, 1.5}}},
-        TrapCase{"non_breaking_space_separates", nullptr, "8690000000017\u00a02", false,
-                 {{State::Found, {}, 1, 2}}, {{1, 2}}},
-        TrapCase{"tab_separated_text_file", "liste.txt", "FR-1001/A\t2\n8690000000017\t3\n", false,
-                 {{State::Found, {}, 0, 2}, {State::Found, {}, 1, 3}}, {{0, 2}, {1, 3}}},
-        TrapCase{"empty_column_between_code_and_quantity", nullptr, "FR-1001/A\t\t3", false,
-                 {{State::Found, {}, 0, 3}}, {{0, 3}}},
-        TrapCase{"whole_line_and_code_with_quantity_both_match", nullptr, "FR-1001/A 2", false,
-                 {{State::Ambiguous, Orders::TwoReadingsNote, -1, 0}}, {}},
-        TrapCase{"whole_line_only", nullptr, "7700 500 155", false, {{State::Found, {}, 2, 1}}, {{2, 1}}},
-        TrapCase{"utf16_text_file", "liste.csv", "Ürün Kodu;Miktar\r\nŞAFT-İ9;2\r\n", true,
-                 {{State::Found, {}, 3, 2}}, {{3, 2}}},
-        TrapCase{"exponent_form_code", "liste.csv", "Ürün Kodu;Miktar\n8,69E+12;2", false,
-                 {{State::Unreadable, Orders::CodeExponentNote.arg(u"8,69E+12"_s), -1, 0}}, {}}),
+                  {State::Found, {}, 1, 3}},
+                 {{1, 3}}},
+        TrapCase{"thousands_point",
+                 nullptr,
+                 "FR-1001/A\t1.000\n8690000000017\t2",
+                 false,
+                 {{State::BadQuantity,
+                   Orders::QuantityThousandsNote.arg(u"1.000"_s, u"1000"_s, u"1"_s),
+                   0,
+                   0},
+                  {State::Found, {}, 1, 2}},
+                 {{1, 2}}},
+        TrapCase{"thousands_comma",
+                 "liste.csv",
+                 "FR-1001/A;1,000",
+                 false,
+                 {{State::BadQuantity,
+                   Orders::QuantityThousandsNote.arg(u"1,000"_s, u"1000"_s, u"1"_s),
+                   0,
+                   0}},
+                 {}},
+        TrapCase{"thousands_or_two_and_a_half",
+                 nullptr,
+                 "YAG-5W30 2.500",
+                 false,
+                 {{State::BadQuantity,
+                   Orders::QuantityThousandsNote.arg(u"2.500"_s, u"2500"_s, u"2,5"_s),
+                   8,
+                   0}},
+                 {}},
+        TrapCase{"fraction_of_pieces",
+                 nullptr,
+                 "FR-1001/A\t1,5",
+                 false,
+                 {{State::BadQuantity, Orders::FractionForPieceNote.arg(u"ADET"_s, u"1,5"_s), 0, 0}},
+                 {}},
+        TrapCase{"fraction_of_litres",
+                 nullptr,
+                 "YAG-5W30\t1,5",
+                 false,
+                 {{State::Found, {}, 8, 1.5}},
+                 {{8, 1.5}}},
+        TrapCase{"non_breaking_space_separates",
+                 nullptr,
+                 "8690000000017\u00a02",
+                 false,
+                 {{State::Found, {}, 1, 2}},
+                 {{1, 2}}},
+        TrapCase{"tab_separated_text_file",
+                 "liste.txt",
+                 "FR-1001/A\t2\n8690000000017\t3\n",
+                 false,
+                 {{State::Found, {}, 0, 2}, {State::Found, {}, 1, 3}},
+                 {{0, 2}, {1, 3}}},
+        TrapCase{"empty_column_between_code_and_quantity",
+                 nullptr,
+                 "FR-1001/A\t\t3",
+                 false,
+                 {{State::Found, {}, 0, 3}},
+                 {{0, 3}}},
+        TrapCase{"whole_line_and_code_with_quantity_both_match",
+                 nullptr,
+                 "FR-1001/A 2",
+                 false,
+                 {{State::Ambiguous, Orders::TwoReadingsNote, -1, 0}},
+                 {}},
+        TrapCase{"whole_line_only",
+                 nullptr,
+                 "7700 500 155",
+                 false,
+                 {{State::Found, {}, 2, 1}},
+                 {{2, 1}}},
+        TrapCase{"utf16_text_file",
+                 "liste.csv",
+                 "Ürün Kodu;Miktar\r\nŞAFT-İ9;2\r\n",
+                 true,
+                 {{State::Found, {}, 3, 2}},
+                 {{3, 2}}},
+        TrapCase{"exponent_form_code",
+                 "liste.csv",
+                 "Ürün Kodu;Miktar\n8,69E+12;2",
+                 false,
+                 {{State::Unreadable, Orders::CodeExponentNote.arg(u"8,69E+12"_s), -1, 0}},
+                 {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A file that leaves the quantity in doubt adds nothing until the dealer names its column.
@@ -362,8 +457,8 @@ TEST_F(QuickOrderErp, Utf16WithoutItsMarkIsRefusedSayingSo)
 struct WorkbookCase
 {
     const char *name;
-    const char *file;       // under tests/data
-    const char *source;     // what the preview names
+    const char *file;   // under tests/data
+    const char *source; // what the preview names
     std::vector<LineExpect> lines;
     BasketExpect basket;
 };
@@ -374,15 +469,15 @@ void PrintTo(const WorkbookCase &c, std::ostream *out)
 }
 
 class ForeignWorkbook : public QuickOrderPreview, public ::testing::WithParamInterface<WorkbookCase>
-{
-};
+{};
 
 TEST_P(ForeignWorkbook, ReadsTheActiveSheetAndFlagsWhatItCannotTake)
 {
     const WorkbookCase &c = GetParam();
     Orders::Basket basket(m_dialogs, m_dm, &m_basketEvents);
     QuickOrder order(m_dialogs, m_dm, basket);
-    ASSERT_TRUE(order.loadFile(QStringLiteral(B2B_SOURCE_DIR "/tests/data/") + QString::fromUtf8(c.file)))
+    ASSERT_TRUE(
+        order.loadFile(QStringLiteral(B2B_SOURCE_DIR "/tests/data/") + QString::fromUtf8(c.file)))
         << m_dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(order.source(), QString::fromUtf8(c.source));
     EXPECT_TRUE(order.quantityColumns().isEmpty());
@@ -390,23 +485,31 @@ TEST_P(ForeignWorkbook, ReadsTheActiveSheetAndFlagsWhatItCannotTake)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    QuickOrder, ForeignWorkbook,
+    QuickOrder,
+    ForeignWorkbook,
     ::testing::Values(
         // A hidden first sheet, the second active; a merged title over the headings; inline
         // strings; a formula without a value; a date; a barcode and a short code kept as numbers.
-        WorkbookCase{"openpyxl", "quickorder-openpyxl.xlsx", "quickorder-openpyxl.xlsx, \"Sipariş\" sayfası",
+        WorkbookCase{"openpyxl",
+                     "quickorder-openpyxl.xlsx",
+                     "quickorder-openpyxl.xlsx, \"Sipariş\" sayfası",
                      {{State::Found, {}, 0, 2, 3},
                       {State::Found, {}, 1, 3, 4},
                       {State::BadQuantity, Orders::FormulaNote, 2, 0, 5},
                       {State::BadQuantity, Orders::DateQuantityNote.arg(u"01.03.2024"_s), 0, 0, 6},
-                      {State::Unreadable, Orders::CodeDigitsLostNote.arg(u"1.23456789012346e+16"_s), -1, 0, 7},
+                      {State::Unreadable,
+                       Orders::CodeDigitsLostNote.arg(u"1.23456789012346e+16"_s),
+                       -1,
+                       0,
+                       7},
                       {State::Found, {}, 1, 1, 8},
                       {State::Unreadable, Orders::MergedNote, -1, 0, 9},
                       {State::NotFound, Orders::CodeKeptAsNumberNote, -1, 0, 10}},
                      {{0, 2}, {1, 4}}},
         // Shared strings with a rich-text code, a formula with its value, a date, a barcode kept
         // as a number and a code merged over two rows.
-        WorkbookCase{"libreoffice_calc", "quickorder-libreoffice.xlsx",
+        WorkbookCase{"libreoffice_calc",
+                     "quickorder-libreoffice.xlsx",
                      "quickorder-libreoffice.xlsx, \"Sipariş\" sayfası",
                      {{State::Found, {}, 0, 2, 2},
                       {State::Found, {}, 1, 3, 3},
@@ -445,10 +548,10 @@ TEST_F(QuickOrderErp, TemplateAndFailedLinesReadBack)
         EXPECT_EQ(failed.sheet->rows.at(0).cells.value(column).text, captions.at(column)) << column;
     const QMap<int, Reports::SheetCell> zeros = failed.sheet->rows.at(1).cells;
     EXPECT_EQ(zeros.value(0).text, u"2"_s);
-    EXPECT_EQ(zeros.value(1).text, u"0042"_s);      // a code of digits keeps its zeros
+    EXPECT_EQ(zeros.value(1).text, u"0042"_s); // a code of digits keeps its zeros
     EXPECT_EQ(zeros.value(3).text, Orders::LineNotFound);
     const QMap<int, Reports::SheetCell> doubt = failed.sheet->rows.at(2).cells;
-    EXPECT_EQ(doubt.value(2).text, u"1.000"_s);     // as the dealer wrote it
+    EXPECT_EQ(doubt.value(2).text, u"1.000"_s); // as the dealer wrote it
     EXPECT_EQ(doubt.value(3).text, Orders::LineBadQuantity);
     EXPECT_EQ(doubt.value(4).text, order.lines().at(2).note());
 
@@ -456,7 +559,8 @@ TEST_F(QuickOrderErp, TemplateAndFailedLinesReadBack)
     ASSERT_TRUE(order.loadFile(failedFile));
     ASSERT_EQ(order.lines().size(), 2);
     EXPECT_EQ(order.lines().at(0).entry.code, u"0042"_s);
-    EXPECT_EQ(order.lines().at(1).note(), Orders::QuantityThousandsNote.arg(u"1.000"_s, u"1000"_s, u"1"_s));
+    EXPECT_EQ(order.lines().at(1).note(),
+              Orders::QuantityThousandsNote.arg(u"1.000"_s, u"1000"_s, u"1"_s));
 
     // Nothing to report: said, no file asked for.
     ASSERT_TRUE(order.setText(u"FR-1001/A\t2"_s));
@@ -477,7 +581,8 @@ TEST_F(QuickOrderErp, BadListsGetOneMessageAndTakeNothing)
     for (int i = 0; i < 100000; ++i)
         huge += u"KOD%1\t1\n"_s.arg(i);
     EXPECT_FALSE(order.setText(huge));
-    EXPECT_TRUE(m_dialogs.lastMessage().contains(u"100000 satır"_s)) << m_dialogs.lastMessage().toStdString();
+    EXPECT_TRUE(m_dialogs.lastMessage().contains(u"100000 satır"_s))
+        << m_dialogs.lastMessage().toStdString();
 
     const QString binary = m_dir.filePath(u"resim.xlsx"_s);
     QFile file(binary);
@@ -522,13 +627,12 @@ struct AnswerCase
 {
     const char *name;
     ScriptedDialogs::Button answer;
-    double expectedFirst;    // quantity of the product that was in the basket with 4
+    double expectedFirst; // quantity of the product that was in the basket with 4
     int expectedRows;
 };
 
 class AlreadyInBasket : public QuickOrderErp, public ::testing::WithParamInterface<AnswerCase>
-{
-};
+{};
 
 TEST_P(AlreadyInBasket, AsksOnceForAllSuchLines)
 {
@@ -544,7 +648,8 @@ TEST_P(AlreadyInBasket, AsksOnceForAllSuchLines)
         ASSERT_TRUE(basket.write(row));
     }
     QuickOrder order(m_dialogs, m_dm, basket);
-    ASSERT_TRUE(order.setText(u"FR-1001/A\t2\n8690000000017\t3\n7700500155\t1\nYOKKOD\t1\nFR-1001/A\tabc"_s));
+    ASSERT_TRUE(order.setText(
+        u"FR-1001/A\t2\n8690000000017\t3\n7700500155\t1\nYOKKOD\t1\nFR-1001/A\tabc"_s));
     m_dialogs.answer(c.answer);
     const int changes = m_basketEvents.changes;
 
@@ -560,13 +665,18 @@ TEST_P(AlreadyInBasket, AsksOnceForAllSuchLines)
     if (outcome == QuickOrder::AddOutcome::Added) {
         EXPECT_DOUBLE_EQ(basketQuantity(m_ids[2]), 1);
         const double price = searchedPrice(m_ids[2]);
-        EXPECT_DOUBLE_EQ(scalar(u"SELECT FIYAT FROM TVK_BASKET WHERE STOKID=:S"_s, {{u"S"_s, m_ids[2]}}).toDouble(), price);
-        EXPECT_EQ(scalar(u"SELECT ONAY FROM TVK_BASKET WHERE STOKID=:S"_s, {{u"S"_s, m_ids[2]}}).toInt(), 1);
+        EXPECT_DOUBLE_EQ(scalar(u"SELECT FIYAT FROM TVK_BASKET WHERE STOKID=:S"_s,
+                                {{u"S"_s, m_ids[2]}})
+                             .toDouble(),
+                         price);
+        EXPECT_EQ(scalar(u"SELECT ONAY FROM TVK_BASKET WHERE STOKID=:S"_s, {{u"S"_s, m_ids[2]}})
+                      .toInt(),
+                  1);
         // The lines not added stay to be corrected; the counter was refreshed.
         ASSERT_EQ(order.lines().size(), 2);
         EXPECT_EQ(order.lines().at(0).state(), State::NotFound);
         EXPECT_EQ(order.lines().at(1).state(), State::BadQuantity);
-        EXPECT_EQ(m_basketEvents.changes, changes + 1);   // once, after the commit
+        EXPECT_EQ(m_basketEvents.changes, changes + 1); // once, after the commit
         EXPECT_EQ(basket.dataset().recordCount(), 3);
     } else {
         EXPECT_EQ(order.lines().size(), 5);
@@ -575,7 +685,8 @@ TEST_P(AlreadyInBasket, AsksOnceForAllSuchLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    QuickOrder, AlreadyInBasket,
+    QuickOrder,
+    AlreadyInBasket,
     ::testing::Values(AnswerCase{"ekle_adds_the_quantities", ScriptedDialogs::Button::Yes, 6, 3},
                       AnswerCase{"degistir_replaces_them", ScriptedDialogs::Button::No, 2, 3},
                       AnswerCase{"iptal_adds_nothing", ScriptedDialogs::Button::Cancel, 4, 2}),
@@ -593,8 +704,10 @@ TEST_F(QuickOrderErp, AFailureHalfWayLeavesTheBasketAsItWas)
     ASSERT_TRUE(basket.write(row));
     const Data::StandIn real = *m_dm.standIns().find(Orders::BasketProcedure);
     m_dm.standIns().add(Orders::BasketProcedure,
-                        [real, calls = 0](sqlite3 *db, const Data::ProcedureCall &call,
-                                          Data::ResultSet &result, Common::Error &error) mutable {
+                        [real, calls = 0](sqlite3 *db,
+                                          const Data::ProcedureCall &call,
+                                          Data::ResultSet &result,
+                                          Common::Error &error) mutable {
                             if (++calls == 3) {
                                 error = Common::Error{u"sepet satırı yazılamadı"_s, call.name()};
                                 return false;
@@ -612,7 +725,7 @@ TEST_F(QuickOrderErp, AFailureHalfWayLeavesTheBasketAsItWas)
     EXPECT_EQ(basketRows(), 1);
     EXPECT_DOUBLE_EQ(basketQuantity(m_ids[0]), 4);
     EXPECT_EQ(order.lines().size(), 3);
-    EXPECT_EQ(m_basketEvents.changes, changes);   // rolled back: nothing to announce
+    EXPECT_EQ(m_basketEvents.changes, changes); // rolled back: nothing to announce
 }
 
 } // namespace
@@ -623,13 +736,13 @@ TEST_F(QuickOrderErp, AFailureHalfWayLeavesTheBasketAsItWas)
 #include "support/screenshot.h"
 #include "widgets/grid/datagrid.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QAction>
-#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
@@ -694,7 +807,8 @@ TEST_F(QuickOrderErp, ThePreviewIsEditedInItsGrid)
     EXPECT_DOUBLE_EQ(*order.lines().at(0).quantity, 4);
 
     // The line that found nothing takes a code typed again, and is looked up and priced.
-    ASSERT_TRUE(view->model()->setData(view->model()->index(1, QuickOrder::ColTyped), u"fr-1001/a2"_s));
+    ASSERT_TRUE(
+        view->model()->setData(view->model()->index(1, QuickOrder::ColTyped), u"fr-1001/a2"_s));
     ASSERT_EQ(order.lines().at(1).state(), State::Found);
     EXPECT_EQ(order.lines().at(1).product()->id, m_ids[7]);
     EXPECT_DOUBLE_EQ(*order.lines().at(1).quantity, 3);
@@ -726,7 +840,8 @@ TEST_F(QuickOrderErp, SummaryTotalUsesTheUsersSeparators)
     order.setText(u"FR-1001/A\t5000"_s);
     ASSERT_EQ(order.lines().at(0).state(), State::Found);
     const double total = order.lines().at(0).amount();
-    for (const QLocale &locale : {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    for (const QLocale &locale : {QLocale(QLocale::Turkish, QLocale::Turkey),
+                                  QLocale(QLocale::English, QLocale::UnitedStates)}) {
         QLocale::setDefault(locale);
         EXPECT_TRUE(order.summary().contains(u"Toplam: "_s + locale.toString(total, 'f', 2)))
             << order.summary().toStdString();
@@ -753,7 +868,7 @@ TEST_F(QuickOrderErp, WindowLoadsTheFileTheDealerPicks)
     EXPECT_EQ(picks.first().caption, u"Listeyi Yükle"_s);
     EXPECT_TRUE(picks.first().filter.contains(u"*.xlsx"_s));
 
-    m_dialogs.answerOpenFile(QString());   // cancelled
+    m_dialogs.answerOpenFile(QString()); // cancelled
     form.loadFile();
     EXPECT_EQ(form.quickOrder().lines().size(), 2);
 }
@@ -788,15 +903,17 @@ TEST_F(QuickOrderErp, WindowNamesTheSheetAndAsksForTheQuantityColumn)
 
     columns->setCurrentIndex(2);
     Q_EMIT columns->activated(2);
-    EXPECT_EQ(form.quickOrder().addableCount(), 2);   // 1,5 of a product sold in pieces waits
+    EXPECT_EQ(form.quickOrder().addableCount(), 2); // 1,5 of a product sold in pieces waits
     EXPECT_EQ(form.quickOrder().index(1, QuickOrder::ColUnit).data().toString(), u"ADET"_s);
-    EXPECT_EQ(form.quickOrder().index(1, QuickOrder::ColState).data().toString(), Orders::LineBadQuantity);
+    EXPECT_EQ(form.quickOrder().index(1, QuickOrder::ColState).data().toString(),
+              Orders::LineBadQuantity);
     saveScreenshot(form, m_dir.path(), u"quickorder-columns.png"_s);
 
     m_dialogs.answerOpenFile(QStringLiteral(B2B_SOURCE_DIR "/tests/data/quickorder-openpyxl.xlsx"));
     form.loadFile();
     EXPECT_FALSE(columns->isVisible());
-    EXPECT_TRUE(form.sourceLabel()->text().contains(u"\"Sipariş\" sayfası"_s)) << form.sourceLabel()->text().toStdString();
+    EXPECT_TRUE(form.sourceLabel()->text().contains(u"\"Sipariş\" sayfası"_s))
+        << form.sourceLabel()->text().toStdString();
     saveScreenshot(form, m_dir.path(), u"quickorder-sheet.png"_s);
 }
 

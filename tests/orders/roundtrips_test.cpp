@@ -46,7 +46,9 @@ QString pristineLargerErp()
 class ScriptedProgress : public Common::IProgress
 {
 public:
-    explicit ScriptedProgress(int stopAtStep = 0) : m_stopAt(stopAtStep) {}
+    explicit ScriptedProgress(int stopAtStep = 0)
+        : m_stopAt(stopAtStep)
+    {}
 
     void begin(const QString &text, int total) override
     {
@@ -66,7 +68,7 @@ public:
     int ended = 0;
 
 private:
-    int m_stopAt;   // the advance that answers "stop"; 0: never
+    int m_stopAt; // the advance that answers "stop"; 0: never
 };
 
 class LongLists : public DevDbTest::SmallErp
@@ -120,7 +122,7 @@ protected:
             writes << write;
         }
         Common::Error error;
-        Data::Transaction transaction(m_dm, error);   // one write to the disk, not one a row
+        Data::Transaction transaction(m_dm, error); // one write to the disk, not one a row
         ASSERT_EQ(basket.write(writes), Orders::Basket::WriteOutcome::Written);
         ASSERT_TRUE(transaction.commit(error)) << error.text.toStdString();
     }
@@ -130,14 +132,20 @@ protected:
     {
         QStringList rows{QString::number(count(u"SELECT COUNT(*) FROM SIPARIS"_s)),
                          QString::number(count(u"SELECT COUNT(*) FROM SIP_HAR"_s))};
-        const Data::ResultSet basket = run(u"SELECT STOKID, MIKTAR, TUTAR, ONAY FROM TVK_BASKET ORDER BY ID"_s);
+        const Data::ResultSet basket = run(
+            u"SELECT STOKID, MIKTAR, TUTAR, ONAY FROM TVK_BASKET ORDER BY ID"_s);
         for (int r = 0; r < basket.rowCount(); ++r)
-            rows << u"%1|%2|%3|%4"_s.arg(basket.at(r, 0).toString(), basket.at(r, 1).toString(),
-                                        basket.at(r, 2).toString(), basket.at(r, 3).toString());
+            rows << u"%1|%2|%3|%4"_s.arg(basket.at(r, 0).toString(),
+                                         basket.at(r, 1).toString(),
+                                         basket.at(r, 2).toString(),
+                                         basket.at(r, 3).toString());
         return rows;
     }
 
-    int deliveryMethod() { return run(u"SELECT ID FROM GRUP WHERE TIP=1201 ORDER BY ID"_s).at(0, 0).toInt(); }
+    int deliveryMethod()
+    {
+        return run(u"SELECT ID FROM GRUP WHERE TIP=1201 ORDER BY ID"_s).at(0, 0).toInt();
+    }
 
     ScriptedDialogs m_dialogs;
     RecordingBasketEvents m_basketEvents;
@@ -172,7 +180,8 @@ TEST_F(LongLists, OneStatementPricesTwoHundredProductsAsTheProcedureDoes)
         Data::ResultSet row;
         Common::Error error;
         ASSERT_TRUE(m_dm.callProcedure(call, row, error)) << error.text.toStdString();
-        const QVariant price = row.rowCount() > 0 ? row.at(0, row.fieldIndex(u"ISKONTOLUSU"_s)) : QVariant();
+        const QVariant price = row.rowCount() > 0 ? row.at(0, row.fieldIndex(u"ISKONTOLUSU"_s))
+                                                  : QVariant();
         if (price.isNull()) {
             EXPECT_FALSE(line.price.has_value());
             continue;
@@ -187,14 +196,19 @@ TEST_F(LongLists, OneStatementPricesTwoHundredProductsAsTheProcedureDoes)
     EXPECT_GT(priced, 150);
     // The rule's branches are all among them: prices without VAT, in another currency, with
     // the dealer's discounts, and every stock state.
-    const QString among = u" FROM STOK S JOIN STK_FIYAT F ON F.STOKID=S.ID AND F.TIP='S' AND F.DEFFIYAT=1 "
-                          "WHERE S.ID <= :LAST"_s;
+    const QString among
+        = u" FROM STOK S JOIN STK_FIYAT F ON F.STOKID=S.ID AND F.TIP='S' AND F.DEFFIYAT=1 "
+          "WHERE S.ID <= :LAST"_s;
     const QList<QPair<QString, QVariant>> last{{u"LAST"_s, all.at(199, 0)}};
     EXPECT_GT(run(u"SELECT COUNT(*)"_s + among + u" AND F.KDVDAHIL=0"_s, last).at(0, 0).toInt(), 0);
     EXPECT_GT(run(u"SELECT COUNT(*)"_s + among + u" AND F.DOVIZID<>1"_s, last).at(0, 0).toInt(), 0);
-    EXPECT_GT(run(u"SELECT COUNT(*)"_s + among + u" AND S.OZELGRUP8 IN (SELECT STOKGRUPID FROM ISKMATRIS_GRUP "
-                  "WHERE CARIGRUPID=(SELECT OZELGRUP5 FROM CARI WHERE ID=:C))"_s,
-                  {last.constFirst(), {u"C"_s, m_customer}}).at(0, 0).toInt(), 0);
+    EXPECT_GT(run(u"SELECT COUNT(*)"_s + among
+                      + u" AND S.OZELGRUP8 IN (SELECT STOKGRUPID FROM ISKMATRIS_GRUP "
+                        "WHERE CARIGRUPID=(SELECT OZELGRUP5 FROM CARI WHERE ID=:C))"_s,
+                  {last.constFirst(), {u"C"_s, m_customer}})
+                  .at(0, 0)
+                  .toInt(),
+              0);
     QSet<QString> states;
     for (const Orders::QuickOrderLine &line : order.lines())
         states.insert(line.price ? line.price->stockState : QString());
@@ -206,7 +220,7 @@ TEST_F(LongLists, OneStatementPricesTwoHundredProductsAsTheProcedureDoes)
 struct QuickOrderCase
 {
     const char *name;
-    int alreadyInBasket;   // the first products, in the basket before
+    int alreadyInBasket; // the first products, in the basket before
 };
 
 void PrintTo(const QuickOrderCase &c, std::ostream *os)
@@ -214,7 +228,8 @@ void PrintTo(const QuickOrderCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class QuickOrderOf500 : public LongLists, public ::testing::WithParamInterface<QuickOrderCase> {};
+class QuickOrderOf500 : public LongLists, public ::testing::WithParamInterface<QuickOrderCase>
+{};
 
 TEST_P(QuickOrderOf500, TakesAtMostTenRoundTrips)
 {
@@ -224,12 +239,13 @@ TEST_P(QuickOrderOf500, TakesAtMostTenRoundTrips)
     QuickOrder order(m_dialogs, m_dm, basket);
     ScriptedProgress progress;
     order.setProgress(&progress);
-    m_dialogs.answerYes();   // add to what is there
+    m_dialogs.answerYes(); // add to what is there
 
     const quint64 before = m_dm.roundTrips();
     ASSERT_TRUE(order.setText(pastedList())) << m_dialogs.texts().join(u'\n').toStdString();
     ASSERT_EQ(order.addableCount(), Lines);
-    ASSERT_EQ(order.addToBasket(), QuickOrder::AddOutcome::Added) << m_dialogs.texts().join(u'\n').toStdString();
+    ASSERT_EQ(order.addToBasket(), QuickOrder::AddOutcome::Added)
+        << m_dialogs.texts().join(u'\n').toStdString();
     const quint64 trips = m_dm.roundTrips() - before;
     RecordProperty("round_trips", int(trips));
     EXPECT_LE(trips, 10u);
@@ -237,9 +253,12 @@ TEST_P(QuickOrderOf500, TakesAtMostTenRoundTrips)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM TVK_BASKET WHERE ONAY=1"_s), Lines);
     for (int i : {0, c.alreadyInBasket, Lines - 1}) {
         const double stored = i < c.alreadyInBasket ? i % 3 + 1 : 0;
-        EXPECT_DOUBLE_EQ(run(u"SELECT MIKTAR FROM TVK_BASKET WHERE STOKID=:S"_s, {{u"S"_s, m_ids.at(i)}})
-                             .at(0, 0).toDouble(),
-                         stored + i % 7 + 1) << i;
+        EXPECT_DOUBLE_EQ(run(u"SELECT MIKTAR FROM TVK_BASKET WHERE STOKID=:S"_s,
+                             {{u"S"_s, m_ids.at(i)}})
+                             .at(0, 0)
+                             .toDouble(),
+                         stored + i % 7 + 1)
+            << i;
     }
     EXPECT_EQ(progress.totals, QList<int>{Lines});
     EXPECT_EQ(progress.texts, QStringList{Orders::AddProgressText});
@@ -247,7 +266,8 @@ TEST_P(QuickOrderOf500, TakesAtMostTenRoundTrips)
     EXPECT_EQ(progress.ended, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Baskets, QuickOrderOf500,
+INSTANTIATE_TEST_SUITE_P(Baskets,
+                         QuickOrderOf500,
                          ::testing::Values(QuickOrderCase{"empty_basket", 0},
                                            QuickOrderCase{"half_full_basket", Lines / 2}),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -274,19 +294,19 @@ TEST_F(LongLists, AnOrderOf500LinesTakesAtMostTwentyRoundTrips)
     RecordProperty("round_trips", int(trips));
     EXPECT_LE(trips, 20u);
 
-    const Data::ResultSet lines =
-        run(u"SELECT SIRANO, KARTID, BIRIMID, MIKTAR FROM SIP_HAR WHERE FISID=:F ORDER BY SIRANO"_s,
-            {{u"F"_s, *id}});
+    const Data::ResultSet lines
+        = run(u"SELECT SIRANO, KARTID, BIRIMID, MIKTAR FROM SIP_HAR WHERE FISID=:F ORDER BY SIRANO"_s,
+              {{u"F"_s, *id}});
     ASSERT_EQ(lines.rowCount(), Lines);
     for (int r = 0; r < Lines; ++r) {
         ASSERT_EQ(lines.at(r, 0).toInt(), r + 1);
         ASSERT_EQ(lines.at(r, 1).toInt(), basketOrder.at(r));
     }
     // Each line carries its own product's base unit.
-    const Data::ResultSet units = run(
-        u"SELECT COUNT(*) FROM SIP_HAR H WHERE H.FISID=:F AND H.BIRIMID = COALESCE((SELECT B.BIRIMID FROM STK_BIRIM B "
-        "WHERE B.STOKID=H.KARTID AND B.SIRANO=0), 0)"_s,
-        {{u"F"_s, *id}});
+    const Data::ResultSet units = run(u"SELECT COUNT(*) FROM SIP_HAR H WHERE H.FISID=:F AND "
+                                      u"H.BIRIMID = COALESCE((SELECT B.BIRIMID FROM STK_BIRIM B "
+                                      "WHERE B.STOKID=H.KARTID AND B.SIRANO=0), 0)"_s,
+                                      {{u"F"_s, *id}});
     EXPECT_EQ(units.at(0, 0).toInt(), Lines);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM TVK_BASKET"_s), 0);
     EXPECT_EQ(m_dialogs.messages().value(0).section(u'\n', 0, 0), Orders::OrderCompletedMessage);
@@ -303,7 +323,8 @@ TEST_F(LongLists, AShortOrderShowsNoProgress)
     ScriptedProgress progress(1);
     submission.setProgress(&progress);
     m_dialogs.answerYes();
-    ASSERT_TRUE(submission.submit(deliveryMethod(), {})) << m_dialogs.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(submission.submit(deliveryMethod(), {}))
+        << m_dialogs.texts().join(u'\n').toStdString();
     EXPECT_TRUE(progress.texts.isEmpty());
     EXPECT_TRUE(progress.steps.isEmpty());
 }
@@ -324,7 +345,8 @@ void PrintTo(const StopCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class StoppedList : public LongLists, public ::testing::WithParamInterface<StopCase> {};
+class StoppedList : public LongLists, public ::testing::WithParamInterface<StopCase>
+{};
 
 TEST_P(StoppedList, LeavesTheErpAndTheBasketAsTheyWere)
 {
@@ -334,9 +356,10 @@ TEST_P(StoppedList, LeavesTheErpAndTheBasketAsTheyWere)
     QString cancelled;
     int changesBefore = 0;
     int announcedInTransaction = 0;
-    const QObject watch;   // the connection ends with the test's own variables
-    QObject::connect(&m_basketEvents, &Orders::BasketEvents::changed, &watch,
-                     [&] { announcedInTransaction += m_dm.inTransaction() ? 1 : 0; });
+    const QObject watch; // the connection ends with the test's own variables
+    QObject::connect(&m_basketEvents, &Orders::BasketEvents::changed, &watch, [&] {
+        announcedInTransaction += m_dm.inTransaction() ? 1 : 0;
+    });
     if (c.work == Work::QuickOrder) {
         fillBasket(10);
         QuickOrder order(m_dialogs, m_dm, basket);
@@ -375,12 +398,12 @@ TEST_P(StoppedList, LeavesTheErpAndTheBasketAsTheyWere)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stops, StoppedList,
-    ::testing::Values(StopCase{"quick_order_first_step", Work::QuickOrder, 1},
-                      StopCase{"quick_order_last_step", Work::QuickOrder, 2},
-                      StopCase{"order_first_step", Work::Order, 1},
-                      StopCase{"order_after_the_last_line", Work::Order, 4}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stops,
+                         StoppedList,
+                         ::testing::Values(StopCase{"quick_order_first_step", Work::QuickOrder, 1},
+                                           StopCase{"quick_order_last_step", Work::QuickOrder, 2},
+                                           StopCase{"order_first_step", Work::Order, 1},
+                                           StopCase{"order_after_the_last_line", Work::Order, 4}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

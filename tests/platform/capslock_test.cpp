@@ -24,8 +24,7 @@ void PrintTo(const RuleCase &c, std::ostream *os)
 }
 
 class CapsLockRuleTest : public ::testing::TestWithParam<RuleCase>
-{
-};
+{};
 
 TEST_P(CapsLockRuleTest, TouchesOnlyAReleasedKey)
 {
@@ -34,7 +33,8 @@ TEST_P(CapsLockRuleTest, TouchesOnlyAReleasedKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    States, CapsLockRuleTest,
+    States,
+    CapsLockRuleTest,
     ::testing::Values(RuleCase{"off_and_released", 0, true, false},
                       RuleCase{"on_and_released", CapsLock::On, false, true},
                       RuleCase{"off_and_held", CapsLock::Held, false, false},
@@ -66,7 +66,9 @@ TEST(CapsLockOnDisplay, SwitchesOnAtStartAndOffAtClose)
     const int before = CapsLock::state();
     if (before & CapsLock::Held)
         GTEST_SKIP() << "caps lock is held down";
-    const auto becomes = [](int state) { return waitUntil([state] { return CapsLock::state() == state; }); };
+    const auto becomes = [](int state) {
+        return waitUntil([state] { return CapsLock::state() == state; });
+    };
     if (before == CapsLock::On)
         CapsLock::toggle();
     ASSERT_TRUE(becomes(0));

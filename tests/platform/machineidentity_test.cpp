@@ -1,5 +1,5 @@
-#include "support/fixedmachineidentity.h"
 #include "platform/machineidentity.h"
+#include "support/fixedmachineidentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,31 +108,35 @@ void PrintTo(const UuidCase &c, std::ostream *os)
 }
 
 class SerialFromUuidTest : public ::testing::TestWithParam<UuidCase>
-{
-};
+{};
 
 TEST_P(SerialFromUuidTest, GivesEightUpperCaseDigits)
 {
     EXPECT_EQ(MachineIdentity::serialFromUuid(GetParam().uuid), GetParam().serial);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Uuids, SerialFromUuidTest,
-    ::testing::Values(
-        UuidCase{"ext4 takes the first eight digits", u"e3c1f2a4-5b6c-4d7e-8f90-a1b2c3d4e5f6"_s, u"E3C1F2A4"_s},
-        UuidCase{"FAT serial is the volume serial itself", u"1a2b-3C4D"_s, u"1A2B3C4D"_s},
-        UuidCase{"NTFS gives the low half as Windows shows it", u"01D2A3B4C5D6E7F8"_s, u"C5D6E7F8"_s},
-        UuidCase{"not hexadecimal", u"root-volume"_s, QString()},
-        UuidCase{"too short", u"12ab-34"_s, QString()}),
-    [](const auto &info) { return testName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Uuids,
+                         SerialFromUuidTest,
+                         ::testing::Values(UuidCase{"ext4 takes the first eight digits",
+                                                    u"e3c1f2a4-5b6c-4d7e-8f90-a1b2c3d4e5f6"_s,
+                                                    u"E3C1F2A4"_s},
+                                           UuidCase{"FAT serial is the volume serial itself",
+                                                    u"1a2b-3C4D"_s,
+                                                    u"1A2B3C4D"_s},
+                                           UuidCase{"NTFS gives the low half as Windows shows it",
+                                                    u"01D2A3B4C5D6E7F8"_s,
+                                                    u"C5D6E7F8"_s},
+                                           UuidCase{"not hexadecimal", u"root-volume"_s, QString()},
+                                           UuidCase{"too short", u"12ab-34"_s, QString()}),
+                         [](const auto &info) { return testName(info.param.name); });
 
 TEST(RootMount, TakesTheLastMountOnSlashWithItsDevice)
 {
-    const QByteArray mountInfo =
-        "22 28 0:21 / /proc rw,relatime - proc proc rw\n"
-        "28 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
-        "30 28 8:1 / /boot/efi rw,relatime shared:2 - vfat /dev/sda1 rw\n"
-        "31 28 8:3 /root\\040dir / rw shared:3 master:1 - btrfs /dev/my\\040disk rw\n";
+    const QByteArray mountInfo
+        = "22 28 0:21 / /proc rw,relatime - proc proc rw\n"
+          "28 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
+          "30 28 8:1 / /boot/efi rw,relatime shared:2 - vfat /dev/sda1 rw\n"
+          "31 28 8:3 /root\\040dir / rw shared:3 master:1 - btrfs /dev/my\\040disk rw\n";
     const auto root = MachineIdentity::rootMount(mountInfo);
     ASSERT_TRUE(root.has_value());
     EXPECT_EQ(root->major, 8u);
@@ -193,20 +197,22 @@ TEST_F(RootVolumeWithUuidLinks, GivesNothingWhenNoLinkLeadsToTheRoot)
 {
     link(u"0000-1111"_s, m_otherDevice);
     EXPECT_EQ(MachineIdentity::rootVolumeSerial(mountInfoPath(), byUuid()), QString());
-    EXPECT_EQ(MachineIdentity::rootVolumeSerial(mountInfoPath(), m_dir.filePath(u"missing"_s)), QString());
+    EXPECT_EQ(MachineIdentity::rootVolumeSerial(mountInfoPath(), m_dir.filePath(u"missing"_s)),
+              QString());
     EXPECT_EQ(MachineIdentity::rootVolumeSerial(m_dir.filePath(u"missing"_s), byUuid()), QString());
 }
 #endif
 
 TEST(ProcessorIdFromCpuInfo, BuildsTheArmMainIdFromTheFirstCore)
 {
-    const QByteArray arm =
-        "processor\t: 0\nBogoMIPS\t: 108.00\nFeatures\t: fp asimd\nCPU implementer\t: 0x41\n"
-        "CPU architecture: 8\nCPU variant\t: 0x0\nCPU part\t: 0xd08\nCPU revision\t: 3\n\n"
-        "processor\t: 1\nCPU implementer\t: 0x42\nCPU part\t: 0xd03\n";
+    const QByteArray arm
+        = "processor\t: 0\nBogoMIPS\t: 108.00\nFeatures\t: fp asimd\nCPU implementer\t: 0x41\n"
+          "CPU architecture: 8\nCPU variant\t: 0x0\nCPU part\t: 0xd08\nCPU revision\t: 3\n\n"
+          "processor\t: 1\nCPU implementer\t: 0x42\nCPU part\t: 0xd03\n";
     EXPECT_EQ(MachineIdentity::processorIdFromCpuInfo(arm), u"00000000410FD083"_s);
 
-    const QByteArray x86 = "processor\t: 0\nvendor_id\t: GenuineIntel\ncpu family\t: 6\nmodel\t\t: 158\n";
+    const QByteArray x86
+        = "processor\t: 0\nvendor_id\t: GenuineIntel\ncpu family\t: 6\nmodel\t\t: 158\n";
     EXPECT_EQ(MachineIdentity::processorIdFromCpuInfo(x86), QString());
 }
 

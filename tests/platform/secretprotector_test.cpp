@@ -41,8 +41,8 @@ protected:
 
 TEST_F(ProtectorWithOwnKey, RoundTripsTurkishPasswordsWithoutKeepingThemInTheClear)
 {
-    for (const QString &secret : {u"şifre1"_s, u"İĞÜŞÖÇığüşöç"_s, u"  inner blanks  "_s, QString(200, u'x'),
-                                  QString()}) {
+    for (const QString &secret :
+         {u"şifre1"_s, u"İĞÜŞÖÇığüşöç"_s, u"  inner blanks  "_s, QString(200, u'x'), QString()}) {
         const QByteArray stored = m_protector.protect(secret);
         ASSERT_FALSE(stored.isEmpty());
         EXPECT_FALSE(!secret.isEmpty() && stored.contains(secret.toUtf8())) << stored.constData();
@@ -90,7 +90,8 @@ TEST_F(ProtectorWithOwnKey, KeyFileIsCreatedOnFirstUseForTheUserAlone)
     ASSERT_EQ(::stat(QFile::encodeName(keyFile).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(info.st_size, 32);
-    EXPECT_EQ(QDir(keyDirectory()).entryList(QDir::Files | QDir::Hidden), QStringList{u"login.key"_s});
+    EXPECT_EQ(QDir(keyDirectory()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u"login.key"_s});
 }
 
 TEST_F(ProtectorWithOwnKey, GoneKeyFileReadsNothing)
@@ -125,9 +126,9 @@ void PrintTo(const DamageCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class DamagedStoredText : public ProtectorWithOwnKey, public ::testing::WithParamInterface<DamageCase>
-{
-};
+class DamagedStoredText : public ProtectorWithOwnKey,
+                          public ::testing::WithParamInterface<DamageCase>
+{};
 
 TEST_P(DamagedStoredText, ReadsNothing)
 {
@@ -145,22 +146,32 @@ QByteArray flipOneBit(const QByteArray &stored)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Damage, DamagedStoredText,
+    Damage,
+    DamagedStoredText,
     ::testing::Values(
         DamageCase{"one bit flipped", flipOneBit},
-        DamageCase{"cut short", [](const QByteArray &s) -> QByteArray { return s.left(s.size() / 2); }},
-        DamageCase{"only the prefix", [](const QByteArray &s) -> QByteArray { return s.left(s.indexOf(':') + 1); }},
+        DamageCase{"cut short",
+                   [](const QByteArray &s) -> QByteArray { return s.left(s.size() / 2); }},
+        DamageCase{"only the prefix",
+                   [](const QByteArray &s) -> QByteArray { return s.left(s.indexOf(':') + 1); }},
         DamageCase{"empty entry", [](const QByteArray &) -> QByteArray { return QByteArray(); }},
-        DamageCase{"unknown scheme", [](const QByteArray &s) -> QByteArray { return "xx9" + s.mid(s.indexOf(':')); }},
-        DamageCase{"no scheme", [](const QByteArray &s) -> QByteArray { return s.mid(s.indexOf(':') + 1); }},
-        DamageCase{"not base64", [](const QByteArray &s) -> QByteArray { return s.left(s.indexOf(':') + 1) + "şifre1!!"; }},
-        DamageCase{"the password in the clear", [](const QByteArray &) -> QByteArray { return u"şifre1"_s.toUtf8(); }}),
+        DamageCase{"unknown scheme",
+                   [](const QByteArray &s) -> QByteArray { return "xx9" + s.mid(s.indexOf(':')); }},
+        DamageCase{"no scheme",
+                   [](const QByteArray &s) -> QByteArray { return s.mid(s.indexOf(':') + 1); }},
+        DamageCase{"not base64",
+                   [](const QByteArray &s) -> QByteArray {
+                       return s.left(s.indexOf(':') + 1) + "şifre1!!";
+                   }},
+        DamageCase{"the password in the clear",
+                   [](const QByteArray &) -> QByteArray { return u"şifre1"_s.toUtf8(); }}),
     [](const auto &info) { return testName(info.param.name); });
 
 TEST(SecretProtectorDefaults, KeyLivesInTheUsersConfigurationFolder)
 {
     const SecretProtector protector;
-    EXPECT_TRUE(protector.keyFilePath().endsWith(u"/b2b/login.key"_s)) << qPrintable(protector.keyFilePath());
+    EXPECT_TRUE(protector.keyFilePath().endsWith(u"/b2b/login.key"_s))
+        << qPrintable(protector.keyFilePath());
     EXPECT_TRUE(QDir::isAbsolutePath(SecretProtector::defaultKeyDirectory()));
 }
 

@@ -1,29 +1,29 @@
 #include "reports/exportprogresswindow.h"
 #include "reports/qtreportviewer.h"
+#include "reports/report.h"
 #include "reports/reportpreviewdialog.h"
+#include "reports/reportreader.h" // tests/reports
 #include "reports/reportrenderer.h"
 #include "reports/rowsource.h"
 #include "reports/spreadsheetwriter.h"
-#include "reports/report.h"
-#include "reports/reportreader.h"   // tests/reports
 #include "support/modalguard.h"
 #include "support/scripteddialogs.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QPrintDialog>
-#include <QPrintPreviewWidget>
-#include <QProgressDialog>
-#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QStandardItemModel>
+#include <QProgressDialog>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QScreen>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -54,8 +54,10 @@ protected:
             QStringList{u"TIP"_s, u"NO"_s, u"TARIH"_s, u"BORC"_s, u"ALACAK"_s});
         for (int n = 1; n <= MovementCount; ++n) {
             rows->addRow({n % 5 == 0 ? u"Satış Faturası"_s : u"Tahsilat Makbuzu"_s,
-                          u"EV%1"_s.arg(n, 4, 10, QChar(u'0')), QDateTime(QDate(2024, 5, n % 28 + 1), QTime(0, 0)),
-                          n * 100.25, 10.0});
+                          u"EV%1"_s.arg(n, 4, 10, QChar(u'0')),
+                          QDateTime(QDate(2024, 5, n % 28 + 1), QTime(0, 0)),
+                          n * 100.25,
+                          10.0});
         }
         m_report.setName(u"Ekstre"_s);
         Reports::PageSetup page;
@@ -82,7 +84,8 @@ protected:
         row.styleOf = [](const Reports::IRowSource &rows, int r) {
             Reports::BandStyle style;
             style.background = rows.value(r, u"TIP"_s).toString().contains(u"Fatura"_s)
-                ? QColor(250, 128, 114) : QColor();
+                                   ? QColor(250, 128, 114)
+                                   : QColor();
             return style;
         };
         m_report.setBand(row);
@@ -120,7 +123,7 @@ protected:
 
     static double debitTotal()
     {
-        return 100.25 * MovementCount * (MovementCount + 1) / 2;   // 127.818,75
+        return 100.25 * MovementCount * (MovementCount + 1) / 2; // 127.818,75
     }
 
     QTemporaryDir m_dir;
@@ -151,7 +154,7 @@ TEST_F(Ledger, PdfPagesCarryTitleHeadersFootersRowsAndTotals)
     EXPECT_TRUE(all.contains(u"5.012,50"_s));
     EXPECT_TRUE(all.contains(u"FREN BALATASI 15"_s));
     EXPECT_TRUE(all.contains(u"YAĞ FİLTRESİ 50"_s));
-    EXPECT_FALSE(all.contains(u"FREN BALATASI 6"_s));   // no 6, 60 to 69: not invoices
+    EXPECT_FALSE(all.contains(u"FREN BALATASI 6"_s)); // no 6, 60 to 69: not invoices
     EXPECT_EQ(all.count(u"Ürün Adı"_s), MovementCount / 5);
     // The summary on the last page, each value on its label's line: count, sum and difference
     // of the master rows. (A bare "50" is on that page anyway, in "EV0050".)
@@ -199,7 +202,9 @@ TEST_F(Ledger, SpreadsheetHoldsNumbersAsNumbersAndTextsAsTexts)
     // The summary, a sheet row for each of its lines: 50 movements, 10 of them invoices with 3
     // more rows each, after the 2 header rows.
     const int summaryRow = 2 + MovementCount + 10 * 3 + 1;
-    const auto cell = [&](char column, int row) { return cells.value(u"%1%2"_s.arg(column).arg(row)); };
+    const auto cell = [&](char column, int row) {
+        return cells.value(u"%1%2"_s.arg(column).arg(row));
+    };
     EXPECT_EQ(cell('A', summaryRow).text, u"İşlem Sayısı :"_s);
     EXPECT_TRUE(cell('C', summaryRow).number);
     EXPECT_EQ(cell('C', summaryRow).text, u"50"_s);
@@ -207,7 +212,7 @@ TEST_F(Ledger, SpreadsheetHoldsNumbersAsNumbersAndTextsAsTexts)
     EXPECT_DOUBLE_EQ(cell('C', summaryRow + 1).text.toDouble(), debitTotal());
     EXPECT_EQ(cell('A', summaryRow + 2).text, u"Bakiye"_s);
     EXPECT_DOUBLE_EQ(cell('C', summaryRow + 2).text.toDouble(), debitTotal() - 500);
-    EXPECT_TRUE(cells.value(u"A%1"_s.arg(summaryRow + 3)).text.isEmpty());   // no page footer
+    EXPECT_TRUE(cells.value(u"A%1"_s.arg(summaryRow + 3)).text.isEmpty()); // no page footer
 }
 
 enum class Writer { Pdf, Spreadsheet };
@@ -246,7 +251,8 @@ TEST_P(FileWriters, AnEarlierFileIsReplacedWholeAndNothingElseIsLeftBeside)
     const QByteArray start = written.read(4);
     EXPECT_EQ(start, GetParam() == Writer::Pdf ? QByteArray("%PDF") : QByteArray("PK\x03\x04"));
     EXPECT_FALSE(written.readAll().contains(QByteArray(1000, 'x')));
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"rapor.dosya"_s});
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u"rapor.dosya"_s});
 }
 
 // A write that fails (here the name leaves no room for the file written beside it first) says
@@ -268,7 +274,9 @@ TEST_P(FileWriters, AFailedWriteSaysWhyAndLeavesTheOldFile)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, FileWriters, ::testing::Values(Writer::Pdf, Writer::Spreadsheet),
+INSTANTIATE_TEST_SUITE_P(Both,
+                         FileWriters,
+                         ::testing::Values(Writer::Pdf, Writer::Spreadsheet),
                          [](const auto &info) {
                              return std::string(info.param == Writer::Pdf ? "pdf" : "spreadsheet");
                          });
@@ -278,14 +286,16 @@ TEST_F(Ledger, PreviewShowsThePagesAndOffersTheCallersExports)
     int pdfExports = 0;
     int spreadsheetExports = 0;
     QPrinter printer(QPrinter::HighResolution);
-    Reports::ReportPreviewDialog preview(m_report, &printer,
+    Reports::ReportPreviewDialog preview(m_report,
+                                         &printer,
                                          {[&] { ++pdfExports; }, [&] { ++spreadsheetExports; }});
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
     // It fits the screen it opens on, a small one included.
     const QRect room = preview.screen()->availableGeometry();
     EXPECT_TRUE(room.contains(preview.geometry()))
-        << preview.width() << "x" << preview.height() << " on " << room.width() << "x" << room.height();
+        << preview.width() << "x" << preview.height() << " on " << room.width() << "x"
+        << room.height();
     // The pages the preview was actually given to show, not the renderer's own count again.
     const auto *pages = preview.findChild<QPrintPreviewWidget *>();
     ASSERT_NE(pages, nullptr);
@@ -320,43 +330,49 @@ TEST_F(Ledger, ThePrinterIsAskedForFirstAndACancelPrintsNothing)
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
-
 // Progress before each page: the pages in order, and a stop that leaves an earlier file as it was
 // and nothing beside it.
 TEST_P(FileWriters, ProgressIsAskedBeforeEachPageAndAStopWritesNothing)
 {
     const auto write = [&](const QString &file, const Reports::PageProgress &progress) {
         QString error;
-        const Reports::WriteResult result = GetParam() == Writer::Pdf
-            ? Reports::writePdf(m_report, file, progress, &error)
-            : Reports::writeSpreadsheet(m_report, file, progress, &error);
+        const Reports::WriteResult result
+            = GetParam() == Writer::Pdf
+                  ? Reports::writePdf(m_report, file, progress, &error)
+                  : Reports::writeSpreadsheet(m_report, file, progress, &error);
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         return result;
     };
     const QString file = m_dir.filePath(u"rapor.dosya"_s);
     QList<std::pair<int, int>> asked;
-    ASSERT_EQ(write(file, [&](int page, int pages) {
-                  asked.append({page, pages});
-                  return true;
-              }),
+    ASSERT_EQ(write(file,
+                    [&](int page, int pages) {
+                        asked.append({page, pages});
+                        return true;
+                    }),
               Reports::WriteResult::Written);
-    EXPECT_EQ(asked, (QList<std::pair<int, int>>{{1, LedgerPages}, {2, LedgerPages}, {3, LedgerPages},
-                                                  {4, LedgerPages}}));
+    EXPECT_EQ(asked,
+              (QList<std::pair<int, int>>{{1, LedgerPages},
+                                          {2, LedgerPages},
+                                          {3, LedgerPages},
+                                          {4, LedgerPages}}));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray before = written.readAll();
     written.close();
 
     asked.clear();
-    EXPECT_EQ(write(file, [&](int page, int pages) {
-                  asked.append({page, pages});
-                  return page < 3;
-              }),
+    EXPECT_EQ(write(file,
+                    [&](int page, int pages) {
+                        asked.append({page, pages});
+                        return page < 3;
+                    }),
               Reports::WriteResult::Cancelled);
     EXPECT_EQ(asked.size(), 3);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), before);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"rapor.dosya"_s});
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u"rapor.dosya"_s});
 
     EXPECT_EQ(write(m_dir.filePath(u"yeni.dosya"_s), [](int, int) { return false; }),
               Reports::WriteResult::Cancelled);
@@ -374,7 +390,9 @@ TEST_F(Ledger, PreviewLaysThePagesOutOnThePaperTheUserPicked)
     ASSERT_NE(pages, nullptr);
     ASSERT_EQ(pages->pageCount(), LedgerPages);
 
-    const QPageLayout portrait(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+    const QPageLayout portrait(QPageSize(QPageSize::A4),
+                               QPageLayout::Portrait,
+                               QMarginsF(10, 10, 10, 10),
                                QPageLayout::Millimeter);
     printer.setPageLayout(portrait);
     pages->updatePreview();
@@ -393,8 +411,10 @@ TEST_F(Ledger, APrinterKeepsThePaperTheUserPickedAndPrintsEveryRow)
     {
         QPdfWriter writer(file);
         writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                         QPageLayout::Portrait,
+                                         QMarginsF(10, 10, 10, 10),
+                                         QPageLayout::Millimeter));
         QString error;
         ASSERT_TRUE(Reports::ReportRenderer(m_report, writer.pageLayout()).print(writer, &error))
             << error.toStdString();
@@ -441,7 +461,8 @@ protected:
         report.setBand(header);
         Band row(BandKind::MasterData, 6);
         row.add(ReportElement::textField(u"NO"_s, 0, 0, 40, 6))
-            .add(ReportElement::textField(u"IZAH"_s, ColumnLeftMm, 0, ColumnWidthMm, 6).setWordWrap())
+            .add(
+                ReportElement::textField(u"IZAH"_s, ColumnLeftMm, 0, ColumnWidthMm, 6).setWordWrap())
             .add(ReportElement::verticalRule(ColumnLeftMm, 0, 6, 0.5).setStretch());
         row.setFrame(Qt::SolidLine);
         report.setBand(row);
@@ -474,8 +495,8 @@ protected:
                 ASSERT_FALSE(box.isEmpty()) << word.toStdString();
                 EXPECT_GE(box.left(), left - 0.5) << word.toStdString();
                 EXPECT_LE(box.right(), right + 0.5) << word.toStdString();
-                EXPECT_LE(box.bottom(), bodyBottom - 8 * PointsPerMm) << word.toStdString()
-                    << " runs into the footer on page " << page + 1;
+                EXPECT_LE(box.bottom(), bodyBottom - 8 * PointsPerMm)
+                    << word.toStdString() << " runs into the footer on page " << page + 1;
             }
         }
     }
@@ -518,15 +539,22 @@ TEST(ComputedField, SumsItsFieldsInPdfAndWorkbook)
     Reports::Report report;
     report.setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
     Band header(BandKind::PageHeader, 6);
-    header.add(ReportElement::label(u"Ad"_s, 0, 0, 40, 6)).add(ReportElement::label(u"Toplam"_s, 40, 0, 40, 6));
+    header.add(ReportElement::label(u"Ad"_s, 0, 0, 40, 6))
+        .add(ReportElement::label(u"Toplam"_s, 40, 0, 40, 6));
     report.setBand(header);
     Band row(BandKind::MasterData, 6);
     row.add(ReportElement::textField(u"AD"_s, 0, 0, 40, 6))
         .add(ReportElement::fieldSum({u"TUTAR"_s, u"KDV"_s}, u"%2.2n"_s, 40, 0, 40, 6))
         .add(ReportElement::fieldSum({u"YOK1"_s, u"YOK2"_s}, u"%2.2n"_s, 80, 0, 40, 6))
-        .add(ReportElement::computed([](const Reports::IRowSource &source, int r) {
-                 return QVariant(source.value(r, u"TUTAR"_s).toDouble() * 2);
-             }, u"#,##0.00 'TL'"_s, 120, 0, 40, 6));
+        .add(ReportElement::computed(
+            [](const Reports::IRowSource &source, int r) {
+                return QVariant(source.value(r, u"TUTAR"_s).toDouble() * 2);
+            },
+            u"#,##0.00 'TL'"_s,
+            120,
+            0,
+            40,
+            6));
     report.setBand(row);
     report.setMasterRows(rows);
 
@@ -552,10 +580,10 @@ TEST(ComputedField, SumsItsFieldsInPdfAndWorkbook)
 struct CopyCase
 {
     const char *name;
-    QList<int> rows;          // empty: fromModel(model), every row
+    QList<int> rows; // empty: fromModel(model), every row
     bool allRows;
     QStringList fields;
-    QStringList expected;     // KOD of each copied row
+    QStringList expected; // KOD of each copied row
 };
 
 class RowsFromModel : public ::testing::TestWithParam<CopyCase>
@@ -570,15 +598,16 @@ TEST_P(RowsFromModel, CopiesExactlyTheRowsAskedFor)
         model.setData(model.index(row, 0), u"K%1"_s.arg(row));
         model.setData(model.index(row, 1), row * 1.5);
     }
-    const Reports::RowTable table = c.allRows ? Reports::RowTable::fromModel(model)
-                                              : Reports::RowTable::fromModel(model, c.rows, c.fields);
+    const Reports::RowTable table = c.allRows
+                                        ? Reports::RowTable::fromModel(model)
+                                        : Reports::RowTable::fromModel(model, c.rows, c.fields);
     QStringList copied;
     for (int row = 0; row < table.rowCount(); ++row)
         copied << table.value(row, u"KOD"_s).toString();
     EXPECT_EQ(copied, c.expected);
     if (!c.fields.isEmpty()) {
         EXPECT_EQ(table.fields(), c.fields);
-        EXPECT_FALSE(table.value(0, u"TUTAR"_s).isValid());   // not asked for
+        EXPECT_FALSE(table.value(0, u"TUTAR"_s).isValid()); // not asked for
     } else if (table.rowCount() > 0 && table.rowCount() == c.expected.size()) {
         EXPECT_EQ(table.value(table.rowCount() - 1, u"tutar"_s).toDouble(),
                   c.expected.last().mid(1).toInt() * 1.5);
@@ -586,16 +615,20 @@ TEST_P(RowsFromModel, CopiesExactlyTheRowsAskedFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RowsFromModel,
+    Cases,
+    RowsFromModel,
     ::testing::Values(
         CopyCase{"every_row", {}, true, {}, {u"K0"_s, u"K1"_s, u"K2"_s}},
         // A filter that leaves nothing prints nothing.
         CopyCase{"no_row_asked_gives_no_row", {}, false, {}, {}},
         CopyCase{"the_rows_asked_in_their_order", {2, 0}, false, {}, {u"K2"_s, u"K0"_s}},
         CopyCase{"rows_that_are_not_there_are_left_out", {5, 1, -1}, false, {}, {u"K1"_s}},
-        CopyCase{"only_the_fields_asked_for", {0, 1}, false, {u"KOD"_s, u"YOK"_s}, {u"K0"_s, u"K1"_s}}),
+        CopyCase{"only_the_fields_asked_for",
+                 {0, 1},
+                 false,
+                 {u"KOD"_s, u"YOK"_s},
+                 {u"K0"_s, u"K1"_s}}),
     [](const auto &info) { return std::string(info.param.name); });
-
 
 // The progress window: shown with its caption at the start, the page written so far, "İptal"
 // taken at the next page, gone at the end.

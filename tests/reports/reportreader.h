@@ -4,14 +4,14 @@
 // Qt Pdf, where a text stands on its page, the cells of a workbook's first sheet and their look
 // by unzipping it (minizip) and reading its XML.
 
+#include <QFile>
 #include <QHash>
 #include <QPdfDocument>
 #include <QPdfSelection>
-#include <QStringList>
-#include <QXmlStreamReader>
-#include <QFile>
 #include <QRectF>
 #include <QSizeF>
+#include <QStringList>
+#include <QXmlStreamReader>
 #include <unzip.h>
 
 namespace ReportReader {
@@ -85,8 +85,8 @@ inline QSizeF pdfPageSize(const QString &file, int page)
 
 struct Cell
 {
-    bool number = false;   // a numeric cell (no type, or "n")
-    QString text;          // a number as written in the XML, or the string
+    bool number = false; // a numeric cell (no type, or "n")
+    QString text;        // a number as written in the XML, or the string
 };
 
 // One member of a zip file; empty when it is not there.
@@ -160,7 +160,7 @@ struct CellLook
 inline QHash<QString, CellLook> sheetLooks(const QString &file)
 {
     QList<QString> fills;
-    QList<CellLook> borders;   // only the border sides filled in
+    QList<CellLook> borders; // only the border sides filled in
     QList<bool> boldFonts;
     QList<CellLook> styles;
     QXmlStreamReader xml(zipEntry(file, "xl/styles.xml"));
@@ -200,10 +200,10 @@ inline QHash<QString, CellLook> sheetLooks(const QString &file)
         else if (section == Section::Borders && !borders.isEmpty()
                  && (name == u"top" || name == u"bottom" || name == u"left" || name == u"right")) {
             CellLook &border = borders.last();
-            QString &side = name == u"top" ? border.top
-                : name == u"bottom"        ? border.bottom
-                : name == u"left"          ? border.left
-                                           : border.right;
+            QString &side = name == u"top"      ? border.top
+                            : name == u"bottom" ? border.bottom
+                            : name == u"left"   ? border.left
+                                                : border.right;
             side = attribute("style");
         } else if (section == Section::CellXfs && name == u"xf") {
             CellLook look = borders.value(attribute("borderId").toInt());
@@ -252,8 +252,9 @@ inline QString findCell(const QHash<QString, Cell> &cells, const QString &text)
             continue;
         const auto before = [](const QString &a, const QString &b) {
             return rowOf(a) != rowOf(b) ? rowOf(a) < rowOf(b)
-                : columnOf(a).size() != columnOf(b).size() ? columnOf(a).size() < columnOf(b).size()
-                : columnOf(a) < columnOf(b);
+                   : columnOf(a).size() != columnOf(b).size()
+                       ? columnOf(a).size() < columnOf(b).size()
+                       : columnOf(a) < columnOf(b);
         };
         if (best.isEmpty() || before(it.key(), best))
             best = it.key();
@@ -265,9 +266,9 @@ inline QString findCell(const QHash<QString, Cell> &cells, const QString &text)
 // rows its print titles repeat on every page ("$2:$2"), empty when none.
 struct SheetPrint
 {
-    QString paperSize;     // 9 is A4
-    QString orientation;   // "landscape", "portrait", empty when not set
-    QHash<QString, double> margins;   // left, right, top, bottom
+    QString paperSize;              // 9 is A4
+    QString orientation;            // "landscape", "portrait", empty when not set
+    QHash<QString, double> margins; // left, right, top, bottom
     QString repeatedRows;
 };
 

@@ -92,8 +92,18 @@ QString writePackage(const QTemporaryDir &dir, const QList<QPair<const char *, Q
     EXPECT_NE(zip, nullptr);
     for (const auto &[name, bytes] : parts) {
         zip_fileinfo info{};
-        EXPECT_EQ(zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr,
-                                        Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0), ZIP_OK);
+        EXPECT_EQ(zipOpenNewFileInZip64(zip,
+                                        name,
+                                        &info,
+                                        nullptr,
+                                        0,
+                                        nullptr,
+                                        0,
+                                        nullptr,
+                                        Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION,
+                                        0),
+                  ZIP_OK);
         EXPECT_EQ(zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())), ZIP_OK);
         zipCloseFileInZip(zip);
     }
@@ -106,38 +116,60 @@ QString writePackage(const QTemporaryDir &dir, const QList<QPair<const char *, Q
 TEST(SpreadsheetReader, FollowsTheRelationshipsAndBoundsMerges)
 {
     QTemporaryDir dir;
-    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    const QByteArray ns
+        = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    const QString file = writePackage(dir, {
-        {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                        "<Relationship Id=\"r1\" Type=\"" + rel + "officeDocument\" Target=\"kitap/defter.xml\"/>"
-                        "</Relationships>"},
-        {"kitap/defter.xml", "<workbook " + ns + "><bookViews><workbookView activeTab=\"1\"/></bookViews>"
-                             "<sheets><sheet name=\"Eski\" sheetId=\"1\" r:id=\"a\"/>"
-                             "<sheet name=\"Yeni\" sheetId=\"2\" r:id=\"b\"/></sheets></workbook>"},
-        {"kitap/_rels/defter.xml.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"a\" Type=\"" + rel + "worksheet\" Target=\"sayfalar/bir.xml\"/>"
-         "<Relationship Id=\"b\" Type=\"" + rel + "worksheet\" Target=\"/sayfalar/iki.xml\"/>"
-         "<Relationship Id=\"c\" Type=\"" + rel + "sharedStrings\" Target=\"../metin/ortak.xml\"/>"
-         "</Relationships>"},
-        {"metin/ortak.xml", "<sst " + ns + "><si><t>Kod</t></si><si><r><t>FR-</t></r><r><t>1001</t></r></si></sst>"},
-        {"kitap/sayfalar/bir.xml", "<worksheet " + ns + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
-                                   "</sheetData></worksheet>"},
-        {"sayfalar/iki.xml", "<worksheet " + ns + "><dimension ref=\"A1:B3\"/><sheetData>"
-                             "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
-                             "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>1</v></c><c r=\"B2\"><v>2</v></c></row>"
-                             "<row r=\"3\"><c r=\"B3\"><v>4</v></c></row></sheetData>"
-                             "<mergeCells><mergeCell ref=\"A2:XFD1048576\"/></mergeCells></worksheet>"},
-    });
+    const QString file = writePackage(
+        dir,
+        {
+            {"_rels/.rels",
+             "<Relationships "
+             "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"r1\" Type=\""
+                 + rel
+                 + "officeDocument\" Target=\"kitap/defter.xml\"/>"
+                   "</Relationships>"},
+            {"kitap/defter.xml",
+             "<workbook " + ns
+                 + "><bookViews><workbookView activeTab=\"1\"/></bookViews>"
+                   "<sheets><sheet name=\"Eski\" sheetId=\"1\" r:id=\"a\"/>"
+                   "<sheet name=\"Yeni\" sheetId=\"2\" r:id=\"b\"/></sheets></workbook>"},
+            {"kitap/_rels/defter.xml.rels",
+             "<Relationships "
+             "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"a\" Type=\""
+                 + rel
+                 + "worksheet\" Target=\"sayfalar/bir.xml\"/>"
+                   "<Relationship Id=\"b\" Type=\""
+                 + rel
+                 + "worksheet\" Target=\"/sayfalar/iki.xml\"/>"
+                   "<Relationship Id=\"c\" Type=\""
+                 + rel
+                 + "sharedStrings\" Target=\"../metin/ortak.xml\"/>"
+                   "</Relationships>"},
+            {"metin/ortak.xml",
+             "<sst " + ns
+                 + "><si><t>Kod</t></si><si><r><t>FR-</t></r><r><t>1001</t></r></si></sst>"},
+            {"kitap/sayfalar/bir.xml",
+             "<worksheet " + ns
+                 + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                   "</sheetData></worksheet>"},
+            {"sayfalar/iki.xml",
+             "<worksheet " + ns
+                 + "><dimension ref=\"A1:B3\"/><sheetData>"
+                   "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                   "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>1</v></c><c r=\"B2\"><v>2</v></c></row>"
+                   "<row r=\"3\"><c r=\"B3\"><v>4</v></c></row></sheetData>"
+                   "<mergeCells><mergeCell ref=\"A2:XFD1048576\"/></mergeCells></worksheet>"},
+        });
     const Reports::SheetReadResult read = Reports::readActiveSheet(file, 10);
     ASSERT_TRUE(read.sheet.has_value());
     EXPECT_EQ(read.sheet->name, u"Yeni"_s);
     ASSERT_EQ(read.sheet->rows.size(), 3);
     EXPECT_EQ(read.sheet->rows.at(1).cells.value(0).text, u"FR-1001"_s);
     const QMap<int, Reports::SheetCell> last = read.sheet->rows.at(2).cells;
-    EXPECT_EQ(last.size(), 2);   // A3 and B3 under the merge, nothing beyond the sheet's columns
+    EXPECT_EQ(last.size(), 2); // A3 and B3 under the merge, nothing beyond the sheet's columns
     EXPECT_TRUE(last.value(0).mergedFromAbove);
 }
 

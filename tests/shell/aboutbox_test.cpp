@@ -14,9 +14,10 @@ TEST(AboutBox, ShowsTheCompanyLinesOfTheSettingsCentredInTheirOrder)
     const QString path = dir.filePath(u"b2b.ini"_s);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(u"[Company]\nName=Deneme Otomotiv\n"
-               "Lines=Deneme Otomotiv A.Ş. | | Sanayi Cd. No: 1 | Çankaya / ANKARA | Tel: 1 Faks: 2 | GSM: 3 | Çankaya V.D. 123\n"_s
-                   .toUtf8());
+    file.write(
+        u"[Company]\nName=Deneme Otomotiv\n"
+        "Lines=Deneme Otomotiv A.Ş. | | Sanayi Cd. No: 1 | Çankaya / ANKARA | Tel: 1 Faks: 2 | GSM: 3 | Çankaya V.D. 123\n"_s
+            .toUtf8());
     file.close();
 
     Shell::TAboutBox about(path);
@@ -24,8 +25,12 @@ TEST(AboutBox, ShowsTheCompanyLinesOfTheSettingsCentredInTheirOrder)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     EXPECT_EQ(about.windowTitle(), u"Hakkında"_s);
     EXPECT_EQ(about.lines(),
-              (QStringList{u"Deneme Otomotiv A.Ş."_s, QString(), u"Sanayi Cd. No: 1"_s,
-                           u"Çankaya / ANKARA"_s, u"Tel: 1 Faks: 2"_s, u"GSM: 3"_s,
+              (QStringList{u"Deneme Otomotiv A.Ş."_s,
+                           QString(),
+                           u"Sanayi Cd. No: 1"_s,
+                           u"Çankaya / ANKARA"_s,
+                           u"Tel: 1 Faks: 2"_s,
+                           u"GSM: 3"_s,
                            u"Çankaya V.D. 123"_s}));
     const auto *list = about.findChild<QListWidget *>();
     ASSERT_TRUE(list);

@@ -1,25 +1,25 @@
 #include "shell/b2bmain.h"
 #include "shell/workarea.h"
 
-#include "app/shellwindows.h"
 #include "account/extreform.h"
+#include "app/shellwindows.h"
 
 #include "catalogue/searchform.h"
 #include "data/tdm.h"
+#include "support/scripteddialogs.h"
+#include "support/standincapslock.h"
 #include "widgets/marquee.h"
 #include "widgets/themes.h"
-#include "support/standincapslock.h"
-#include "support/scripteddialogs.h"
 
 #include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -52,7 +52,8 @@ protected:
         ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &m_db), SQLITE_OK);
         exec("CREATE TABLE CARI (ID INTEGER PRIMARY KEY, KOD VARCHAR(25), ADI VARCHAR(100))");
         exec("INSERT INTO CARI VALUES (7, '120.01.001', 'ÖZ ŞAFAK OTO')");
-        exec("CREATE TABLE TVK_BASKET (ID INTEGER PRIMARY KEY AUTOINCREMENT, CARIID INTEGER, STOKID INTEGER)");
+        exec("CREATE TABLE TVK_BASKET (ID INTEGER PRIMARY KEY AUTOINCREMENT, CARIID INTEGER, "
+             "STOKID INTEGER)");
         // Empty notices: the timers that read them find nothing to show.
         exec("CREATE TABLE TVK_PARAMETRE (ID INTEGER PRIMARY KEY, STOKID INTEGER, DETAIL TEXT, "
              "START DATETIME, FINISH DATETIME, PIC BLOB)");
@@ -76,7 +77,10 @@ protected:
         sqlite3_close(m_db);
     }
 
-    void exec(const char *sql) { ASSERT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    void exec(const char *sql)
+    {
+        ASSERT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
 
     QToolButton *button(Button which) const { return m_main->button(which); }
     Catalogue::TSearchForm *searchForm() const
@@ -122,8 +126,8 @@ TEST_F(MainWindow, CapsLockIsOnForCodesAfterLoginAndTheUsersOwnStateIsBackAtTheE
     struct Case
     {
         const char *name;
-        int before;                          // the dealer's state when the program starts
-        int whileWorking;                    // after the main window is shown
+        int before;       // the dealer's state when the program starts
+        int whileWorking; // after the main window is shown
         std::function<void(StandInCapsLock &)> meanwhile;
         int atTheEnd;
     };
@@ -131,8 +135,11 @@ TEST_F(MainWindow, CapsLockIsOnForCodesAfterLoginAndTheUsersOwnStateIsBackAtTheE
         {"off_is_switched_on_and_back_off", 0, CapsLock::On, {}, 0},
         {"the_dealers_own_on_stays_on", CapsLock::On, CapsLock::On, {}, CapsLock::On},
         {"a_held_key_is_left_alone", CapsLock::Held, CapsLock::Held, {}, CapsLock::Held},
-        {"switched_off_by_the_dealer_stays_off", 0, CapsLock::On,
-         [](StandInCapsLock &keys) { keys.lockState = 0; }, 0},
+        {"switched_off_by_the_dealer_stays_off",
+         0,
+         CapsLock::On,
+         [](StandInCapsLock &keys) { keys.lockState = 0; },
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +153,7 @@ TEST_F(MainWindow, CapsLockIsOnForCodesAfterLoginAndTheUsersOwnStateIsBackAtTheE
             EXPECT_EQ(keys.lockState, c.whileWorking);
             if (c.meanwhile)
                 c.meanwhile(keys);
-            main.close();   // the close box
+            main.close(); // the close box
             EXPECT_EQ(keys.lockState, c.atTheEnd);
         }
         EXPECT_EQ(keys.lockState, c.atTheEnd);
@@ -159,7 +166,7 @@ TEST_F(MainWindow, CapsLockIsOnForCodesAfterLoginAndTheUsersOwnStateIsBackAtTheE
 TEST_F(MainWindow, TheCounterCaptionsAnEmptyBasketSepetimZeroAndCopiesItToTheSearchWindow)
 {
     m_main->openProductSearch();
-    EXPECT_EQ(button(Button::Basket)->text(), u"Sepetim"_s);   // no count taken yet
+    EXPECT_EQ(button(Button::Basket)->text(), u"Sepetim"_s); // no count taken yet
 
     m_main->startBasketCounter();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_main->isBasketCounterRunning(); }, WaitMs));
@@ -185,7 +192,7 @@ TEST_F(MainWindow, BasketNewsIsCountedOnceTheOperationReturns)
     events->announceChange();
     events->announceChange();
     events->announceChange();
-    EXPECT_EQ(button(Button::Basket)->text(), u"Sepetim"_s);   // not in the middle of the operation
+    EXPECT_EQ(button(Button::Basket)->text(), u"Sepetim"_s); // not in the middle of the operation
     ASSERT_TRUE(QTest::qWaitFor([&] { return counts > 0; }, WaitMs));
     QTest::qWait(20);
     EXPECT_EQ(counts, 1);
@@ -256,7 +263,7 @@ TEST_F(MainWindow, TheShowingSearchWindowIsKeptAndBroughtToTheFront)
     button(Button::Search)->click();
     processDeletions();
     EXPECT_EQ(searchForm(), search.data());
-    EXPECT_EQ(m_main->workArea()->children().constLast(), search.data());   // raised above the basket
+    EXPECT_EQ(m_main->workArea()->children().constLast(), search.data()); // raised above the basket
 }
 
 // A hidden main window makes every page invisible too: what counts is whether the page itself
@@ -414,7 +421,7 @@ TEST_F(MainWindow, EveryToolbarButtonHasItsOwnKeyNamedInItsTooltip)
     QTest::keyClick(m_main.get(), Qt::Key_F4);
     EXPECT_TRUE(m_main->page(Page::Basket));
 
-    m_main->setButtonRowEnabled(false);   // a representative before choosing a customer
+    m_main->setButtonRowEnabled(false); // a representative before choosing a customer
     QTest::keyClick(m_main.get(), Qt::Key_F9);
     EXPECT_FALSE(m_main->page(Page::MyOrders));
     m_main->setButtonRowEnabled(true);
@@ -469,9 +476,17 @@ TEST_F(MainWindow, ButtonsStandInTheirOrderWithCariSecimiHiddenAtTheLeftAndCikis
     for (const QToolButton *b : buttons)
         shownLeftToRight.append(b->text());
     EXPECT_EQ(shownLeftToRight,
-              (QStringList{u"Cari Seçimi"_s, u"Ürün Arama"_s, u"Kampanya"_s, u"Sepetim"_s,
-                           u"Cari Hesabım"_s, u"Banka Hesap Bilgileri"_s, u"Siparişlerim"_s,
-                           u"Öneri-Şikayet"_s, u"AVREL OTO"_s, u"Temalar"_s, u"Çıkış"_s}));
+              (QStringList{u"Cari Seçimi"_s,
+                           u"Ürün Arama"_s,
+                           u"Kampanya"_s,
+                           u"Sepetim"_s,
+                           u"Cari Hesabım"_s,
+                           u"Banka Hesap Bilgileri"_s,
+                           u"Siparişlerim"_s,
+                           u"Öneri-Şikayet"_s,
+                           u"AVREL OTO"_s,
+                           u"Temalar"_s,
+                           u"Çıkış"_s}));
 
     const QToolButton *exit = button(Button::Exit);
     const int exitRight = exit->mapTo(m_main.get(), QPoint(exit->width(), 0)).x();
@@ -501,13 +516,14 @@ TEST_F(MainWindow, TheRepresentativeLoginDisablesTheRowButNotCariSecimi)
 
 TEST_F(MainWindow, StatusBarPanelsAre200And300PixelsAndTheRest)
 {
-    m_main->setStatusTexts(u"CARİ KODU : 120.01.001"_s, u"MÜŞTERİ ÜNVANI : ÖZ ŞAFAK OTO"_s,
+    m_main->setStatusTexts(u"CARİ KODU : 120.01.001"_s,
+                           u"MÜŞTERİ ÜNVANI : ÖZ ŞAFAK OTO"_s,
                            u"Güncel Borcunuz : 1.234,50 TL BORÇ"_s);
     EXPECT_EQ(m_main->statusText(0), u"CARİ KODU : 120.01.001"_s);
     EXPECT_EQ(m_main->statusText(1), u"MÜŞTERİ ÜNVANI : ÖZ ŞAFAK OTO"_s);
     EXPECT_EQ(m_main->statusText(2), u"Güncel Borcunuz : 1.234,50 TL BORÇ"_s);
-    const QList<QWidget *> panels = m_main->statusBar()->findChildren<QWidget *>(
-        QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> panels
+        = m_main->statusBar()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     QList<int> widths;
     for (const QWidget *panel : panels) {
         if (panel->inherits("Shell::StatusPanel"))
@@ -550,13 +566,15 @@ TEST_F(MainWindow, KampanyaBlinksRedAndKeepsTheDefaultLookUnderADarkTheme)
     QToolButton *campaign = button(Button::Campaign);
     const QImage resting = campaign->grab().toImage();
     const QImage basket = button(Button::Basket)->grab().toImage();
-    const QPoint inside(4, resting.height() - 4);   // below the caption, off the border
+    const QPoint inside(4, resting.height() - 4); // below the caption, off the border
     EXPECT_GT(resting.pixelColor(inside).lightness(), 200);
     EXPECT_LT(basket.pixelColor(inside).lightness(), dark.lightness() + 60);
 
     // The caption's own colours: red, and the default skin's text colour (not the dark theme's).
     const QColor normal = Widgets::Themes::campaignDefaultTextColor();
-    const auto isRed = [](const QColor &c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    const auto isRed = [](const QColor &c) {
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
     // Text is drawn antialiased: its colour shows in the pixels' lightness and hue, not exactly.
     const auto isNormal = [&](const QColor &c) {
         return c.lightness() < normal.lightness() + 80 && c.hslSaturation() < 40;
@@ -596,8 +614,7 @@ struct ExitCase
 };
 
 class MainWindowExit : public MainWindow, public ::testing::WithParamInterface<ExitCase>
-{
-};
+{};
 
 TEST_P(MainWindowExit, CikisAsksAndOnlyYesEndsTheProgram)
 {
@@ -614,10 +631,12 @@ TEST_P(MainWindowExit, CikisAsksAndOnlyYesEndsTheProgram)
     EXPECT_EQ(terminated.count(), GetParam().terminations);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, MainWindowExit,
-                         ::testing::Values(ExitCase{"NoKeepsTheProgram", Common::Dialogs::Button::No, 0},
-                                           ExitCase{"YesEndsIt", Common::Dialogs::Button::Yes, 1}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers,
+    MainWindowExit,
+    ::testing::Values(ExitCase{"NoKeepsTheProgram", Common::Dialogs::Button::No, 0},
+                      ExitCase{"YesEndsIt", Common::Dialogs::Button::Yes, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, TheCloseBoxEndsTheProgramWithoutAQuestion)
 {

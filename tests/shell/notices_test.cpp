@@ -88,8 +88,10 @@ protected:
 
     void holdTimers()
     {
-        for (const Timer which : {Timer::AdvertisementScroll, Timer::AdvertisementReload,
-                                  Timer::Announcement, Timer::ReplyCheck})
+        for (const Timer which : {Timer::AdvertisementScroll,
+                                  Timer::AdvertisementReload,
+                                  Timer::Announcement,
+                                  Timer::ReplyCheck})
             m_main->noticeTicker().timer(which).stop();
     }
 
@@ -106,17 +108,21 @@ protected:
 
     int columnAdvertisements()
     {
-        return scalar(u"SELECT COUNT(*) FROM TVK_PARAMETRE WHERE START IS NULL AND FINISH IS NULL"_s).toInt();
+        return scalar(u"SELECT COUNT(*) FROM TVK_PARAMETRE WHERE START IS NULL AND FINISH IS NULL"_s)
+            .toInt();
     }
 
     QString userName() const { return m_dm.UserLogin->fieldByName(u"ADISOYADI"_s).toString(); }
 
     void addMessage(const QString &user, bool answered, int customer = 0)
     {
-        run(u"INSERT INTO B2B_ONERI_SIKAYET (CARIID, USERNAME, TARIHSAAT, BASLIK, KONU, CEVAP, ISNEW) "
+        run(u"INSERT INTO B2B_ONERI_SIKAYET (CARIID, USERNAME, TARIHSAAT, BASLIK, KONU, CEVAP, "
+            u"ISNEW) "
             "VALUES (:C, :U, '2024-06-14 10:00:00', 'Konu başlığı', 'Metin', :R, :N)"_s,
-            {{u"C"_s, customer ? customer : m_customerId}, {u"U"_s, user},
-             {u"R"_s, answered ? u"Cevap"_s : QString()}, {u"N"_s, answered ? 1 : 0}});
+            {{u"C"_s, customer ? customer : m_customerId},
+             {u"U"_s, user},
+             {u"R"_s, answered ? u"Cevap"_s : QString()},
+             {u"N"_s, answered ? 1 : 0}});
     }
 
     ScriptedDialogs m_dialogs;
@@ -166,7 +172,8 @@ TEST_F(DealerMainWindow, BeforeTheConnectionIsGivenTheColumnWaitsWithoutAnError)
     TB2BMain early(m_dialogs, unconnected, m_dir.path());
     early.noticeTicker().reloadAdvertisements();
     EXPECT_TRUE(early.noticeTicker().advertisementPanels().isEmpty());
-    EXPECT_EQ(early.noticeTicker().timer(Timer::AdvertisementReload).interval(), 1000);   // tries again
+    EXPECT_EQ(early.noticeTicker().timer(Timer::AdvertisementReload).interval(),
+              1000); // tries again
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
 }
 
@@ -189,7 +196,7 @@ TEST_F(DealerMainWindow, AnnouncementNewTextReplacesEqualTextKeepsScrollingNoRow
         strip->advance();
     ASSERT_EQ(strip->offset(), 7);
 
-    m_main->noticeTicker().refreshAnnouncement();   // the same text: the strip goes on where it was
+    m_main->noticeTicker().refreshAnnouncement(); // the same text: the strip goes on where it was
     EXPECT_EQ(strip->offset(), 7);
     for (int i = 0; i < strip->width() / 2; ++i)
         strip->advance();
@@ -277,16 +284,20 @@ TEST_F(DealerMainWindow, ReloadBuildsAPanelPerAdvertisementBelowTheColumnWithIts
         ++inView;
         // The panel's own picture, stretched to 150 x 125, where the panel is.
         const QImage expected = panel->picture()
-                                    .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .scaled(picture.size(),
+                                            Qt::IgnoreAspectRatio,
+                                            Qt::SmoothTransformation)
                                     .convertToFormat(QImage::Format_RGB32);
         const QImage drawn = shown.copy(picture);
         qint64 difference = 0;
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x) {
                 const QColor a = drawn.pixelColor(x, y), b = expected.pixelColor(x, y);
-                difference += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+                difference += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green())
+                              + qAbs(a.blue() - b.blue());
             }
-        EXPECT_LT(difference / (3 * drawn.width() * drawn.height()), 8) << qPrintable(panel->objectName());
+        EXPECT_LT(difference / (3 * drawn.width() * drawn.height()), 8)
+            << qPrintable(panel->objectName());
         // The caption under it is drawn: text darker than the column behind it.
         const QColor behind = column()->palette().color(QPalette::Window);
         int ink = 0;
@@ -314,7 +325,7 @@ TEST_F(DealerMainWindow, OneAdvertisementComesBackDirectlyUnderItself)
         m_main->noticeTicker().scrollAdvertisements();
     ASSERT_EQ(panel->y(), wrapAt() + 1);
     m_main->noticeTicker().scrollAdvertisements();
-    EXPECT_EQ(panel->y(), wrapAt() + PanelHeight);   // its own top plus its height
+    EXPECT_EQ(panel->y(), wrapAt() + PanelHeight); // its own top plus its height
     m_main->noticeTicker().scrollAdvertisements();
     EXPECT_EQ(panel->y(), wrapAt() + PanelHeight - 1);
 }
@@ -332,8 +343,7 @@ void PrintTo(const ScrollCase &c, std::ostream *os)
 }
 
 class ColumnStep : public ::testing::TestWithParam<ScrollCase>
-{
-};
+{};
 
 // Panels 270 high that go round at -150.
 TEST_P(ColumnStep, MovesEveryPanelUpAndSendsOneThatLeavesUnderThePanelBeforeIt)
@@ -344,7 +354,8 @@ TEST_P(ColumnStep, MovesEveryPanelUpAndSendsOneThatLeavesUnderThePanelBeforeIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Advertisements, ColumnStep,
+    Advertisements,
+    ColumnStep,
     ::testing::Values(
         ScrollCase{"every panel up a pixel", {700, 970, 1240}, {699, 969, 1239}},
         ScrollCase{"a lone panel under itself", {-149}, {120}},
@@ -379,7 +390,7 @@ TEST_F(DealerMainWindow, ASecondReloadShowsTheSameCachedPicturesEvenAfterTheTabl
     run(u"INSERT INTO TVK_PARAMETRE (STOKID, DETAIL, PIC) VALUES (:S, 'YENİ', :P)"_s,
         {{u"S"_s, newProduct}, {u"P"_s, red}});
 
-    m_main->noticeTicker().reloadAdvertisements();   // fifteen minutes later
+    m_main->noticeTicker().reloadAdvertisements(); // fifteen minutes later
     processDeletions();
     EXPECT_FALSE(old);
     EXPECT_EQ(panelNames(), names);
@@ -423,7 +434,7 @@ TEST_F(DealerMainWindow, TheColumnScrollsOnlyWhileItCanBeSeen)
     QTest::qWait(100);
     const QList<int> before = tops();
 
-    m_main->openProductSearch();   // the page covers the whole work area
+    m_main->openProductSearch(); // the page covers the whole work area
     settle();
     EXPECT_FALSE(m_main->noticeTicker().isColumnScrolling());
     // A step that fell due while the page was being made may still have run before the column
@@ -460,8 +471,8 @@ TEST_F(DealerMainWindow, APictureThatDoesNotDecodeIsNeitherCachedNorShownAndTheO
 {
     show();
     holdTimers();
-    const Data::ResultSet rows =
-        run(u"SELECT ID, STOKID FROM TVK_PARAMETRE WHERE START IS NULL AND FINISH IS NULL ORDER BY ID"_s);
+    const Data::ResultSet rows = run(
+        u"SELECT ID, STOKID FROM TVK_PARAMETRE WHERE START IS NULL AND FINISH IS NULL ORDER BY ID"_s);
     ASSERT_GE(rows.rowCount(), 3);
     const auto cacheOf = [&](int row) {
         return QDir(m_main->tempFolder()).filePath(u"%1.jpg"_s.arg(rows.at(row, 1).toInt()));
@@ -471,7 +482,7 @@ TEST_F(DealerMainWindow, APictureThatDoesNotDecodeIsNeitherCachedNorShownAndTheO
         {{u"P"_s, QByteArray("no picture at all")}, {u"I"_s, rows.at(2, 0)}});
 
     for (int reload = 0; reload < 2; ++reload) {
-        m_dm.Reklam->close();   // as a new run reads the table
+        m_dm.Reklam->close(); // as a new run reads the table
         m_main->noticeTicker().reloadAdvertisements();
         processDeletions();
         EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
@@ -506,13 +517,13 @@ protected:
         DealerMainWindow::SetUp();
         if (HasFatalFailure())
             return;
-        m_windows->setProductDetail([this](Catalogue::DetailOrigin origin,
-                                           const Catalogue::ProductRow &product) {
-            EXPECT_EQ(origin, Catalogue::DetailOrigin::Advertisement);
-            m_opened << product.value(u"ID"_s).toInt();
-            m_prices << product.value(u"ISKONTOLUSU"_s).toDouble();
-            return false;
-        });
+        m_windows->setProductDetail(
+            [this](Catalogue::DetailOrigin origin, const Catalogue::ProductRow &product) {
+                EXPECT_EQ(origin, Catalogue::DetailOrigin::Advertisement);
+                m_opened << product.value(u"ID"_s).toInt();
+                m_prices << product.value(u"ISKONTOLUSU"_s).toDouble();
+                return false;
+            });
     }
 
     // The price the search gives the customer for the product.
@@ -521,7 +532,9 @@ protected:
         Data::Dataset &search = *m_dm.TESTARA;
         search.close();
         search.setParam(u"@carigrupid"_s, customer);
-        search.setParam(u"@SFIELD"_s, scalar(u"SELECT KOD FROM STOK WHERE ID=:I"_s, {{u"I"_s, product}}).toString());
+        search.setParam(u"@SFIELD"_s,
+                        scalar(u"SELECT KOD FROM STOK WHERE ID=:I"_s, {{u"I"_s, product}})
+                            .toString());
         EXPECT_TRUE(search.open()) << qPrintable(search.lastError().text);
         for (int row = 0; row < search.recordCount(); ++row) {
             if (search.value(row, u"ID"_s).toInt() == product)
@@ -543,16 +556,17 @@ TEST_F(AdvertisementClick, AClickOnThePictureOpensTheDetailOfTheProductAtTheDeal
     m_main->noticeTicker().reloadAdvertisements();
     Widgets::PicturePanel *panel = m_main->noticeTicker().advertisementPanels().at(1);
     const int product = panel->objectName().mid(4).toInt();
-    panel->move(24, 10);   // in view
+    panel->move(24, 10); // in view
 
-    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(75, 200));   // the caption: nothing
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(75, 200)); // the caption: nothing
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_opened.isEmpty());
 
     QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(75, 60));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_opened.isEmpty(); }, 2000));
     EXPECT_EQ(m_opened, QList<int>{product});
-    EXPECT_EQ(m_dm.reklamurun->param(u"@carigrupid"_s), m_dm.Cari->fieldByName(u"OZELGRUP5"_s).toInt());
+    EXPECT_EQ(m_dm.reklamurun->param(u"@carigrupid"_s),
+              m_dm.Cari->fieldByName(u"OZELGRUP5"_s).toInt());
     EXPECT_DOUBLE_EQ(m_prices.first(), searchPrice(m_customerId, product));
     EXPECT_EQ(m_windows->chosenAdvertisement(), 77);
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << qPrintable(m_dialogs.texts().join(u'|'));
@@ -581,16 +595,20 @@ void PrintTo(const PricingCase &c, std::ostream *os)
 }
 
 class AdvertisedPrice : public AdvertisementClick, public ::testing::WithParamInterface<PricingCase>
-{
-};
+{};
 
 TEST_P(AdvertisedPrice, IsTheSearchPriceOfTheCustomerWhoseGroupItIs)
 {
-    const int product = scalar(u"SELECT STOKID FROM TVK_PARAMETRE WHERE START IS NULL ORDER BY ID"_s).toInt();
-    const int discountGroup = scalar(u"SELECT OZELGRUP8 FROM STOK WHERE ID=:I"_s, {{u"I"_s, product}}).toInt();
+    const int product
+        = scalar(u"SELECT STOKID FROM TVK_PARAMETRE WHERE START IS NULL ORDER BY ID"_s).toInt();
+    const int discountGroup
+        = scalar(u"SELECT OZELGRUP8 FROM STOK WHERE ID=:I"_s, {{u"I"_s, product}}).toInt();
     const int dealerGroup = m_dm.Cari->fieldByName(u"OZELGRUP5"_s).toInt();
-    const int otherCustomer = scalar(u"SELECT MIN(ID) FROM CARI WHERE OZELGRUP5 <> :G"_s, {{u"G"_s, dealerGroup}}).toInt();
-    const int otherGroup = scalar(u"SELECT OZELGRUP5 FROM CARI WHERE ID=:I"_s, {{u"I"_s, otherCustomer}}).toInt();
+    const int otherCustomer = scalar(u"SELECT MIN(ID) FROM CARI WHERE OZELGRUP5 <> :G"_s,
+                                     {{u"G"_s, dealerGroup}})
+                                  .toInt();
+    const int otherGroup
+        = scalar(u"SELECT OZELGRUP5 FROM CARI WHERE ID=:I"_s, {{u"I"_s, otherCustomer}}).toInt();
     ASSERT_GT(otherCustomer, 0);
     run(u"DELETE FROM ISKMATRIS_GRUP WHERE STOKGRUPID=:D"_s, {{u"D"_s, discountGroup}});
     run(u"INSERT INTO ISKMATRIS_GRUP (CARIGRUPID, STOKGRUPID, ISKONTO1, ISKONTO2) VALUES (:A, :D, 10, 5), (:B, :D, 25, 0)"_s,
@@ -617,7 +635,8 @@ TEST_P(AdvertisedPrice, IsTheSearchPriceOfTheCustomerWhoseGroupItIs)
     advertised.setParam(u"@SFIELD"_s, product);
     ASSERT_TRUE(advertised.open()) << qPrintable(advertised.lastError().text);
     ASSERT_EQ(advertised.recordCount(), 1);
-    EXPECT_DOUBLE_EQ(advertised.fieldByName(u"ISKONTOLUSU"_s).toDouble(), searchPrice(pricedAs, product));
+    EXPECT_DOUBLE_EQ(advertised.fieldByName(u"ISKONTOLUSU"_s).toDouble(),
+                     searchPrice(pricedAs, product));
 
     if (GetParam().caller == Caller::ColumnPassesTheGroup) {
         m_main->noticeTicker().openAdvertisement(product);
@@ -627,9 +646,11 @@ TEST_P(AdvertisedPrice, IsTheSearchPriceOfTheCustomerWhoseGroupItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ReklamSearch, AdvertisedPrice,
+    ReklamSearch,
+    AdvertisedPrice,
     ::testing::Values(PricingCase{"ColumnPassesTheDealersGroup", Caller::ColumnPassesTheGroup},
-                      PricingCase{"SearchPicturesPassTheDealersId", Caller::SearchPicturesPassTheCustomer},
+                      PricingCase{"SearchPicturesPassTheDealersId",
+                                  Caller::SearchPicturesPassTheCustomer},
                       PricingCase{"AnotherGroupsIdPricesAsThatGroup", Caller::AnotherGroup}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -639,10 +660,12 @@ TEST_F(DealerMainWindow, TheAlertIsRaisedOnlyWhenTheAnsweredCountPassesTheHighes
 {
     show();
     holdTimers();
-    const int answered = scalar(u"SELECT COUNT(*) FROM B2B_ONERI_SIKAYET WHERE CARIID=:C AND USERNAME=:U AND ISNEW=1"_s,
-                                {{u"C"_s, m_customerId}, {u"U"_s, userName()}}).toInt();
+    const int answered
+        = scalar(u"SELECT COUNT(*) FROM B2B_ONERI_SIKAYET WHERE CARIID=:C AND USERNAME=:U AND ISNEW=1"_s,
+                 {{u"C"_s, m_customerId}, {u"U"_s, userName()}})
+              .toInt();
     ASSERT_GE(answered, 1);
-    EXPECT_EQ(m_main->noticeTicker().seenReplies(), answered);   // taken when the window was shown
+    EXPECT_EQ(m_main->noticeTicker().seenReplies(), answered); // taken when the window was shown
 
     m_main->noticeTicker().checkReplies();
     EXPECT_TRUE(m_main->noticeTicker().alerts()->alerts().isEmpty());
@@ -723,14 +746,16 @@ TEST_F(DealerMainWindow, TheDesktopAlertIsAFramelessPictureWithTextsNearTheCorne
     const QRect screen = lower->screen()->availableGeometry();
     EXPECT_LT(screen.right() - lower->geometry().right(), 40);
     EXPECT_LT(screen.bottom() - lower->geometry().bottom(), 40);
-    EXPECT_LE(upper->geometry().bottom(), lower->geometry().top());   // stacked above
+    EXPECT_LE(upper->geometry().bottom(), lower->geometry().top()); // stacked above
     EXPECT_FALSE(saveScreenshot(*lower, m_dir.path(), u"b2b-replyalert.png"_s).isEmpty());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return lower && lower->isFading(); }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        processDeletions();
-        return lower.isNull() && upper.isNull();
-    }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            processDeletions();
+            return lower.isNull() && upper.isNull();
+        },
+        3000));
     EXPECT_TRUE(stack->alerts().isEmpty());
 }
 
@@ -749,8 +774,7 @@ void PrintTo(const BannerCase &c, std::ostream *os)
 }
 
 class BannerSize : public ::testing::TestWithParam<BannerCase>
-{
-};
+{};
 
 // On a 1920 x 1080 screen.
 TEST_P(BannerSize, KeepsThePicturesProportions)
@@ -759,7 +783,8 @@ TEST_P(BannerSize, KeepsThePicturesProportions)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Banner, BannerSize,
+    Banner,
+    BannerSize,
     ::testing::Values(BannerCase{"SmallAtItsOwnSize", {900, 400}, {900, 400}},
                       BannerCase{"AsLargeAsTheScreenAtItsOwnSize", {1920, 1080}, {1920, 1080}},
                       // 2/3 of the height limits: 720 / 2000.
@@ -779,7 +804,8 @@ TEST_F(DealerMainWindow, TheBannerShowsTheFirstBannerPictureBorderlessWithItsClo
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&banner));
 
     QImage stored;
-    ASSERT_TRUE(stored.loadFromData(scalar(u"SELECT BANNER FROM IHC_BANNER ORDER BY ID"_s).toByteArray()));
+    ASSERT_TRUE(
+        stored.loadFromData(scalar(u"SELECT BANNER FROM IHC_BANNER ORDER BY ID"_s).toByteArray()));
     EXPECT_EQ(banner.picture(), stored);
     EXPECT_EQ(banner.size(), Shell::TFBanner::windowSize(stored.size(), banner.screen()->size()));
     EXPECT_TRUE(banner.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -790,7 +816,10 @@ TEST_F(DealerMainWindow, TheBannerShowsTheFirstBannerPictureBorderlessWithItsClo
     EXPECT_FALSE(saveScreenshot(banner, m_dir.path(), u"b2b-banner.png"_s).isEmpty());
     // The stored picture fills the window, stretched; only the close button covers it.
     const QImage shown = banner.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage expected = stored.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    const QImage expected = stored
+                                .scaled(shown.size(),
+                                        Qt::IgnoreAspectRatio,
+                                        Qt::SmoothTransformation)
                                 .convertToFormat(QImage::Format_ARGB32);
     qint64 difference = 0;
     qint64 compared = 0;
@@ -799,8 +828,8 @@ TEST_F(DealerMainWindow, TheBannerShowsTheFirstBannerPictureBorderlessWithItsClo
             if (close.contains(x, y))
                 continue;
             const QColor a = shown.pixelColor(x, y), b = expected.pixelColor(x, y);
-            difference += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue())
-                + qAbs(a.alpha() - b.alpha());
+            difference += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green())
+                          + qAbs(a.blue() - b.blue()) + qAbs(a.alpha() - b.alpha());
             ++compared;
         }
     EXPECT_LT(difference / (4 * compared), 8);

@@ -17,7 +17,8 @@ namespace {
 class Page : public QWidget
 {
 public:
-    explicit Page(bool ownFocus = false) : m_ownFocus(ownFocus)
+    explicit Page(bool ownFocus = false)
+        : m_ownFocus(ownFocus)
     {
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(new QLabel(u"Sepetim"_s, this));
@@ -87,6 +88,7 @@ TEST_F(PageHosting, AnOpenedPageTakesTheFocusOnItsFirstControl)
 
     // Shown again while the dealer works in it: his place is kept.
     own->first->setFocus();
-    host.open(PageHost::Page(1), [] { return new Page(true); }, PageHost::Opening::KeepShown);
+    host.open(
+        PageHost::Page(1), [] { return new Page(true); }, PageHost::Opening::KeepShown);
     EXPECT_EQ(QApplication::focusWidget(), own->first);
 }

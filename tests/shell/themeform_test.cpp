@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using Widgets::Themes;
 using Shell::TThemeForm;
+using Widgets::Themes;
 
 namespace {
 
@@ -42,7 +42,9 @@ protected:
         QListWidgetItem *item = m_form.item(name);
         ASSERT_NE(item, nullptr);
         m_form.list()->scrollToItem(item);
-        QTest::mouseClick(m_form.list()->viewport(), Qt::LeftButton, {},
+        QTest::mouseClick(m_form.list()->viewport(),
+                          Qt::LeftButton,
+                          {},
                           m_form.list()->visualItemRect(item).center());
         ASSERT_EQ(m_form.selectedName(), name);
     }
@@ -51,7 +53,9 @@ protected:
     {
         select(name);
         const QListWidgetItem *item = m_form.item(name);
-        QTest::mouseDClick(m_form.list()->viewport(), Qt::LeftButton, {},
+        QTest::mouseDClick(m_form.list()->viewport(),
+                           Qt::LeftButton,
+                           {},
                            m_form.list()->visualItemRect(item).center());
     }
 
@@ -80,7 +84,7 @@ TEST_F(ThemeWindow, DoubleClickingBlackAppliesItAndKapatStoresBlack)
     EXPECT_EQ(Themes::current(), u"Black"_s);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window),
               Themes::palette(u"Black"_s).color(QPalette::Window));
-    EXPECT_EQ(m_ini.theme(), Themes::defaultName());   // a double-click stores nothing
+    EXPECT_EQ(m_ini.theme(), Themes::defaultName()); // a double-click stores nothing
 
     button(u"Kapat"_s)->click();
     EXPECT_EQ(m_ini.theme(), u"Black"_s);
@@ -96,7 +100,7 @@ TEST_F(ThemeWindow, EnterAppliesTheFocusedThemeAsADoubleClickDoes)
     QTest::keyClick(m_form.list(), Qt::Key_Down);
     QTest::keyClick(m_form.list(), Qt::Key_Return);
     EXPECT_EQ(Themes::current(), u"Caramel"_s);
-    EXPECT_EQ(m_ini.theme(), Themes::defaultName());   // applied, not stored
+    EXPECT_EQ(m_ini.theme(), Themes::defaultName()); // applied, not stored
     EXPECT_TRUE(m_form.isVisible());
 }
 
@@ -104,9 +108,14 @@ TEST_F(ThemeWindow, TheListShowsTurkishCaptionsAndKeepsTheNames)
 {
     show();
     ASSERT_EQ(m_form.list()->count(), 34);
-    const struct { const char16_t *name, *caption; } cases[] = {
-        {u"Black", u"Siyah"}, {u"Springtime", u"İlkbahar"},
-        {u"Office2013DarkGray", u"Office 2013 Koyu Gri"}, {u"Lilian", u"Lilian"},
+    const struct
+    {
+        const char16_t *name, *caption;
+    } cases[] = {
+        {u"Black", u"Siyah"},
+        {u"Springtime", u"İlkbahar"},
+        {u"Office2013DarkGray", u"Office 2013 Koyu Gri"},
+        {u"Lilian", u"Lilian"},
     };
     for (const auto &c : cases) {
         const QString name = QString::fromUtf16(c.name);
@@ -136,12 +145,11 @@ struct StoredThemeCase
 {
     const char *name;
     const char16_t *stored;
-    const char16_t *selected;   // empty: nothing selected
+    const char16_t *selected; // empty: nothing selected
 };
 
 class ThemeWindowShowing : public ThemeWindow, public ::testing::WithParamInterface<StoredThemeCase>
-{
-};
+{};
 
 TEST_P(ThemeWindowShowing, SelectsTheStoredNameOnlyWhenItIsInTheList)
 {
@@ -157,13 +165,13 @@ TEST_P(ThemeWindowShowing, SelectsTheStoredNameOnlyWhenItIsInTheList)
     EXPECT_EQ(m_form.list()->selectedItems().size(), expected.isEmpty() ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StoredThemes, ThemeWindowShowing,
-    ::testing::Values(StoredThemeCase{"KnownName", u"Pumpkin", u"Pumpkin"},
-                      StoredThemeCase{"UnknownName", u"Aurora", u""},
-                      StoredThemeCase{"OtherCase", u"seven", u""},
-                      StoredThemeCase{"Empty", u"", u""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StoredThemes,
+                         ThemeWindowShowing,
+                         ::testing::Values(StoredThemeCase{"KnownName", u"Pumpkin", u"Pumpkin"},
+                                           StoredThemeCase{"UnknownName", u"Aurora", u""},
+                                           StoredThemeCase{"OtherCase", u"seven", u""},
+                                           StoredThemeCase{"Empty", u"", u""}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ThemeWindow, WithoutLoginIniNothingIsSelectedAndKapatDoesNothing)
 {

@@ -16,7 +16,7 @@ DeadPort::DeadPort(Behaviour behaviour)
         QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, behaviour] {
             while (QTcpSocket *socket = server.nextPendingConnection()) {
                 if (behaviour == Behaviour::NeverAnswer)
-                    continue;   // kept open, owned by the server, never read nor answered
+                    continue; // kept open, owned by the server, never read nor answered
                 socket->abort();
                 delete socket;
             }

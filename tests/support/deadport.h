@@ -16,8 +16,8 @@ class DeadPort
 {
 public:
     enum class Behaviour {
-        CloseAtOnce,   // a host that refuses
-        NeverAnswer,   // a host that drops every packet after the handshake: connections stay open, silent
+        CloseAtOnce, // a host that refuses
+        NeverAnswer, // a host that drops every packet after the handshake: connections stay open, silent
     };
 
     explicit DeadPort(Behaviour behaviour = Behaviour::CloseAtOnce);

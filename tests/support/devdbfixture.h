@@ -1,10 +1,10 @@
 #pragma once
 
+#include "support/fixedmachineidentity.h"
 #include <data/sharedstatements.h>
 #include <data/tdm.h>
 #include <devdb/demogenerator.h>
 #include <devdb/embeddedprocedures.h>
-#include "support/fixedmachineidentity.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,8 +51,8 @@ inline QString pristineErp()
 
 inline QString sqliteConnectionString(const QString &file)
 {
-    return u"Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=DEMO;Data Source="_s + file
-           + u";Workstation ID=TEST"_s;
+    return u"Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=DEMO;Data Source="_s
+           + file + u";Workstation ID=TEST"_s;
 }
 
 // A fresh copy of the small demo ERP, opened by a data module with the stand-ins registered.
@@ -77,8 +77,8 @@ protected:
     {
         Data::ResultSet result;
         Common::Error error;
-        EXPECT_TRUE(m_dm.run(sql, params, result, error))
-            << error.text.toStdString() << "\n" << sql.toStdString();
+        EXPECT_TRUE(m_dm.run(sql, params, result, error)) << error.text.toStdString() << "\n"
+                                                          << sql.toStdString();
         return result;
     }
 

@@ -17,9 +17,11 @@ DirectoryServer::DirectoryServer()
 {
     QFile file(fixtureFile());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        m_error = u"%1 is missing: the MariaDB fixture is not running (run the tests through ctest, "
-                  u"or scripts/mariadb-fixture.sh start %2/tests/mariadb)"_s
-                      .arg(fixtureFile(), QStringLiteral(B2B_BINARY_DIR));
+        m_error
+            = u"%1 is missing: the MariaDB fixture is not running (run the tests through ctest, "
+              u"or scripts/mariadb-fixture.sh start %2/tests/mariadb)"_s.arg(fixtureFile(),
+                                                                             QStringLiteral(
+                                                                                 B2B_BINARY_DIR));
         return;
     }
     while (!file.atEnd()) {
@@ -47,8 +49,9 @@ DirectoryServer::DirectoryServer()
     db.setUserName(m_user);
     db.setPassword(m_password);
     if (!db.open()) {
-        m_error = u"MariaDB fixture on %1:%2 refused the connection: %3"_s.arg(m_host).arg(m_port).arg(
-            db.lastError().text());
+        m_error = u"MariaDB fixture on %1:%2 refused the connection: %3"_s.arg(m_host)
+                      .arg(m_port)
+                      .arg(db.lastError().text());
         return;
     }
     m_database = u"b2b_t_"_s + QUuid::createUuid().toString(QUuid::Id128).left(16);
@@ -95,18 +98,29 @@ bool DirectoryServer::exec(const QString &sql, const QVariantList &binds)
 bool DirectoryServer::recreateTable(const QString &appVersionType)
 {
     return exec(u"DROP TABLE IF EXISTS b2b_connections"_s)
-        && exec(u"CREATE TABLE b2b_connections (CUSTOMER VARCHAR(50), SERVERNAME VARCHAR(50), "
-                u"SERVER_IP VARCHAR(255), SQL_INSTANCE VARCHAR(50), SQL_PORT INT, SQL_DATA VARCHAR(255), "
-                u"SQL_USER VARCHAR(50), SQL_PASSWORD VARCHAR(50), APP_VERSION %1, UP_URL VARCHAR(255))"_s
-                    .arg(appVersionType));
+           && exec(
+               u"CREATE TABLE b2b_connections (CUSTOMER VARCHAR(50), SERVERNAME VARCHAR(50), "
+               u"SERVER_IP VARCHAR(255), SQL_INSTANCE VARCHAR(50), SQL_PORT INT, SQL_DATA "
+               u"VARCHAR(255), "
+               u"SQL_USER VARCHAR(50), SQL_PASSWORD VARCHAR(50), APP_VERSION %1, UP_URL VARCHAR(255))"_s
+                   .arg(appVersionType));
 }
 
 bool DirectoryServer::insert(const Row &row)
 {
-    return exec(u"INSERT INTO b2b_connections (CUSTOMER, SERVERNAME, SERVER_IP, SQL_INSTANCE, SQL_PORT, "
-                u"SQL_DATA, SQL_USER, SQL_PASSWORD, APP_VERSION, UP_URL) VALUES (?,?,?,?,?,?,?,?,?,?)"_s,
-                {row.customer, row.serverName, row.serverIp, row.sqlInstance, row.sqlPort, row.sqlData,
-                 row.sqlUser, row.sqlPassword, row.appVersion, row.upUrl});
+    return exec(
+        u"INSERT INTO b2b_connections (CUSTOMER, SERVERNAME, SERVER_IP, SQL_INSTANCE, SQL_PORT, "
+        u"SQL_DATA, SQL_USER, SQL_PASSWORD, APP_VERSION, UP_URL) VALUES (?,?,?,?,?,?,?,?,?,?)"_s,
+        {row.customer,
+         row.serverName,
+         row.serverIp,
+         row.sqlInstance,
+         row.sqlPort,
+         row.sqlData,
+         row.sqlUser,
+         row.sqlPassword,
+         row.appVersion,
+         row.upUrl});
 }
 
 bool DirectoryServer::clear()

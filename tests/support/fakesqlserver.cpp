@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int Wait = 5000;   // ms for one packet of a driver that is talking to us
+constexpr int Wait = 5000; // ms for one packet of a driver that is talking to us
 constexpr quint8 PreLogin = 0x12;
 constexpr quint8 Login7 = 0x10;
 constexpr quint8 Reply = 0x04;
@@ -62,8 +62,8 @@ QByteArray preLoginReply()
         options += char(length >> 8);
         options += char(length & 0xff);
     };
-    option(0x00, 11, 6);   // VERSION
-    option(0x01, 17, 1);   // ENCRYPTION
+    option(0x00, 11, 6); // VERSION
+    option(0x01, 17, 1); // ENCRYPTION
     options += char(0xff);
     const QByteArray data = options + QByteArray("\x0f\x00\x07\xd0\x00\x00", 6) + char(0x02);
     QByteArray packet(8, '\0');
@@ -132,8 +132,10 @@ void FakeSqlServer::serve(std::promise<quint16> &listening)
         if (message.type == Login7) {
             const QByteArray &login = message.payload;
             const std::lock_guard lock(m_mutex);
-            m_logins.append(Login{loginString(login, 36), loginString(login, 40),
-                                  loginString(login, 44, true), loginString(login, 68)});
+            m_logins.append(Login{loginString(login, 36),
+                                  loginString(login, 40),
+                                  loginString(login, 44, true),
+                                  loginString(login, 68)});
         }
         socket->abort();
     }

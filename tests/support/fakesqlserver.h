@@ -18,7 +18,7 @@ class FakeSqlServer
 public:
     struct Login
     {
-        QString hostName;   // the workstation (WSID)
+        QString hostName; // the workstation (WSID)
         QString userName;
         QString password;
         QString database;

@@ -5,8 +5,7 @@ namespace Platform {
 FixedMachineIdentity::FixedMachineIdentity(const QString &processorId, const QString &volumeSerial)
     : m_processorId(processorId)
     , m_volumeSerial(volumeSerial)
-{
-}
+{}
 
 QString FixedMachineIdentity::processorId() const
 {

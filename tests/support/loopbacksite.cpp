@@ -68,8 +68,7 @@ void LoopbackSite::answer(const QString &name, QHttpServerResponder &&responder)
 {
     ++m_requests[name];
     if (const auto redirect = m_redirects.constFind(name); redirect != m_redirects.constEnd()) {
-        responder.write({{"Location", redirect->toUtf8()}},
-                        QHttpServerResponder::StatusCode::Found);
+        responder.write({{"Location", redirect->toUtf8()}}, QHttpServerResponder::StatusCode::Found);
         return;
     }
     const Behaviour behaviour = m_behaviours.value(name, Behaviour::Serve);

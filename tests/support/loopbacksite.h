@@ -21,11 +21,11 @@ class LoopbackSite
 {
 public:
     enum class Behaviour {
-        Serve,        // the page as given, with its length
-        Stall,        // takes the request and never answers
-        EndlessBody,  // 200 with no length, then data as fast as the client takes it, for ever
-        Drip,         // 200 with no length, then one byte every few milliseconds, for ever
-        HugeLength,   // 200 announcing a length of 2 GiB, then the page, then silence
+        Serve,       // the page as given, with its length
+        Stall,       // takes the request and never answers
+        EndlessBody, // 200 with no length, then data as fast as the client takes it, for ever
+        Drip,        // 200 with no length, then one byte every few milliseconds, for ever
+        HugeLength,  // 200 announcing a length of 2 GiB, then the page, then silence
     };
 
     LoopbackSite();
@@ -37,7 +37,8 @@ public:
     // "http://127.0.0.1:<port>", the value of a site setting.
     QString url() const;
 
-    void setFile(const QString &name, const QByteArray &body,
+    void setFile(const QString &name,
+                 const QByteArray &body,
                  const QByteArray &mimeType = "application/octet-stream");
     void removeFile(const QString &name);
     void setBehaviour(const QString &name, Behaviour behaviour);

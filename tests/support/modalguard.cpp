@@ -37,8 +37,7 @@ bool isUp(const QPointer<QWidget> &window)
 
 ModalGuard::ModalGuard(QWidget *window)
     : m_window(window ? window : QApplication::activeModalWidget())
-{
-}
+{}
 
 ModalGuard::~ModalGuard()
 {
@@ -58,7 +57,9 @@ ModalGuard::~ModalGuard()
             return;
         }
         if (isUp(window))
-            std::fprintf(stderr, "ModalGuard: %s would not close\n", window->metaObject()->className());
+            std::fprintf(stderr,
+                         "ModalGuard: %s would not close\n",
+                         window->metaObject()->className());
         timer->deleteLater();
     });
     timer->start(CloseInterval);

@@ -10,7 +10,7 @@
 class RecordingShell : public Shell::IMainShell
 {
 public:
-    QStringList calls;   // "showShell", "setButtonRowEnabled(false)", ...
+    QStringList calls; // "showShell", "setButtonRowEnabled(false)", ...
 
     QString caption;
     bool shown = false;

@@ -26,7 +26,9 @@ QString describe(const QWidget &widget, const QString &text)
 
 QString tooNarrow(const QWidget &widget, const QString &text, int needed)
 {
-    return u"%1 is %2 px wide, its text needs %3"_s.arg(describe(widget, text)).arg(widget.width()).arg(needed);
+    return u"%1 is %2 px wide, its text needs %3"_s.arg(describe(widget, text))
+        .arg(widget.width())
+        .arg(needed);
 }
 
 bool isBlank(const QImage &picture)
@@ -63,7 +65,8 @@ QStringList screenshotFaults(const QWidget &window, const QImage &picture)
                 continue;
             if (label->wordWrap()) {
                 if (label->height() < label->heightForWidth(label->width())) {
-                    faults << u"%1 is %2 px high, its text needs %3"_s.arg(describe(*label, label->text()))
+                    faults << u"%1 is %2 px high, its text needs %3"_s
+                                  .arg(describe(*label, label->text()))
                                   .arg(label->height())
                                   .arg(label->heightForWidth(label->width()));
                 }

@@ -95,8 +95,9 @@ QString ScriptedDialogs::lastText() const
 int ScriptedDialogs::unscriptedCount() const
 {
     QMutexLocker lock(&m_mutex);
-    return int(std::count_if(m_shown.cbegin(), m_shown.cend(),
-                             [](const Shown &s) { return !s.scripted; }));
+    return int(std::count_if(m_shown.cbegin(), m_shown.cend(), [](const Shown &s) {
+        return !s.scripted;
+    }));
 }
 
 bool ScriptedDialogs::queuesEmpty() const
@@ -135,8 +136,10 @@ void ScriptedDialogs::error(const QString &text)
     m_shown.append(s);
 }
 
-Common::Dialogs::Button ScriptedDialogs::question(const QString &text, const QString &caption,
-                                                  Icon icon, Buttons buttons)
+Common::Dialogs::Button ScriptedDialogs::question(const QString &text,
+                                                  const QString &caption,
+                                                  Icon icon,
+                                                  Buttons buttons)
 {
     QMutexLocker lock(&m_mutex);
     Shown s;
@@ -151,7 +154,9 @@ Common::Dialogs::Button ScriptedDialogs::question(const QString &text, const QSt
     return s.answer;
 }
 
-int ScriptedDialogs::choose(const QString &text, const QString &caption, Icon icon,
+int ScriptedDialogs::choose(const QString &text,
+                            const QString &caption,
+                            Icon icon,
                             const QStringList &answers)
 {
     // Recorded and answered as a question: Yes the first answer, No the second, Cancel the last.
@@ -182,7 +187,8 @@ bool ScriptedDialogs::input(const QString &caption, const QString &prompt, QStri
     return s.accepted;
 }
 
-QString ScriptedDialogs::saveFile(const QString &caption, const QString &suggestedName,
+QString ScriptedDialogs::saveFile(const QString &caption,
+                                  const QString &suggestedName,
                                   const QString &filter)
 {
     QMutexLocker lock(&m_mutex);

@@ -14,8 +14,8 @@ namespace TestSupport {
 inline std::optional<App::SqlServerDriver> sqlServerDriver()
 {
 #ifdef Q_OS_WIN
-    const std::optional<QString> installed =
-        App::ConnectionString::bestSqlServerDriver(Data::Odbc::installedDrivers());
+    const std::optional<QString> installed = App::ConnectionString::bestSqlServerDriver(
+        Data::Odbc::installedDrivers());
     if (!installed)
         return std::nullopt;
     return App::SqlServerDriver{*installed, QStringLiteral("yes"), QStringLiteral("no")};

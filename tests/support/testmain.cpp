@@ -19,7 +19,8 @@ int main(int argc, char **argv)
     if (!home.isValid())
         return 1;
     qputenv("HOME", QFile::encodeName(home.path()));
-    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    for (const char *variable :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qunsetenv(variable);
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);

@@ -2,26 +2,26 @@
 
 #include <widgets/grid/customfilterdialog.h>
 #include <widgets/grid/datagrid.h>
-#include <widgets/plaintext.h>
 #include <widgets/grid/gridcustomisationpopup.h>
 #include <widgets/grid/gridfilterpopup.h>
 #include <widgets/grid/gridformat.h>
 #include <widgets/grid/gridheader.h>
 #include <widgets/grid/gridtexts.h>
+#include <widgets/plaintext.h>
 
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QMenu>
-#include <QToolTip>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
-#include <QAccessible>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,14 @@ public:
     QStringList fields;
     QList<QVariantList> rows;
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(fields.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(fields.size());
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role != Qt::DisplayRole && role != Qt::EditRole)
@@ -51,7 +57,8 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        return orientation == Qt::Horizontal && role == Qt::DisplayRole ? fields.value(section) : QVariant();
+        return orientation == Qt::Horizontal && role == Qt::DisplayRole ? fields.value(section)
+                                                                        : QVariant();
     }
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
@@ -61,7 +68,10 @@ public:
         Q_EMIT dataChanged(index, index);
         return true;
     }
-    QVariant value(int row, const QString &field) const { return rows.at(row).at(fields.indexOf(field)); }
+    QVariant value(int row, const QString &field) const
+    {
+        return rows.at(row).at(fields.indexOf(field));
+    }
     void reset(const QList<QVariantList> &newRows)
     {
         beginResetModel();
@@ -70,8 +80,14 @@ public:
     }
 };
 
-const QStringList Names = {u"FREN BALATASI"_s, u"FREN DİSKİ"_s, u"YAKIT POMPASI"_s, u"YAĞ FİLTRESİ"_s,
-                           u"IŞIK MODÜLÜ"_s, u"İSTİNAT ROTU"_s, u"ÇAMURLUK"_s, u"amortisör takımı"_s};
+const QStringList Names = {u"FREN BALATASI"_s,
+                           u"FREN DİSKİ"_s,
+                           u"YAKIT POMPASI"_s,
+                           u"YAĞ FİLTRESİ"_s,
+                           u"IŞIK MODÜLÜ"_s,
+                           u"İSTİNAT ROTU"_s,
+                           u"ÇAMURLUK"_s,
+                           u"amortisör takımı"_s};
 const QStringList States = {u"VAR"_s, u"YOK"_s, u"SINIRLI"_s, u"TEDARİK"_s};
 constexpr int RowCount = 300;
 
@@ -79,8 +95,9 @@ constexpr int RowCount = 300;
 void type(QWidget *widget, const QString &text)
 {
     for (const QChar c : text) {
-        const Qt::Key key = c.unicode() < 0x80 && c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode())
-                                                                      : Qt::Key_unknown;
+        const Qt::Key key = c.unicode() < 0x80 && c.isLetterOrNumber()
+                                ? Qt::Key(c.toUpper().unicode())
+                                : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
     }
 }
@@ -104,28 +121,46 @@ void onModalDialog(std::function<void(CustomFilterDialog *)> act, int tries = 30
 class GridOnProducts : public ::testing::Test
 {
 protected:
-    enum Column { ColStock, ColCode, ColName, ColPrice, ColMarked, ColDate, ColStockText, ColCampaign, ColButton };
+    enum Column {
+        ColStock,
+        ColCode,
+        ColName,
+        ColPrice,
+        ColMarked,
+        ColDate,
+        ColStockText,
+        ColCampaign,
+        ColButton
+    };
 
     void SetUp() override
     {
         m_savedLocale = QLocale();
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        model.fields = {u"KOD"_s, u"ADI"_s, u"MIKTAR"_s, u"FIYAT"_s, u"ONAY"_s, u"PROGRAM_ADI"_s,
-                        u"TARIH"_s, u"KAMPANYADURUMU"_s};
+        model.fields = {u"KOD"_s,
+                        u"ADI"_s,
+                        u"MIKTAR"_s,
+                        u"FIYAT"_s,
+                        u"ONAY"_s,
+                        u"PROGRAM_ADI"_s,
+                        u"TARIH"_s,
+                        u"KAMPANYADURUMU"_s};
         for (int i = 0; i < RowCount; ++i) {
-            model.rows.append(QVariantList{u"K%1"_s.arg(i, 4, 10, QChar(u'0')),
-                               QString(Names.at(i % Names.size()) + u' ' + QString::number(i)),
-                               States.at(i % States.size()),
-                               10 + (i * 37 % 500) + 0.25 * (i % 4),
-                               i % 3 == 0 ? 1 : 0,
-                               i % 5 == 0 ? QVariant() : QVariant(u"P%1.jpg"_s.arg(i)),
-                               QDate(2024, 1, 1).addDays(i),
-                               i % 7 == 0 ? u"KAMPANYALI"_s : QString()});
+            model.rows.append(
+                QVariantList{u"K%1"_s.arg(i, 4, 10, QChar(u'0')),
+                             QString(Names.at(i % Names.size()) + u' ' + QString::number(i)),
+                             States.at(i % States.size()),
+                             10 + (i * 37 % 500) + 0.25 * (i % 4),
+                             i % 3 == 0 ? 1 : 0,
+                             i % 5 == 0 ? QVariant() : QVariant(u"P%1.jpg"_s.arg(i)),
+                             QDate(2024, 1, 1).addDays(i),
+                             i % 7 == 0 ? u"KAMPANYALI"_s : QString()});
         }
         QPixmap dot(16, 16);
         dot.fill(Qt::green);
         const QList<GridColumn> columns = {
-            GridColumn::icon(u"Ana Depo"_s, u"MIKTAR"_s, {QIcon(dot)}, {{u"VAR"_s, 0}}).setCentredCell(),
+            GridColumn::icon(u"Ana Depo"_s, u"MIKTAR"_s, {QIcon(dot)}, {{u"VAR"_s, 0}})
+                .setCentredCell(),
             GridColumn::text(u"Ürün Kodu"_s, u"KOD"_s),
             GridColumn::text(u"Ürün Adı"_s, u"ADI"_s),
             GridColumn::number(u"Fiyat"_s, u"FIYAT"_s, u"#,##0.00 TL"_s),
@@ -136,7 +171,8 @@ protected:
             GridColumn::button(u"Sepete Ekle"_s),
         };
         grid.setColumns(columns);
-        grid.setSummaries({GridSummary::count(u"KOD"_s), GridSummary::sum(u"FIYAT"_s, u"#,##0.00 TL"_s)});
+        grid.setSummaries(
+            {GridSummary::count(u"KOD"_s), GridSummary::sum(u"FIYAT"_s, u"#,##0.00 TL"_s)});
         grid.setModel(&model);
         grid.resize(1000, 500);
         grid.show();
@@ -185,13 +221,17 @@ struct PickCase
 {
     const char *name;
     int column;
-    QString entry;                    // text of the entry picked in the list
+    QString entry; // text of the entry picked in the list
     std::function<bool(const TableModel &, int)> keep;
 };
 
-void PrintTo(const PickCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const PickCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
-class HeaderFilterPick : public GridOnProducts, public ::testing::WithParamInterface<PickCase> {};
+class HeaderFilterPick : public GridOnProducts, public ::testing::WithParamInterface<PickCase>
+{};
 
 TEST_P(HeaderFilterPick, HidesRowsAndTheFooterFollows)
 {
@@ -205,7 +245,8 @@ TEST_P(HeaderFilterPick, HidesRowsAndTheFooterFollows)
 
     expectRows([&](int r) { return c.keep(model, r); });
     EXPECT_TRUE(grid.hasFilter());
-    EXPECT_EQ(grid.summaryText(0), QString::number(expectedCount([&](int r) { return c.keep(model, r); })));
+    EXPECT_EQ(grid.summaryText(0),
+              QString::number(expectedCount([&](int r) { return c.keep(model, r); })));
 
     // "(All)" lifts it again.
     popup = grid.showFilterPopup(c.column);
@@ -214,17 +255,39 @@ TEST_P(HeaderFilterPick, HidesRowsAndTheFooterFollows)
     EXPECT_FALSE(grid.hasFilter());
 }
 
-INSTANTIATE_TEST_SUITE_P(Picks, HeaderFilterPick, ::testing::Values(
-    PickCase{"stock_icon_value", 0, u"YOK"_s,
-             [](const TableModel &m, int r) { return m.value(r, u"MIKTAR"_s) == u"YOK"_s; }},
-    PickCase{"price_value_in_its_display_format", 3, u"47,25 TL"_s,
-             [](const TableModel &m, int r) { return m.value(r, u"FIYAT"_s).toDouble() == 47.25; }},
-    PickCase{"blanks", 7, u"(Boş olanlar)"_s,
-             [](const TableModel &m, int r) { return m.value(r, u"KAMPANYADURUMU"_s).toString().isEmpty(); }},
-    PickCase{"non_blanks", 7, u"(Boş olmayanlar)"_s,
-             [](const TableModel &m, int r) { return !m.value(r, u"KAMPANYADURUMU"_s).toString().isEmpty(); }},
-    PickCase{"date_value", 5, u"05.01.2024"_s,
-             [](const TableModel &m, int r) { return m.value(r, u"TARIH"_s).toDate() == QDate(2024, 1, 5); }}),
+INSTANTIATE_TEST_SUITE_P(
+    Picks,
+    HeaderFilterPick,
+    ::testing::Values(PickCase{"stock_icon_value",
+                               0,
+                               u"YOK"_s,
+                               [](const TableModel &m, int r) {
+                                   return m.value(r, u"MIKTAR"_s) == u"YOK"_s;
+                               }},
+                      PickCase{"price_value_in_its_display_format",
+                               3,
+                               u"47,25 TL"_s,
+                               [](const TableModel &m, int r) {
+                                   return m.value(r, u"FIYAT"_s).toDouble() == 47.25;
+                               }},
+                      PickCase{"blanks",
+                               7,
+                               u"(Boş olanlar)"_s,
+                               [](const TableModel &m, int r) {
+                                   return m.value(r, u"KAMPANYADURUMU"_s).toString().isEmpty();
+                               }},
+                      PickCase{"non_blanks",
+                               7,
+                               u"(Boş olmayanlar)"_s,
+                               [](const TableModel &m, int r) {
+                                   return !m.value(r, u"KAMPANYADURUMU"_s).toString().isEmpty();
+                               }},
+                      PickCase{"date_value",
+                               5,
+                               u"05.01.2024"_s,
+                               [](const TableModel &m, int r) {
+                                   return m.value(r, u"TARIH"_s).toDate() == QDate(2024, 1, 5);
+                               }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A caption wider than its column goes on a second line, and the header grows for it; once every
@@ -253,9 +316,15 @@ TEST_F(GridOnProducts, FilterListShowsTheTurkishEntriesThenTheSortedValues)
 {
     GridFilterPopup *popup = grid.showFilterPopup(ColStock);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->texts(), (QStringList{u"Hepsi"_s, u"Özel..."_s, u"(Boş olanlar)"_s,
-                                          u"(Boş olmayanlar)"_s, u"SINIRLI"_s, u"TEDARİK"_s,
-                                          u"VAR"_s, u"YOK"_s}));
+    EXPECT_EQ(popup->texts(),
+              (QStringList{u"Hepsi"_s,
+                           u"Özel..."_s,
+                           u"(Boş olanlar)"_s,
+                           u"(Boş olmayanlar)"_s,
+                           u"SINIRLI"_s,
+                           u"TEDARİK"_s,
+                           u"VAR"_s,
+                           u"YOK"_s}));
     popup->close();
 }
 
@@ -287,7 +356,7 @@ TEST_F(GridOnProducts, FiltersOnTwoColumnsCombineAndSurviveSorting)
 
 TEST_F(GridOnProducts, FocusedRowStaysOnItsProductWhenAFilterLeavesIt)
 {
-    ASSERT_TRUE(grid.setCurrentRow(8));   // a "VAR" row
+    ASSERT_TRUE(grid.setCurrentRow(8)); // a "VAR" row
     grid.setColumnFilter(ColStock, GridFilter::value(u"VAR"_s));
     EXPECT_EQ(grid.currentRow(), 8);
     grid.setColumnFilter(ColStock, GridFilter::value(u"YOK"_s));
@@ -306,9 +375,13 @@ struct CustomCase
     std::function<bool(const TableModel &, int)> keep;
 };
 
-void PrintTo(const CustomCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const CustomCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
-class CustomFilter : public GridOnProducts, public ::testing::WithParamInterface<CustomCase> {};
+class CustomFilter : public GridOnProducts, public ::testing::WithParamInterface<CustomCase>
+{};
 
 TEST_P(CustomFilter, DialogConditionFiltersTheRows)
 {
@@ -316,43 +389,104 @@ TEST_P(CustomFilter, DialogConditionFiltersTheRows)
     onModalDialog([c](CustomFilterDialog *dialog) {
         dialog->setCondition(0, c.op, c.value, c.secondValue);
         dialog->accept();
-        if (dialog->isVisible())   // refused: do not hang the test
+        if (dialog->isVisible()) // refused: do not hang the test
             dialog->reject();
     });
     ASSERT_TRUE(grid.showCustomFilter(c.column));
     expectRows([&](int r) { return c.keep(model, r); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Conditions, CustomFilter, ::testing::Values(
-    // Turkish-aware and case-blind: "fren" finds "FREN", "iş" does not find "IŞIK".
-    CustomCase{"contains_lower_case", 2, FilterOperator::Contains, u"fren"_s, {},
-               [](const TableModel &m, int r) { return m.value(r, u"ADI"_s).toString().startsWith(u"FREN"_s); }},
-    CustomCase{"contains_dotted_i", 2, FilterOperator::Contains, u"iş"_s, {},
-               [](const TableModel &, int) { return false; }},
-    CustomCase{"contains_dotless_i", 2, FilterOperator::Contains, u"ış"_s, {},
-               [](const TableModel &m, int r) { return m.value(r, u"ADI"_s).toString().startsWith(u"IŞIK"_s); }},
-    CustomCase{"contains_matches_lower_case_data", 2, FilterOperator::Contains, u"AMORTİSÖR"_s, {},
-               [](const TableModel &m, int r) { return m.value(r, u"ADI"_s).toString().startsWith(u"amortisör"_s); }},
-    CustomCase{"like_with_single_character", 1, FilterOperator::Like, u"K00_5"_s, {},
-               [](const TableModel &, int r) { return r < 100 && r % 10 == 5; }},
-    CustomCase{"not_like_with_series", 2, FilterOperator::NotLike, u"%POMPASI%"_s, {},
-               [](const TableModel &m, int r) { return !m.value(r, u"ADI"_s).toString().contains(u"POMPASI"_s); }},
-    CustomCase{"between_prices_in_turkish_form", 3, FilterOperator::Between, u"100,5"_s, u"200"_s,
-               [](const TableModel &m, int r) {
-                   const double p = m.value(r, u"FIYAT"_s).toDouble();
-                   return p >= 100.5 && p <= 200;
-               }},
-    CustomCase{"greater_than_a_shown_price", 3, FilterOperator::Greater, u"250,00 TL"_s, {},
-               [](const TableModel &m, int r) { return m.value(r, u"FIYAT"_s).toDouble() > 250; }},
-    CustomCase{"in_list", 6, FilterOperator::In, u"VAR; SINIRLI"_s, {},
-               [](const TableModel &m, int r) {
-                   const QString s = m.value(r, u"MIKTAR"_s).toString();
-                   return s == u"VAR"_s || s == u"SINIRLI"_s;
-               }},
-    CustomCase{"date_before", 5, FilterOperator::Less, u"10.01.2024"_s, {},
-               [](const TableModel &m, int r) { return m.value(r, u"TARIH"_s).toDate() < QDate(2024, 1, 10); }},
-    CustomCase{"is_blank", 7, FilterOperator::Blank, {}, {},
-               [](const TableModel &m, int r) { return m.value(r, u"KAMPANYADURUMU"_s).toString().isEmpty(); }}),
+INSTANTIATE_TEST_SUITE_P(
+    Conditions,
+    CustomFilter,
+    ::testing::Values(
+        // Turkish-aware and case-blind: "fren" finds "FREN", "iş" does not find "IŞIK".
+        CustomCase{"contains_lower_case",
+                   2,
+                   FilterOperator::Contains,
+                   u"fren"_s,
+                   {},
+                   [](const TableModel &m, int r) {
+                       return m.value(r, u"ADI"_s).toString().startsWith(u"FREN"_s);
+                   }},
+        CustomCase{"contains_dotted_i",
+                   2,
+                   FilterOperator::Contains,
+                   u"iş"_s,
+                   {},
+                   [](const TableModel &, int) { return false; }},
+        CustomCase{"contains_dotless_i",
+                   2,
+                   FilterOperator::Contains,
+                   u"ış"_s,
+                   {},
+                   [](const TableModel &m, int r) {
+                       return m.value(r, u"ADI"_s).toString().startsWith(u"IŞIK"_s);
+                   }},
+        CustomCase{"contains_matches_lower_case_data",
+                   2,
+                   FilterOperator::Contains,
+                   u"AMORTİSÖR"_s,
+                   {},
+                   [](const TableModel &m, int r) {
+                       return m.value(r, u"ADI"_s).toString().startsWith(u"amortisör"_s);
+                   }},
+        CustomCase{"like_with_single_character",
+                   1,
+                   FilterOperator::Like,
+                   u"K00_5"_s,
+                   {},
+                   [](const TableModel &, int r) { return r < 100 && r % 10 == 5; }},
+        CustomCase{"not_like_with_series",
+                   2,
+                   FilterOperator::NotLike,
+                   u"%POMPASI%"_s,
+                   {},
+                   [](const TableModel &m, int r) {
+                       return !m.value(r, u"ADI"_s).toString().contains(u"POMPASI"_s);
+                   }},
+        CustomCase{"between_prices_in_turkish_form",
+                   3,
+                   FilterOperator::Between,
+                   u"100,5"_s,
+                   u"200"_s,
+                   [](const TableModel &m, int r) {
+                       const double p = m.value(r, u"FIYAT"_s).toDouble();
+                       return p >= 100.5 && p <= 200;
+                   }},
+        CustomCase{"greater_than_a_shown_price",
+                   3,
+                   FilterOperator::Greater,
+                   u"250,00 TL"_s,
+                   {},
+                   [](const TableModel &m, int r) {
+                       return m.value(r, u"FIYAT"_s).toDouble() > 250;
+                   }},
+        CustomCase{"in_list",
+                   6,
+                   FilterOperator::In,
+                   u"VAR; SINIRLI"_s,
+                   {},
+                   [](const TableModel &m, int r) {
+                       const QString s = m.value(r, u"MIKTAR"_s).toString();
+                       return s == u"VAR"_s || s == u"SINIRLI"_s;
+                   }},
+        CustomCase{"date_before",
+                   5,
+                   FilterOperator::Less,
+                   u"10.01.2024"_s,
+                   {},
+                   [](const TableModel &m, int r) {
+                       return m.value(r, u"TARIH"_s).toDate() < QDate(2024, 1, 10);
+                   }},
+        CustomCase{"is_blank",
+                   7,
+                   FilterOperator::Blank,
+                   {},
+                   {},
+                   [](const TableModel &m, int r) {
+                       return m.value(r, u"KAMPANYADURUMU"_s).toString().isEmpty();
+                   }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(GridOnProducts, CustomFilterJoinsTwoConditionsWithOr)
@@ -404,10 +538,10 @@ TEST_F(GridOnProducts, CustomEntryOfTheListOpensTheDialogWithTheTurkishCondition
     popup->choose(int(popup->texts().indexOf(u"Özel..."_s)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }));
     EXPECT_EQ(title, u"Özel Filtre"_s);
-    for (const QString &expected : {u"eşit"_s, u"içerir"_s, u"içeren"_s, u"boşluk"_s, u"arasında"_s,
-                                    u"ile başlayan"_s})
+    for (const QString &expected :
+         {u"eşit"_s, u"içerir"_s, u"içeren"_s, u"boşluk"_s, u"arasında"_s, u"ile başlayan"_s})
         EXPECT_TRUE(conditions.contains(expected)) << expected.toStdString();
-    EXPECT_FALSE(conditions.contains(u"bugün"_s));   // date periods only for dates
+    EXPECT_FALSE(conditions.contains(u"bugün"_s)); // date periods only for dates
 }
 
 // --- incremental search ---------------------------------------------------------------------
@@ -425,7 +559,7 @@ TEST_F(GridOnProducts, TypingMovesToTheFirstRowStartingWithTheText)
     EXPECT_EQ(nameOfCurrent(), u"YAĞ FİLTRESİ 3"_s);
     EXPECT_EQ(grid.incrementalSearchText(), u"yağ"_s);
 
-    QTest::keyClick(grid.view(), Qt::Key_Backspace);   // back to "ya": the first such row again
+    QTest::keyClick(grid.view(), Qt::Key_Backspace); // back to "ya": the first such row again
     EXPECT_EQ(nameOfCurrent(), u"YAKIT POMPASI 2"_s);
     QTest::keyClick(grid.view(), Qt::Key_Escape);
     EXPECT_TRUE(grid.incrementalSearchText().isEmpty());
@@ -456,7 +590,7 @@ TEST_F(GridOnProducts, SearchLooksAtTheFocusedColumnAndItsShownText)
     QTest::keyClick(grid.view(), Qt::Key_Escape);
 
     grid.setCurrentColumn(ColPrice);
-    const QString shown = grid.displayText(grid.visualRow(40), ColPrice);   // "1.490,00 TL" or so
+    const QString shown = grid.displayText(grid.visualRow(40), ColPrice); // "1.490,00 TL" or so
     type(grid.view(), shown);
     EXPECT_EQ(grid.displayText(grid.visualRow(grid.currentRow()), ColPrice), shown);
 }
@@ -468,8 +602,15 @@ TEST_F(GridOnProducts, CustomisationOffersHiddenColumnsButNeverTheNeverOffered)
     GridCustomisationPopup *popup = grid.showCustomisation();
     ASSERT_NE(popup, nullptr);
     const QStringList captions = popup->captions();
-    EXPECT_EQ(captions, (QStringList{u"Ana Depo"_s, u"Ürün Kodu"_s, u"Ürün Adı"_s, u"Fiyat"_s,
-                                    u"Onay?"_s, u"Tarih"_s, u"Stok Durumu"_s, u"Sepete Ekle"_s}));
+    EXPECT_EQ(captions,
+              (QStringList{u"Ana Depo"_s,
+                           u"Ürün Kodu"_s,
+                           u"Ürün Adı"_s,
+                           u"Fiyat"_s,
+                           u"Onay?"_s,
+                           u"Tarih"_s,
+                           u"Stok Durumu"_s,
+                           u"Sepete Ekle"_s}));
     EXPECT_FALSE(popup->isTicked(u"Stok Durumu"_s));
     EXPECT_TRUE(popup->isTicked(u"Ürün Adı"_s));
 
@@ -486,7 +627,7 @@ TEST_F(GridOnProducts, CustomisationOffersHiddenColumnsButNeverTheNeverOffered)
 TEST_F(GridOnProducts, CheckBoxColumnWritesOneAndZero)
 {
     QSignalSpy edited(&grid, &DataGrid::valueEdited);
-    const int row = 1;   // ONAY 0
+    const int row = 1; // ONAY 0
     ASSERT_EQ(model.value(row, u"ONAY"_s).toInt(), 0);
     const QRect cell = cellRect(grid.visualRow(row), ColMarked);
     QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
@@ -514,7 +655,8 @@ TEST_F(GridOnProducts, ReadOnlyColumnsTakeNoEditsAndACheckBoxNeedsTheColumnsWord
     QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(model.value(0, u"ONAY"_s), QVariant(1));
     EXPECT_EQ(grid.view()->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_FALSE(grid.view()->model()->flags(grid.view()->model()->index(0, ColName)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.view()->model()->flags(grid.view()->model()->index(0, ColName))
+                 & Qt::ItemIsEditable);
 }
 
 TEST_F(GridOnProducts, RowButtonReportsTheProductOfItsRowThroughAFilter)
@@ -526,7 +668,7 @@ TEST_F(GridOnProducts, RowButtonReportsTheProductOfItsRowThroughAFilter)
     ASSERT_EQ(clicked.size(), 1);
     EXPECT_EQ(clicked.at(0).at(0).toInt(), grid.sourceRow(2));
     EXPECT_EQ(field(clicked.at(0).at(0).toInt(), u"MIKTAR"_s), u"YOK"_s);
-    EXPECT_EQ(grid.currentRow(), grid.sourceRow(2));   // the window reads the focused row
+    EXPECT_EQ(grid.currentRow(), grid.sourceRow(2)); // the window reads the focused row
 }
 
 // A button in a cell is pressed without a mouse: Space on the focused row, Enter on the button's
@@ -567,7 +709,8 @@ TEST_F(GridOnProducts, ARowButtonIsPressedByKeysAndThroughTheAccessibilityLayer)
     EXPECT_EQ(button->text(QAccessible::Name), u"Sepete Ekle"_s);
     EXPECT_EQ(button->role(), QAccessible::Button);
     ASSERT_NE(button->actionInterface(), nullptr);
-    EXPECT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_TRUE(button->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_EQ(clicked.size(), 3);
     EXPECT_EQ(lastClickedRow(), grid.sourceRow(3));
@@ -578,7 +721,8 @@ TEST_F(GridOnProducts, ARowButtonIsPressedByKeysAndThroughTheAccessibilityLayer)
     QAccessibleInterface *name = table->tableInterface()->cellAt(3, ColName);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(QAccessible::Name), view->model()->index(3, ColName).data().toString());
-    EXPECT_FALSE(name->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_FALSE(
+        name->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     EXPECT_EQ(table->child(table->indexOfChild(name)), name);
     EXPECT_EQ(table->tableInterface()->cellAt(3, ColName), name);
 }
@@ -589,7 +733,8 @@ TEST(GridLines, UnderEachRowAndRightOfEachColumnDownToTheLastRow)
     model.fields = {u"KODU"_s, u"ADI"_s};
     model.rows = {{u"A"_s, u"BİR"_s}, {u"B"_s, u"İKİ"_s}, {u"C"_s, u"ÜÇ"_s}};
     DataGrid grid;
-    grid.setColumns({GridColumn::text(u"Ürün Kodu"_s, u"KODU"_s), GridColumn::text(u"Ürün Adı"_s, u"ADI"_s)});
+    grid.setColumns(
+        {GridColumn::text(u"Ürün Kodu"_s, u"KODU"_s), GridColumn::text(u"Ürün Adı"_s, u"ADI"_s)});
     grid.setModel(&model);
     grid.resize(400, 300);
     grid.show();
@@ -598,8 +743,11 @@ TEST(GridLines, UnderEachRowAndRightOfEachColumnDownToTheLastRow)
     const QImage image = view->viewport()->grab().toImage();
     QStyleOptionViewItem option;
     option.initFrom(view);
-    const QRgb line = QColor::fromRgba(static_cast<QRgb>(
-        view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view))).rgb();
+    const QRgb line = QColor::fromRgba(
+                          static_cast<QRgb>(view->style()->styleHint(QStyle::SH_Table_GridLineColor,
+                                                                     &option,
+                                                                     view)))
+                          .rgb();
     const auto at = [&](int x, int y) { return QColor(image.pixel(x, y)).rgb(); };
 
     const int right = view->columnViewportPosition(0) + view->columnWidth(0) - 1;
@@ -632,7 +780,7 @@ TEST(GridEditing, EditedTextIsPostedAndEnterIsReported)
 
     grid.setCurrentRow(1);
     grid.setCurrentColumn(1);
-    QTest::keyClick(grid.view(), Qt::Key_2, {}, 0);   // typing opens the editor on an editable cell
+    QTest::keyClick(grid.view(), Qt::Key_2, {}, 0); // typing opens the editor on an editable cell
     auto *editor = grid.view()->viewport()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     type(editor, u",5"_s);
@@ -660,7 +808,7 @@ TEST_F(GridOnProducts, WrappedRowsGrowOnlyWhereTheyAreOnScreen)
     QHeaderView *rows = grid.view()->verticalHeader();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows->sectionSize(0) > grid.rowHeight(); }));
     EXPECT_GT(rows->sectionSize(1), grid.rowHeight());
-    EXPECT_EQ(rows->sectionSize(RowCount - 1), grid.rowHeight());   // never looked at
+    EXPECT_EQ(rows->sectionSize(RowCount - 1), grid.rowHeight()); // never looked at
 
     grid.view()->scrollToBottom();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows->sectionSize(RowCount - 1) > grid.rowHeight(); }));
@@ -670,7 +818,9 @@ TEST_F(GridOnProducts, WrappedRowsGrowOnlyWhereTheyAreOnScreen)
 class RowPaints : public QObject
 {
 public:
-    explicit RowPaints(QHeaderView *rows) : m_rows(rows) {}
+    explicit RowPaints(QHeaderView *rows)
+        : m_rows(rows)
+    {}
     QList<int> firstRowHeights;
 
 protected:
@@ -700,7 +850,7 @@ TEST_F(GridOnProducts, NewRowsAreLaidOutBeforeTheirFirstPaintAndPaintedOnce)
         row[1] = QString(row[1].toString() + u" ÇOK UZUN BİR AÇIKLAMA METNİ"_s.repeated(3));
     model.reset(longer);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.firstRowHeights.isEmpty(); }));
-    QTest::qWait(100);   // a late second paint would come from a timer
+    QTest::qWait(100); // a late second paint would come from a timer
 
     ASSERT_EQ(paints.firstRowHeights.size(), 1);
     EXPECT_GT(paints.firstRowHeights.first(), grid.rowHeight());
@@ -743,7 +893,7 @@ TEST_F(GridOnProducts, MasterRowExpandsToItsDetailRowsWithTheirOwnFooter)
 
     EXPECT_EQ(grid.currentRow(), 4);
 
-    ASSERT_TRUE(grid.expandRow(9));   // one row open at a time
+    ASSERT_TRUE(grid.expandRow(9)); // one row open at a time
     EXPECT_EQ(askedFor, 9);
     EXPECT_EQ(rows->sectionSize(grid.visualRow(4)), grid.rowHeight());
     grid.collapse();
@@ -767,7 +917,7 @@ TEST_F(GridOnProducts, HintShowsTheWholeTextOfATruncatedCellOnly)
         QApplication::sendEvent(grid.view()->viewport(), &event);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
-    EXPECT_TRUE(hintAt(1, ColCode).isEmpty());   // "K0001" fits
+    EXPECT_TRUE(hintAt(1, ColCode).isEmpty()); // "K0001" fits
     grid.setColumnWidth(ColName, 40);
     // The whole text, shown as plain text whatever it holds.
     EXPECT_EQ(hintAt(1, ColName), Widgets::plainToolTip(field(1, u"ADI"_s)));
@@ -780,7 +930,9 @@ TEST_F(GridOnProducts, ContextMenuOpensOnDataCellsOnlyAndFocusesTheRow)
     QSignalSpy asked(&grid, &DataGrid::contextMenuAboutToShow);
     const auto rightClick = [&](const QPoint &pos) {
         QTimer::singleShot(50, grid.contextMenu(), &QMenu::close);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, grid.view()->viewport()->mapToGlobal(pos));
+        QContextMenuEvent event(QContextMenuEvent::Mouse,
+                                pos,
+                                grid.view()->viewport()->mapToGlobal(pos));
         QApplication::sendEvent(grid.view()->viewport(), &event);
     };
     rightClick(cellRect(6, ColName).center());
@@ -788,7 +940,7 @@ TEST_F(GridOnProducts, ContextMenuOpensOnDataCellsOnlyAndFocusesTheRow)
     EXPECT_EQ(asked.at(0).at(0).toInt(), 6);
     EXPECT_EQ(grid.currentRow(), 6);
 
-    grid.setColumnFilter(ColCode, GridFilter::value(u"K0001"_s));   // one row, then empty space
+    grid.setColumnFilter(ColCode, GridFilter::value(u"K0001"_s)); // one row, then empty space
     rightClick(QPoint(cellRect(0, ColName).center().x(), grid.view()->viewport()->height() - 5));
     EXPECT_EQ(asked.size(), 1);
 }
@@ -831,10 +983,12 @@ TEST(GridWholeWords, ACodeColumnIsNeverNarrowerThanItsWidestWord)
     model.fields = {u"KOD"_s, u"ADI"_s, u"OEM"_s};
     const QString longest = u"76848-1E000-XYZ"_s;
     for (int i = 0; i < 40; ++i)
-        model.rows.append(QVariantList{u"K%1"_s.arg(i), u"FREN BALATASI ON SOL UZUN BIR AD %1"_s.arg(i),
+        model.rows.append(QVariantList{u"K%1"_s.arg(i),
+                                       u"FREN BALATASI ON SOL UZUN BIR AD %1"_s.arg(i),
                                        i == 17 ? longest : u"123 456"_s});
     DataGrid grid;
-    grid.setColumns({GridColumn::text(u"Kod"_s, u"KOD"_s), GridColumn::text(u"Ürün Adı"_s, u"ADI"_s).setWidth(400),
+    grid.setColumns({GridColumn::text(u"Kod"_s, u"KOD"_s),
+                     GridColumn::text(u"Ürün Adı"_s, u"ADI"_s).setWidth(400),
                      GridColumn::text(u"Oem"_s, u"OEM"_s).setWidth(60).setWholeWords()});
     grid.setAutoWidth(true);
     grid.setWrapRows(true);
@@ -863,38 +1017,53 @@ struct TextCase
     QString turkish;
 };
 
-void PrintTo(const TextCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const TextCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
-class GridTextTable : public ::testing::TestWithParam<TextCase> {};
+class GridTextTable : public ::testing::TestWithParam<TextCase>
+{};
 
 TEST_P(GridTextTable, GivesTheSystemsTurkishText)
 {
     EXPECT_EQ(GridTexts::text(GetParam().english), GetParam().turkish);
 }
 
-INSTANTIATE_TEST_SUITE_P(TellingRows, GridTextTable, ::testing::Values(
-    TextCase{"no_data", u"<No data to display>"_s, u"<Gösterilecek kayıt yok>"_s},
-    TextCase{"group_box", u"Drag a column header here to group by that column"_s, u"Gruplamak istediğiniz kolonu buraya sürükleyin"_s},
-    TextCase{"delete_record", u"Delete record?"_s, u"Kayıt silinsin mi ?"_s},
-    TextCase{"delete_selected", u"Delete all selected records?"_s, u"Seçili tüm kayıtlar silinsin mi ?"_s},
-    TextCase{"new_row", u"Click here to add a new row"_s, u"Yeni satır eklemek için buraya tıklayın"_s},
-    TextCase{"filter_empty", u"<Filter is Empty>"_s, u"<Filtre boş>"_s},
-    TextCase{"customize", u"Customize..."_s, u"Özelleştir"_s},
-    TextCase{"show_hide", u"Click here to show/hide/move columns"_s, u"Görünür sütunları seçmek için tıklayın"_s},
-    TextCase{"equals", u"equals"_s, u"eşit"_s},
-    TextCase{"like", u"like"_s, u"içerir"_s},
-    TextCase{"contains", u"contains"_s, u"içeren"_s},
-    TextCase{"is_blank", u"is blank"_s, u"boşluk"_s},
-    TextCase{"all", u"(All)"_s, u"Hepsi"_s},
-    TextCase{"custom", u"(Custom...)"_s, u"Özel..."_s},
-    TextCase{"blanks", u"(Blanks)"_s, u"(Boş olanlar)"_s},
-    TextCase{"not_and", u"NOT AND"_s, u"VE DEĞİL"_s},
-    TextCase{"show_rows", u"Show rows where:"_s, u"Satırları goster"_s},
-    TextCase{"builder", u"Filter builder"_s, u"Filtre hazırlayıcı"_s},
-    TextCase{"untitled", u"untitled.flt"_s, u"isimsiz.flt"_s},
-    TextCase{"ok", u"OK"_s, u"Tamam"_s},
-    TextCase{"cancel", u"Cancel"_s, u"İptal"_s},
-    TextCase{"file_types", u"Filters (*.flt)|*.flt"_s, u"Filtreler (*.flt)|*.flt"_s}),
+INSTANTIATE_TEST_SUITE_P(
+    TellingRows,
+    GridTextTable,
+    ::testing::Values(
+        TextCase{"no_data", u"<No data to display>"_s, u"<Gösterilecek kayıt yok>"_s},
+        TextCase{"group_box",
+                 u"Drag a column header here to group by that column"_s,
+                 u"Gruplamak istediğiniz kolonu buraya sürükleyin"_s},
+        TextCase{"delete_record", u"Delete record?"_s, u"Kayıt silinsin mi ?"_s},
+        TextCase{"delete_selected",
+                 u"Delete all selected records?"_s,
+                 u"Seçili tüm kayıtlar silinsin mi ?"_s},
+        TextCase{"new_row",
+                 u"Click here to add a new row"_s,
+                 u"Yeni satır eklemek için buraya tıklayın"_s},
+        TextCase{"filter_empty", u"<Filter is Empty>"_s, u"<Filtre boş>"_s},
+        TextCase{"customize", u"Customize..."_s, u"Özelleştir"_s},
+        TextCase{"show_hide",
+                 u"Click here to show/hide/move columns"_s,
+                 u"Görünür sütunları seçmek için tıklayın"_s},
+        TextCase{"equals", u"equals"_s, u"eşit"_s},
+        TextCase{"like", u"like"_s, u"içerir"_s},
+        TextCase{"contains", u"contains"_s, u"içeren"_s},
+        TextCase{"is_blank", u"is blank"_s, u"boşluk"_s},
+        TextCase{"all", u"(All)"_s, u"Hepsi"_s},
+        TextCase{"custom", u"(Custom...)"_s, u"Özel..."_s},
+        TextCase{"blanks", u"(Blanks)"_s, u"(Boş olanlar)"_s},
+        TextCase{"not_and", u"NOT AND"_s, u"VE DEĞİL"_s},
+        TextCase{"show_rows", u"Show rows where:"_s, u"Satırları goster"_s},
+        TextCase{"builder", u"Filter builder"_s, u"Filtre hazırlayıcı"_s},
+        TextCase{"untitled", u"untitled.flt"_s, u"isimsiz.flt"_s},
+        TextCase{"ok", u"OK"_s, u"Tamam"_s},
+        TextCase{"cancel", u"Cancel"_s, u"İptal"_s},
+        TextCase{"file_types", u"Filters (*.flt)|*.flt"_s, u"Filtreler (*.flt)|*.flt"_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GridTextTableShape, HoldsTheInstalledRowsInTheirOrderEachTranslated)
@@ -902,7 +1071,8 @@ TEST(GridTextTableShape, HoldsTheInstalledRowsInTheirOrderEachTranslated)
     const QList<GridTexts::Entry> &entries = GridTexts::entries();
     ASSERT_GE(entries.size(), GridTexts::InstalledCount);
     EXPECT_EQ(QString::fromUtf16(entries.at(0).english), u"You cannot create recursive levels"_s);
-    EXPECT_EQ(QString::fromUtf16(entries.at(GridTexts::InstalledCount - 1).english), u"Filters (*.flt)|*.flt"_s);
+    EXPECT_EQ(QString::fromUtf16(entries.at(GridTexts::InstalledCount - 1).english),
+              u"Filters (*.flt)|*.flt"_s);
     EXPECT_EQ(QString::fromUtf16(entries.at(55).english), u"(All)"_s);
     for (const GridTexts::Entry &entry : entries) {
         const QString english = QString::fromUtf16(entry.english);

@@ -26,13 +26,20 @@ class OneColumn : public QAbstractTableModel
 public:
     QStringList texts;
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(texts.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 2; }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(texts.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : 2;
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role != Qt::DisplayRole)
             return {};
-        return index.column() == 0 ? QVariant(texts.at(index.row())) : QVariant(12.5 * (index.row() + 1));
+        return index.column() == 0 ? QVariant(texts.at(index.row()))
+                                   : QVariant(12.5 * (index.row() + 1));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -46,13 +53,16 @@ struct CellCase
 {
     const char *name;
     QString text;
-    int width;      // of the cell
-    int height;     // of the cell, for the paint
+    int width;  // of the cell
+    int height; // of the cell, for the paint
     enum class Kind { Text, Number } kind = Kind::Text;
     enum class State { Plain, Selected, Focused } state = State::Plain;
 };
 
-std::ostream &operator<<(std::ostream &os, const CellCase &c) { return os << c.name; }
+std::ostream &operator<<(std::ostream &os, const CellCase &c)
+{
+    return os << c.name;
+}
 
 // The smallest rectangle holding every pixel that differs from the background.
 QRect inkOf(const QImage &image, QRgb background)
@@ -101,7 +111,7 @@ protected:
         option.features |= QStyleOptionViewItem::WrapText;
         option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         option.decorationSize = QSize(16, 16);
-        option.showDecorationSelected = true;   // as a table view sets it
+        option.showDecorationSelected = true; // as a table view sets it
         option.state = QStyle::State_Enabled | QStyle::State_Active;
         if (GetParam().state == CellCase::State::Selected)
             option.state |= QStyle::State_Selected;
@@ -152,23 +162,40 @@ TEST_P(CellDrawing, TextStandsWhereTheStyleDrawsIt)
     const QRect referenceInk = inkOf(reference, background);
     ASSERT_FALSE(referenceInk.isEmpty());
     // Glyphs may land a pixel apart (the two round differently); lines and alignment may not.
-    EXPECT_LE(qAbs(ownInk.left() - referenceInk.left()), 1) << ownInk.left() << " / " << referenceInk.left();
-    EXPECT_LE(qAbs(ownInk.right() - referenceInk.right()), 1) << ownInk.right() << " / " << referenceInk.right();
-    EXPECT_LE(qAbs(ownInk.top() - referenceInk.top()), 1) << ownInk.top() << " / " << referenceInk.top();
-    EXPECT_LE(qAbs(ownInk.bottom() - referenceInk.bottom()), 1) << ownInk.bottom() << " / " << referenceInk.bottom();
+    EXPECT_LE(qAbs(ownInk.left() - referenceInk.left()), 1)
+        << ownInk.left() << " / " << referenceInk.left();
+    EXPECT_LE(qAbs(ownInk.right() - referenceInk.right()), 1)
+        << ownInk.right() << " / " << referenceInk.right();
+    EXPECT_LE(qAbs(ownInk.top() - referenceInk.top()), 1)
+        << ownInk.top() << " / " << referenceInk.top();
+    EXPECT_LE(qAbs(ownInk.bottom() - referenceInk.bottom()), 1)
+        << ownInk.bottom() << " / " << referenceInk.bottom();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, CellDrawing, ::testing::Values(
-    CellCase{"short_word", u"VAR"_s, 120, 30},
-    CellCase{"turkish_letters", u"ŞİŞE ÇĞÜÖ"_s, 160, 30},
-    CellCase{"another_script", u"ΦΡΕΝΟ ДИСК"_s, 160, 30},
-    CellCase{"two_lines", u"AMORTİSÖR ÖN SAĞ RENAULT CLIO"_s, 120, 60},
-    CellCase{"three_lines", u"FREN BALATASI ARKA TAKIM DİSKLİ TİP UZUN AÇIKLAMA"_s, 110, 90},
-    CellCase{"line_break", u"BİRİNCİ SATIR\nİKİNCİ"_s, 200, 60},
-    CellCase{"word_wider_than_cell", u"ÇOKUZUNTEKKELİMELİKMETİN"_s, 60, 30},
-    CellCase{"too_tall_for_its_row", u"BİR İKİ ÜÇ DÖRT BEŞ ALTI YEDİ SEKİZ"_s, 60, 24},
-    CellCase{"number_right_aligned", {}, 120, 30, CellCase::Kind::Number},
-    CellCase{"selected_row", u"SEÇİLİ SATIR"_s, 160, 30, CellCase::Kind::Text, CellCase::State::Selected},
-    CellCase{"focused_cell", u"ODAKTAKİ HÜCRE"_s, 160, 30, CellCase::Kind::Text, CellCase::State::Focused}));
+INSTANTIATE_TEST_SUITE_P(
+    Cells,
+    CellDrawing,
+    ::testing::Values(
+        CellCase{"short_word", u"VAR"_s, 120, 30},
+        CellCase{"turkish_letters", u"ŞİŞE ÇĞÜÖ"_s, 160, 30},
+        CellCase{"another_script", u"ΦΡΕΝΟ ДИСК"_s, 160, 30},
+        CellCase{"two_lines", u"AMORTİSÖR ÖN SAĞ RENAULT CLIO"_s, 120, 60},
+        CellCase{"three_lines", u"FREN BALATASI ARKA TAKIM DİSKLİ TİP UZUN AÇIKLAMA"_s, 110, 90},
+        CellCase{"line_break", u"BİRİNCİ SATIR\nİKİNCİ"_s, 200, 60},
+        CellCase{"word_wider_than_cell", u"ÇOKUZUNTEKKELİMELİKMETİN"_s, 60, 30},
+        CellCase{"too_tall_for_its_row", u"BİR İKİ ÜÇ DÖRT BEŞ ALTI YEDİ SEKİZ"_s, 60, 24},
+        CellCase{"number_right_aligned", {}, 120, 30, CellCase::Kind::Number},
+        CellCase{"selected_row",
+                 u"SEÇİLİ SATIR"_s,
+                 160,
+                 30,
+                 CellCase::Kind::Text,
+                 CellCase::State::Selected},
+        CellCase{"focused_cell",
+                 u"ODAKTAKİ HÜCRE"_s,
+                 160,
+                 30,
+                 CellCase::Kind::Text,
+                 CellCase::State::Focused}));
 
 } // namespace

@@ -40,7 +40,8 @@ public:
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (context.category && qstrcmp(context.category, "qt.modeltest") == 0 && type >= QtWarningMsg) {
+        if (context.category && qstrcmp(context.category, "qt.modeltest") == 0
+            && type >= QtWarningMsg) {
             ADD_FAILURE() << "model checker: " << message.toStdString();
             return;
         }
@@ -55,8 +56,10 @@ enum Column { ColCode, ColName, ColStock, ColPrice, ColumnCount };
 
 QList<GridColumn> partColumns()
 {
-    return {GridColumn::text(u"Ürün Kodu"_s, u"KOD"_s), GridColumn::text(u"Ürün Adı"_s, u"ADI"_s),
-            GridColumn::text(u"Stok"_s, u"MIKTAR"_s), GridColumn::number(u"Fiyat"_s, u"FIYAT"_s, u"#,##0.00"_s)};
+    return {GridColumn::text(u"Ürün Kodu"_s, u"KOD"_s),
+            GridColumn::text(u"Ürün Adı"_s, u"ADI"_s),
+            GridColumn::text(u"Stok"_s, u"MIKTAR"_s),
+            GridColumn::number(u"Fiyat"_s, u"FIYAT"_s, u"#,##0.00"_s)};
 }
 
 const QStringList States = {u"VAR"_s, u"YOK"_s, u"SINIRLI"_s};
@@ -64,7 +67,9 @@ const QStringList States = {u"VAR"_s, u"YOK"_s, u"SINIRLI"_s};
 // A part row: code, name, stock state and a price unique to the row (or none every seventh).
 QVariantList part(int n)
 {
-    return {u"K%1"_s.arg(n, 4, 10, QChar(u'0')), u"PARÇA %1"_s.arg(n), States.at(n % States.size()),
+    return {u"K%1"_s.arg(n, 4, 10, QChar(u'0')),
+            u"PARÇA %1"_s.arg(n),
+            States.at(n % States.size()),
             n % 7 == 3 ? QVariant() : QVariant(100.0 + n * 1.5)};
 }
 
@@ -77,9 +82,13 @@ std::vector<int> expectedRows(const QAbstractItemModel &source)
         if (source.data(source.index(r, ColStock)).toString().toUpper() != u"VAR"_s)
             continue;
         const QVariant price = source.data(source.index(r, ColPrice));
-        keyed.emplace_back(price.isNull() ? -std::numeric_limits<double>::infinity() : price.toDouble(), r);
+        keyed.emplace_back(price.isNull() ? -std::numeric_limits<double>::infinity()
+                                          : price.toDouble(),
+                           r);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        return a.first > b.first;
+    });
     std::vector<int> rows;
     for (const auto &k : keyed)
         rows.push_back(k.second);
@@ -99,8 +108,14 @@ std::vector<int> shownRows(const GridFilterModel &grid)
 class PartsModel : public QAbstractTableModel
 {
 public:
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : ColumnCount;
+    }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         static const QStringList fields = {u"KOD"_s, u"ADI"_s, u"MIKTAR"_s, u"FIYAT"_s};
@@ -161,16 +176,17 @@ protected:
     ModelCheckerFailures m_failures;
     PartsModel m_source;
     GridFilterModel m_grid;
-    QAbstractItemModelTester m_checker{&m_grid, QAbstractItemModelTester::FailureReportingMode::Warning};
+    QAbstractItemModelTester m_checker{&m_grid,
+                                       QAbstractItemModelTester::FailureReportingMode::Warning};
 };
 
 TEST_F(GridModelOverChangingRows, InsertedRowsFindTheirPlaceUnderTheFilterAndSort)
 {
     expectShownRows("before");
     ASSERT_GT(m_grid.rowCount(), 0);
-    m_source.insert(0, {part(100), part(101)});                     // in stock and not
+    m_source.insert(0, {part(100), part(101)}); // in stock and not
     expectShownRows("at the start");
-    m_source.insert(m_source.rowCount() / 2, {part(102), part(103), part(105)});   // 105: no price
+    m_source.insert(m_source.rowCount() / 2, {part(102), part(103), part(105)}); // 105: no price
     expectShownRows("in the middle");
     m_source.insert(m_source.rowCount(), {part(108)});
     expectShownRows("at the end");
@@ -201,7 +217,7 @@ TEST_F(GridModelOverChangingRows, AnEditedRowIsRepaintedWhereItStands)
 
     // A row the filter hides changes nothing the grid shows.
     const std::vector<int> before = shownRows(m_grid);
-    const int hidden = 1;   // not in stock
+    const int hidden = 1; // not in stock
     ASSERT_EQ(m_grid.rowOfSource(hidden), -1);
     m_source.edit(hidden, ColName, u"GİZLİ"_s);
     EXPECT_EQ(changed.size(), 1);
@@ -215,7 +231,7 @@ TEST_F(GridModelOverChangingRows, FilterAndSortCanBeLiftedAndPutBackWhileRowsCha
     m_source.remove(10, 2);
     EXPECT_EQ(m_grid.rowCount(), m_source.rowCount());
     m_grid.sort(-1);
-    m_source.insert(0, {part(201)});   // one to one again: passed straight through
+    m_source.insert(0, {part(201)}); // one to one again: passed straight through
     m_source.remove(4, 3);
     EXPECT_EQ(m_grid.rowCount(), m_source.rowCount());
     EXPECT_EQ(m_grid.sourceRow(m_grid.rowCount() - 1), m_source.rowCount() - 1);
@@ -235,7 +251,8 @@ protected:
         QFile file(m_dir.filePath(u"parts.sqlite"_s));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
-        m_dm.setSqliteConnection(DevDbTest::sqliteConnectionString(m_dir.filePath(u"parts.sqlite"_s)));
+        m_dm.setSqliteConnection(
+            DevDbTest::sqliteConnectionString(m_dir.filePath(u"parts.sqlite"_s)));
         ASSERT_TRUE(m_dm.open()) << m_dm.lastError().text.toStdString();
         run(u"CREATE TABLE PARCA (ID INTEGER PRIMARY KEY, KOD TEXT, ADI TEXT, MIKTAR TEXT, FIYAT FLOAT)"_s);
         for (int n = 0; n < 25; ++n)
@@ -265,7 +282,10 @@ protected:
     {
         const QVariantList values = part(n);
         run(u"INSERT INTO PARCA (ID, KOD, ADI, MIKTAR, FIYAT) VALUES (:ID, :KOD, :ADI, :MIKTAR, :FIYAT)"_s,
-            {{u"ID"_s, n}, {u"KOD"_s, values.at(0)}, {u"ADI"_s, values.at(1)}, {u"MIKTAR"_s, values.at(2)},
+            {{u"ID"_s, n},
+             {u"KOD"_s, values.at(0)},
+             {u"ADI"_s, values.at(1)},
+             {u"MIKTAR"_s, values.at(2)},
              {u"FIYAT"_s, values.at(3)}});
     }
 

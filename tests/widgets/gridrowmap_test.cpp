@@ -32,7 +32,7 @@ TEST(GridRowMap, OneToOneFollowsTheSourceWithoutHoldingRows)
     GridRowMap map;
     EXPECT_TRUE(map.isIdentity());
     EXPECT_EQ(map.rowCount(5), 5);
-    EXPECT_EQ(map.rowCount(7), 7);   // rows added to the source show at once
+    EXPECT_EQ(map.rowCount(7), 7); // rows added to the source show at once
     EXPECT_EQ(map.sourceRow(6, 7), 6);
     EXPECT_EQ(map.rowOfSource(6, 7), 6);
     for (const int outside : {-1, 7, 100}) {
@@ -74,9 +74,10 @@ TEST(GridRowMap, ASecondSelectionAndShowingAllReplaceTheReverseMap)
 {
     GridRowMap map;
     map.select(7, evenOnly, {});
-    ASSERT_EQ(map.rowOfSource(4, 7), 2);   // the reverse map is built here
-    map.select(7, [](int row) { return row > 3; }, backwards);
-    EXPECT_EQ(map.rowOfSource(4, 7), 2);   // 6, 5, 4: rebuilt, not the former answer by chance
+    ASSERT_EQ(map.rowOfSource(4, 7), 2); // the reverse map is built here
+    map.select(
+        7, [](int row) { return row > 3; }, backwards);
+    EXPECT_EQ(map.rowOfSource(4, 7), 2); // 6, 5, 4: rebuilt, not the former answer by chance
     EXPECT_EQ(map.rowOfSource(6, 7), 0);
     EXPECT_EQ(map.rowOfSource(2, 7), -1);
 

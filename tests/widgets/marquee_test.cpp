@@ -12,9 +12,9 @@
 #include <thread>
 
 #ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#  include <fcntl.h>
+#  include <sys/stat.h>
+#  include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -135,7 +135,14 @@ protected:
 
 // Watched through a named pipe and /proc: Linux only.
 #ifdef Q_OS_LINUX
-enum class Hostile { HugeImage, FileImage, LinkedStyleSheet, ImportedStyleSheet, BackgroundPicture, Megabyte };
+enum class Hostile {
+    HugeImage,
+    FileImage,
+    LinkedStyleSheet,
+    ImportedStyleSheet,
+    BackgroundPicture,
+    Megabyte
+};
 
 struct HostileCase
 {
@@ -149,8 +156,7 @@ void PrintTo(const HostileCase &c, std::ostream *os)
 }
 
 class HostileAnnouncement : public StripOnScreen, public ::testing::WithParamInterface<HostileCase>
-{
-};
+{};
 
 TEST_P(HostileAnnouncement, OpensNoFileHoldsLittleMemoryAndStillScrollsItsText)
 {
@@ -205,17 +211,22 @@ TEST_P(HostileAnnouncement, OpensNoFileHoldsLittleMemoryAndStillScrollsItsText)
     EXPECT_EQ(m_strip.text(), html);
     EXPECT_LE(m_strip.minimumSizeHint().height(), lineLimit());
     EXPECT_LE(m_strip.accessibleName().size(), Marquee::MaxDrawnCharacters);
-    EXPECT_TRUE(m_strip.accessibleName().startsWith(u"KAMPANYA"_s)) << m_strip.accessibleName().left(40).toStdString();
+    EXPECT_TRUE(m_strip.accessibleName().startsWith(u"KAMPANYA"_s))
+        << m_strip.accessibleName().left(40).toStdString();
 
     // Half way in, the text shows in the right half of the strip and not yet in the left.
     EXPECT_EQ(m_strip.offset(), StripWidth / 2);
     const int middle = picture.width() / 2;
     EXPECT_EQ(inkPixels(picture, background(), QRect(0, 0, middle - 1, picture.height())), 0);
-    EXPECT_GT(inkPixels(picture, background(), QRect(middle, 0, picture.width() - middle, picture.height())), 20);
+    EXPECT_GT(inkPixels(picture,
+                        background(),
+                        QRect(middle, 0, picture.width() - middle, picture.height())),
+              20);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, HostileAnnouncement,
+    Texts,
+    HostileAnnouncement,
     ::testing::Values(HostileCase{"HugeImage", Hostile::HugeImage},
                       HostileCase{"ImageFromALocalFile", Hostile::FileImage},
                       HostileCase{"LinkedStyleSheet", Hostile::LinkedStyleSheet},
@@ -271,8 +282,9 @@ TEST_F(StripOnScreen, KeepsBoldColourAndFontSizeWithinTheStrip)
 // the on-screen picture, step by step, across a text several strips long.
 TEST_F(StripOnScreen, StepByStepPictureIsTheFullPictureAtEveryPoint)
 {
-    m_strip.setText(u"<b>Kampanya:</b> <span style=\"color:#c00000\">fren balatalarında yüzde yirmi</span> "
-                    "indirim, <span style=\"font-size:14pt\">yağ filtrelerinde</span> ikinci ürün bedava"_s);
+    m_strip.setText(
+        u"<b>Kampanya:</b> <span style=\"color:#c00000\">fren balatalarında yüzde yirmi</span> "
+        "indirim, <span style=\"font-size:14pt\">yağ filtrelerinde</span> ikinci ürün bedava"_s);
     const int travel = m_strip.width() + m_strip.textWidth();
     ASSERT_GT(m_strip.textWidth(), 2 * StripWidth);
     QCoreApplication::processEvents();
@@ -280,7 +292,11 @@ TEST_F(StripOnScreen, StepByStepPictureIsTheFullPictureAtEveryPoint)
     for (int done = 0; done < travel + 5; done += 29) {
         step(29);
         const QImage onScreen = m_strip.screen()
-                                    ->grabWindow(m_strip.winId(), 0, 0, m_strip.width(), m_strip.height())
+                                    ->grabWindow(m_strip.winId(),
+                                                 0,
+                                                 0,
+                                                 m_strip.width(),
+                                                 m_strip.height())
                                     .toImage()
                                     .convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(onScreen.size(), painted().size());

@@ -24,10 +24,18 @@ int drawnPixels(const QImage &image)
 TEST(Pictures, EveryIconDrawsItsPictureAtTheSizesTheProgramShowsIt)
 {
     const Pictures::Icon icons[] = {
-        Pictures::Icon::CustomerSelection, Pictures::Icon::Search,   Pictures::Icon::Campaign,
-        Pictures::Icon::Basket,            Pictures::Icon::Statement, Pictures::Icon::BankAccounts,
-        Pictures::Icon::VirtualPos,        Pictures::Icon::MyOrders, Pictures::Icon::Suggestions,
-        Pictures::Icon::About,             Pictures::Icon::Themes,   Pictures::Icon::Exit,
+        Pictures::Icon::CustomerSelection,
+        Pictures::Icon::Search,
+        Pictures::Icon::Campaign,
+        Pictures::Icon::Basket,
+        Pictures::Icon::Statement,
+        Pictures::Icon::BankAccounts,
+        Pictures::Icon::VirtualPos,
+        Pictures::Icon::MyOrders,
+        Pictures::Icon::Suggestions,
+        Pictures::Icon::About,
+        Pictures::Icon::Themes,
+        Pictures::Icon::Exit,
         Pictures::Icon::Close,
     };
     // A legend's, the banner's close button's, the toolbar's, the reply alert's, and the

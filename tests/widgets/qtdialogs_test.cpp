@@ -1,5 +1,5 @@
-#include "widgets/qtdialogs.h"
 #include "support/modalguard.h"
+#include "widgets/qtdialogs.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -34,11 +34,11 @@ struct Seen
     QString text;
     QStringList buttons;
     QString defaultButton;
-    Qt::TextFormat textFormat = Qt::AutoText;   // of the label that shows the text
-    QString readOut;                            // that label as a screen reader reads it
-    QString editName;                           // the input box as a screen reader names it
+    Qt::TextFormat textFormat = Qt::AutoText; // of the label that shows the text
+    QString readOut;                          // that label as a screen reader reads it
+    QString editName;                         // the input box as a screen reader names it
     bool answered = false;
-    QWidget *parent = nullptr;                  // the window the box stands over
+    QWidget *parent = nullptr; // the window the box stands over
     int width = 0;
 };
 
@@ -49,7 +49,8 @@ class User
 {
 public:
     explicit User(QString press, QString typed = QString())
-        : m_press(std::move(press)), m_typed(std::move(typed))
+        : m_press(std::move(press))
+        , m_typed(std::move(typed))
     {
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { look(); });
         m_timer.start(10);
@@ -118,7 +119,7 @@ struct QuestionCase
 {
     const char *name;
     Dialogs::Buttons buttons;
-    const char16_t *press;   // empty: Escape
+    const char16_t *press; // empty: Escape
     Dialogs::Button expected;
     QStringList captions;
 };
@@ -136,8 +137,11 @@ TEST_P(QtDialogsQuestion, TurkishButtonsAndTheAnswerPressed)
     const QuestionCase &c = GetParam();
     Widgets::QtDialogs dialogs;
     User user{QString::fromUtf16(c.press)};
-    const auto answer = dialogs.question(u"Bu ürünü sepetinizden silmek istediğinizden emin misiniz?"_s,
-                                         u"Onay"_s, Dialogs::Icon::Warning, c.buttons);
+    const auto answer
+        = dialogs.question(u"Bu ürünü sepetinizden silmek istediğinizden emin misiniz?"_s,
+                           u"Onay"_s,
+                           Dialogs::Icon::Warning,
+                           c.buttons);
     ASSERT_TRUE(user.seen().answered);
     EXPECT_EQ(answer, c.expected);
     EXPECT_EQ(user.seen().title, u"Onay"_s);
@@ -150,36 +154,52 @@ TEST_P(QtDialogsQuestion, TurkishButtonsAndTheAnswerPressed)
     EXPECT_EQ(user.seen().defaultButton, c.captions.first());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, QtDialogsQuestion,
-    ::testing::Values(
-        QuestionCase{"yes", Dialogs::Buttons::YesNo, u"Evet", Dialogs::Button::Yes,
-                     {u"Evet"_s, u"Hayır"_s}},
-        QuestionCase{"no", Dialogs::Buttons::YesNo, u"Hayır", Dialogs::Button::No,
-                     {u"Evet"_s, u"Hayır"_s}},
-        QuestionCase{"escape is no", Dialogs::Buttons::YesNo, u"", Dialogs::Button::No,
-                     {u"Evet"_s, u"Hayır"_s}},
-        QuestionCase{"cancel of three", Dialogs::Buttons::YesNoCancel, u"İptal",
-                     Dialogs::Button::Cancel, {u"Evet"_s, u"Hayır"_s, u"İptal"_s}},
-        QuestionCase{"ok of two", Dialogs::Buttons::OkCancel, u"Tamam", Dialogs::Button::Ok,
-                     {u"Tamam"_s, u"İptal"_s}}),
-    [](const auto &info) {
-        std::string s = info.param.name;
-        std::replace(s.begin(), s.end(), ' ', '_');
-        return s;
-    });
+INSTANTIATE_TEST_SUITE_P(Boxes,
+                         QtDialogsQuestion,
+                         ::testing::Values(QuestionCase{"yes",
+                                                        Dialogs::Buttons::YesNo,
+                                                        u"Evet",
+                                                        Dialogs::Button::Yes,
+                                                        {u"Evet"_s, u"Hayır"_s}},
+                                           QuestionCase{"no",
+                                                        Dialogs::Buttons::YesNo,
+                                                        u"Hayır",
+                                                        Dialogs::Button::No,
+                                                        {u"Evet"_s, u"Hayır"_s}},
+                                           QuestionCase{"escape is no",
+                                                        Dialogs::Buttons::YesNo,
+                                                        u"",
+                                                        Dialogs::Button::No,
+                                                        {u"Evet"_s, u"Hayır"_s}},
+                                           QuestionCase{"cancel of three",
+                                                        Dialogs::Buttons::YesNoCancel,
+                                                        u"İptal",
+                                                        Dialogs::Button::Cancel,
+                                                        {u"Evet"_s, u"Hayır"_s, u"İptal"_s}},
+                                           QuestionCase{"ok of two",
+                                                        Dialogs::Buttons::OkCancel,
+                                                        u"Tamam",
+                                                        Dialogs::Button::Ok,
+                                                        {u"Tamam"_s, u"İptal"_s}}),
+                         [](const auto &info) {
+                             std::string s = info.param.name;
+                             std::replace(s.begin(), s.end(), ' ', '_');
+                             return s;
+                         });
 
 // Named answers: the box shows them as they are, the first is the default, Escape is the last.
 TEST(QtDialogsChoose, NamedButtonsAndTheIndexPressed)
 {
     const QStringList answers{u"Ekle"_s, u"Değiştir"_s, u"İptal"_s};
-    for (const auto &[press, expected] : {std::pair{u"Değiştir"_s, 1}, std::pair{u"Ekle"_s, 0},
-                                          std::pair{QString(), 2}}) {
+    for (const auto &[press, expected] :
+         {std::pair{u"Değiştir"_s, 1}, std::pair{u"Ekle"_s, 0}, std::pair{QString(), 2}}) {
         SCOPED_TRACE(press.toStdString());
         Widgets::QtDialogs dialogs;
         User user{press};
-        EXPECT_EQ(dialogs.choose(u"Listedeki 2 ürün sepetinizde zaten var."_s, u"Onay"_s,
-                                 Dialogs::Icon::Question, answers),
+        EXPECT_EQ(dialogs.choose(u"Listedeki 2 ürün sepetinizde zaten var."_s,
+                                 u"Onay"_s,
+                                 Dialogs::Icon::Question,
+                                 answers),
                   expected);
         ASSERT_TRUE(user.seen().answered);
         QStringList shown = user.seen().buttons;
@@ -234,7 +254,9 @@ TEST(QtDialogsPlacement, ABoxStandsOverTheWindowTheUserWorksIn)
     bringToFront(basket);
     {
         User user{u"Evet"_s};
-        dialogs.question(u"Silinsin mi?"_s, u"Sepet"_s, Dialogs::Icon::Question,
+        dialogs.question(u"Silinsin mi?"_s,
+                         u"Sepet"_s,
+                         Dialogs::Icon::Question,
                          Dialogs::Buttons::YesNo);
         ASSERT_TRUE(user.seen().answered);
         EXPECT_EQ(user.seen().parent, &basket);
@@ -268,8 +290,8 @@ TEST(QtDialogsInput, AcceptGivesTheTextCancelKeepsTheValue)
     QString value = u"1"_s;
     {
         User user{u"Tamam"_s, u"7"_s};
-        EXPECT_TRUE(dialogs.input(u"Sipariş Miktarı"_s, u"Lütfen sipariş miktarını belirleyiniz"_s,
-                                  value));
+        EXPECT_TRUE(
+            dialogs.input(u"Sipariş Miktarı"_s, u"Lütfen sipariş miktarını belirleyiniz"_s, value));
         EXPECT_EQ(user.seen().title, u"Sipariş Miktarı"_s);
         EXPECT_EQ(user.seen().text, u"Lütfen sipariş miktarını belirleyiniz"_s);
         EXPECT_TRUE(user.seen().buttons.contains(u"İptal"_s));
@@ -302,7 +324,8 @@ class QtDialogsPlainText : public ::testing::TestWithParam<PlainCase>
 
 TEST_P(QtDialogsPlainText, ShowsMarkupAsItStands)
 {
-    const QString text = u"[Microsoft][ODBC] <b>CARI</b> <img src=\"http://127.0.0.1:9/x.png\"> &amp; <br>son"_s;
+    const QString text
+        = u"[Microsoft][ODBC] <b>CARI</b> <img src=\"http://127.0.0.1:9/x.png\"> &amp; <br>son"_s;
     Widgets::QtDialogs dialogs;
     User user{QString()};
     QString value;
@@ -328,11 +351,13 @@ TEST_P(QtDialogsPlainText, ShowsMarkupAsItStands)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, QtDialogsPlainText,
-    ::testing::Values(PlainCase{"message", BoxKind::Message}, PlainCase{"error", BoxKind::Error},
-                      PlainCase{"question", BoxKind::Question}, PlainCase{"input", BoxKind::Input}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boxes,
+                         QtDialogsPlainText,
+                         ::testing::Values(PlainCase{"message", BoxKind::Message},
+                                           PlainCase{"error", BoxKind::Error},
+                                           PlainCase{"question", BoxKind::Question},
+                                           PlainCase{"input", BoxKind::Input}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The payment check asks from its worker thread; the box must still appear on the window thread.
 // A name typed without a suffix gets the filter's before the dialog accepts it, so the overwrite
@@ -340,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QtDialogsSaveFile, ANameWithoutSuffixGetsTheFiltersOwn)
 {
     EXPECT_EQ(Widgets::QtDialogs::defaultSuffix(u"PDF Dosyası (*.pdf)"_s), u"pdf"_s);
-    EXPECT_EQ(Widgets::QtDialogs::defaultSuffix(u"Excel Dosyaları (*.xlsx);;Tüm Dosyalar (*)"_s), u"xlsx"_s);
+    EXPECT_EQ(Widgets::QtDialogs::defaultSuffix(u"Excel Dosyaları (*.xlsx);;Tüm Dosyalar (*)"_s),
+              u"xlsx"_s);
     EXPECT_EQ(Widgets::QtDialogs::defaultSuffix(u"Tüm Dosyalar (*)"_s), QString());
 
     QTemporaryDir folder;
@@ -352,7 +378,8 @@ TEST(QtDialogsSaveFile, ANameWithoutSuffixGetsTheFiltersOwn)
             return;
         typist.stop();
         // It opens in the user's documents, not in the working (program) folder.
-        EXPECT_EQ(dialog->directory().absolutePath(), QDir(Widgets::QtDialogs::startFolder()).absolutePath());
+        EXPECT_EQ(dialog->directory().absolutePath(),
+                  QDir(Widgets::QtDialogs::startFolder()).absolutePath());
         EXPECT_NE(dialog->directory().absolutePath(), QDir::currentPath());
         dialog->setDirectory(folder.path());
         dialog->selectFile(u"ekstre"_s);
@@ -396,7 +423,9 @@ TEST(QtDialogsThreads, QuestionFromAWorkerThread)
     User user{u"Evet"_s};
     std::atomic<int> answer{-1};
     QThread *worker = QThread::create([&] {
-        answer = int(dialogs.question(u"Devam?"_s, u"Onay"_s, Dialogs::Icon::Question,
+        answer = int(dialogs.question(u"Devam?"_s,
+                                      u"Onay"_s,
+                                      Dialogs::Icon::Question,
                                       Dialogs::Buttons::YesNo));
     });
     worker->start();

@@ -1,6 +1,6 @@
+#include "support/modalguard.h"
 #include "widgets/qtdialogs.h"
 #include "widgets/qttranslations.h"
-#include "support/modalguard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -50,7 +50,8 @@ QStringList lineEditMenu()
 }
 
 // Runs `look` on the next modal window while `show` waits for it, then closes it.
-void onNextModal(const std::function<void(QWidget *)> &look, const std::function<void()> &show,
+void onNextModal(const std::function<void(QWidget *)> &look,
+                 const std::function<void()> &show,
                  bool &seen)
 {
     QTimer timer;
@@ -128,7 +129,8 @@ TEST_F(EnglishComputer, QtsOwnTextsAreTurkish)
                     reject = readable(button->text());
             }
         },
-        [&] { dialogs.saveFile(u"Excel Aktar"_s, u"sepet.xlsx"_s, u"Excel (*.xlsx)"_s); }, seen);
+        [&] { dialogs.saveFile(u"Excel Aktar"_s, u"sepet.xlsx"_s, u"Excel (*.xlsx)"_s); },
+        seen);
     ASSERT_TRUE(seen);
     EXPECT_EQ(accept, u"Kaydet"_s);
     EXPECT_EQ(reject, u"İptal"_s);
@@ -172,7 +174,8 @@ TEST_P(PrintWindows, HaveTurkishCaptions)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Translations, PrintWindows,
+    Translations,
+    PrintWindows,
     ::testing::Values(PrintCase{"print", PrintWindow::Print, u"Yazdır"},
                       PrintCase{"preview", PrintWindow::Preview, u"Yazdırma Önizlemesi"},
                       PrintCase{"page_setup", PrintWindow::PageSetup, u"Sayfa Ayarı"}),
@@ -211,7 +214,9 @@ TEST_P(MessageBoxes, KeepTheSystemsOwnCaptions)
             }
         },
         [&] {
-            dialogs.question(u"Sepetiniz boşaltılsın mı?"_s, u"Onay"_s, Dialogs::Icon::Question,
+            dialogs.question(u"Sepetiniz boşaltılsın mı?"_s,
+                             u"Onay"_s,
+                             Dialogs::Icon::Question,
                              GetParam().buttons);
         },
         seen);
@@ -223,14 +228,16 @@ TEST_P(MessageBoxes, KeepTheSystemsOwnCaptions)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Translations, MessageBoxes,
+    Translations,
+    MessageBoxes,
     ::testing::Values(
         BoxCase{"yes_no_translated", true, Dialogs::Buttons::YesNo, {u"Evet"_s, u"Hayır"_s}},
         BoxCase{"ok_translated", true, Dialogs::Buttons::Ok, {u"Tamam"_s}},
-        BoxCase{"all_translated", true, Dialogs::Buttons::YesNoCancel,
+        BoxCase{"all_translated",
+                true,
+                Dialogs::Buttons::YesNoCancel,
                 {u"Evet"_s, u"Hayır"_s, u"İptal"_s}},
-        BoxCase{"yes_no_without_catalogue", false, Dialogs::Buttons::YesNo,
-                {u"Evet"_s, u"Hayır"_s}}),
+        BoxCase{"yes_no_without_catalogue", false, Dialogs::Buttons::YesNo, {u"Evet"_s, u"Hayır"_s}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EnglishComputer, WithoutTheCatalogueQtStaysEnglishAndSaysSoOnce)

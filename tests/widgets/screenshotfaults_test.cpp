@@ -18,13 +18,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Window { Good, LabelCut, ButtonCut, CheckBoxCut, WrappedLabelCut, NothingDrawn, NotShown };
+enum class Window {
+    Good,
+    LabelCut,
+    ButtonCut,
+    CheckBoxCut,
+    WrappedLabelCut,
+    NothingDrawn,
+    NotShown
+};
 
 struct FaultCase
 {
     const char *name;
     Window window;
-    const char *fault;   // the start of the one fault named; nullptr: none
+    const char *fault; // the start of the one fault named; nullptr: none
 };
 
 void PrintTo(const FaultCase &c, std::ostream *os)
@@ -33,8 +41,7 @@ void PrintTo(const FaultCase &c, std::ostream *os)
 }
 
 class ScreenshotFaults : public ::testing::TestWithParam<FaultCase>
-{
-};
+{};
 
 TEST_P(ScreenshotFaults, NameWhatAPersonWouldSeeAndNothingElse)
 {
@@ -45,12 +52,15 @@ TEST_P(ScreenshotFaults, NameWhatAPersonWouldSeeAndNothingElse)
     auto *label = new QLabel(u"Yeni Şifre (Tekrar) :"_s, &window);
     auto *button = new QPushButton(u"Değiştir"_s, &window);
     auto *box = new QCheckBox(u"Şifreyi Hatırla"_s, &window);
-    auto *note = new QLabel(u"Kayıt için cari kodunuzu ve kullanıcı numaranızı giriniz; bilgileriniz "
-                            "yetkiliye iletilecektir."_s,
-                            &window);
+    auto *note
+        = new QLabel(u"Kayıt için cari kodunuzu ve kullanıcı numaranızı giriniz; bilgileriniz "
+                     "yetkiliye iletilecektir."_s,
+                     &window);
     note->setWordWrap(true);
-    for (QWidget *widget : {static_cast<QWidget *>(label), static_cast<QWidget *>(button),
-                            static_cast<QWidget *>(box), static_cast<QWidget *>(note)}) {
+    for (QWidget *widget : {static_cast<QWidget *>(label),
+                            static_cast<QWidget *>(button),
+                            static_cast<QWidget *>(box),
+                            static_cast<QWidget *>(note)}) {
         layout->addWidget(widget);
     }
     // Squeezed below what the text needs, as a tight layout would do it.
@@ -86,12 +96,13 @@ TEST_P(ScreenshotFaults, NameWhatAPersonWouldSeeAndNothingElse)
     ::testing::TestPartResultArray reported;
     QString path;
     {
-        const ::testing::ScopedFakeTestPartResultReporter catcher(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &reported);
+        const ::testing::ScopedFakeTestPartResultReporter
+            catcher(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                    &reported);
         path = saveScreenshot(window, dir.path(), u"pencere.png"_s);
     }
 
-    EXPECT_TRUE(QFile::exists(dir.filePath(u"pencere.png"_s)));   // kept for a person to look at
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"pencere.png"_s))); // kept for a person to look at
     if (!c.fault) {
         EXPECT_EQ(path, dir.filePath(u"pencere.png"_s));
         EXPECT_EQ(reported.size(), 0);
@@ -105,14 +116,16 @@ TEST_P(ScreenshotFaults, NameWhatAPersonWouldSeeAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Windows, ScreenshotFaults,
-    ::testing::Values(FaultCase{"EveryTextFits", Window::Good, nullptr},
-                      FaultCase{"LabelCutShort", Window::LabelCut, "QLabel \"Yeni Şifre (Tekrar) :\" is"},
-                      FaultCase{"ButtonCutShort", Window::ButtonCut, "QPushButton \"Değiştir\" is"},
-                      FaultCase{"CheckBoxCutShort", Window::CheckBoxCut, "QCheckBox \"Şifreyi Hatırla\" is"},
-                      FaultCase{"WrappedLabelCutShort", Window::WrappedLabelCut, "QLabel \"Kayıt için"},
-                      FaultCase{"NothingDrawn", Window::NothingDrawn, "the picture is all one colour"},
-                      FaultCase{"NotShown", Window::NotShown, "the window is not shown"}),
+    Windows,
+    ScreenshotFaults,
+    ::testing::Values(
+        FaultCase{"EveryTextFits", Window::Good, nullptr},
+        FaultCase{"LabelCutShort", Window::LabelCut, "QLabel \"Yeni Şifre (Tekrar) :\" is"},
+        FaultCase{"ButtonCutShort", Window::ButtonCut, "QPushButton \"Değiştir\" is"},
+        FaultCase{"CheckBoxCutShort", Window::CheckBoxCut, "QCheckBox \"Şifreyi Hatırla\" is"},
+        FaultCase{"WrappedLabelCutShort", Window::WrappedLabelCut, "QLabel \"Kayıt için"},
+        FaultCase{"NothingDrawn", Window::NothingDrawn, "the picture is all one colour"},
+        FaultCase{"NotShown", Window::NotShown, "the window is not shown"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -60,12 +60,17 @@ TEST(Themes, EveryNameIsADistinctLook)
 
 TEST(Themes, DarkKindsAreDarkAndBlueKindsBlue)
 {
-    for (const QString &name : {u"Black"_s, u"Darkroom"_s, u"Office2007Black"_s, u"Office2010Black"_s,
+    for (const QString &name : {u"Black"_s,
+                                u"Darkroom"_s,
+                                u"Office2007Black"_s,
+                                u"Office2010Black"_s,
                                 u"Office2013DarkGray"_s}) {
         EXPECT_TRUE(Themes::isDark(name)) << name.toStdString();
-        EXPECT_LT(Themes::palette(name).color(QPalette::Window).lightness(), 100) << name.toStdString();
+        EXPECT_LT(Themes::palette(name).color(QPalette::Window).lightness(), 100)
+            << name.toStdString();
     }
-    for (const QString &name : {u"Blue"_s, u"Office2007Blue"_s, u"Office2010Blue"_s, u"Xmas2008Blue"_s}) {
+    for (const QString &name :
+         {u"Blue"_s, u"Office2007Blue"_s, u"Office2010Blue"_s, u"Xmas2008Blue"_s}) {
         const QColor window = Themes::palette(name).color(QPalette::Window);
         EXPECT_FALSE(Themes::isDark(name)) << name.toStdString();
         EXPECT_GE(window.hue(), 190) << name.toStdString();
@@ -86,7 +91,7 @@ TEST(Themes, ApplyingChangesTheWholeProgramAndAnUnknownNameNothing)
 
     const QPalette before = QApplication::palette();
     EXPECT_FALSE(Themes::apply(u"Aurora"_s));
-    EXPECT_FALSE(Themes::apply(u"black"_s));   // names are exact
+    EXPECT_FALSE(Themes::apply(u"black"_s)); // names are exact
     EXPECT_FALSE(Themes::apply(QString()));
     EXPECT_EQ(Themes::current(), u"Office2010Black"_s);
     EXPECT_EQ(QApplication::palette(), before);
@@ -115,11 +120,12 @@ TEST(Themes, ADarkLookKeepsAnEmptyTextBoxInSight)
     const int middle = 10 + 12;
     const QColor around = shown.pixelColor(5, middle);
     const QColor inside = shown.pixelColor(80, middle);
-    int strongest = 0;   // the edge, wherever the style puts its pixel
+    int strongest = 0; // the edge, wherever the style puts its pixel
     for (int x = 9; x <= 12; ++x) {
         const QColor edge = shown.pixelColor(x, middle);
-        strongest = qMax(strongest, qMin(qAbs(edge.lightness() - around.lightness()),
-                                         qAbs(edge.lightness() - inside.lightness())));
+        strongest = qMax(strongest,
+                         qMin(qAbs(edge.lightness() - around.lightness()),
+                              qAbs(edge.lightness() - inside.lightness())));
     }
     EXPECT_GE(strongest, 25) << around.name().toStdString() << " " << inside.name().toStdString();
     ASSERT_TRUE(Themes::apply(Themes::defaultName()));
@@ -140,8 +146,10 @@ TEST(Themes, PanelsMadeBeforeAThemeChangeFollowIt)
     EXPECT_EQ(caption.palette().color(QPalette::ButtonText), pumpkinBar.color(QPalette::ButtonText));
     EXPECT_EQ(column.palette().color(QPalette::Window),
               Themes::panelPalette(Themes::Panel::Column, u"Pumpkin"_s).color(QPalette::Window));
-    EXPECT_NE(bar.palette().window(), Themes::panelPalette(Themes::Panel::Bar, Themes::defaultName()).window());
+    EXPECT_NE(bar.palette().window(),
+              Themes::panelPalette(Themes::Panel::Bar, Themes::defaultName()).window());
 
     ASSERT_TRUE(Themes::apply(Themes::defaultName()));
-    EXPECT_EQ(bar.palette().window(), Themes::panelPalette(Themes::Panel::Bar, Themes::defaultName()).window());
+    EXPECT_EQ(bar.palette().window(),
+              Themes::panelPalette(Themes::Panel::Bar, Themes::defaultName()).window());
 }

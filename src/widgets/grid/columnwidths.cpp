@@ -8,8 +8,12 @@ namespace Widgets {
 
 using namespace ColumnWidthLimits;
 
-QList<int> autoColumnWidths(const QList<int> &baseWidths, int available, int minimumWidth,
-                            int fixedIndex, int fixedWidth, const QList<int> &floors)
+QList<int> autoColumnWidths(const QList<int> &baseWidths,
+                            int available,
+                            int minimumWidth,
+                            int fixedIndex,
+                            int fixedWidth,
+                            const QList<int> &floors)
 {
     const int count = int(baseWidths.size());
     QList<int> widths(count, 0);

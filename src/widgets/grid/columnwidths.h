@@ -15,8 +15,12 @@ namespace Widgets {
 // columns' visual order; fixedIndex is a position in that list, -1 for none. `floors` gives a
 // column a minimum of its own (its caption's longest word): a column whose share would fall
 // below it keeps it, and the others share the rest.
-QList<int> autoColumnWidths(const QList<int> &baseWidths, int available, int minimumWidth,
-                            int fixedIndex = -1, int fixedWidth = 0, const QList<int> &floors = {});
+QList<int> autoColumnWidths(const QList<int> &baseWidths,
+                            int available,
+                            int minimumWidth,
+                            int fixedIndex = -1,
+                            int fixedWidth = 0,
+                            const QList<int> &floors = {});
 
 // The rows "best fit" measures, never all of them: the first rows, the rows on screen (first
 // and last on screen, -1 when unknown) and an even spread over the rest. Sorted, no repeats.

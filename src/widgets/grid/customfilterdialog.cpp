@@ -39,9 +39,12 @@ QString capitalised(const QString &text)
 
 CustomFilterDialog::CustomFilterDialog(const GridColumn &column,
                                        const QList<GridFilterModel::DistinctValue> &values,
-                                       const GridFilter &current, QWidget *parent)
-    : QDialog(parent), m_column(column), m_values(values),
-      m_operators(GridFilter::operatorsFor(column.kind))
+                                       const GridFilter &current,
+                                       QWidget *parent)
+    : QDialog(parent)
+    , m_column(column)
+    , m_values(values)
+    , m_operators(GridFilter::operatorsFor(column.kind))
 {
     setWindowTitle(GridTexts::text(u"Custom Filter"_s));
     auto *layout = new QVBoxLayout(this);
@@ -80,12 +83,12 @@ CustomFilterDialog::CustomFilterDialog(const GridColumn &column,
     grid->addLayout(joinRow, 1, 0, 1, 4);
 
     // "_" and "%" of the like conditions, in Turkish word order.
-    auto *hints = new QLabel(
-        capitalised(GridTexts::text(u"to represent any single character"_s)) + u" _ "_s
-            + GridTexts::text(u"Use"_s) + u'\n'
-            + capitalised(GridTexts::text(u"to represent any series of characters"_s)) + u" % "_s
-            + GridTexts::text(u"Use"_s),
-        this);
+    auto *hints = new QLabel(capitalised(GridTexts::text(u"to represent any single character"_s))
+                                 + u" _ "_s + GridTexts::text(u"Use"_s) + u'\n'
+                                 + capitalised(
+                                     GridTexts::text(u"to represent any series of characters"_s))
+                                 + u" % "_s + GridTexts::text(u"Use"_s),
+                             this);
     hints->setEnabled(false);
     layout->addWidget(hints);
 
@@ -148,7 +151,7 @@ void CustomFilterDialog::nameRow(Row &row, int number)
     // The boxes stand side by side without labels; a screen reader gets what each one is.
     const auto name = [](QComboBox *box, const QString &text) {
         box->setAccessibleName(text);
-        box->view()->setAccessibleName(text);   // the drop-down list takes the focus when open
+        box->view()->setAccessibleName(text); // the drop-down list takes the focus when open
         if (QLineEdit *edit = box->lineEdit())
             edit->setAccessibleName(text);
     };
@@ -173,10 +176,13 @@ void CustomFilterDialog::updateRow(Row &row)
     row.andLabel->setVisible(count == 2);
     row.secondValue->setVisible(count == 2);
     if (QLineEdit *edit = row.value->lineEdit())
-        edit->setPlaceholderText(count < 0 ? GridTexts::text(u"Values separated by ;"_s) : QString());
+        edit->setPlaceholderText(count < 0 ? GridTexts::text(u"Values separated by ;"_s)
+                                           : QString());
 }
 
-void CustomFilterDialog::setCondition(int r, FilterOperator op, const QString &value,
+void CustomFilterDialog::setCondition(int r,
+                                      FilterOperator op,
+                                      const QString &value,
                                       const QString &secondValue)
 {
     Row &row = m_rows[qBound(0, r, 1)];
@@ -229,8 +235,10 @@ void CustomFilterDialog::prefill(Row &row, const FilterCondition &condition)
             texts.append(textOf(v));
         row.value->setEditText(texts.join(u"; "_s));
     } else {
-        row.value->setEditText(condition.values.isEmpty() ? QString() : textOf(condition.values.at(0)));
-        row.secondValue->setEditText(condition.values.size() > 1 ? textOf(condition.values.at(1)) : QString());
+        row.value->setEditText(condition.values.isEmpty() ? QString()
+                                                          : textOf(condition.values.at(0)));
+        row.secondValue->setEditText(condition.values.size() > 1 ? textOf(condition.values.at(1))
+                                                                 : QString());
     }
 }
 
@@ -273,7 +281,8 @@ bool CustomFilterDialog::parseValue(const QString &input, FilterOperator op, QVa
         return true;
     }
     case GridColumn::Kind::Date: {
-        for (const QString &pattern : {u"dd.MM.yyyy"_s, u"d.M.yyyy"_s, u"yyyy-MM-dd"_s, u"dd.MM.yy"_s}) {
+        for (const QString &pattern :
+             {u"dd.MM.yyyy"_s, u"d.M.yyyy"_s, u"yyyy-MM-dd"_s, u"dd.MM.yy"_s}) {
             QDate date = QDate::fromString(text, pattern);
             if (date.isValid()) {
                 if (pattern == u"dd.MM.yy"_s && date.year() < 1950)

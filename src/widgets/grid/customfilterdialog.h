@@ -19,8 +19,10 @@ class CustomFilterDialog : public QDialog
 {
     Q_OBJECT
 public:
-    CustomFilterDialog(const GridColumn &column, const QList<GridFilterModel::DistinctValue> &values,
-                       const GridFilter &current, QWidget *parent = nullptr);
+    CustomFilterDialog(const GridColumn &column,
+                       const QList<GridFilterModel::DistinctValue> &values,
+                       const GridFilter &current,
+                       QWidget *parent = nullptr);
     ~CustomFilterDialog() override;
 
     // The filter the entries describe; empty when the first condition is blank.
@@ -29,7 +31,10 @@ public:
     GridFilter filter() const { return m_result; }
 
     // Setting the entries as the user would (tests, and the windows that prefill).
-    void setCondition(int row, FilterOperator op, const QString &value, const QString &secondValue = {});
+    void setCondition(int row,
+                      FilterOperator op,
+                      const QString &value,
+                      const QString &secondValue = {});
     void clearCondition(int row);
     void setJoin(GridFilter::Join join);
     QString errorText() const;

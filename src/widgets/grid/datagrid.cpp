@@ -1,11 +1,11 @@
-#include "datagrid_p.h"
 #include "../plaintext.h"
+#include "datagrid_p.h"
 
 #include "customfilterdialog.h"
 #include "gridcustomisationpopup.h"
 #include "griddelegate.h"
-#include "gridfilterpopup.h"
 #include "gridfiltermodel.h"
+#include "gridfilterpopup.h"
 #include "gridfooter.h"
 #include "gridheader.h"
 #include "gridrowindicator.h"
@@ -26,7 +26,7 @@ namespace Widgets {
 namespace {
 constexpr int MinimumRowHeight = 20;
 constexpr int RowPadding = 6;
-}
+} // namespace
 
 int DataGridPrivate::effectiveRowHeight() const
 {
@@ -54,14 +54,16 @@ int DataGridPrivate::contentHeight(int row) const
 
 void DataGridPrivate::updateEditTriggers()
 {
-    const bool editable = std::any_of(model->columns().cbegin(), model->columns().cend(),
+    const bool editable = std::any_of(model->columns().cbegin(),
+                                      model->columns().cend(),
                                       [](const GridColumn &c) { return c.editable; });
     if (!editable) {
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         return;
     }
     QAbstractItemView::EditTriggers triggers = QAbstractItemView::DoubleClicked
-        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+                                               | QAbstractItemView::EditKeyPressed
+                                               | QAbstractItemView::AnyKeyPressed;
     triggers |= alwaysShowEditor ? QAbstractItemView::CurrentChanged
                                  : QAbstractItemView::SelectedClicked;
     view->setEditTriggers(triggers);
@@ -73,7 +75,7 @@ void DataGridPrivate::updateFilterBar()
     if (on) {
         const QString text = q->filterDescription();
         filterLabel->setToolTip(plainToolTip(text));
-        filterLabel->setAccessibleName(text);   // whole, where the label shows it elided
+        filterLabel->setAccessibleName(text); // whole, where the label shows it elided
         filterLabel->setText(filterLabel->fontMetrics().elidedText(
             text, Qt::ElideRight, qMax(40, q->width() - filterClear->sizeHint().width() - 12)));
     }
@@ -181,17 +183,22 @@ void DataGridPrivate::headerMenu(const QPoint &pos)
     const int column = header->logicalIndexAt(pos);
     QMenu menu(q);
     if (column >= 0 && sortingEnabled && model->sourceColumn(column) >= 0) {
-        menu.addAction(GridTexts::text(u"Sort Ascending"_s), q,
-                       [this, column] { q->sortByColumn(column, Qt::AscendingOrder); });
-        menu.addAction(GridTexts::text(u"Sort Descending"_s), q,
-                       [this, column] { q->sortByColumn(column, Qt::DescendingOrder); });
-        QAction *clear = menu.addAction(GridTexts::text(u"Clear Sorting"_s), q,
-                                        [this] { q->sortByColumn(-1, Qt::AscendingOrder); });
+        menu.addAction(GridTexts::text(u"Sort Ascending"_s), q, [this, column] {
+            q->sortByColumn(column, Qt::AscendingOrder);
+        });
+        menu.addAction(GridTexts::text(u"Sort Descending"_s), q, [this, column] {
+            q->sortByColumn(column, Qt::DescendingOrder);
+        });
+        QAction *clear = menu.addAction(GridTexts::text(u"Clear Sorting"_s), q, [this] {
+            q->sortByColumn(-1, Qt::AscendingOrder);
+        });
         clear->setEnabled(model->sortColumn() >= 0);
         menu.addSeparator();
     }
     if (column >= 0)
-        menu.addAction(GridTexts::text(u"Best Fit"_s), q, [this, column] { q->bestFitColumn(column); });
+        menu.addAction(GridTexts::text(u"Best Fit"_s), q, [this, column] {
+            q->bestFitColumn(column);
+        });
     menu.addAction(GridTexts::text(u"Best Fit (all columns)"_s), q, [this] { q->bestFitColumns(); });
     if (quickCustomisation) {
         menu.addSeparator();
@@ -215,7 +222,8 @@ void DataGridPrivate::cellMenu(const QPoint &pos)
 // --- DataGrid ---------------------------------------------------------------------------
 
 DataGrid::DataGrid(QWidget *parent)
-    : QWidget(parent), d(std::make_unique<DataGridPrivate>(this))
+    : QWidget(parent)
+    , d(std::make_unique<DataGridPrivate>(this))
 {
     d->setUp();
 }
@@ -511,12 +519,16 @@ GridFilterPopup *DataGrid::showFilterPopup(int column)
 {
     if (column < 0 || column >= d->model->columnCount() || !d->model->column(column).hasField())
         return nullptr;
-    auto *popup = new GridFilterPopup(d->model->column(column), d->model->distinctValues(column),
-                                      d->model->filter(column), this);
-    connect(popup, &GridFilterPopup::chosen, this,
+    auto *popup = new GridFilterPopup(d->model->column(column),
+                                      d->model->distinctValues(column),
+                                      d->model->filter(column),
+                                      this);
+    connect(popup,
+            &GridFilterPopup::chosen,
+            this,
             [this, column](GridFilterPopup::Choice choice, const QVariant &raw) {
-        d->applyChoice(column, choice, raw);
-    });
+                d->applyChoice(column, choice, raw);
+            });
     QPoint at(d->header->sectionViewportPosition(column), d->header->height());
     const QRect button = d->header->filterButtonRect(column);
     if (!button.isEmpty())
@@ -524,9 +536,11 @@ GridFilterPopup *DataGrid::showFilterPopup(int column)
     QPoint global = d->header->viewport()->mapToGlobal(at);
     if (const QScreen *screen = this->screen()) {
         const QRect room = screen->availableGeometry();
-        global.setX(qBound(room.left(), global.x(), qMax(room.left(), room.right() - popup->width())));
+        global.setX(
+            qBound(room.left(), global.x(), qMax(room.left(), room.right() - popup->width())));
         if (global.y() + popup->height() > room.bottom())
-            global.setY(qMax(room.top(), d->header->mapToGlobal(QPoint(0, 0)).y() - popup->height()));
+            global.setY(
+                qMax(room.top(), d->header->mapToGlobal(QPoint(0, 0)).y() - popup->height()));
     }
     popup->move(global);
     popup->show();
@@ -537,8 +551,10 @@ bool DataGrid::showCustomFilter(int column)
 {
     if (column < 0 || column >= d->model->columnCount() || !d->model->column(column).hasField())
         return false;
-    CustomFilterDialog dialog(d->model->column(column), d->model->distinctValues(column),
-                              d->model->filter(column), this);
+    CustomFilterDialog dialog(d->model->column(column),
+                              d->model->distinctValues(column),
+                              d->model->filter(column),
+                              this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     d->applyFilter(column, dialog.filter());
@@ -551,13 +567,12 @@ GridCustomisationPopup *DataGrid::showCustomisation()
     for (int c = 0; c < d->model->columnCount(); ++c)
         shown.append(!d->view->isColumnHidden(c));
     auto *popup = new GridCustomisationPopup(*d->model, shown, this);
-    connect(popup, &GridCustomisationPopup::columnToggled, this,
-            [this](int column, bool visible) {
-                setColumnVisible(column, visible);
-                Q_EMIT columnChosen(column, visible);
-            });
-    const QPoint at = d->view->mapToGlobal(QPoint(d->view->frameWidth(),
-                                                  d->view->frameWidth() + d->header->height()));
+    connect(popup, &GridCustomisationPopup::columnToggled, this, [this](int column, bool visible) {
+        setColumnVisible(column, visible);
+        Q_EMIT columnChosen(column, visible);
+    });
+    const QPoint at = d->view->mapToGlobal(
+        QPoint(d->view->frameWidth(), d->view->frameWidth() + d->header->height()));
     popup->move(at);
     popup->show();
     return popup;

@@ -42,24 +42,24 @@ public:
     // and sorting are dropped.
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const;
-    int columnIndex(const QString &name) const;   // by name, field or caption; -1 when absent
-    void setModel(QAbstractItemModel *model);      // not owned; nullptr unbinds
+    int columnIndex(const QString &name) const; // by name, field or caption; -1 when absent
+    void setModel(QAbstractItemModel *model);   // not owned; nullptr unbinds
     QAbstractItemModel *model() const;
-    void setSummaries(const QList<GridSummary> &summaries);   // an empty list hides the footer
+    void setSummaries(const QList<GridSummary> &summaries); // an empty list hides the footer
 
     // --- options ------------------------------------------------------------------------
-    void setEmptyText(const QString &text);        // default "<Gösterilecek kayıt yok>"
-    void setRowHeight(int pixels);                 // 0: from the font
+    void setEmptyText(const QString &text); // default "<Gösterilecek kayıt yok>"
+    void setRowHeight(int pixels);          // 0: from the font
     int rowHeight() const;
-    void setWrapRows(bool on);                     // rows grow to show wrapped text
-    void setAutoWidth(bool on);                    // the columns share the grid's width
-    void setIncrementalSearch(bool on);            // on by default
-    void setFilterButtons(bool on);                // on by default
-    void setSortingEnabled(bool on);               // header clicks sort; on by default
-    void setQuickCustomisation(bool on);           // the column list at the header's corner
-    void setHints(bool on);                        // hints on truncated cells; on by default
+    void setWrapRows(bool on);           // rows grow to show wrapped text
+    void setAutoWidth(bool on);          // the columns share the grid's width
+    void setIncrementalSearch(bool on);  // on by default
+    void setFilterButtons(bool on);      // on by default
+    void setSortingEnabled(bool on);     // header clicks sort; on by default
+    void setQuickCustomisation(bool on); // the column list at the header's corner
+    void setHints(bool on);              // hints on truncated cells; on by default
     void setEnterMovesToNextCell(bool on);
-    void setAlwaysShowEditor(bool on);             // editable cells open their editor on focus
+    void setAlwaysShowEditor(bool on); // editable cells open their editor on focus
     void setRowStyle(GridRowStyle style);
     void setCellStyle(GridCellStyleHook style);
 
@@ -67,10 +67,10 @@ public:
     QMenu *contextMenu() const;
 
     // --- rows ---------------------------------------------------------------------------
-    int visibleRowCount() const;                  // rows the filters let through
-    int sourceRow(int visualRow) const;           // row of the bound model, -1 when none
-    int visualRow(int sourceRow) const;           // -1 when filtered out
-    int currentRow() const;                       // source row of the focused row, -1 when none
+    int visibleRowCount() const;        // rows the filters let through
+    int sourceRow(int visualRow) const; // row of the bound model, -1 when none
+    int visualRow(int sourceRow) const; // -1 when filtered out
+    int currentRow() const;             // source row of the focused row, -1 when none
     bool setCurrentRow(int sourceRow);
     int currentColumn() const;
     void setCurrentColumn(int column);
@@ -83,7 +83,7 @@ public:
     bool isColumnVisible(int column) const;
     void setColumnWidth(int column, int pixels);
     int columnWidth(int column) const;
-    void bestFitColumn(int column);               // measures a sample of rows, never all
+    void bestFitColumn(int column); // measures a sample of rows, never all
     void bestFitColumns();
 
     // --- filters, sorting and footer -----------------------------------------------------
@@ -98,16 +98,16 @@ public:
 
     // The header's pop-ups, also reachable from code (the windows' shortcuts, tests).
     GridFilterPopup *showFilterPopup(int column);
-    bool showCustomFilter(int column);            // modal; true when a filter was applied
+    bool showCustomFilter(int column); // modal; true when a filter was applied
     GridCustomisationPopup *showCustomisation();
     QString incrementalSearchText() const;
 
     // --- master-detail ------------------------------------------------------------------
     void setDetailProvider(DetailProvider provider);
-    DataGrid *detailGrid();                       // created on first use; configure its columns
-    bool expandRow(int sourceRow);                // collapses any other row first
+    DataGrid *detailGrid();        // created on first use; configure its columns
+    bool expandRow(int sourceRow); // collapses any other row first
     void collapse();
-    int expandedRow() const;                      // source row, -1 when none
+    int expandedRow() const; // source row, -1 when none
 
     QTableView *view() const;
 

@@ -90,7 +90,7 @@ public:
     QPointer<QAbstractItemModel> source;
 
     QList<int> baseWidths;
-    QList<int> wordFloors;   // per column, 0 for none
+    QList<int> wordFloors; // per column, 0 for none
     bool autoWidth = false;
     bool applyingWidths = false;
     int appliedViewportWidth = -1;
@@ -105,10 +105,10 @@ public:
     int restoreColumn = -1;
     int lastCurrentSource = -1;
     bool layoutPending = false;
-    bool laidOutNow = false;   // the rows are being laid out: their own changes need no new layout
+    bool laidOutNow = false; // the rows are being laid out: their own changes need no new layout
 
     DataGrid::DetailProvider detailProvider;
-    QWidget *detailArea = nullptr;   // covers the expanded row's lower part; holds the detail
+    QWidget *detailArea = nullptr; // covers the expanded row's lower part; holds the detail
     DataGrid *detail = nullptr;
     int expandedSource = -1;
     int expandedDetailHeight = 0;

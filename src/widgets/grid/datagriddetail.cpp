@@ -9,9 +9,9 @@
 
 #include <QHBoxLayout>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
-#include <QScrollBar>
 
 // Row heights (wrapped rows are measured on screen only) and the master-detail rows: a detail
 // grid laid over the lower part of the expanded master row, which grows to make room for it.
@@ -23,7 +23,7 @@ constexpr int DetailIndent = 12;
 constexpr int DetailMargin = 3;
 constexpr int DetailMaxRows = 8;
 constexpr int RowHeightPasses = 3;
-}
+} // namespace
 
 int DataGridPrivate::detailHeight() const
 {
@@ -32,7 +32,7 @@ int DataGridPrivate::detailHeight() const
     const int rows = qBound(1, detail->visibleRowCount(), DetailMaxRows);
     const DataGridPrivate *dd = detail->d.get();
     int height = dd->header->sizeHint().height() + rows * dd->effectiveRowHeight()
-        + 2 * dd->view->frameWidth() + 2;
+                 + 2 * dd->view->frameWidth() + 2;
     if (dd->view->horizontalScrollBar()->isVisible())
         height += dd->view->horizontalScrollBar()->sizeHint().height();
     if (dd->footer->isVisibleTo(detail))
@@ -104,10 +104,13 @@ void DataGridPrivate::scheduleLayout()
     if (layoutPending || laidOutNow)
         return;
     layoutPending = true;
-    QMetaObject::invokeMethod(q, [this] {
-        layoutPending = false;
-        layoutRows();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        q,
+        [this] {
+            layoutPending = false;
+            layoutRows();
+        },
+        Qt::QueuedConnection);
 }
 
 void DataGridPrivate::placeDetail()
@@ -119,7 +122,8 @@ void DataGridPrivate::placeDetail()
         detailArea->hide();
         return;
     }
-    const int top = view->rowViewportPosition(row) + indicator->sectionSize(row) - expandedDetailHeight;
+    const int top = view->rowViewportPosition(row) + indicator->sectionSize(row)
+                    - expandedDetailHeight;
     detailArea->setGeometry(0, top, qMax(200, view->viewport()->width()), expandedDetailHeight);
     detailArea->show();
 }
@@ -180,7 +184,7 @@ bool DataGrid::expandRow(int sourceRow)
     const int row = d->model->rowOfSource(sourceRow);
     if (row < 0)
         return false;
-    setCurrentRow(sourceRow);   // focus first: the window may reopen the detail rows for it
+    setCurrentRow(sourceRow); // focus first: the window may reopen the detail rows for it
     QAbstractItemModel *detailModel = d->detailProvider(sourceRow);
     if (!detailModel)
         return false;

@@ -43,8 +43,7 @@ QIcon customisationIcon(const QPalette &palette)
 
 DataGridPrivate::DataGridPrivate(DataGrid *grid)
     : q(grid)
-{
-}
+{}
 
 void DataGridPrivate::setUp()
 {
@@ -118,7 +117,7 @@ void DataGridPrivate::buildFilterBar()
     filterClear->setAutoRaise(true);
     filterClear->setText(u"✕"_s);
     filterClear->setToolTip(GridTexts::text(u"Clear Filter"_s));
-    filterClear->setAccessibleName(filterClear->toolTip());   // "✕" says nothing read aloud
+    filterClear->setAccessibleName(filterClear->toolTip()); // "✕" says nothing read aloud
     filterLabel = new QLabel(filterBar);
     filterLabel->setMinimumWidth(1);
     barLayout->addWidget(filterClear);
@@ -153,15 +152,17 @@ void DataGridPrivate::connectHeader()
 {
     // The table view would fit a column to every row on a double click of the section edge.
     QObject::disconnect(header, &QHeaderView::sectionHandleDoubleClicked, view, nullptr);
-    QObject::connect(header, &QHeaderView::sectionHandleDoubleClicked, q,
-                     [this](int column) { q->bestFitColumn(column); });
-    QObject::connect(header, &GridHeader::filterButtonClicked, q,
-                     [this](int column) { q->showFilterPopup(column); });
+    QObject::connect(header, &QHeaderView::sectionHandleDoubleClicked, q, [this](int column) {
+        q->bestFitColumn(column);
+    });
+    QObject::connect(header, &GridHeader::filterButtonClicked, q, [this](int column) {
+        q->showFilterPopup(column);
+    });
     QObject::connect(header, &QHeaderView::sectionClicked, q, [this](int column) {
         if (!sortingEnabled || model->sourceColumn(column) < 0)
             return;
         const bool ascending = header->sortIndicatorSection() == column
-            && header->sortIndicatorOrder() == Qt::AscendingOrder;
+                               && header->sortIndicatorOrder() == Qt::AscendingOrder;
         q->sortByColumn(column, ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
     });
     QObject::connect(header, &QHeaderView::sectionResized, q, [this](int column, int, int size) {
@@ -174,8 +175,9 @@ void DataGridPrivate::connectHeader()
             scheduleLayout();
         placeDetail();
     });
-    QObject::connect(header, &QWidget::customContextMenuRequested, q,
-                     [this](const QPoint &pos) { headerMenu(pos); });
+    QObject::connect(header, &QWidget::customContextMenuRequested, q, [this](const QPoint &pos) {
+        headerMenu(pos);
+    });
 }
 
 void DataGridPrivate::connectView()
@@ -189,8 +191,9 @@ void DataGridPrivate::connectView()
     });
     QObject::connect(customiseButton, &QToolButton::clicked, q, [this] { q->showCustomisation(); });
     QObject::connect(filterClear, &QToolButton::clicked, q, [this] { q->clearFilters(); });
-    QObject::connect(view, &QWidget::customContextMenuRequested, q,
-                     [this](const QPoint &pos) { cellMenu(pos); });
+    QObject::connect(view, &QWidget::customContextMenuRequested, q, [this](const QPoint &pos) {
+        cellMenu(pos);
+    });
 
     QObject::connect(view, &GridView::keyPressed, q, &DataGrid::keyPressed);
     QObject::connect(view, &GridView::buttonClicked, q, [this](const QModelIndex &index) {
@@ -215,7 +218,9 @@ void DataGridPrivate::connectView()
         if (enterMovesToNextCell)
             view->moveToNextCell();
     });
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, q,
+    QObject::connect(view->selectionModel(),
+                     &QItemSelectionModel::currentChanged,
+                     q,
                      [this](const QModelIndex &current) { onCurrentChanged(current); });
 }
 
@@ -247,10 +252,12 @@ void DataGridPrivate::connectModel()
         header->viewport()->update();
         Q_EMIT q->filterChanged();
     });
-    QObject::connect(model, &GridFilterModel::valueEdited, q,
+    QObject::connect(model,
+                     &GridFilterModel::valueEdited,
+                     q,
                      [this](int sourceRow, int column, const QVariant &value) {
-        Q_EMIT q->valueEdited(sourceRow, model->column(column).field, value);
-    });
+                         Q_EMIT q->valueEdited(sourceRow, model->column(column).field, value);
+                     });
 }
 
 } // namespace Widgets

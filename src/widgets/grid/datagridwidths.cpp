@@ -19,8 +19,8 @@ namespace Widgets {
 namespace {
 constexpr int MaximumInitialWidth = 400;
 constexpr int TextColumnChars = 16;
-constexpr int ButtonMargins = 28;   // the button's frame and padding inside its cell
-}
+constexpr int ButtonMargins = 28; // the button's frame and padding inside its cell
+} // namespace
 
 int DataGridPrivate::initialWidth(int column) const
 {
@@ -61,7 +61,7 @@ int DataGridPrivate::buttonFloor(int column) const
     if (col.kind != GridColumn::Kind::Button)
         return 0;
     return view->fontMetrics().horizontalAdvance(col.buttonText.isEmpty() ? col.displayCaption()
-                                                                           : col.buttonText)
+                                                                          : col.buttonText)
            + ButtonMargins;
 }
 
@@ -110,13 +110,18 @@ void DataGridPrivate::applyAutoWidth(int fixedColumn)
             fixedIndex = int(visible.size());
         visible.append(logical);
         bases.append(baseWidths.value(logical));
-        floors.append(std::max({header->captionFloor(logical), buttonFloor(logical), wordFloors.value(logical)}));
+        floors.append(std::max(
+            {header->captionFloor(logical), buttonFloor(logical), wordFloors.value(logical)}));
     }
     if (visible.isEmpty())
         return;
-    const QList<int> widths = autoColumnWidths(
-        bases, available, header->minimumSectionSize(), fixedIndex,
-        fixedIndex >= 0 ? header->sectionSize(fixedColumn) : 0, floors);
+    const QList<int> widths = autoColumnWidths(bases,
+                                               available,
+                                               header->minimumSectionSize(),
+                                               fixedIndex,
+                                               fixedIndex >= 0 ? header->sectionSize(fixedColumn)
+                                                               : 0,
+                                               floors);
     applyingWidths = true;
     for (int i = 0; i < visible.size(); ++i) {
         if (header->sectionSize(visible.at(i)) != widths.at(i))
@@ -154,7 +159,8 @@ void DataGrid::bestFitColumn(int column)
     QStyleOptionViewItem option = d->view->itemOption();
     option.features &= ~QStyleOptionViewItem::WrapText;
     int width = d->header->sectionSizeHint(column) + 4;
-    const QList<int> rows = bestFitSampleRows(d->model->rowCount(), d->view->rowAt(0),
+    const QList<int> rows = bestFitSampleRows(d->model->rowCount(),
+                                              d->view->rowAt(0),
                                               d->view->rowAt(d->view->viewport()->height() - 1));
     for (int row : rows) {
         const QModelIndex index = d->model->index(row, column);
@@ -174,7 +180,7 @@ void DataGrid::bestFitColumn(int column)
 void DataGrid::bestFitColumns()
 {
     const bool autoWidth = d->autoWidth;
-    d->autoWidth = false;   // one spreading at the end, not one per column
+    d->autoWidth = false; // one spreading at the end, not one per column
     for (int c = 0; c < d->model->columnCount(); ++c) {
         if (!d->view->isColumnHidden(c))
             bestFitColumn(c);

@@ -42,10 +42,7 @@ public:
         return m_view && m_view->model() && (m_kind != Kind::Cell || m_index.isValid());
     }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override
-    {
-        return m_view ? m_view->window()->windowHandle() : nullptr;
-    }
+    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override
     {
         return QAccessible::queryAccessibleInterface(m_view.data());
@@ -98,12 +95,18 @@ public:
             break;
         case Kind::ColumnHeader:
             on = m_view->horizontalHeader();
-            local = QRect(on->isRightToLeft() ? 0 : m_view->horizontalHeader()->sectionViewportPosition(m_column), 0,
-                          m_view->horizontalHeader()->sectionSize(m_column), on->height());
+            local = QRect(on->isRightToLeft()
+                              ? 0
+                              : m_view->horizontalHeader()->sectionViewportPosition(m_column),
+                          0,
+                          m_view->horizontalHeader()->sectionSize(m_column),
+                          on->height());
             break;
         case Kind::RowHeader:
             on = m_view->verticalHeader();
-            local = QRect(0, m_view->verticalHeader()->sectionViewportPosition(m_row), on->width(),
+            local = QRect(0,
+                          m_view->verticalHeader()->sectionViewportPosition(m_row),
+                          on->width(),
                           m_view->verticalHeader()->sectionSize(m_row));
             break;
         }
@@ -209,7 +212,7 @@ private:
     {
         const auto *grid = m_view ? m_view->gridModel() : nullptr;
         return grid && m_column >= 0 && m_column < grid->columnCount() ? &grid->column(m_column)
-                                                                        : nullptr;
+                                                                       : nullptr;
     }
     bool isButton() const
     {
@@ -236,8 +239,7 @@ class GridTableAccessible : public QAccessibleWidget, public QAccessibleTableInt
 public:
     explicit GridTableAccessible(GridView *view)
         : QAccessibleWidget(view, QAccessible::Table)
-    {
-    }
+    {}
     ~GridTableAccessible() override { forgetCells(); }
 
     GridView *view() const { return static_cast<GridView *>(widget()); }
@@ -270,8 +272,8 @@ public:
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        const QAccessibleTableCellInterface *cell =
-            child ? const_cast<QAccessibleInterface *>(child)->tableCellInterface() : nullptr;
+        const QAccessibleTableCellInterface *cell
+            = child ? const_cast<QAccessibleInterface *>(child)->tableCellInterface() : nullptr;
         if (!cell || child->parent() != this)
             return -1;
         const int row = child->role() == QAccessible::ColumnHeader ? -1 : cell->rowIndex();
@@ -283,7 +285,8 @@ public:
     {
         const QPoint point = view()->viewport()->mapFromGlobal(QPoint(x, y));
         const QModelIndex index = view()->indexAt(point);
-        return index.isValid() ? cellAt(index.row(), index.column()) : QAccessibleWidget::childAt(x, y);
+        return index.isValid() ? cellAt(index.row(), index.column())
+                               : QAccessibleWidget::childAt(x, y);
     }
     QAccessibleInterface *focusChild() const override
     {
@@ -300,14 +303,18 @@ public:
             return nullptr;
         return item(GridCellAccessible::Kind::Cell, row, column);
     }
-    int columnCount() const override { return view()->model() ? view()->model()->columnCount() : 0; }
+    int columnCount() const override
+    {
+        return view()->model() ? view()->model()->columnCount() : 0;
+    }
     int rowCount() const override { return view()->model() ? view()->model()->rowCount() : 0; }
     int selectedCellCount() const override { return int(selectedIndexes().size()); }
     int selectedColumnCount() const override { return int(selectedColumns().size()); }
     int selectedRowCount() const override { return int(selectedRows().size()); }
     QString columnDescription(int column) const override
     {
-        return view()->model() ? view()->model()->headerData(column, Qt::Horizontal).toString() : QString();
+        return view()->model() ? view()->model()->headerData(column, Qt::Horizontal).toString()
+                               : QString();
     }
     QString rowDescription(int) const override { return {}; }
     QList<QAccessibleInterface *> selectedCells() const override
@@ -354,7 +361,8 @@ private:
     int rowHeaderColumns() const { return view()->verticalHeader()->isHidden() ? 0 : 1; }
     QModelIndexList selectedIndexes() const
     {
-        return view()->selectionModel() ? view()->selectionModel()->selectedIndexes() : QModelIndexList();
+        return view()->selectionModel() ? view()->selectionModel()->selectedIndexes()
+                                        : QModelIndexList();
     }
 
     // Kept, so that the layer gets the same object for a cell until the rows change.
@@ -362,7 +370,8 @@ private:
     {
         const Key key{int(kind), row, column};
         if (const auto known = m_items.constFind(key); known != m_items.cend()) {
-            auto *existing = static_cast<GridCellAccessible *>(QAccessible::accessibleInterface(*known));
+            auto *existing = static_cast<GridCellAccessible *>(
+                QAccessible::accessibleInterface(*known));
             if (existing && existing->isValid() && existing->isAt(row, column))
                 return existing;
             if (existing)

@@ -26,8 +26,10 @@ GridColumn GridColumn::date(const QString &caption, const QString &field, const 
     return column;
 }
 
-GridColumn GridColumn::icon(const QString &caption, const QString &field,
-                            const QList<QIcon> &icons, const QHash<QString, int> &iconIndex)
+GridColumn GridColumn::icon(const QString &caption,
+                            const QString &field,
+                            const QList<QIcon> &icons,
+                            const QHash<QString, int> &iconIndex)
 {
     GridColumn column = text(caption, field);
     column.kind = Kind::Icon;

@@ -18,9 +18,11 @@ constexpr int VisibleEntries = 18;
 
 } // namespace
 
-GridCustomisationPopup::GridCustomisationPopup(const GridFilterModel &model, const QList<bool> &shown,
+GridCustomisationPopup::GridCustomisationPopup(const GridFilterModel &model,
+                                               const QList<bool> &shown,
                                                QWidget *parent)
-    : QFrame(parent, Qt::Popup), m_list(new QListWidget(this))
+    : QFrame(parent, Qt::Popup)
+    , m_list(new QListWidget(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
@@ -35,7 +37,7 @@ GridCustomisationPopup::GridCustomisationPopup(const GridFilterModel &model, con
     layout->addWidget(title);
     layout->addWidget(m_list);
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setAccessibleName(title->text());   // item views take no name from a label
+    m_list->setAccessibleName(title->text()); // item views take no name from a label
 
     int width = title->sizeHint().width();
     for (int c = 0; c < model.columnCount(); ++c) {
@@ -44,7 +46,7 @@ GridCustomisationPopup::GridCustomisationPopup(const GridFilterModel &model, con
             continue;
         auto *item = new QListWidgetItem(column.displayCaption(), m_list);
         item->setData(ColumnRole, c);
-        item->setFlags(Qt::ItemIsEnabled);   // toggled by the click below, box or text
+        item->setFlags(Qt::ItemIsEnabled); // toggled by the click below, box or text
         item->setCheckState(shown.value(c) ? Qt::Checked : Qt::Unchecked);
         width = qMax(width, m_list->fontMetrics().horizontalAdvance(item->text()) + 48);
     }

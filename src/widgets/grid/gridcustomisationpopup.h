@@ -14,12 +14,13 @@ class GridCustomisationPopup : public QFrame
 {
     Q_OBJECT
 public:
-    GridCustomisationPopup(const GridFilterModel &model, const QList<bool> &shown,
+    GridCustomisationPopup(const GridFilterModel &model,
+                           const QList<bool> &shown,
                            QWidget *parent = nullptr);
 
-    QStringList captions() const;            // the listed columns, in column order
+    QStringList captions() const; // the listed columns, in column order
     bool isTicked(const QString &caption) const;
-    void setTicked(const QString &caption, bool ticked);   // as a click on its box
+    void setTicked(const QString &caption, bool ticked); // as a click on its box
     QListWidget *list() const { return m_list; }
 
 Q_SIGNALS:

@@ -23,7 +23,7 @@ constexpr int ButtonMargin = 2;
 constexpr int ButtonTextPadding = 10;
 constexpr int MemoEditorLines = 6;
 constexpr int MemoEditorMinWidth = 260;
-constexpr char16_t LastLatinLetter = 0x0250;   // end of Latin Extended-B
+constexpr char16_t LastLatinLetter = 0x0250; // end of Latin Extended-B
 
 const GridColumn *columnOf(const QModelIndex &index)
 {
@@ -56,8 +56,7 @@ QPalette::ColorGroup colourGroup(const QStyleOptionViewItem &option)
 
 GridDelegate::GridDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-{
-}
+{}
 
 void GridDelegate::setDetailSpace(int row, int height)
 {
@@ -89,7 +88,8 @@ QRect GridDelegate::buttonRect(const QRect &cell, const QFontMetrics &metrics)
     return rect;
 }
 
-void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+void GridDelegate::paint(QPainter *painter,
+                         const QStyleOptionViewItem &option,
                          const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
@@ -128,7 +128,8 @@ bool GridDelegate::isShort(const QString &text, const QStyleOptionViewItem &opti
     });
 }
 
-Qt::Alignment GridDelegate::cellAlignment(const QStyleOptionViewItem &option, const QModelIndex &index)
+Qt::Alignment GridDelegate::cellAlignment(const QStyleOptionViewItem &option,
+                                          const QModelIndex &index)
 {
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
     return alignment.isValid() ? Qt::Alignment(alignment.toInt()) : option.displayAlignment;
@@ -139,7 +140,8 @@ Qt::Alignment GridDelegate::cellAlignment(const QStyleOptionViewItem &option, co
 // A text that needs eliding, and any decorated cell, is left to the style.
 bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem &option) const
 {
-    if (option.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator))
+    if (option.features
+        & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator))
         return false;
     if (option.state & QStyle::State_Editing)
         return false;
@@ -147,13 +149,18 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
     const int margin = textMargin(widget);
     const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
     const QString &text = option.text;
-    const Qt::Alignment horizontal = QStyle::visualAlignment(option.direction, option.displayAlignment)
-        & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment horizontal = QStyle::visualAlignment(option.direction,
+                                                             option.displayAlignment)
+                                     & Qt::AlignHorizontal_Mask;
     // A short left-aligned text is drawn straight away; any other from its laid-out lines.
-    const bool direct = text.isEmpty() || (horizontal == Qt::AlignLeft && isShort(text, option, textRect.width()));
+    const bool direct = text.isEmpty()
+                        || (horizontal == Qt::AlignLeft && isShort(text, option, textRect.width()));
     const GridTextLayouts::Laid *laid = nullptr;
     if (!direct) {
-        laid = &m_layouts.layout(text, option.font, textRect.width(), option.displayAlignment,
+        laid = &m_layouts.layout(text,
+                                 option.font,
+                                 textRect.width(),
+                                 option.displayAlignment,
                                  option.direction);
         const bool wrap = option.features & QStyleOptionViewItem::WrapText;
         if (laid->overflows || laid->size.height() > textRect.height()
@@ -167,14 +174,17 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
 
     if (!text.isEmpty()) {
         const QPalette::ColorGroup group = colourGroup(option);
-        painter->setPen(option.palette.color(group, (option.state & QStyle::State_Selected)
-                                                        ? QPalette::HighlightedText
-                                                        : QPalette::Text));
+        painter->setPen(option.palette.color(group,
+                                             (option.state & QStyle::State_Selected)
+                                                 ? QPalette::HighlightedText
+                                                 : QPalette::Text));
         painter->setFont(option.font);
         const int height = laid ? qRound(laid->size.height()) : option.fontMetrics.height();
         const int top = QStyle::alignedRect(Qt::LayoutDirectionAuto,
                                             option.displayAlignment & Qt::AlignVertical_Mask,
-                                            QSize(textRect.width(), height), textRect).top();
+                                            QSize(textRect.width(), height),
+                                            textRect)
+                            .top();
         if (laid)
             laid->layout.draw(painter, QPointF(textRect.left(), top));
         else
@@ -186,9 +196,10 @@ bool GridDelegate::paintPlainText(QPainter *painter, const QStyleOptionViewItem 
         focus.QStyleOption::operator=(option);
         focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &option, widget);
         focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        focus.backgroundColor = option.palette.color(
-            colourGroup(option),
-            (option.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+        focus.backgroundColor = option.palette.color(colourGroup(option),
+                                                     (option.state & QStyle::State_Selected)
+                                                         ? QPalette::Highlight
+                                                         : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
     return true;
@@ -207,14 +218,18 @@ void GridDelegate::paintIcon(QPainter *painter, const QStyleOptionViewItem &opti
         return;
     const int side = qMin(option.decorationSize.height(), option.rect.height() - 2);
     const QSize size(side, side);
-    const QRect target = QStyle::alignedRect(option.direction, option.displayAlignment, size,
-                                             option.rect.adjusted(textMargin(widget), 0,
-                                                                  -textMargin(widget), 0));
-    const QIcon::Mode mode = (option.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled;
+    const QRect target
+        = QStyle::alignedRect(option.direction,
+                              option.displayAlignment,
+                              size,
+                              option.rect.adjusted(textMargin(widget), 0, -textMargin(widget), 0));
+    const QIcon::Mode mode = (option.state & QStyle::State_Enabled) ? QIcon::Normal
+                                                                    : QIcon::Disabled;
     option.icon.paint(painter, target, Qt::AlignCenter, mode);
 }
 
-void GridDelegate::paintButton(QPainter *painter, const QStyleOptionViewItem &option,
+void GridDelegate::paintButton(QPainter *painter,
+                               const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
 {
     const QWidget *widget = option.widget;
@@ -233,8 +248,10 @@ void GridDelegate::paintButton(QPainter *painter, const QStyleOptionViewItem &op
 }
 
 // Every row shows the same button: drawn once, then copied.
-QPixmap GridDelegate::buttonPicture(const QStyleOptionViewItem &option, QSize size,
-                                    QStyle::State state, qreal ratio) const
+QPixmap GridDelegate::buttonPicture(const QStyleOptionViewItem &option,
+                                    QSize size,
+                                    QStyle::State state,
+                                    qreal ratio) const
 {
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
@@ -247,7 +264,8 @@ QPixmap GridDelegate::buttonPicture(const QStyleOptionViewItem &option, QSize si
     }
     QStyleOptionButton button;
     button.rect = QRect(QPoint(0, 0), size);
-    button.text = option.fontMetrics.elidedText(option.text, Qt::ElideRight,
+    button.text = option.fontMetrics.elidedText(option.text,
+                                                Qt::ElideRight,
                                                 size.width() - 2 * textMargin(widget));
     button.palette = option.palette;
     button.fontMetrics = option.fontMetrics;
@@ -263,12 +281,13 @@ QPixmap GridDelegate::buttonPicture(const QStyleOptionViewItem &option, QSize si
     // A few captions in a few states; a new theme or font leaves the old pictures behind.
     if (m_buttonPictures.size() >= MaxButtonPictures)
         m_buttonPictures.removeFirst();
-    m_buttonPictures.append({option.text, size, state, option.palette.cacheKey(), style, ratio,
-                             option.font, pixmap});
+    m_buttonPictures.append(
+        {option.text, size, state, option.palette.cacheKey(), style, ratio, option.font, pixmap});
     return pixmap;
 }
 
-void GridDelegate::paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option,
+void GridDelegate::paintCheckBox(QPainter *painter,
+                                 const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
 {
     const QWidget *widget = option.widget;
@@ -284,7 +303,7 @@ void GridDelegate::paintCheckBox(QPainter *painter, const QStyleOptionViewItem &
     check.rect = QStyle::alignedRect(option.direction, option.displayAlignment, size, option.rect);
     check.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
     check.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On
-                                                                          : QStyle::State_Off;
+                                                                         : QStyle::State_Off;
     if (!(index.flags() & Qt::ItemIsUserCheckable))
         check.state &= ~QStyle::State_Enabled;
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
@@ -340,14 +359,18 @@ QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
         const int width = option.rect.width() - 2 * margin;
         if (text.isEmpty() || isShort(text, option, width))
             return {option.rect.width(), option.fontMetrics.height()};
-        const GridTextLayouts::Laid &laid = m_layouts.layout(text, option.font, width,
-                                                             cellAlignment(option, index), option.direction);
+        const GridTextLayouts::Laid &laid = m_layouts.layout(text,
+                                                             option.font,
+                                                             width,
+                                                             cellAlignment(option, index),
+                                                             option.direction);
         return {qCeil(laid.size.width()) + 2 * margin, qCeil(laid.size.height())};
     }
     return QStyledItemDelegate::sizeHint(option, index);
 }
 
-QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+QWidget *GridDelegate::createEditor(QWidget *parent,
+                                    const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
     QWidget *editor = nullptr;
@@ -368,7 +391,8 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     return editor;
 }
 
-void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+void GridDelegate::updateEditorGeometry(QWidget *editor,
+                                        const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const
 {
     const QRect cell = contentRect(option, index);
@@ -391,8 +415,10 @@ void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewI
     editor->raise();
 }
 
-bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
-                               const QStyleOptionViewItem &option, const QModelIndex &index)
+bool GridDelegate::editorEvent(QEvent *event,
+                               QAbstractItemModel *model,
+                               const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
 {
     if (kindOf(index) != GridColumn::Kind::CheckBox)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
@@ -405,12 +431,13 @@ bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
     switch (event->type()) {
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton || !contentRect(option, index).contains(mouse->position().toPoint()))
+        if (mouse->button() != Qt::LeftButton
+            || !contentRect(option, index).contains(mouse->position().toPoint()))
             return false;
         return toggle();
     }
     case QEvent::MouseButtonDblClick:
-        return true;   // a double click is two clicks; never an editor
+        return true; // a double click is two clicks; never an editor
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key != Qt::Key_Space && key != Qt::Key_Select)

@@ -30,12 +30,15 @@ public:
     QRect contentRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     static QRect buttonRect(const QRect &cell, const QFontMetrics &metrics);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+    void paint(QPainter *painter,
+               const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+    QWidget *createEditor(QWidget *parent,
+                          const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+    void updateEditorGeometry(QWidget *editor,
+                              const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
 Q_SIGNALS:
@@ -43,18 +46,24 @@ Q_SIGNALS:
     void editorReturnPressed();
 
 protected:
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+    bool editorEvent(QEvent *event,
+                     QAbstractItemModel *model,
+                     const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     void paintIcon(QPainter *painter, const QStyleOptionViewItem &option) const;
-    void paintButton(QPainter *painter, const QStyleOptionViewItem &option,
+    void paintButton(QPainter *painter,
+                     const QStyleOptionViewItem &option,
                      const QModelIndex &index) const;
-    void paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option,
+    void paintCheckBox(QPainter *painter,
+                       const QStyleOptionViewItem &option,
                        const QModelIndex &index) const;
     void paintSearchHighlight(QPainter *painter, const QStyleOptionViewItem &option) const;
-    QPixmap buttonPicture(const QStyleOptionViewItem &option, QSize size, QStyle::State state,
+    QPixmap buttonPicture(const QStyleOptionViewItem &option,
+                          QSize size,
+                          QStyle::State state,
                           qreal ratio) const;
     bool paintPlainText(QPainter *painter, const QStyleOptionViewItem &option) const;
     static bool isShort(const QString &text, const QStyleOptionViewItem &option, int width);

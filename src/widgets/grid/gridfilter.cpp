@@ -62,7 +62,7 @@ bool isDatePeriod(FilterOperator op)
 bool isTextKind(GridColumn::Kind kind)
 {
     return kind == GridColumn::Kind::Text || kind == GridColumn::Kind::Memo
-        || kind == GridColumn::Kind::Icon;
+           || kind == GridColumn::Kind::Icon;
 }
 
 // '%' stands for any series of characters and '_' for one; the rest is literal.
@@ -87,22 +87,39 @@ std::pair<QDate, QDate> periodOf(FilterOperator op, const QDate &today)
     const QDate weekStart = today.addDays(1 - today.dayOfWeek());
     const QDate monthStart(today.year(), today.month(), 1);
     const QDate yearStart(today.year(), 1, 1);
-    const auto month = [](const QDate &first) { return std::pair{first, first.addMonths(1).addDays(-1)}; };
-    const auto year = [](const QDate &first) { return std::pair{first, first.addYears(1).addDays(-1)}; };
+    const auto month = [](const QDate &first) {
+        return std::pair{first, first.addMonths(1).addDays(-1)};
+    };
+    const auto year = [](const QDate &first) {
+        return std::pair{first, first.addYears(1).addDays(-1)};
+    };
     switch (op) {
-    case FilterOperator::Yesterday: return {today.addDays(-1), today.addDays(-1)};
-    case FilterOperator::Today: return {today, today};
-    case FilterOperator::Tomorrow: return {today.addDays(1), today.addDays(1)};
-    case FilterOperator::LastWeek: return {weekStart.addDays(-7), weekStart.addDays(-1)};
-    case FilterOperator::ThisWeek: return {weekStart, weekStart.addDays(6)};
-    case FilterOperator::NextWeek: return {weekStart.addDays(7), weekStart.addDays(13)};
-    case FilterOperator::LastMonth: return month(monthStart.addMonths(-1));
-    case FilterOperator::ThisMonth: return month(monthStart);
-    case FilterOperator::NextMonth: return month(monthStart.addMonths(1));
-    case FilterOperator::LastYear: return year(yearStart.addYears(-1));
-    case FilterOperator::ThisYear: return year(yearStart);
-    case FilterOperator::NextYear: return year(yearStart.addYears(1));
-    default: return {};
+    case FilterOperator::Yesterday:
+        return {today.addDays(-1), today.addDays(-1)};
+    case FilterOperator::Today:
+        return {today, today};
+    case FilterOperator::Tomorrow:
+        return {today.addDays(1), today.addDays(1)};
+    case FilterOperator::LastWeek:
+        return {weekStart.addDays(-7), weekStart.addDays(-1)};
+    case FilterOperator::ThisWeek:
+        return {weekStart, weekStart.addDays(6)};
+    case FilterOperator::NextWeek:
+        return {weekStart.addDays(7), weekStart.addDays(13)};
+    case FilterOperator::LastMonth:
+        return month(monthStart.addMonths(-1));
+    case FilterOperator::ThisMonth:
+        return month(monthStart);
+    case FilterOperator::NextMonth:
+        return month(monthStart.addMonths(1));
+    case FilterOperator::LastYear:
+        return year(yearStart.addYears(-1));
+    case FilterOperator::ThisYear:
+        return year(yearStart);
+    case FilterOperator::NextYear:
+        return year(yearStart.addYears(1));
+    default:
+        return {};
     }
 }
 
@@ -187,7 +204,7 @@ int GridFilter::valueCount(FilterOperator op)
 bool GridFilter::comparesText(FilterOperator op)
 {
     return op == FilterOperator::Like || op == FilterOperator::NotLike
-        || (op >= FilterOperator::BeginsWith && op <= FilterOperator::NotContains);
+           || (op >= FilterOperator::BeginsWith && op <= FilterOperator::NotContains);
 }
 
 QString GridFilter::description(const GridColumn &column) const
@@ -200,7 +217,7 @@ QString GridFilter::description(const GridColumn &column) const
             part += u' ' + valueText(column, c.values.first());
         } else if (count == 2 && c.values.size() >= 2) {
             part += u' ' + valueText(column, c.values.at(0)) + u' ' + GridTexts::text(u"and"_s)
-                + u' ' + valueText(column, c.values.at(1));
+                    + u' ' + valueText(column, c.values.at(1));
         } else if (count < 0) {
             QStringList items;
             for (const QVariant &v : c.values)
@@ -213,9 +230,11 @@ QString GridFilter::description(const GridColumn &column) const
     return parts.join(u' ' + joinText + u' ');
 }
 
-GridFilterMatcher::GridFilterMatcher(const GridFilter &filter, GridColumn::Kind kind,
+GridFilterMatcher::GridFilterMatcher(const GridFilter &filter,
+                                     GridColumn::Kind kind,
                                      const QDate &today)
-    : m_join(filter.join), m_kind(kind)
+    : m_join(filter.join)
+    , m_kind(kind)
 {
     for (const FilterCondition &c : filter.conditions) {
         Prepared p;
@@ -280,16 +299,15 @@ int GridFilterMatcher::compareTo(const QVariant &raw, const QVariant &value) con
     return *number < other ? -1 : (*number > other ? 1 : 0);
 }
 
-bool GridFilterMatcher::matchesOne(const Prepared &c, const QVariant &raw,
+bool GridFilterMatcher::matchesOne(const Prepared &c,
+                                   const QVariant &raw,
                                    const QString &folded) const
 {
     const bool blank = GridFormat::isBlank(raw);
     // Comparisons of text columns use the folded display text as their raw value. The filter is
     // run over every row, so text is compared as text, not through a QVariant per row.
     const bool textKind = isTextKind(m_kind);
-    const auto compareValue = [&](const QVariant &value) {
-        return compareTo(raw, value);
-    };
+    const auto compareValue = [&](const QVariant &value) { return compareTo(raw, value); };
     const auto compareAt = [&](qsizetype i) {
         if (!textKind)
             return compareValue(c.values.value(i));

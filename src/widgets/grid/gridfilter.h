@@ -13,11 +13,38 @@ namespace Widgets {
 
 // The conditions of the grid's custom filter, in the order of the grid text table.
 enum class FilterOperator {
-    Equals, NotEquals, Less, LessOrEqual, Greater, GreaterOrEqual,
-    Like, NotLike, Between, NotBetween, In, NotIn,
-    Yesterday, Today, Tomorrow, LastWeek, LastMonth, LastYear,
-    ThisWeek, ThisMonth, ThisYear, NextWeek, NextMonth, NextYear,
-    Blank, NotBlank, BeginsWith, NotBeginsWith, EndsWith, NotEndsWith, Contains, NotContains,
+    Equals,
+    NotEquals,
+    Less,
+    LessOrEqual,
+    Greater,
+    GreaterOrEqual,
+    Like,
+    NotLike,
+    Between,
+    NotBetween,
+    In,
+    NotIn,
+    Yesterday,
+    Today,
+    Tomorrow,
+    LastWeek,
+    LastMonth,
+    LastYear,
+    ThisWeek,
+    ThisMonth,
+    ThisYear,
+    NextWeek,
+    NextMonth,
+    NextYear,
+    Blank,
+    NotBlank,
+    BeginsWith,
+    NotBeginsWith,
+    EndsWith,
+    NotEndsWith,
+    Contains,
+    NotContains,
 };
 
 struct FilterCondition
@@ -38,7 +65,7 @@ struct GridFilter
 
     bool isEmpty() const { return conditions.isEmpty(); }
 
-    static GridFilter value(const QVariant &raw);   // a value picked in the header list
+    static GridFilter value(const QVariant &raw); // a value picked in the header list
     static GridFilter blanks();
     static GridFilter nonBlanks();
     static GridFilter condition(FilterOperator op, const QVariantList &values = {});
@@ -48,7 +75,7 @@ struct GridFilter
 
     static QString operatorText(FilterOperator op);
     static QList<FilterOperator> operatorsFor(GridColumn::Kind kind);
-    static int valueCount(FilterOperator op);   // 0, 1, 2, or -1 for a list
+    static int valueCount(FilterOperator op);    // 0, 1, 2, or -1 for a list
     static bool comparesText(FilterOperator op); // like, begins, ends, contains and their negations
 };
 
@@ -58,7 +85,8 @@ class GridFilterMatcher
 {
 public:
     GridFilterMatcher() = default;
-    GridFilterMatcher(const GridFilter &filter, GridColumn::Kind kind,
+    GridFilterMatcher(const GridFilter &filter,
+                      GridColumn::Kind kind,
                       const QDate &today = QDate::currentDate());
 
     bool isActive() const { return !m_conditions.empty(); }

@@ -1,10 +1,9 @@
 #include "gridfiltermodel.h"
 
-#include "gridformat.h"
 #include "../plaintext.h"
+#include "gridformat.h"
 
 #include <common/formats.h>
-
 
 #include <algorithm>
 #include <limits>
@@ -16,8 +15,7 @@ namespace Widgets {
 
 GridFilterModel::GridFilterModel(QObject *parent)
     : QAbstractTableModel(parent)
-{
-}
+{}
 
 GridFilterModel::~GridFilterModel() = default;
 
@@ -97,7 +95,10 @@ void GridFilterModel::connectResets()
     m_connections << connect(source, &QAbstractItemModel::modelReset, this, endReset);
     m_connections << connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, beginReset);
     m_connections << connect(source, &QAbstractItemModel::layoutChanged, this, endReset);
-    m_connections << connect(source, &QAbstractItemModel::columnsAboutToBeInserted, this, beginReset);
+    m_connections << connect(source,
+                             &QAbstractItemModel::columnsAboutToBeInserted,
+                             this,
+                             beginReset);
     m_connections << connect(source, &QAbstractItemModel::columnsInserted, this, endReset);
     m_connections << connect(source, &QAbstractItemModel::columnsAboutToBeRemoved, this, beginReset);
     m_connections << connect(source, &QAbstractItemModel::columnsRemoved, this, endReset);
@@ -109,14 +110,16 @@ void GridFilterModel::connectResets()
 void GridFilterModel::connectRowChanges()
 {
     QAbstractItemModel *source = m_source;
-    m_connections << connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+    m_connections << connect(source,
+                             &QAbstractItemModel::rowsAboutToBeInserted,
+                             this,
                              [this](const QModelIndex &parent, int first, int last) {
-        m_forwardingRows = m_rowMap.isIdentity() && !parent.isValid();
-        if (m_forwardingRows)
-            beginInsertRows({}, first, last);
-        else
-            beginResetModel();
-    });
+                                 m_forwardingRows = m_rowMap.isIdentity() && !parent.isValid();
+                                 if (m_forwardingRows)
+                                     beginInsertRows({}, first, last);
+                                 else
+                                     beginResetModel();
+                             });
     m_connections << connect(source, &QAbstractItemModel::rowsInserted, this, [this] {
         if (m_forwardingRows) {
             m_rowMap.sourceRowsChanged();
@@ -126,14 +129,16 @@ void GridFilterModel::connectRowChanges()
             endSourceReset();
         }
     });
-    m_connections << connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+    m_connections << connect(source,
+                             &QAbstractItemModel::rowsAboutToBeRemoved,
+                             this,
                              [this](const QModelIndex &parent, int first, int last) {
-        m_forwardingRows = m_rowMap.isIdentity() && !parent.isValid();
-        if (m_forwardingRows)
-            beginRemoveRows({}, first, last);
-        else
-            beginResetModel();
-    });
+                                 m_forwardingRows = m_rowMap.isIdentity() && !parent.isValid();
+                                 if (m_forwardingRows)
+                                     beginRemoveRows({}, first, last);
+                                 else
+                                     beginResetModel();
+                             });
     m_connections << connect(source, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (m_forwardingRows) {
             m_rowMap.sourceRowsChanged();
@@ -149,34 +154,39 @@ void GridFilterModel::connectRowChanges()
 void GridFilterModel::connectValueChanges()
 {
     QAbstractItemModel *source = m_source;
-    m_connections << connect(source, &QAbstractItemModel::dataChanged, this,
+    m_connections << connect(source,
+                             &QAbstractItemModel::dataChanged,
+                             this,
                              [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-        if (m_columns.isEmpty() || topLeft.parent().isValid())
-            return;
-        const int last = columnCount() - 1;
-        if (m_rowMap.isIdentity()) {
-            Q_EMIT dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), last));
-        } else {
-            for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
-                const int row = rowOfSource(r);
-                if (row >= 0)
-                    Q_EMIT dataChanged(index(row, 0), index(row, last));
-            }
-        }
-    });
-    m_connections << connect(source, &QAbstractItemModel::headerDataChanged, this,
+                                 if (m_columns.isEmpty() || topLeft.parent().isValid())
+                                     return;
+                                 const int last = columnCount() - 1;
+                                 if (m_rowMap.isIdentity()) {
+                                     Q_EMIT dataChanged(index(topLeft.row(), 0),
+                                                        index(bottomRight.row(), last));
+                                 } else {
+                                     for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+                                         const int row = rowOfSource(r);
+                                         if (row >= 0)
+                                             Q_EMIT dataChanged(index(row, 0), index(row, last));
+                                     }
+                                 }
+                             });
+    m_connections << connect(source,
+                             &QAbstractItemModel::headerDataChanged,
+                             this,
                              [this](Qt::Orientation orientation) {
-        if (orientation != Qt::Horizontal)
-            return;
-        const QList<int> before = m_sourceColumns;
-        resolveFields();
-        if (before != m_sourceColumns) {
-            beginResetModel();
-            rebuildRows();
-            endResetModel();
-            Q_EMIT filterChanged();
-        }
-    });
+                                 if (orientation != Qt::Horizontal)
+                                     return;
+                                 const QList<int> before = m_sourceColumns;
+                                 resolveFields();
+                                 if (before != m_sourceColumns) {
+                                     beginResetModel();
+                                     rebuildRows();
+                                     endResetModel();
+                                     Q_EMIT filterChanged();
+                                 }
+                             });
 }
 
 void GridFilterModel::resolveFields()
@@ -187,7 +197,7 @@ void GridFilterModel::resolveFields()
         const int count = m_source->columnCount();
         for (int c = count - 1; c >= 0; --c) {
             const QString name = m_source->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-            m_fieldColumns.insert(name.toUpper(), c);   // the first of equal names wins
+            m_fieldColumns.insert(name.toUpper(), c); // the first of equal names wins
         }
     }
     m_sourceColumns = QList<int>(m_columns.size(), -1);
@@ -261,8 +271,9 @@ GridFilter GridFilterModel::filter(int column) const
 
 bool GridFilterModel::hasFilter() const
 {
-    return std::any_of(m_filters.cbegin(), m_filters.cend(),
-                       [](const GridFilter &f) { return !f.isEmpty(); });
+    return std::any_of(m_filters.cbegin(), m_filters.cend(), [](const GridFilter &f) {
+        return !f.isEmpty();
+    });
 }
 
 void GridFilterModel::clearFilters()
@@ -284,7 +295,8 @@ std::vector<GridFilterModel::ActiveFilter> GridFilterModel::activeFilters(int sk
     for (int c = 0; c < m_filters.size(); ++c) {
         if (c == skipColumn || m_filters.at(c).isEmpty())
             continue;
-        result.push_back({c, m_sourceColumns.at(c),
+        result.push_back({c,
+                          m_sourceColumns.at(c),
                           GridFilterMatcher(m_filters.at(c), m_columns.at(c).kind, today)});
     }
     return result;
@@ -294,8 +306,9 @@ bool GridFilterModel::passes(int sourceRow, const std::vector<ActiveFilter> &fil
 {
     for (const ActiveFilter &f : filters) {
         const QVariant raw = sourceValue(sourceRow, f.sourceColumn);
-        const QString text = f.matcher.needsText() ? GridFormat::display(m_columns.at(f.column), raw)
-                                                   : QString();
+        const QString text = f.matcher.needsText()
+                                 ? GridFormat::display(m_columns.at(f.column), raw)
+                                 : QString();
         if (!f.matcher.matches(raw, text))
             return false;
     }
@@ -309,11 +322,11 @@ void GridFilterModel::rebuildRows()
         m_rowMap.showAll();
         return;
     }
-    m_rowMap.select(
-        sourceRowCount(),
-        filters.empty() ? GridRowMap::Passes()
-                        : GridRowMap::Passes([&](int row) { return this->passes(row, filters); }),
-        [this](std::vector<int> &rows) { sortRows(rows); });
+    m_rowMap.select(sourceRowCount(),
+                    filters.empty() ? GridRowMap::Passes() : GridRowMap::Passes([&](int row) {
+                        return this->passes(row, filters);
+                    }),
+                    [this](std::vector<int> &rows) { sortRows(rows); });
 }
 
 void GridFilterModel::sortRows(std::vector<int> &rows) const
@@ -389,11 +402,13 @@ QList<GridFilterModel::DistinctValue> GridFilterModel::distinctValues(int column
     if (sourceCol < 0)
         return {};
     const std::vector<ActiveFilter> others = activeFilters(column);
-    return GridStatistics::distinctValues(
-        m_columns.at(column), sourceRowCount(),
-        others.empty() ? std::function<bool(int)>()
-                       : std::function<bool(int)>([&](int row) { return passes(row, others); }),
-        [&](int row) { return sourceValue(row, sourceCol); });
+    return GridStatistics::distinctValues(m_columns.at(column),
+                                          sourceRowCount(),
+                                          others.empty() ? std::function<bool(int)>()
+                                                         : std::function<bool(int)>([&](int row) {
+                                                               return passes(row, others);
+                                                           }),
+                                          [&](int row) { return sourceValue(row, sourceCol); });
 }
 
 QVariant GridFilterModel::summaryValue(const GridSummary &summary) const
@@ -411,10 +426,12 @@ QVariant GridFilterModel::summaryValue(const GridSummary &summary) const
         if (sourceCol < 0)
             return {};
     }
-    return GridStatistics::summary(summary.kind, rowCount(),
-                                   [this](int row) { return sourceRow(row); },
-                                   sourceCol < 0 ? GridStatistics::ValueAt() : valueOf(sourceCol),
-                                   conditionCol < 0 ? GridStatistics::ValueAt() : valueOf(conditionCol));
+    return GridStatistics::summary(
+        summary.kind,
+        rowCount(),
+        [this](int row) { return sourceRow(row); },
+        sourceCol < 0 ? GridStatistics::ValueAt() : valueOf(sourceCol),
+        conditionCol < 0 ? GridStatistics::ValueAt() : valueOf(conditionCol));
 }
 
 int GridFilterModel::rowCount(const QModelIndex &parent) const
@@ -516,7 +533,8 @@ bool GridFilterModel::setData(const QModelIndex &index, const QVariant &value, i
             stored = *n;
         }
     } else if (role == Qt::EditRole && column.kind != GridColumn::Kind::CheckBox
-               && column.kind != GridColumn::Kind::Button && column.kind != GridColumn::Kind::Icon) {
+               && column.kind != GridColumn::Kind::Button
+               && column.kind != GridColumn::Kind::Icon) {
         stored = value.toString();
     } else {
         return false;

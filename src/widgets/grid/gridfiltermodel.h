@@ -2,9 +2,9 @@
 
 #include "gridcolumn.h"
 #include "gridfilter.h"
-#include "gridstyle.h"
 #include "gridrowmap.h"
 #include "gridstatistics.h"
+#include "gridstyle.h"
 #include "gridsummary.h"
 
 #include <QAbstractTableModel>
@@ -23,8 +23,8 @@ class GridFilterModel : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Role {
-        RawValueRole = Qt::UserRole + 100,   // the bound model's value
-        TextRole,                            // the text filters and searches look at
+        RawValueRole = Qt::UserRole + 100, // the bound model's value
+        TextRole,                          // the text filters and searches look at
         SourceRowRole,
     };
 
@@ -36,15 +36,15 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
     const GridColumn &column(int column) const { return m_columns.at(column); }
-    int columnIndex(const QString &name) const;   // by GridColumn::effectiveName, then caption
+    int columnIndex(const QString &name) const; // by GridColumn::effectiveName, then caption
 
     void setSourceModel(QAbstractItemModel *model);
     QAbstractItemModel *sourceModel() const { return m_source; }
-    int sourceColumn(int column) const;           // -1: no field, or not in the model
+    int sourceColumn(int column) const; // -1: no field, or not in the model
     int sourceColumnOf(const QString &field) const;
 
     int sourceRow(int row) const;
-    int rowOfSource(int sourceRow) const;          // -1 when filtered out
+    int rowOfSource(int sourceRow) const; // -1 when filtered out
     QVariant sourceValue(int sourceRow, int sourceColumn) const;
     QVariant rawValue(int row, int column) const;
     QString text(int row, int column) const;
@@ -73,7 +73,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
+    QVariant headerData(int section,
+                        Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
 Q_SIGNALS:
@@ -105,13 +106,13 @@ private:
     QPointer<QAbstractItemModel> m_source;
     QList<QMetaObject::Connection> m_connections;
     QList<GridColumn> m_columns;
-    QHash<QString, int> m_fieldColumns;   // upper-case header name -> column of the source
+    QHash<QString, int> m_fieldColumns; // upper-case header name -> column of the source
     QList<int> m_sourceColumns;
-    QList<GridFilter> m_filters;          // one per column, mostly empty
+    QList<GridFilter> m_filters; // one per column, mostly empty
     GridRowMap m_rowMap;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    bool m_forwardingRows = false;        // a row insert/remove of the source passed through
+    bool m_forwardingRows = false; // a row insert/remove of the source passed through
     GridRowStyle m_rowStyle;
     GridCellStyleHook m_cellStyle;
 };

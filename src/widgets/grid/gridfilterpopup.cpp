@@ -23,12 +23,17 @@ constexpr int MaximumWidth = 420;
 class FilterEntries : public QAbstractListModel
 {
 public:
-    FilterEntries(const GridColumn &column, const QList<GridFilterModel::DistinctValue> &values,
+    FilterEntries(const GridColumn &column,
+                  const QList<GridFilterModel::DistinctValue> &values,
                   QObject *parent)
-        : QAbstractListModel(parent), m_column(column), m_values(values)
+        : QAbstractListModel(parent)
+        , m_column(column)
+        , m_values(values)
     {
-        m_specials = {GridTexts::text(u"(All)"_s), GridTexts::text(u"(Custom...)"_s),
-                      GridTexts::text(u"(Blanks)"_s), GridTexts::text(u"(NonBlanks)"_s)};
+        m_specials = {GridTexts::text(u"(All)"_s),
+                      GridTexts::text(u"(Custom...)"_s),
+                      GridTexts::text(u"(Blanks)"_s),
+                      GridTexts::text(u"(NonBlanks)"_s)};
     }
 
     int rowCount(const QModelIndex &parent = {}) const override
@@ -67,8 +72,10 @@ private:
 
 GridFilterPopup::GridFilterPopup(const GridColumn &column,
                                  const QList<GridFilterModel::DistinctValue> &values,
-                                 const GridFilter &current, QWidget *parent)
-    : QFrame(parent, Qt::Popup), m_list(new QListView(this))
+                                 const GridFilter &current,
+                                 QWidget *parent)
+    : QFrame(parent, Qt::Popup)
+    , m_list(new QListView(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
@@ -111,8 +118,12 @@ GridFilterPopup::GridFilterPopup(const GridColumn &column,
     }
     m_list->setCurrentIndex(entries->index(currentEntry));
 
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { choose(index.row()); });
-    connect(m_list, &QListView::activated, this, [this](const QModelIndex &index) { choose(index.row()); });
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) {
+        choose(index.row());
+    });
+    connect(m_list, &QListView::activated, this, [this](const QModelIndex &index) {
+        choose(index.row());
+    });
     connect(m_list, &QListView::entered, this, [this](const QModelIndex &index) {
         m_list->setCurrentIndex(index);
     });
@@ -122,7 +133,10 @@ GridFilterPopup::GridFilterPopup(const GridColumn &column,
     int width = MinimumWidth;
     const int sample = qMin(entries->rowCount(), 200);
     for (int i = 0; i < sample; ++i)
-        width = qMax(width, metrics.horizontalAdvance(entries->data(entries->index(i), Qt::DisplayRole).toString()) + 48);
+        width = qMax(width,
+                     metrics.horizontalAdvance(
+                         entries->data(entries->index(i), Qt::DisplayRole).toString())
+                         + 48);
     const int rowHeight = qMax(metrics.height() + 4, 18);
     const int shown = qMin(entries->rowCount(), VisibleEntries);
     resize(qMin(width, MaximumWidth), shown * rowHeight + 6);
@@ -150,11 +164,20 @@ void GridFilterPopup::choose(int entry)
         return;
     Choice choice = Choice::Value;
     switch (entry) {
-    case 0: choice = Choice::All; break;
-    case 1: choice = Choice::Custom; break;
-    case 2: choice = Choice::Blanks; break;
-    case 3: choice = Choice::NonBlanks; break;
-    default: break;
+    case 0:
+        choice = Choice::All;
+        break;
+    case 1:
+        choice = Choice::Custom;
+        break;
+    case 2:
+        choice = Choice::Blanks;
+        break;
+    case 3:
+        choice = Choice::NonBlanks;
+        break;
+    default:
+        break;
     }
     const QVariant raw = entries->raw(entry);
     close();

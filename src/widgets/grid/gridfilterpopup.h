@@ -18,12 +18,14 @@ class GridFilterPopup : public QFrame
 public:
     enum class Choice { All, Custom, Blanks, NonBlanks, Value };
 
-    GridFilterPopup(const GridColumn &column, const QList<GridFilterModel::DistinctValue> &values,
-                    const GridFilter &current, QWidget *parent = nullptr);
+    GridFilterPopup(const GridColumn &column,
+                    const QList<GridFilterModel::DistinctValue> &values,
+                    const GridFilter &current,
+                    QWidget *parent = nullptr);
 
-    QStringList texts() const;      // the entries as shown, top to bottom
+    QStringList texts() const; // the entries as shown, top to bottom
     int count() const;
-    void choose(int entry);         // as a click on the entry
+    void choose(int entry); // as a click on the entry
     QListView *list() const { return m_list; }
 
 Q_SIGNALS:

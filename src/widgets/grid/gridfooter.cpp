@@ -21,7 +21,9 @@ constexpr int FooterPadding = 8;
 } // namespace
 
 GridFooter::GridFooter(QTableView *view, GridFilterModel *model, QWidget *parent)
-    : QWidget(parent), m_view(view), m_model(model)
+    : QWidget(parent)
+    , m_view(view)
+    , m_model(model)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const auto refresh = [this] { update(); };
@@ -99,7 +101,12 @@ void GridFooter::paintEvent(QPaintEvent *)
     painter.setClipRect(area);
 
     // Cells of the summaries, left to right, so a long text may reach into empty cells.
-    struct Cell { int left; int right; int summary; };
+    struct Cell
+    {
+        int left;
+        int right;
+        int summary;
+    };
     QList<Cell> cells;
     for (int i = 0; i < m_summaries.size(); ++i) {
         const int column = m_model->columnIndex(m_summaries.at(i).column);
@@ -108,7 +115,9 @@ void GridFooter::paintEvent(QPaintEvent *)
         const int left = offset + header->sectionViewportPosition(column);
         cells.append({left, left + header->sectionSize(column) - 1, i});
     }
-    std::sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) { return a.left < b.left; });
+    std::sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) {
+        return a.left < b.left;
+    });
 
     int previousRight = offset;
     for (const Cell &cell : cells) {
@@ -129,7 +138,8 @@ void GridFooter::paintEvent(QPaintEvent *)
         style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
         painter.setPen(palette().color(QPalette::Text));
         const QRect textBox = box.adjusted(CellMargin, 0, -CellMargin, 0);
-        painter.drawText(textBox, Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(textBox,
+                         Qt::AlignRight | Qt::AlignVCenter,
                          // Cut on the right, where the cut shows: a number cut on the left
                          // would read as a smaller one.
                          fontMetrics().elidedText(value, Qt::ElideRight, textBox.width()));

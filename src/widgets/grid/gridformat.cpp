@@ -41,7 +41,6 @@ QString GridFormat::number(double value, const QString &pattern)
     return Common::formatValue(pattern, value);
 }
 
-
 bool GridFormat::isBlank(const QVariant &raw)
 {
     if (!raw.isValid() || raw.isNull())
@@ -74,7 +73,7 @@ QDate GridFormat::toDate(const QVariant &raw)
 bool GridFormat::isTextKind(GridColumn::Kind kind)
 {
     return kind == GridColumn::Kind::Text || kind == GridColumn::Kind::Memo
-        || kind == GridColumn::Kind::Icon;
+           || kind == GridColumn::Kind::Icon;
 }
 
 QCollator GridFormat::turkishCollator()

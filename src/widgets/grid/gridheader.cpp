@@ -62,7 +62,8 @@ QStringList GridHeader::wrap(const QString &caption, int width) const
 
 QStringList GridHeader::captionLines(int logicalIndex) const
 {
-    const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString()
+                                    : QString();
     return wrap(caption, labelWidth(logicalIndex, sectionSize(logicalIndex)));
 }
 
@@ -125,7 +126,8 @@ void GridHeader::setFilterButtons(bool on)
     viewport()->update();
 }
 
-void GridHeader::setButtonQuery(std::function<bool(int)> hasButton, std::function<bool(int)> isFiltered)
+void GridHeader::setButtonQuery(std::function<bool(int)> hasButton,
+                                std::function<bool(int)> isFiltered)
 {
     m_hasButton = std::move(hasButton);
     m_isFiltered = std::move(isFiltered);
@@ -148,7 +150,10 @@ QRect GridHeader::filterButtonRect(int logicalIndex) const
 {
     if (!hasButton(logicalIndex) || isSectionHidden(logicalIndex))
         return {};
-    const QRect section(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), height());
+    const QRect section(sectionViewportPosition(logicalIndex),
+                        0,
+                        sectionSize(logicalIndex),
+                        height());
     if (section.width() < FilterButtonWidth + 2 * LabelMargin)
         return {};
     return buttonRectIn(section);
@@ -172,13 +177,17 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
 
     QRect labelRect = rect.adjusted(LabelMargin, 0, -LabelMargin, 0);
-    const bool button = hasButton(logicalIndex) && rect.width() >= FilterButtonWidth + 2 * LabelMargin;
+    const bool button = hasButton(logicalIndex)
+                        && rect.width() >= FilterButtonWidth + 2 * LabelMargin;
     const QRect buttonRect = buttonRectIn(rect);
     if (button)
         labelRect.setRight(buttonRect.left() - 2);
     if (opt.sortIndicator != QStyleOptionHeader::None && labelRect.width() > SortMarkWidth) {
         QStyleOptionHeader arrow = opt;
-        arrow.rect = QRect(labelRect.right() - SortMarkWidth + 1, rect.top(), SortMarkWidth, rect.height());
+        arrow.rect = QRect(labelRect.right() - SortMarkWidth + 1,
+                           rect.top(),
+                           SortMarkWidth,
+                           rect.height());
         style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
         labelRect.setRight(labelRect.right() - SortMarkWidth);
     }
@@ -207,7 +216,8 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     arrow.lineTo(c.x() + 4, c.y() - 2);
     arrow.lineTo(c.x(), c.y() + 3);
     arrow.closeSubpath();
-    const QColor colour = filtered ? palette().color(QPalette::Highlight) : palette().color(QPalette::WindowText);
+    const QColor colour = filtered ? palette().color(QPalette::Highlight)
+                                   : palette().color(QPalette::WindowText);
     painter->setPen(Qt::NoPen);
     painter->setBrush(colour);
     painter->drawPath(arrow);
@@ -224,7 +234,8 @@ QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
 
 void GridHeader::mousePressEvent(QMouseEvent *event)
 {
-    const int logical = event->button() == Qt::LeftButton ? buttonAt(event->position().toPoint()) : -1;
+    const int logical = event->button() == Qt::LeftButton ? buttonAt(event->position().toPoint())
+                                                          : -1;
     if (logical >= 0) {
         m_swallowRelease = true;
         event->accept();

@@ -22,7 +22,7 @@ public:
     void setButtonQuery(std::function<bool(int logicalIndex)> hasButton,
                         std::function<bool(int logicalIndex)> isFiltered);
 
-    QRect filterButtonRect(int logicalIndex) const;   // header coordinates; empty when none
+    QRect filterButtonRect(int logicalIndex) const; // header coordinates; empty when none
     // The caption's lines as the section shows them now.
     QStringList captionLines(int logicalIndex) const;
     // The narrowest section that shows the caption whole on two lines at most: its longest word

@@ -54,8 +54,7 @@ QSize GridRowIndicator::sizeHint() const
 
 QRect GridRowIndicator::expandBox(const QRect &section, int logicalIndex) const
 {
-    const int height = logicalIndex == m_expandedRow ? m_expandedContentHeight
-                                                      : section.height();
+    const int height = logicalIndex == m_expandedRow ? m_expandedContentHeight : section.height();
     QRect box(0, 0, BoxSide, BoxSide);
     box.moveCenter(QPoint(section.left() + MarkWidth + ExpandWidth / 2 - 1,
                           section.top() + qMin(height, section.height()) / 2));
@@ -73,7 +72,8 @@ void GridRowIndicator::paintSection(QPainter *painter, const QRect &rect, int lo
     opt.text.clear();
     style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
 
-    const int contentHeight = logicalIndex == m_expandedRow ? m_expandedContentHeight : rect.height();
+    const int contentHeight = logicalIndex == m_expandedRow ? m_expandedContentHeight
+                                                            : rect.height();
     const int middle = rect.top() + qMin(contentHeight, rect.height()) / 2;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);

@@ -33,8 +33,8 @@ public:
 
 private:
     bool m_identity = true;
-    std::vector<int> m_rows;                // source rows in view order, when not identity
-    mutable std::vector<int> m_reverse;     // source row -> shown row, built when first asked
+    std::vector<int> m_rows;            // source rows in view order, when not identity
+    mutable std::vector<int> m_reverse; // source row -> shown row, built when first asked
     mutable bool m_reverseValid = false;
 };
 

@@ -13,7 +13,8 @@
 
 namespace Widgets::GridStatistics {
 
-QList<GridDistinctValue> distinctValues(const GridColumn &column, int sourceCount,
+QList<GridDistinctValue> distinctValues(const GridColumn &column,
+                                        int sourceCount,
                                         const std::function<bool(int sourceRow)> &counted,
                                         const ValueAt &value)
 {
@@ -27,7 +28,8 @@ QList<GridDistinctValue> distinctValues(const GridColumn &column, int sourceCoun
         QString key;
         if (column.kind == GridColumn::Kind::Date)
             key = GridFormat::toDate(raw).toString(Qt::ISODate);
-        else if (column.kind == GridColumn::Kind::Number || column.kind == GridColumn::Kind::CheckBox)
+        else if (column.kind == GridColumn::Kind::Number
+                 || column.kind == GridColumn::Kind::CheckBox)
             key = QString::number(raw.toDouble(), 'g', 17);
         else
             key = raw.toString();
@@ -49,8 +51,9 @@ QList<GridDistinctValue> distinctValues(const GridColumn &column, int sourceCoun
         keyed.reserve(size_t(result.size()));
         for (qsizetype i = 0; i < result.size(); ++i)
             keyed.emplace_back(collator.sortKey(result.at(i).text), i);
-        std::sort(keyed.begin(), keyed.end(),
-                  [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+        std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+            return a.first.compare(b.first) < 0;
+        });
         QList<GridDistinctValue> sorted;
         sorted.reserve(result.size());
         for (const auto &k : keyed)
@@ -58,12 +61,14 @@ QList<GridDistinctValue> distinctValues(const GridColumn &column, int sourceCoun
         return sorted;
     }
     if (column.kind == GridColumn::Kind::Date) {
-        std::sort(result.begin(), result.end(),
+        std::sort(result.begin(),
+                  result.end(),
                   [](const GridDistinctValue &a, const GridDistinctValue &b) {
                       return GridFormat::toDate(a.raw) < GridFormat::toDate(b.raw);
                   });
     } else {
-        std::sort(result.begin(), result.end(),
+        std::sort(result.begin(),
+                  result.end(),
                   [](const GridDistinctValue &a, const GridDistinctValue &b) {
                       return a.raw.toDouble() < b.raw.toDouble();
                   });
@@ -71,8 +76,11 @@ QList<GridDistinctValue> distinctValues(const GridColumn &column, int sourceCoun
     return result;
 }
 
-QVariant summary(GridSummary::Kind kind, int rows, const std::function<int(int row)> &sourceRow,
-                 const ValueAt &value, const ValueAt &condition)
+QVariant summary(GridSummary::Kind kind,
+                 int rows,
+                 const std::function<int(int row)> &sourceRow,
+                 const ValueAt &value,
+                 const ValueAt &condition)
 {
     const auto counts = [&](int source) {
         if (!condition)

@@ -27,15 +27,19 @@ using ValueAt = std::function<QVariant(int sourceRow)>;
 // The values of `column` among the source rows below `sourceCount` that `counted` lets through
 // (all without it), blanks left out, each once: texts in Turkish order (case-insensitive, digits as
 // numbers), dates and numbers by value. Check boxes show their raw value.
-QList<GridDistinctValue> distinctValues(const GridColumn &column, int sourceCount,
+QList<GridDistinctValue> distinctValues(const GridColumn &column,
+                                        int sourceCount,
                                         const std::function<bool(int sourceRow)> &counted,
                                         const ValueAt &value);
 
 // A footer summary over `rows` shown rows (`sourceRow` maps each to its source row): the rows
 // counted, or the sum of `value` over them; with `condition`, only rows where it holds a number
 // other than zero count. Values that are no number add nothing.
-QVariant summary(GridSummary::Kind kind, int rows, const std::function<int(int row)> &sourceRow,
-                 const ValueAt &value, const ValueAt &condition);
+QVariant summary(GridSummary::Kind kind,
+                 int rows,
+                 const std::function<int(int row)> &sourceRow,
+                 const ValueAt &value,
+                 const ValueAt &condition);
 
 } // namespace GridStatistics
 

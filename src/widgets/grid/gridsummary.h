@@ -24,8 +24,16 @@ struct GridSummary
     {
         return {Kind::Sum, column, {}, format, {}};
     }
-    GridSummary &setField(const QString &name) { field = name; return *this; }
-    GridSummary &setOnlyWhere(const QString &name) { onlyWhere = name; return *this; }
+    GridSummary &setField(const QString &name)
+    {
+        field = name;
+        return *this;
+    }
+    GridSummary &setOnlyWhere(const QString &name)
+    {
+        onlyWhere = name;
+        return *this;
+    }
 };
 
 } // namespace Widgets

@@ -11,8 +11,11 @@ size_t GridTextLayouts::KeyHash::operator()(const Key &key) const noexcept
     return qHashMulti(0, key.text, key.width, key.alignment);
 }
 
-const GridTextLayouts::Laid &GridTextLayouts::layout(const QString &text, const QFont &font, int width,
-                                                     Qt::Alignment alignment, Qt::LayoutDirection direction)
+const GridTextLayouts::Laid &GridTextLayouts::layout(const QString &text,
+                                                     const QFont &font,
+                                                     int width,
+                                                     Qt::Alignment alignment,
+                                                     Qt::LayoutDirection direction)
 {
     if (font != m_font || m_laid.size() >= MaxLaid) {
         m_laid.clear();
@@ -31,11 +34,12 @@ const GridTextLayouts::Laid &GridTextLayouts::layout(const QString &text, const 
     laid->layout.setText(text);
     laid->layout.setFont(font);
     laid->layout.setTextOption(option);
-    laid->layout.setCacheEnabled(true);   // keep the shaped glyphs for the paint
+    laid->layout.setCacheEnabled(true); // keep the shaped glyphs for the paint
     qreal height = 0;
     qreal widest = 0;
     laid->layout.beginLayout();
-    for (QTextLine line = laid->layout.createLine(); line.isValid(); line = laid->layout.createLine()) {
+    for (QTextLine line = laid->layout.createLine(); line.isValid();
+         line = laid->layout.createLine()) {
         line.setLineWidth(width);
         line.setPosition(QPointF(0, height));
         height += line.height();

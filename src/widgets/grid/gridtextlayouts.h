@@ -24,7 +24,10 @@ public:
     };
 
     // All of one font; another font starts afresh.
-    const Laid &layout(const QString &text, const QFont &font, int width, Qt::Alignment alignment,
+    const Laid &layout(const QString &text,
+                       const QFont &font,
+                       int width,
+                       Qt::Alignment alignment,
                        Qt::LayoutDirection direction);
     void clear() { m_laid.clear(); }
 

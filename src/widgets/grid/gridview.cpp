@@ -68,7 +68,7 @@ void GridView::paintGridLines(const QRect &dirty)
     QPainter painter(viewport());
     const int firstRow = rows->visualIndexAt(dirty.top());
     if (firstRow < 0)
-        return;   // below the last row
+        return; // below the last row
     int lastRow = rows->visualIndexAt(dirty.bottom());
     if (lastRow < 0)
         lastRow = rows->count() - 1;
@@ -170,7 +170,8 @@ bool GridView::searchFor(const QString &text, int fromRow)
     const qsizetype length = wanted.size();
     const int rows = grid->rowCount();
     for (int row = qMax(0, fromRow); row < rows; ++row) {
-        const QString cell = grid->data(grid->index(row, column), GridFilterModel::TextRole).toString();
+        const QString cell = grid->data(grid->index(row, column), GridFilterModel::TextRole)
+                                 .toString();
         if (cell.size() < length || Common::turkishUpper(cell.left(length)) != wanted)
             continue;
         m_searching = true;
@@ -192,8 +193,9 @@ bool GridView::searchKey(QKeyEvent *event)
         return false;
     const QModelIndex current = currentIndex();
     if (current.isValid() && (current.flags() & Qt::ItemIsEditable))
-        return false;   // typing edits such a cell
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        return false; // typing edits such a cell
+    const Qt::KeyboardModifiers modifiers = event->modifiers()
+                                            & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (modifiers != Qt::NoModifier)
         return false;
 
@@ -241,7 +243,7 @@ QModelIndex GridView::buttonForKeys() const
         if (isColumnHidden(column) || grid->column(column).kind != GridColumn::Kind::Button)
             continue;
         if (button >= 0)
-            return {};   // which one is meant is not for the key to guess
+            return {}; // which one is meant is not for the key to guess
         button = column;
     }
     return button < 0 ? QModelIndex() : grid->index(current.row(), button);
@@ -349,7 +351,8 @@ void GridView::mousePressEvent(QMouseEvent *event)
         && grid->column(index.column()).kind == GridColumn::Kind::Button) {
         QStyleOptionViewItem option = itemOption();
         option.rect = visualRect(index);
-        if (GridDelegate::buttonRect(m_delegate->contentRect(option, index), option.fontMetrics).contains(pos)) {
+        if (GridDelegate::buttonRect(m_delegate->contentRect(option, index), option.fontMetrics)
+                .contains(pos)) {
             m_pressedButton = index;
             m_delegate->setPressedButton(index);
             viewport()->update(visualRect(index));
@@ -372,7 +375,8 @@ void GridView::mouseReleaseEvent(QMouseEvent *event)
     if (indexAt(pos) == pressed && m_delegate) {
         QStyleOptionViewItem option = itemOption();
         option.rect = visualRect(pressed);
-        if (GridDelegate::buttonRect(m_delegate->contentRect(option, pressed), option.fontMetrics).contains(pos))
+        if (GridDelegate::buttonRect(m_delegate->contentRect(option, pressed), option.fontMetrics)
+                .contains(pos))
             Q_EMIT buttonClicked(pressed);
     }
 }
@@ -406,7 +410,8 @@ bool GridView::isTruncated(const QModelIndex &index) const
     const QFontMetrics metrics(font());
     if (wordWrap()) {
         const QRect needed = metrics.boundingRect(QRect(0, 0, available, 1 << 20),
-                                                  Qt::TextWordWrap, text);
+                                                  Qt::TextWordWrap,
+                                                  text);
         return needed.height() > cell.height() || needed.width() > available;
     }
     return text.contains(u'\n') || metrics.horizontalAdvance(text) > available;
@@ -418,8 +423,10 @@ bool GridView::viewportEvent(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex index = indexAt(help->pos());
         if (isTruncated(index)) {
-            QToolTip::showText(help->globalPos(), plainToolTip(index.data(Qt::DisplayRole).toString()),
-                               viewport(), visualRect(index));
+            QToolTip::showText(help->globalPos(),
+                               plainToolTip(index.data(Qt::DisplayRole).toString()),
+                               viewport(),
+                               visualRect(index));
         } else {
             QToolTip::hideText();
             event->ignore();
@@ -439,7 +446,8 @@ void GridView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
     painter.drawText(viewport()->rect().adjusted(4, EmptyTextTopMargin, -4, 0),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     m_emptyText);
 }
 
 void GridView::scrollContentsBy(int dx, int dy)

@@ -52,7 +52,7 @@ Q_SIGNALS:
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
     void buttonClicked(const QModelIndex &index);
     void searchTextChanged(const QString &text);
-    void viewportChanged();   // scrolled, resized or laid out anew
+    void viewportChanged(); // scrolled, resized or laid out anew
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
