@@ -18,8 +18,10 @@ void ScriptedDialogs::answerInput(const QString &value)
 
 void ScriptedDialogs::cancelInput()
 {
+    // Queued from a named empty value: GCC's -O3 took a temporary one's QString for uninitialised.
+    static const std::optional<QString> cancelled;
     QMutexLocker lock(&m_mutex);
-    m_inputs.enqueue(std::nullopt);
+    m_inputs.enqueue(cancelled);
 }
 
 void ScriptedDialogs::answerOpenFile(const QString &path)
