@@ -18,7 +18,8 @@ for folder in "${!rank[@]}"; do
     [ -d "$dir" ] || continue
     while IFS= read -r line; do
         file="${line%%:*}"
-        target="$(sed -E 's/.*#[[:space:]]*include[[:space:]]*[<"]([a-z]+)\/.*/\1/' <<<"$line")"
+        [[ "${line#*:}" =~ \#[[:space:]]*include[[:space:]]*[\<\"]([a-z]+)/ ]] || continue
+        target="${BASH_REMATCH[1]}"
         [ -n "${rank[$target]:-}" ] || continue
         [ "$target" = "$folder" ] && continue
         if [ "${rank[$target]}" -ge "${rank[$folder]}" ]; then
@@ -32,8 +33,9 @@ done
 # and messages/ only through their interfaces (i*.h).
 while IFS= read -r line; do
     file="${line%%:*}"
-    header="$(sed -E 's/.*#[[:space:]]*include[[:space:]]*[<"]([a-z]+\/[^">]+)[">].*/\1/' <<<"$line")"
-    case "$(basename "$header")" in
+    [[ "${line#*:}" =~ \#[[:space:]]*include[[:space:]]*[\<\"]([a-z]+/[^\"\>]+)[\"\>] ]] || continue
+    header="${BASH_REMATCH[1]}"
+    case "${header##*/}" in
         i*.h) ;;
         *) echo "shell knows a feature: ${file#"$ROOT"/} includes $header"; status=1 ;;
     esac
