@@ -26,10 +26,9 @@ bool CustomerLoad::LoadCustomer(const QString &code)
     // The new customer is read apart from the login context first, so a statement that fails
     // here leaves the current customer, his basket, balance and status bar as they are.
     Data::Dataset customer(m_dm, u"CariYeni"_s, Data::Dataset::Kind::Query);
-    if (!Data::openCustomerByCode(customer, code)) {
-        Data::report(customer.lastError(), m_dialogs);
+    Data::selectCustomerByCode(customer, code);
+    if (!Data::openOrReport(customer, m_dialogs))
         return false;
-    }
     if (customer.isEmpty()) {
         m_dialogs.error(Account::CustomerNotFound.arg(code));
         return false;
@@ -94,7 +93,8 @@ bool CustomerLoad::readBasketAndBalance(Data::Dataset &basket,
 bool CustomerLoad::reopenContext(const QString &code, Data::Dataset *&failed)
 {
     Data::Dataset &cari = *m_dm.Cari;
-    if (!Data::openCustomerByCode(cari, code)) {
+    Data::selectCustomerByCode(cari, code);
+    if (!cari.open()) {
         failed = &cari;
         return false;
     }

@@ -9,7 +9,6 @@
 #include "common/dialogs.h"
 #include "data/errorreport.h"
 #include "data/logincontext.h"
-#include "data/sharedstatements.h"
 #include "data/signincontext.h"
 #include "data/tdm.h"
 #include "platform/imachineidentity.h"
@@ -75,10 +74,9 @@ LoginOutcome LoginService::dealerLogin(const LoginEntries &entries)
     const QString volumeSerial = m_identity.volumeSerial();
 
     Data::Dataset &cari = *m_dm.Cari;
-    if (!Data::openCustomerByCode(cari, entries.code)) {
-        Data::report(cari.lastError(), m_dialogs);
+    Data::selectCustomerByCode(cari, entries.code);
+    if (!Data::openOrReport(cari, m_dialogs))
         return LoginOutcome::Failed;
-    }
     if (cari.isEmpty()) {
         m_dialogs.message(u"Böyle Bir Cari Kodu Sistemimize Kayıtlı Değildir"_s);
         return LoginOutcome::Refused;

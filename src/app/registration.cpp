@@ -6,7 +6,6 @@
 #include "common/dialogs.h"
 #include "data/errorreport.h"
 #include "data/logincontext.h"
-#include "data/sharedstatements.h"
 #include "data/tdm.h"
 #include "platform/imachineidentity.h"
 
@@ -39,10 +38,9 @@ Registration::Opening Registration::checkOpening(const QString &code, int userNu
         return Opening::Refused;
     }
     Data::Dataset &cari = *m_dm.Cari;
-    if (!Data::openCustomerByCode(cari, code)) {
-        Data::report(cari.lastError(), m_dialogs);
+    Data::selectCustomerByCode(cari, code);
+    if (!Data::openOrReport(cari, m_dialogs))
         return Opening::Refused;
-    }
     if (cari.isEmpty()) {
         m_dialogs.message(u"lütfen Cari Kodunuzu Doğru Bir Şekilde Giriniz."_s);
         return Opening::Refused;

@@ -34,12 +34,11 @@ std::optional<QString> currentUserName(const TDM &dm)
     return name.toString();
 }
 
-bool openCustomerByCode(Dataset &cari, const QString &code)
+void selectCustomerByCode(Dataset &cari, const QString &code)
 {
     cari.close();
     cari.setSql(Statements::CustomerByCode);
     cari.setParam(u"CODE"_s, code);
-    return cari.open();
 }
 
 } // namespace Data

@@ -20,8 +20,8 @@ QVariant currentCustomerGroup(const TDM &dm);
 // ADISOYADI of the dealer's user row; none for a representative or before a login.
 std::optional<QString> currentUserName(const TDM &dm);
 
-// Reopens a dataset on the CARI row of a customer code (none when the code names no customer);
-// false when the database failed, its error kept in the dataset.
-bool openCustomerByCode(Dataset &cari, const QString &code);
+// Closes a dataset and sets it to the CARI row of a customer code (no row when the code names no
+// customer); the caller opens it.
+void selectCustomerByCode(Dataset &cari, const QString &code);
 
 } // namespace Data
